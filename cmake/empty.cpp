@@ -1,0 +1,1 @@
+// Anchor for the shared library; the layers are linked in whole.

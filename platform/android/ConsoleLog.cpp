@@ -1,0 +1,76 @@
+#include "android/ConsoleLog.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace android {
+namespace {
+std::mutex& Mutex()
+{
+    static std::mutex m;
+    return m;
+}
+struct State
+{
+    bool capture = false;
+    bool echo = true;
+    std::vector<std::string> lines;
+};
+State& S()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+void LogWrite(int priority, const char* tag, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    State& s = S();
+    if (s.echo)
+    {
+        std::fprintf(stderr, "%d/%s: %s\n", priority, tag ? tag : "", text.c_str());
+    }
+    if (s.capture)
+    {
+        s.lines.push_back(text);
+    }
+}
+
+void LogCapture::Enable(bool on)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    S().capture = on;
+}
+
+void LogCapture::Clear()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    S().lines.clear();
+}
+
+std::vector<std::string> LogCapture::Lines()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return S().lines;
+}
+
+std::string LogCapture::Text()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    std::string out;
+    for (const auto& l : S().lines)
+    {
+        out += l;
+        out += '\n';
+    }
+    return out;
+}
+
+void LogCapture::SetEcho(bool on)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    S().echo = on;
+}
+
+} // namespace android
