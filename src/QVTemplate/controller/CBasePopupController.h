@@ -1,0 +1,18 @@
+#pragma once
+#include "QVTemplate/storage/CAtomicRefCount.h"
+
+namespace QVTemplate { namespace controller {
+
+// Counted base of the popup controllers the popup queue holds. The least the queue needs:
+// showing a popup (Run) belongs to the screen framework, which grows this class.
+class CBasePopupController
+{
+public:
+    virtual ~CBasePopupController() = default;
+    QV_COUNTED_OPERATIONS(virtual)
+
+private:
+    mutable storage::CAtomicRefCount m_refCount;
+};
+
+}} // namespace QVTemplate::controller

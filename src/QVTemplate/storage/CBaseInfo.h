@@ -1,0 +1,17 @@
+#pragma once
+#include "QVTemplate/storage/CAtomicRefCount.h"
+
+namespace QVTemplate { namespace storage {
+
+// Counted base of the info records handed to popups.
+class CBaseInfo
+{
+public:
+    virtual ~CBaseInfo() = default;
+    QV_COUNTED_OPERATIONS()
+
+private:
+    mutable CAtomicRefCount m_refCount;
+};
+
+}} // namespace QVTemplate::storage
