@@ -1,0 +1,7 @@
+#include "QVFramework/JobParamBase.h"
+
+namespace QVFramework {
+
+JobParamBase::~JobParamBase() {}
+
+} // namespace QVFramework
