@@ -1,0 +1,129 @@
+package org.framework.qvdeviceutil;
+
+import felthaven.standin.Script;
+
+import java.io.File;
+import java.io.IOException;
+import java.time.LocalDateTime;
+import java.time.format.DateTimeFormatter;
+import java.util.ArrayDeque;
+
+/**
+ * Device stand-in. Answers come from the script (by method name) or the defaults below. Alert views
+ * stay pending until a test answers them ("answerAlert" with the button index, or an answer set for
+ * "CreateAlertView" to press that button at once); the button comes back on a Java thread.
+ */
+public final class CQVDeviceUtilsCpp2java {
+    public static final String PATH = "org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java";
+    private static final Script S = Script.get(PATH);
+    private static final ArrayDeque<Integer> PENDING_ALERTS = new ArrayDeque<>();
+
+    static {
+        // "<button>": presses that button on the oldest pending alert view.
+        S.onAction("answerAlert", arg -> {
+            Integer handler;
+            synchronized (PENDING_ALERTS) {
+                handler = PENDING_ALERTS.poll();
+            }
+            if (handler == null)
+                throw new IllegalStateException("no alert view is open");
+            answer(handler, Integer.parseInt(arg.trim()));
+        });
+        // "<handler>,<button>": a callback with any handler value, as a misbehaving Java side sends it.
+        S.onAction("answerRaw", arg -> {
+            String[] p = arg.split(",");
+            answer(Integer.parseInt(p[0].trim()), Integer.parseInt(p[1].trim()));
+        });
+    }
+
+    private CQVDeviceUtilsCpp2java() {}
+
+    private static void answer(int handler, int button) {
+        S.async("alert", () -> CQVDeviceUtilsJava2Cpp.OnAlertViewEvent(handler, button));
+    }
+
+    private static File dataDir(String sub) {
+        String root = S.text("dataDir", System.getProperty("felthaven.datadir", System.getProperty("java.io.tmpdir")));
+        File d = new File(root, sub);
+        d.mkdirs();
+        return d;
+    }
+
+    public static void Vibrate() { S.enter("Vibrate"); }
+    public static void OpenUrl(String url) { S.enter("OpenUrl", url); }
+
+    public static String GetDeviceID() { S.enter("GetDeviceID"); return S.text("GetDeviceID", "felthaven-device-0001"); }
+    public static String GetMACAddress() { S.enter("GetMACAddress"); return S.text("GetMACAddress", "AA:BB:CC:DD:EE:FF"); }
+    public static String GetDeviceModel() { S.enter("GetDeviceModel"); return S.text("GetDeviceModel", "Felthaven Stand-in"); }
+    public static String GetOSVersion() { S.enter("GetOSVersion"); return S.text("GetOSVersion", "4.1.2"); }
+    public static String GetDeviceName() { S.enter("GetDeviceName"); return S.text("GetDeviceName", "Stand-in Device"); }
+    public static String GetAppVersion() { S.enter("GetAppVersion"); return S.text("GetAppVersion", "1.0.0"); }
+
+    public static String GetCurrentDateAndTime() {
+        S.enter("GetCurrentDateAndTime");
+        return S.text("GetCurrentDateAndTime", LocalDateTime.now().format(DateTimeFormatter.ofPattern("yyyy-MM-dd HH:mm:ss")));
+    }
+
+    public static int GetNetworkStatus() { S.enter("GetNetworkStatus"); return S.integer("GetNetworkStatus", 1); }
+    public static int GetDeviceOrientation() { S.enter("GetDeviceOrientation"); return S.integer("GetDeviceOrientation", 1); }
+    public static boolean IsSMSAvailable() { S.enter("IsSMSAvailable"); return S.bool("IsSMSAvailable", false); }
+    public static boolean IsEmailAvailable() { S.enter("IsEmailAvailable"); return S.bool("IsEmailAvailable", true); }
+    public static boolean IsCameraAvailable() { S.enter("IsCameraAvailable"); return S.bool("IsCameraAvailable", true); }
+    public static boolean IsPhoneAvailable() { S.enter("IsPhoneAvailable"); return S.bool("IsPhoneAvailable", false); }
+    public static float GetDiskSpace() { S.enter("GetDiskSpace"); return S.real("GetDiskSpace", 2048.5f); }
+    public static float GetCurrentBettery() { S.enter("GetCurrentBettery"); return S.real("GetCurrentBettery", 0.75f); }
+
+    public static String GetCacheDirectory() {
+        S.enter("GetCacheDirectory");
+        return S.hasAnswer("GetCacheDirectory") ? S.text("GetCacheDirectory", "") : dataDir("cache").getPath();
+    }
+
+    public static String GetDocumentDirectory() {
+        S.enter("GetDocumentDirectory");
+        return S.hasAnswer("GetDocumentDirectory") ? S.text("GetDocumentDirectory", "") : dataDir("files").getPath();
+    }
+
+    public static String GetExternalDirectory(int kind) {
+        S.enter("GetExternalDirectory", kind);
+        return S.hasAnswer("GetExternalDirectory") ? S.text("GetExternalDirectory", "") : dataDir("external/" + kind).getPath();
+    }
+
+    /** Whether assets/<folder>/<file> exists under the asset root; nothing outside the root is looked at. */
+    public static boolean IsResourceExisted(String file, String folder) {
+        S.enter("IsResourceExisted", file, folder);
+        if (S.hasAnswer("IsResourceExisted"))
+            return S.bool("IsResourceExisted", false);
+        String rootPath = S.text("assetRoot", System.getProperty("felthaven.assets", "assets"));
+        try {
+            File root = new File(rootPath).getCanonicalFile();
+            File dir = folder == null || folder.isEmpty() ? root : new File(root, folder);
+            File f = new File(dir, file).getCanonicalFile();
+            return f.toPath().startsWith(root.toPath()) && f.isFile();
+        } catch (IOException e) {
+            return false;
+        }
+    }
+
+    public static String GetPackageName() { S.enter("GetPackageName"); return S.text("GetPackageName", "com.velmaris.blackjack"); }
+    public static boolean IsOpenUDIDInited() { S.enter("IsOpenUDIDInited"); return S.bool("IsOpenUDIDInited", true); }
+    public static String GetOpenUDID() { S.enter("GetOpenUDID"); return S.text("GetOpenUDID", "0f1e2d3c4b5a69788796a5b4c3d2e1f0deadbeef"); }
+    public static String GetAndroidID() { S.enter("GetAndroidID"); return S.text("GetAndroidID", "9774d56d682e549c"); }
+
+    public static void CreateAlertView(String title, String message, String button1, String button2, String button3, int handler) {
+        S.enter("CreateAlertView", title, message, button1, button2, button3, handler);
+        if (S.hasAnswer("CreateAlertView")) {
+            answer(handler, S.integer("CreateAlertView", 0));
+            return;
+        }
+        synchronized (PENDING_ALERTS) {
+            PENDING_ALERTS.add(handler);
+        }
+    }
+
+    /** Drops alert views nobody answered (between tests). */
+    public static void forgetAlerts() {
+        synchronized (PENDING_ALERTS) {
+            PENDING_ALERTS.clear();
+        }
+    }
+}
