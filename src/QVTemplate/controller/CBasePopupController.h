@@ -12,7 +12,7 @@ public:
     QV_COUNTED_OPERATIONS(virtual)
 
 private:
-    mutable storage::CAtomicRefCount m_refCount;
+    storage::CAtomicRefCount m_refCount;
 };
 
 }} // namespace QVTemplate::controller

@@ -11,9 +11,9 @@ public:
     CAtomicRefCount(const CAtomicRefCount&) {}
     CAtomicRefCount& operator=(const CAtomicRefCount&) { return *this; }
 
-    void Increment() { m_count.fetch_add(1, std::memory_order_relaxed); }
-    // True when the count reached 0 and the owner is to be deleted.
-    bool Decrement() { return m_count.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+    // Both return the new count; the owner is deleted when Decrement gives 0.
+    int Increment() { return m_count.fetch_add(1, std::memory_order_relaxed) + 1; }
+    int Decrement() { return m_count.fetch_sub(1, std::memory_order_acq_rel) - 1; }
     int Value() const { return m_count.load(std::memory_order_relaxed); }
 
 private:
@@ -22,12 +22,15 @@ private:
 
 }} // namespace QVTemplate::storage
 
-// duplicate/release over a mutable CAtomicRefCount m_refCount; `qualifier` is empty or virtual.
+// duplicate/release over a CAtomicRefCount m_refCount, each returning the new count;
+// `qualifier` is empty or virtual.
 #define QV_COUNTED_OPERATIONS(qualifier)                                                           \
-    qualifier void duplicate() const { m_refCount.Increment(); }                                   \
-    qualifier void release() const                                                                 \
+    qualifier int duplicate() { return m_refCount.Increment(); }                                   \
+    qualifier int release()                                                                        \
     {                                                                                              \
-        if (m_refCount.Decrement())                                                                \
+        const int count = m_refCount.Decrement();                                                  \
+        if (count == 0)                                                                            \
             delete this;                                                                           \
+        return count;                                                                              \
     }                                                                                              \
     int referenceCount() const { return m_refCount.Value(); }

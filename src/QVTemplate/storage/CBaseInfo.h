@@ -11,7 +11,7 @@ public:
     QV_COUNTED_OPERATIONS()
 
 private:
-    mutable CAtomicRefCount m_refCount;
+    CAtomicRefCount m_refCount;
 };
 
 }} // namespace QVTemplate::storage

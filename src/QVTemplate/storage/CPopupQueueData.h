@@ -34,7 +34,7 @@ protected:
     CInfoPtr m_pPopupInfo;
 
 private:
-    mutable CAtomicRefCount m_refCount;
+    CAtomicRefCount m_refCount;
 };
 
 }} // namespace QVTemplate::storage
