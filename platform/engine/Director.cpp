@@ -1,7 +1,11 @@
 #include "engine/Director.h"
 
+#include "engine/ActionManager.h"
+#include "engine/GLView.h"
 #include "engine/ReleasePool.h"
+#include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
 
 #include <algorithm>
 
@@ -14,7 +18,13 @@ Director* Director::getInstance()
     return director;
 }
 
-Director::Director() : m_scheduler(new Scheduler()) {}
+Director::Director()
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()),
+      m_view(new GLView())
+{
+}
 
 void Director::step(float dt)
 {
@@ -24,7 +34,15 @@ void Director::step(float dt)
     dt = std::max(0.0f, dt);
     m_totalTime += dt;
     ++m_frames;
+    m_actionManager->update(dt);
     m_scheduler->update(dt);
+    applyPendingScene();
+    if (m_runningScene)
+    {
+        m_runningScene->retain();
+        m_runningScene->visit();
+        m_runningScene->release();
+    }
     m_inFrame = false;
     ReleasePool::getInstance()->drain();
 }
@@ -62,10 +80,113 @@ void Director::enterForeground()
     m_loopRunning = true;
 }
 
+void Director::setPending(PendingOp op, Scene* scene)
+{
+    if (scene)
+        scene->retain();
+    if (m_pendingScene)
+        m_pendingScene->release();
+    m_pendingScene = scene;
+    m_pendingOp = op;
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (scene)
+        setPending(PendingOp::Replace, scene);
+}
+
+void Director::pushScene(Scene* scene)
+{
+    if (scene)
+        setPending(PendingOp::Push, scene);
+}
+
+void Director::popScene()
+{
+    setPending(PendingOp::Pop, nullptr);
+}
+
+void Director::applyPendingScene()
+{
+    if (m_pendingOp == PendingOp::None)
+        return;
+    PendingOp op = m_pendingOp;
+    Scene* next = m_pendingScene; // holds the reference taken in setPending
+    m_pendingOp = PendingOp::None;
+    m_pendingScene = nullptr;
+
+    Scene* old = m_runningScene;
+    if (old)
+    {
+        old->onExit();
+        if (op != PendingOp::Push)
+        {
+            old->cleanup();
+            m_stack.pop_back();
+            m_runningScene = m_stack.empty() ? nullptr : m_stack.back();
+            old->release();
+        }
+    }
+    if (op == PendingOp::Replace || op == PendingOp::Push)
+    {
+        m_stack.push_back(next);
+        m_runningScene = next;
+    }
+    if (m_runningScene)
+    {
+        m_runningScene->onEnter();
+        m_runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+Size Director::getWinSize() const
+{
+    return m_view->getDesignResolutionSize();
+}
+
+Size Director::getVisibleSize() const
+{
+    return m_view->getVisibleSize();
+}
+
+Point Director::getVisibleOrigin() const
+{
+    return m_view->getVisibleOrigin();
+}
+
+Point Director::convertToGL(const Point& view) const
+{
+    return m_view->viewToWorld(view);
+}
+
+Point Director::convertToUI(const Point& world) const
+{
+    return m_view->worldToView(world);
+}
+
 void Director::reset()
 {
+    setPending(PendingOp::None, nullptr);
+    if (m_runningScene)
+    {
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    for (Scene* s : m_stack)
+        s->release();
+    m_stack.clear();
+    m_runningScene = nullptr;
+    m_touchDispatcher->removeAllDelegates();
+    m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     ReleasePool::getInstance()->drain();
+    m_view->reset();
     m_carry = 0;
     m_totalTime = 0;
     m_frames = 0;

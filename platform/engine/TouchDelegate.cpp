@@ -1,0 +1,22 @@
+#include "engine/TouchDelegate.h"
+
+#include "engine/Director.h"
+#include "engine/TouchDispatcher.h"
+
+namespace engine {
+
+TouchDelegate::~TouchDelegate()
+{
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+}
+
+bool TouchDelegate::onTouchBegan(Touch*)
+{
+    return false;
+}
+
+void TouchDelegate::onTouchMoved(Touch*) {}
+void TouchDelegate::onTouchEnded(Touch*) {}
+void TouchDelegate::onTouchCancelled(Touch*) {}
+
+} // namespace engine
