@@ -1,0 +1,12 @@
+#include "QVFramework/CQVEmail.h"
+
+#include "QVFramework/CQVEmailCpp2Java.h"
+
+namespace QVFramework {
+
+void CQVEmail::SendEmail(const std::string& subject, const std::string& message)
+{
+    CQVEmailCpp2Java::SendEmail(subject, message);
+}
+
+} // namespace QVFramework
