@@ -1,0 +1,12 @@
+#include "QVTemplate/server/CQVServerDataItem.h"
+
+namespace QVTemplate {
+namespace server {
+
+bool CQVServerDataItem::ProcessErrorResponse(Json::Value& /*response*/)
+{
+    return true;
+}
+
+} // namespace server
+} // namespace QVTemplate
