@@ -32,7 +32,7 @@ public:
     };
 
     // Pause after a completed or retried job.
-    static const long kPacingMilliseconds = 10;
+    static constexpr long kPacingMilliseconds = 10;
 
     explicit JobDispatcherImpl(const std::string& threadName = "JobDispatcher") : Base(threadName), m_iJobId(0) {}
 

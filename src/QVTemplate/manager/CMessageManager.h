@@ -1,0 +1,98 @@
+#pragma once
+#include "QVTemplate/task/CAbstractTask.h"
+
+#include <Poco/AutoPtr.h>
+#include <Poco/Mutex.h>
+
+#include <map>
+
+namespace QVTemplate { namespace server {
+class CQVServerCommunicator;
+class CQVServerData;
+}} // namespace QVTemplate::server
+
+namespace QVTemplate { namespace storage {
+class CAbstractManagerData;
+}} // namespace QVTemplate::storage
+
+namespace QVTemplate { namespace task {
+class ITaskHandler;
+class IServerHandler;
+class IIAPTaskHandler;
+class CTaskCompletedGLTask;
+class CServerCompletedGLTask;
+class CActionCompletedGLTask;
+class CIAPTaskCompletedGLTask;
+}} // namespace QVTemplate::task
+
+namespace QVTemplate { namespace manager {
+
+class IManagerHandler;
+
+// The one road from any thread to the render thread. A result for a registered handler is
+// queued on the GL dispatcher and delivered on a later tick if the handler is still
+// registered then; anything else is dropped.
+//
+// Each registration gets its own number and a queued result remembers the number it was
+// posted for, so an object that registers later at the address of a destroyed handler never
+// receives the results meant for its predecessor.
+//
+// Lock order: this registry's mutex, then the dispatcher's. The mutex is recursive and held
+// while a handler runs, so a handler may register, unregister and post from inside its call.
+class CMessageManager
+{
+public:
+    CMessageManager();
+    virtual ~CMessageManager();
+    CMessageManager(const CMessageManager&) = delete;
+    CMessageManager& operator=(const CMessageManager&) = delete;
+
+    void RegTaskHandler(task::ITaskHandler* handler);
+    void RegServerHandler(task::IServerHandler* handler);
+    void RegManagerHandler(IManagerHandler* handler);
+    void RegIAPHandler(task::IIAPTaskHandler* handler);
+
+    void UnRegTaskHandler(task::ITaskHandler* handler);
+    void UnRegServerHandler(task::IServerHandler* handler);
+    void UnRegManagerHandler(IManagerHandler* handler);
+    void UnRegIAPHandler(task::IIAPTaskHandler* handler);
+
+    // Any thread. The handler later receives exactly these values.
+    void OnTaskCompleted(task::ITaskHandler* handler, int code, int operation, task::CAbstractTaskPtr task);
+    void OnServerCompleted(task::IServerHandler* handler, int code, int operation,
+                           Poco::AutoPtr<server::CQVServerCommunicator> communicator,
+                           Poco::AutoPtr<server::CQVServerData> data);
+    void OnActionCompleted(IManagerHandler* handler, int code, int operation,
+                           Poco::AutoPtr<storage::CAbstractManagerData> data);
+    void OnIAPTaskCompleted(task::IIAPTaskHandler* handler, int code, int operation, task::CAbstractTaskPtr task);
+
+    // Render thread, from the completion objects only.
+    void InvokeTaskHandler(task::CTaskCompletedGLTask* completion);
+    void InvokeServerHandler(task::CServerCompletedGLTask* completion);
+    void InvokeManagerHandler(task::CActionCompletedGLTask* completion);
+    void InvokeIAPTaskHandler(task::CIAPTaskCompletedGLTask* completion);
+
+    // Registration number of a handler, 0 when it is not registered.
+    unsigned long long GetTaskHandlerRegistration(task::ITaskHandler* handler) const;
+    unsigned long long GetServerHandlerRegistration(task::IServerHandler* handler) const;
+    unsigned long long GetManagerHandlerRegistration(IManagerHandler* handler) const;
+    unsigned long long GetIAPHandlerRegistration(task::IIAPTaskHandler* handler) const;
+
+private:
+    template <class H>
+    void Register(std::map<H*, unsigned long long>& handlers, H* handler);
+    template <class H>
+    static unsigned long long Find(const std::map<H*, unsigned long long>& handlers, H* handler);
+    template <class H>
+    static bool Matches(const std::map<H*, unsigned long long>& handlers, H* handler,
+                        unsigned long long registration);
+
+    std::map<task::ITaskHandler*, unsigned long long> m_setTaskHandler;
+    std::map<task::IServerHandler*, unsigned long long> m_setServerHandler;
+    std::map<IManagerHandler*, unsigned long long> m_setManagerHandler;
+    std::map<task::IIAPTaskHandler*, unsigned long long> m_setIAPHandler;
+    unsigned long long m_ullLastRegistration;
+    mutable Poco::Mutex m_mutex;
+};
+
+}} // namespace QVTemplate::manager

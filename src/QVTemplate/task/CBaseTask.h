@@ -1,0 +1,36 @@
+#pragma once
+#include "QVTemplate/task/CAbstractTask.h"
+
+#include <Poco/SharedPtr.h>
+
+namespace QVTemplate { namespace storage {
+class CCoreManagerGroup;
+}} // namespace QVTemplate::storage
+
+namespace QVTemplate { namespace task {
+
+class ITaskHandler;
+
+// A task that reaches the core's services through the manager group and reports its
+// result to a task handler through the message manager.
+class CBaseTask : public CAbstractTask
+{
+public:
+    CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group);
+    CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group, int operation,
+              ITaskHandler* handler);
+    ~CBaseTask() override;
+
+    // Queues OnTaskCompleted(handler, result, operation, this task); nothing without a handler.
+    void TaskCompeleted(int result) override;
+
+    virtual int GetOperation() const;
+    virtual int GetOperation();
+
+protected:
+    ITaskHandler* m_pTaskHandler; // not owned
+    int m_eOperation;
+    Poco::SharedPtr<storage::CCoreManagerGroup> m_spCoreManagerGroup;
+};
+
+}} // namespace QVTemplate::task

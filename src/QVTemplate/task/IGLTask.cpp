@@ -1,0 +1,9 @@
+#include "QVTemplate/task/IGLTask.h"
+
+namespace QVTemplate { namespace task {
+
+IGLTask::~IGLTask() {}
+
+void IGLTask::Run() {}
+
+}} // namespace QVTemplate::task

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace QVTemplate { namespace task {
+
+// Selects a pool of workers; the general pool is the only one.
+enum TaskType
+{
+    TASK_TYPE_GENERAL = 0,
+};
+
+}} // namespace QVTemplate::task
