@@ -1,0 +1,395 @@
+// The table emulator driven directly: the hand's flow, its numbering, its checks and its faults.
+#include "TableFixture.h"
+
+#include "testserver/TableRules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace tabletest;
+using testserver::TableEmulator;
+using testserver::TableReply;
+
+namespace {
+
+Json::Value LastMessage(const RecordingConnection& socket, const std::string& type)
+{
+    Json::Value last;
+    for (const std::string& frame : socket.Frames())
+    {
+        Json::Value m = Parse(frame);
+        if (m["msg_type"].asString() == type)
+            last = m;
+    }
+    return last;
+}
+
+std::vector<std::string> Actions(const RecordingConnection& socket, long long gameId)
+{
+    std::vector<std::string> actions;
+    for (const std::string& frame : socket.Frames())
+    {
+        Json::Value m = Parse(frame);
+        if (m["game_id"].asInt64() != gameId)
+            continue;
+        for (const Json::Value& txn : m["game_txn"])
+            actions.push_back(txn["game_action"]["action"].asString());
+    }
+    return actions;
+}
+
+TEST(TableEmulatorHand, ScriptedHandPlaysThroughWithConsistentNumbering)
+{
+    TableFixture f;
+    EXPECT_EQ("{\"msg_type\":\"init_ws\"}", f.socket->Frames().at(0));
+    const long long game = f.emulator.GetGameId(f.table);
+    f.DealScriptedHand();
+    ASSERT_EQ(2, f.emulator.GetStage(f.table));
+    // The bots sat first, so they have played: the user is to play with 10 and 6.
+    EXPECT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+
+    TableReply hit = f.UserMove("bj_hit");
+    ASSERT_TRUE(hit.suc) << hit.errMsg;
+    ASSERT_EQ(3u, hit.body["hand"][0]["cards"].size());
+    EXPECT_EQ(Code(4), hit.body["hand"][0]["cards"][2].asInt());
+    ASSERT_TRUE(f.UserMove("bj_stand").suc);
+    EXPECT_EQ(0, f.emulator.GetTurnPid(f.table));
+
+    ASSERT_TRUE(f.Stage(3).suc);
+    EXPECT_EQ(TableEmulator::kErrDuplicate, f.Stage(3).errCode); // every client asks; the first wins
+    Json::Value deal = LastMessage(*f.socket, "send_game_txn")["game_txn"][0];
+    EXPECT_EQ("deal", deal["game_action"]["action"].asString());
+    EXPECT_EQ(0, deal["pid"].asInt64());
+    EXPECT_EQ(3u, deal["game_action"]["all_cards"].size());
+
+    // 16 + 4 = 20 against a busted dealer: the stake back twice, experience 3.
+    const long long before = f.emulator.GetChips(f.user);
+    TableReply claim = f.Act("claim_reward", {{"game_id", std::to_string(game)},
+                                              {"pid", std::to_string(f.user)},
+                                              {"chip", "1000"},
+                                              {"exp", "3"},
+                                              {"win", "1"}});
+    ASSERT_TRUE(claim.suc) << claim.errMsg;
+    EXPECT_EQ(before + 1000, f.emulator.GetChips(f.user));
+    Json::Value claimTxn = LastMessage(*f.socket, "send_game_txn")["game_txn"][0];
+    EXPECT_EQ("claim_reward", claimTxn["game_action"]["action"].asString());
+    EXPECT_EQ(1000, claimTxn["game_action"]["reward"]["chip"].asInt64());
+    EXPECT_EQ(claim.body["gtid"], claimTxn["gtid"]);
+
+    ASSERT_TRUE(f.Stage(4).suc);
+    const long long next = f.emulator.GetGameId(f.table);
+    EXPECT_NE(game, next);
+    Json::Value opened = LastMessage(*f.socket, "send_game_action");
+    EXPECT_EQ(next, opened["game_id"].asInt64());
+    EXPECT_EQ(1, opened["game_txn"][0]["gtid"].asInt64());
+    EXPECT_EQ(0, opened["game_status"]["stage"].asInt());
+
+    const std::vector<std::string> expected = {"join",   "set_bet", "set_bet", "set_bet", "prepare_start",
+                                               "start",  "stand",   "hit",     "stand",   "hit",
+                                               "stand",  "next",    "deal",    "claim_reward", "end"};
+    EXPECT_EQ(expected, Actions(*f.socket, game));
+    EXPECT_EQ("", CheckNumbering(f.socket->Frames()));
+}
+
+TEST(TableEmulatorHand, StartWaitsForThePlannedTimeOnTheInjectedClock)
+{
+    TableFixture f;
+    f.Join();
+    ASSERT_TRUE(f.Bet(500).suc);
+    const long long game = f.emulator.GetGameId(f.table);
+    Json::Value announce = LastMessage(*f.socket, "send_game_action");
+    EXPECT_EQ(f.clock.Now() + 5, announce["start_ts"].asInt64());
+    EXPECT_EQ(3u, announce["game_txn"].size()); // the user's bet and both bots' bets
+    EXPECT_EQ(TableEmulator::kErrRefused, f.Act("start_game", {{"game_id", std::to_string(game)}}).errCode);
+    f.clock.Advance(5);
+    EXPECT_TRUE(f.Act("start_game", {{"game_id", std::to_string(game)}}).suc);
+    EXPECT_EQ(TableEmulator::kErrDuplicate, f.Act("start_game", {{"game_id", std::to_string(game)}}).errCode);
+    Json::Value dealt = LastMessage(*f.socket, "send_game_action");
+    ASSERT_EQ(2u, dealt["game_txn"].size());
+    EXPECT_EQ("prepare_start", dealt["game_txn"][0]["game_action"]["action"].asString());
+    EXPECT_EQ("start", dealt["game_txn"][1]["game_action"]["action"].asString());
+    // The dealer shows its up card only.
+    EXPECT_EQ(0, dealt["game_status"]["dealer"]["hand"][0]["cards"][0].asInt());
+}
+
+struct ClaimCase
+{
+    const char* name;
+    const char* chip;
+    const char* exp;
+    const char* win;
+    int code; // 0: accepted
+};
+
+class TableEmulatorClaim : public ::testing::TestWithParam<ClaimCase>
+{
+};
+
+TEST_P(TableEmulatorClaim, OnlyTheComputedRewardIsPaid)
+{
+    const ClaimCase& c = GetParam();
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    f.DealScriptedHand();
+    f.UserMove("bj_hit");
+    f.UserMove("bj_stand");
+    f.Stage(3);
+    const long long before = f.emulator.GetChips(f.user);
+    TableReply r = f.Act("claim_reward", {{"game_id", std::to_string(game)},
+                                          {"pid", std::to_string(f.user)},
+                                          {"chip", c.chip},
+                                          {"exp", c.exp},
+                                          {"win", c.win}});
+    EXPECT_EQ(c.code, r.suc ? 0 : r.errCode) << r.errMsg;
+    EXPECT_EQ(before + (c.code == 0 ? 1000 : 0), f.emulator.GetChips(f.user));
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, TableEmulatorClaim,
+                         ::testing::Values(ClaimCase{"Correct", "1000", "3", "1", 0},
+                                           ClaimCase{"TooManyChips", "1500", "3", "1", TableEmulator::kErrRefused},
+                                           ClaimCase{"WrongExperience", "1000", "5", "1", TableEmulator::kErrRefused},
+                                           ClaimCase{"SaysLost", "1000", "3", "0", TableEmulator::kErrRefused},
+                                           ClaimCase{"Nothing", "0", "1", "0", TableEmulator::kErrRefused}),
+                         [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
+
+TEST(TableEmulatorClaim, RefusesEarlyRepeatedAndForeignClaims)
+{
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    f.DealScriptedHand();
+    testserver::TableFields claim = {{"game_id", std::to_string(game)}, {"pid", std::to_string(f.user)},
+                                     {"chip", "1000"}, {"exp", "3"}, {"win", "1"}};
+    EXPECT_EQ(TableEmulator::kErrRefused, f.Act("claim_reward", claim).errCode); // dealer has not played
+    f.UserMove("bj_hit");
+    f.UserMove("bj_stand");
+    f.Stage(3);
+    EXPECT_EQ(TableEmulator::kErrRefused, f.Act("claim_reward", claim, "other-token").errCode);
+    EXPECT_TRUE(f.Act("claim_reward", claim).suc);
+    EXPECT_EQ(TableEmulator::kErrDuplicate, f.Act("claim_reward", claim).errCode);
+}
+
+TEST(TableEmulatorRules, SettleFollowsTheTablesPayoutRules)
+{
+    using testserver::TableRules::Settle;
+    // Natural against a three-card 21: 2.5 times, experience 5; a bet of 3 pays 7.
+    auto r = Settle({Code(7), Code(7, 2), Code(7, 3)}, {Code(1), Code(13)}, false, 3);
+    EXPECT_TRUE(r.natural);
+    EXPECT_EQ(7, r.chips);
+    EXPECT_EQ(5, r.exp);
+    // Natural against a dealer natural with the ace second: push.
+    r = Settle({Code(13), Code(1)}, {Code(1), Code(13)}, false, 100);
+    EXPECT_TRUE(r.push);
+    EXPECT_EQ(100, r.chips);
+    // The house rule: an ace-first dealer 21 is no dealer natural.
+    r = Settle({Code(1), Code(13)}, {Code(1), Code(12)}, false, 100);
+    EXPECT_TRUE(r.natural);
+    // Both bust: the player's bust decides.
+    r = Settle({Code(10), Code(6), Code(10, 2)}, {Code(10), Code(5), Code(9)}, false, 100);
+    EXPECT_FALSE(r.win);
+    EXPECT_EQ(0, r.chips);
+    EXPECT_EQ(1, r.exp);
+    // A split 21 of two cards is no natural.
+    r = Settle({Code(10), Code(8)}, {Code(10), Code(1)}, true, 100);
+    EXPECT_FALSE(r.natural);
+    EXPECT_EQ(200, r.chips);
+}
+
+struct RefusalCase
+{
+    const char* name;
+    std::function<void(TableFixture&)> setUp;
+    std::function<TableReply(TableFixture&)> request;
+    int code;
+};
+
+class TableEmulatorRefusal : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(TableEmulatorRefusal, AnswersWithTheTablesCode)
+{
+    const RefusalCase& c = GetParam();
+    TableFixture f;
+    c.setUp(f);
+    TableReply r = c.request(f);
+    EXPECT_FALSE(r.suc);
+    EXPECT_EQ(c.code, r.errCode) << r.errMsg;
+}
+
+void Joined(TableFixture& f) { f.Join(); }
+void Dealt(TableFixture& f) { f.DealScriptedHand(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, TableEmulatorRefusal,
+    ::testing::Values(
+        RefusalCase{"SecondBet", [](TableFixture& f) { f.Join(); f.Bet(500); },
+                    [](TableFixture& f) { return f.Bet(500); }, TableEmulator::kErrRefused},
+        RefusalCase{"BetBelowMinimum", Joined, [](TableFixture& f) { return f.Bet(50); }, TableEmulator::kErrRefused},
+        RefusalCase{"BetAboveBalance", Joined, [](TableFixture& f) { return f.Bet(20000); },
+                    TableEmulator::kErrRefused},
+        RefusalCase{"HitBeforeTheDeal", Joined, [](TableFixture& f) { return f.UserMove("bj_hit"); },
+                    TableEmulator::kErrRefused},
+        RefusalCase{"StaleSequenceNumber", Dealt,
+                    [](TableFixture& f) {
+                        return f.Move("bj_hit", {{"pid", std::to_string(f.user)}, {"hand", "0"}, {"sn", "1"}});
+                    },
+                    TableEmulator::kErrOutOfSync},
+        RefusalCase{"WrongGame", Dealt,
+                    [](TableFixture& f) { return f.Move("bj_stand", {{"pid", std::to_string(f.user)},
+                                                                     {"game_id", "77"}}); },
+                    TableEmulator::kErrGameMismatch},
+        RefusalCase{"DealerBeforeTheLastStand", Dealt, [](TableFixture& f) { return f.Stage(3); },
+                    TableEmulator::kErrRefused},
+        RefusalCase{"MoveForAnotherPlayer", Dealt,
+                    [](TableFixture& f) { return f.Move("bj_stand", {{"pid", std::to_string(f.user)}}, "other-token"); },
+                    TableEmulator::kErrRefused},
+        RefusalCase{"IdleNoticeFromOutsideTheTable", Dealt,
+                    [](TableFixture& f) {
+                        f.clock.Advance(60);
+                        return f.Move("bj_player_idle", {{"pid", std::to_string(f.user)}, {"further_act", "bj_stand"}},
+                                      "other-token");
+                    },
+                    TableEmulator::kErrRefused},
+        RefusalCase{"IdleNoticeBeforeTheTimeIsUp",
+                    [](TableFixture& f) {
+                        f.emulator.ScriptDeck(f.table, ScriptedHand());
+                        f.Act("join_game", {}, "other-token");
+                        f.DealScriptedHand();
+                    },
+                    [](TableFixture& f) {
+                        f.clock.Advance(9);
+                        return f.Move("bj_player_idle", {{"pid", std::to_string(f.user)}, {"further_act", "bj_stand"}},
+                                      "other-token");
+                    },
+                    TableEmulator::kErrNotDue},
+        RefusalCase{"FullTable",
+                    [](TableFixture& f) {
+                        f.Join();
+                        f.emulator.AddBot(f.table, "Bot Three", 1000);
+                        f.emulator.AddBot(f.table, "Bot Four", 1000);
+                    },
+                    [](TableFixture& f) { return f.Act("join_game", {}, "other-token"); },
+                    TableEmulator::kErrJoinRefused},
+        RefusalCase{"LeavingTwice", [](TableFixture& f) { f.Join(); f.Act("leave_game", {{"pid", std::to_string(f.user)}}); },
+                    [](TableFixture& f) { return f.Act("leave_game", {{"pid", std::to_string(f.user)}}); },
+                    TableEmulator::kErrDuplicate},
+        RefusalCase{"OnCommand",
+                    [](TableFixture& f) {
+                        f.Join();
+                        f.emulator.RefuseNext("bj_set_bet", 10003);
+                    },
+                    [](TableFixture& f) { return f.Bet(500); }, 10003}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(TableEmulatorIdle, ASeatedPlayerMovesAnIdleOneOnOnlyWhenItsTimeIsUp)
+{
+    TableFixture f;
+    f.emulator.ScriptDeck(f.table, ScriptedHand());
+    ASSERT_TRUE(f.Act("join_game", {}, "other-token").suc); // seat 2, sits out: no bet
+    f.DealScriptedHand();                                   // user at seat 3
+    ASSERT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+    testserver::TableFields notice = {{"pid", std::to_string(f.user)}, {"further_act", "bj_stand"}};
+    f.clock.Advance(9);
+    EXPECT_EQ(TableEmulator::kErrNotDue, f.Move("bj_player_idle", notice, "other-token").errCode);
+    f.clock.Advance(1);
+    TableReply stood = f.Move("bj_player_idle", notice, "other-token");
+    ASSERT_TRUE(stood.suc) << stood.errMsg;
+    EXPECT_EQ(0, f.emulator.GetTurnPid(f.table));
+    EXPECT_EQ(TableEmulator::kErrDuplicate, f.Move("bj_player_idle", notice, "other-token").errCode);
+    // "skip_check" skips the sequence check only, never the seat check.
+    testserver::TableFields leave = {{"pid", std::to_string(f.other)}, {"further_act", "bj_leave"}, {"skip_check", "1"}};
+    EXPECT_EQ(TableEmulator::kErrRefused, f.Move("bj_player_idle", leave, "nobody").errCode);
+    EXPECT_TRUE(f.Move("bj_player_idle", leave).suc);
+}
+
+TEST(TableEmulatorFaults, DroppedTransactionsComeBackOnAListRequest)
+{
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    f.DealScriptedHand();
+    f.emulator.DropGameTxns(1);
+    TableReply hit = f.UserMove("bj_hit");
+    ASSERT_TRUE(hit.suc);
+    const long long dropped = hit.body["gtid"].asInt64();
+    // The client knows its own move's id from the reply.
+    ASSERT_TRUE(f.UserMove("bj_stand", 0, dropped).suc);
+    EXPECT_NE("", CheckNumbering(f.socket->Frames())); // the gap shows
+
+    f.socket->Clear();
+    ASSERT_TRUE(f.Act("list_game_txn", {{"game_id", std::to_string(game)}, {"gtid", std::to_string(dropped - 1)}}).suc);
+    Json::Value refill = LastMessage(*f.socket, "send_game_txn");
+    ASSERT_EQ(2u, refill["game_txn"].size());
+    EXPECT_EQ(dropped, refill["game_txn"][0]["gtid"].asInt64());
+
+    // Withheld: the request succeeds, nothing is pushed.
+    f.socket->Clear();
+    f.emulator.WithholdListAnswers(true);
+    EXPECT_TRUE(f.Act("list_game_txn", {{"game_id", std::to_string(game)}, {"gtid", "0"}}).suc);
+    EXPECT_TRUE(f.socket->Frames().empty());
+    // Game id 0: nothing to list, success.
+    f.emulator.WithholdListAnswers(false);
+    EXPECT_TRUE(f.Act("list_game_txn", {{"game_id", "0"}, {"gtid", "0"}}).suc);
+    EXPECT_TRUE(f.socket->Frames().empty());
+}
+
+TEST(TableEmulatorFaults, DuplicatedAndReorderedTransactionsKeepTheirIds)
+{
+    TableFixture f;
+    f.DealScriptedHand();
+    f.socket->Clear();
+    f.emulator.DuplicateGameTxns(1);
+    f.UserMove("bj_hit");
+    Json::Value twice = LastMessage(*f.socket, "send_game_txn")["game_txn"];
+    ASSERT_EQ(2u, twice.size());
+    EXPECT_EQ(twice[0]["gtid"], twice[1]["gtid"]);
+
+    f.socket->Clear();
+    f.emulator.ReorderNextGameTxns();
+    f.UserMove("bj_stand");                           // held back
+    EXPECT_TRUE(f.socket->Frames().empty());
+    f.Stage(3);                                       // next, then the held stand
+    Json::Value out = Parse(f.socket->Frames().at(0))["game_txn"];
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_GT(out[0]["gtid"].asInt64(), out[1]["gtid"].asInt64());
+    EXPECT_EQ("", CheckNumbering(f.socket->Frames()));
+}
+
+TEST(TableEmulatorSocket, InitNeedsAKnownTokenAndTableAndNeverLogsTheToken)
+{
+    TableFixture f;
+    auto stranger = std::make_shared<RecordingConnection>();
+    const long long id = f.emulator.ConnectSocket(stranger);
+    f.emulator.OnSocketText(id, "{\"msg_type\":\"init_ws\",\"token\":\"secret-guess\",\"tid\":\"" +
+                                    std::to_string(f.table) + "\"}");
+    EXPECT_TRUE(stranger->Frames().empty());
+    EXPECT_TRUE(stranger->Closed());
+    f.emulator.OnSocketText(id, "not json");
+    for (const std::string& line : f.emulator.Trace())
+    {
+        EXPECT_EQ(std::string::npos, line.find("secret-guess")) << line;
+        EXPECT_EQ(std::string::npos, line.find("user-token")) << line;
+    }
+}
+
+TEST(TableEmulatorLeave, LeavingAfterTheGameIsPushedUnderTheOldGameAfterItsEnd)
+{
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    f.DealScriptedHand();
+    TableReply later = f.Act("leave_after_game", {{"pid", std::to_string(f.user)}});
+    ASSERT_TRUE(later.suc);
+    EXPECT_EQ(-1, later.body["gtid"].asInt64());
+    f.UserMove("bj_hit");
+    f.UserMove("bj_stand");
+    f.Stage(3);
+    f.Stage(4);
+    std::vector<std::string> actions = Actions(*f.socket, game);
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_EQ("end", actions[actions.size() - 2]);
+    EXPECT_EQ("leave_after_game", actions.back());
+}
+
+} // namespace

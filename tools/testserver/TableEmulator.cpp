@@ -1,0 +1,1551 @@
+#include "testserver/TableEmulator.h"
+
+#include "testserver/TableRules.h"
+
+#include <Poco/NumberParser.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace testserver {
+
+namespace {
+const int kSeats = 5;
+const int kGambleId = 2;
+} // namespace
+
+TableReply TableReply::Error(int code, const std::string& message)
+{
+    TableReply reply;
+    reply.suc = false;
+    reply.errCode = code;
+    reply.errMsg = message;
+    return reply;
+}
+
+TableEmulator::TableEmulator(TableClock& clock, const Options& options)
+    : m_clock(clock)
+    , m_options(options)
+    , m_nextTableId(options.firstTableId)
+    , m_nextGameId(options.firstGameId)
+    , m_shoeSeed(options.seed)
+{
+}
+
+TableEmulator::~TableEmulator() = default;
+
+// ---------------------------------------------------------------- set-up
+
+void TableEmulator::AddRoom(long long roomId, long long minBet, int actionTimeout)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Room& room = m_rooms[roomId];
+    room.minBet = minBet;
+    room.actionTimeout = actionTimeout;
+}
+
+long long TableEmulator::AddUser(const std::string& token, const std::string& name, long long chips, int level)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const long long pid = m_nextPid++;
+    Player& p = m_players[pid];
+    p.pid = pid;
+    p.token = token;
+    p.name = name;
+    p.chips = chips;
+    p.level = level;
+    m_tokens[token] = pid;
+    return pid;
+}
+
+void TableEmulator::EnsureUser(const std::string& token, long long pid, const std::string& name, long long chips,
+                               int level)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_players.find(pid);
+    if (it == m_players.end())
+    {
+        Player& p = m_players[pid];
+        p.pid = pid;
+        p.name = name;
+        p.chips = chips;
+        p.level = level;
+        it = m_players.find(pid);
+    }
+    if (it->second.token != token)
+    {
+        m_tokens.erase(it->second.token);
+        it->second.token = token;
+        m_tokens[token] = pid;
+    }
+    if (pid >= m_nextPid)
+        m_nextPid = pid + 1;
+}
+
+int TableEmulator::GetLevel(long long pid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_players.find(pid);
+    return it == m_players.end() ? 0 : it->second.level;
+}
+
+long long TableEmulator::GetExp(long long pid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_players.find(pid);
+    return it == m_players.end() ? 0 : it->second.exp;
+}
+
+long long TableEmulator::OpenTable(long long roomId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return OpenTableLocked(roomId);
+}
+
+long long TableEmulator::OpenTableLocked(long long roomId)
+{
+    auto room = m_rooms.find(roomId);
+    if (room == m_rooms.end())
+        return 0;
+    const long long id = m_nextTableId++;
+    Table& t = m_tables[id];
+    t.id = id;
+    t.roomId = roomId;
+    t.minBet = room->second.minBet;
+    t.actionTimeout = room->second.actionTimeout;
+    t.shoe.reset(new TableShoe(m_shoeSeed + static_cast<std::uint64_t>(id)));
+    t.gameId = m_nextGameId++;
+    Game& g = t.games[t.gameId];
+    g.id = t.gameId;
+    Log("table " + std::to_string(id) + " opened in room " + std::to_string(roomId) + " game=" +
+        std::to_string(t.gameId));
+    return id;
+}
+
+long long TableEmulator::AddBot(long long tableId, const std::string& name, long long chips,
+                                const std::vector<std::string>& script)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Table* t = TableById(tableId);
+    if (!t)
+        return 0;
+    int free = -1;
+    for (int i = 0; i < kSeats && free < 0; ++i)
+        if (t->seats[i] == 0)
+            free = i;
+    if (free < 0)
+        return 0;
+    const long long pid = m_nextPid++;
+    Player& p = m_players[pid];
+    p.pid = pid;
+    p.name = name;
+    p.chips = chips;
+    p.bot = true;
+    p.script.assign(script.begin(), script.end());
+    p.tableId = tableId;
+    p.waiting = t->dealt;
+    p.joinedAt = m_clock.Now();
+    t->seats[free] = pid;
+    Json::Value txn = Record(*t, pid, NewAction("join"));
+    Json::Value txns(Json::arrayValue);
+    txns.append(txn);
+    PushGameAction(*t, txns);
+    return pid;
+}
+
+void TableEmulator::ScriptDeck(long long tableId, const std::vector<int>& codes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Table* t = TableById(tableId);
+    if (t)
+        t->shoe->Script(codes);
+}
+
+void TableEmulator::SetWsPort(int port)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options.wsPort = port;
+}
+
+// ---------------------------------------------------------------- requests
+
+bool TableEmulator::IsTableAction(const std::string& controller, const std::string& action)
+{
+    static const std::set<std::string> kGame = {"get_table",      "join_game",     "leave_game",    "leave_after_game",
+                                                "start_game",     "perform_act",   "claim_reward",  "get_game_status",
+                                                "list_game_txn",  "list_player_txn", "list_table_txn"};
+    if (controller == "game")
+        return kGame.count(action) > 0;
+    return controller == "user" && action == "update_user_stats";
+}
+
+TableReply TableEmulator::Handle(const std::string& controller, const std::string& action, const std::string& token,
+                                 const TableFields& fields)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    TableReply reply = HandleLocked(controller, action, token, fields);
+    reply.body["srv_ts"] = Json::Value(static_cast<Json::Int64>(m_clock.Now()));
+    if (!reply.suc)
+        Log("refuse " + action + (fields.count("action_type") ? "/" + fields.at("action_type") : std::string()) +
+            " code=" + std::to_string(reply.errCode) + " (" + reply.errMsg + ")");
+    return reply;
+}
+
+TableReply TableEmulator::HandleLocked(const std::string& controller, const std::string& action,
+                                       const std::string& token, const TableFields& fields)
+{
+    const std::string what = action == "perform_act" && fields.count("action_type") ? fields.at("action_type") : action;
+    auto refusal = m_refusals.find(what);
+    if (refusal != m_refusals.end() && refusal->second.count > 0)
+    {
+        --refusal->second.count;
+        TableReply reply = TableReply::Error(refusal->second.code, "refused on command");
+        if (refusal->second.code == kErrOutOfSync)
+        {
+            reply.body["sn"] = Json::Value(static_cast<Json::Int64>(Field64(fields, "sn", -1)));
+            reply.body["cur_sn"] = Json::Value(static_cast<Json::Int64>(Field64(fields, "sn", -1) + 1));
+            reply.body["out_of_sync"] = true;
+        }
+        return reply;
+    }
+
+    Player* who = PlayerByToken(token);
+    if (!who)
+        return TableReply::Error(kErrRefused, "unknown player");
+    if (controller == "user")
+    {
+        Log("stats pid=" + std::to_string(who->pid) + " size=" +
+            std::to_string(fields.count("stats_list") ? fields.at("stats_list").size() : 0));
+        return TableReply();
+    }
+    if (action == "get_table")
+        return GetTable(*who, fields);
+    if (action == "join_game")
+        return JoinGame(*who, fields);
+    if (action == "leave_game")
+        return LeaveGame(*who, fields, false);
+    if (action == "leave_after_game")
+        return LeaveGame(*who, fields, true);
+    if (action == "start_game")
+        return StartGame(*who, fields);
+    if (action == "perform_act")
+        return PerformAct(*who, fields);
+    if (action == "claim_reward")
+        return ClaimReward(*who, fields);
+    if (action == "get_game_status")
+        return GetGameStatus(*who, fields);
+    if (action == "list_game_txn")
+        return ListGameTxn(*who, fields);
+    if (action == "list_player_txn")
+        return ListPlayerTxn(*who, fields);
+    if (action == "list_table_txn")
+        return TableReply();
+    return TableReply::Error(kErrRefused, "unknown action");
+}
+
+TableReply TableEmulator::GetTable(Player& who, const TableFields& f)
+{
+    const long long roomId = Field64(f, "room_id", 0);
+    auto room = m_rooms.find(roomId);
+    if (room == m_rooms.end())
+        return TableReply::Error(kErrRefused, "no such room");
+    const long long wanted = Field64(f, "table_id", 0);
+    Table* chosen = nullptr;
+    if (wanted > 0)
+    {
+        chosen = TableById(wanted);
+        if (!chosen || chosen->roomId != roomId)
+            return TableReply::Error(kErrRefused, "no such table");
+    }
+    else
+    {
+        Table* own = TableOf(who);
+        if (own && own->roomId == roomId)
+            chosen = own;
+        for (auto it = m_tables.begin(); !chosen && it != m_tables.end(); ++it)
+        {
+            if (it->second.roomId != roomId)
+                continue;
+            for (int i = 0; i < kSeats && !chosen; ++i)
+                if (it->second.seats[i] == 0)
+                    chosen = &it->second;
+        }
+    }
+    if (!chosen)
+    {
+        chosen = TableById(OpenTableLocked(roomId));
+    }
+    TableReply reply;
+    reply.body["room_id"] = Json::Value(static_cast<Json::Int64>(roomId));
+    reply.body["table_id"] = Json::Value(static_cast<Json::Int64>(chosen->id));
+    reply.body["t_mode"] = Json::Value(static_cast<int>(Field64(f, "t_mode", 0)));
+    reply.body["ws_host"] = m_options.wsHost;
+    reply.body["ws_port"] = m_options.wsPort;
+    return reply;
+}
+
+TableReply TableEmulator::JoinGame(Player& who, const TableFields& f)
+{
+    Table* t = TableById(Field64(f, "table_id", 0));
+    if (!t)
+        return TableReply::Error(kErrJoinRefused, "no such table");
+    const bool forVirtual = Field64(f, "ja", 0) == 1;
+    Player* joiner = &who;
+    if (forVirtual)
+    {
+        if (SeatOf(*t, who.pid) < 0)
+            return TableReply::Error(kErrJoinRefused, "not seated");
+    }
+    else if (SeatOf(*t, who.pid) >= 0)
+    {
+        // A repeat join after a reconnect gets the same answer.
+        TableReply reply;
+        reply.body["game_id"] = Json::Value(static_cast<Json::Int64>(t->gameId));
+        reply.body["gtid"] = Json::Value(static_cast<Json::Int64>(Current(*t).sn[who.pid]));
+        reply.body["apid"] = 0;
+        reply.body["seat_order"] = StatusJson(*t)["seat_order"];
+        return reply;
+    }
+    int free = -1;
+    for (int i = 0; i < kSeats && free < 0; ++i)
+        if (t->seats[i] == 0)
+            free = i;
+    if (free < 0)
+        return TableReply::Error(kErrJoinRefused, "table full");
+    if (forVirtual)
+    {
+        const long long pid = m_nextPid++;
+        Player& v = m_players[pid];
+        v.pid = pid;
+        v.name = "Virtual Player";
+        v.chips = std::max<long long>(who.chips, t->minBet * 50);
+        v.ownerPid = who.pid;
+        joiner = &v;
+    }
+    else if (Table* old = TableOf(who))
+    {
+        RemoveFromSeat(*old, who);
+    }
+    joiner->tableId = t->id;
+    joiner->waiting = t->dealt;
+    joiner->hands.clear();
+    joiner->joinedAt = m_clock.Now();
+    joiner->lastAction = joiner->joinedAt;
+    t->seats[free] = joiner->pid;
+    Json::Value txn = Record(*t, joiner->pid, NewAction("join"));
+    Json::Value txns(Json::arrayValue);
+    txns.append(txn);
+    PushGameAction(*t, txns);
+
+    TableReply reply;
+    reply.body["game_id"] = Json::Value(static_cast<Json::Int64>(t->gameId));
+    reply.body["gtid"] = txn["gtid"];
+    reply.body["apid"] = Json::Value(static_cast<Json::Int64>(forVirtual ? joiner->pid : 0));
+    reply.body["seat_order"] = StatusJson(*t)["seat_order"];
+    return reply;
+}
+
+TableReply TableEmulator::LeaveGame(Player& who, const TableFields& f, bool afterGame)
+{
+    Player* target = PlayerById(Field64(f, "pid", who.pid));
+    if (!target || !ActsFor(who, *target))
+        return TableReply::Error(kErrRefused, "not your player");
+    Table* t = TableById(Field64(f, "table_id", 0));
+    if (!t || SeatOf(*t, target->pid) < 0)
+        return TableReply::Error(kErrDuplicate, "not at the table");
+    TableReply reply;
+    reply.body["pid"] = Json::Value(static_cast<Json::Int64>(target->pid));
+    reply.body["game_id"] = Json::Value(static_cast<Json::Int64>(t->gameId));
+    if (afterGame && t->dealt && IsPlaying(*t, *target))
+    {
+        target->leaveAfterGame = true;
+        reply.body["gtid"] = -1;
+        Log("leave after game pid=" + std::to_string(target->pid));
+        return reply;
+    }
+    Json::Value txn = Record(*t, target->pid, NewAction(afterGame ? "leave_after_game" : "leave"));
+    Json::Value txns(Json::arrayValue);
+    txns.append(txn);
+    PushGameTxns(*t, txns);
+    RemoveFromSeat(*t, *target);
+    reply.body["gtid"] = txn["gtid"];
+    return reply;
+}
+
+TableReply TableEmulator::StartGame(Player& who, const TableFields& f)
+{
+    Table* t = TableById(Field64(f, "table_id", 0));
+    if (!t || SeatOf(*t, who.pid) < 0)
+        return TableReply::Error(kErrRefused, "not seated");
+    if (HasField(f, "game_id") && Field64(f, "game_id", 0) != t->gameId)
+        return TableReply::Error(t->games.count(Field64(f, "game_id", 0)) ? kErrDuplicate : kErrGameMismatch,
+                                 "game id mismatch");
+    if (t->dealt)
+        return TableReply::Error(kErrDuplicate, "already started");
+    if (t->startTs == 0 || m_clock.Now() < t->startTs)
+        return TableReply::Error(kErrRefused, "too early");
+    Deal(*t);
+    return TableReply();
+}
+
+TableReply TableEmulator::PerformAct(Player& who, const TableFields& f)
+{
+    Table* t = TableById(Field64(f, "table_id", 0));
+    if (!t)
+        return TableReply::Error(kErrRefused, "no such table");
+    const long long gameId = Field64(f, "game_id", 0);
+    if (gameId != t->gameId)
+        return TableReply::Error(t->games.count(gameId) ? kErrDuplicate : kErrGameMismatch, "game id mismatch");
+    const std::string type = f.count("action_type") ? f.at("action_type") : std::string();
+    if (type == "bj_next_stage")
+    {
+        if (SeatOf(*t, who.pid) < 0)
+            return TableReply::Error(kErrRefused, "not seated");
+        Poco::Int64 stage = 0;
+        if (!f.count("stage") || !Poco::NumberParser::tryParse64(f.at("stage"), stage))
+            return TableReply::Error(kErrRefused, "no stage");
+        return NextStage(*t, static_cast<int>(stage));
+    }
+    Player* target = PlayerById(Field64(f, "pid", 0));
+    if (!target || SeatOf(*t, target->pid) < 0)
+        return TableReply::Error(kErrRefused, "no such player at the table");
+    if (type == "bj_player_idle")
+    {
+        const std::string further = f.count("further_act") ? f.at("further_act") : std::string();
+        return PlayerIdle(*t, who, *target, further, Field64(f, "cfm_insure", 0) == 1);
+    }
+    if (!ActsFor(who, *target))
+        return TableReply::Error(kErrRefused, "not your player");
+    TableReply sn = CheckSn(*t, *target, f);
+    if (!sn.suc)
+        return sn;
+    const int hand = static_cast<int>(Field64(f, "hand", 0));
+    if (type == "bj_set_bet")
+        return SetBet(*t, *target, f);
+    if (type == "bj_hit")
+        return Hit(*t, *target, hand);
+    if (type == "bj_stand")
+        return Stand(*t, *target, hand);
+    if (type == "bj_double")
+        return Double(*t, *target, hand);
+    if (type == "bj_split")
+        return Split(*t, *target, hand);
+    if (type == "bj_insure")
+        return Insure(*t, *target, Field64(f, "cfm_insure", 0) == 1);
+    return TableReply::Error(kErrRefused, "unknown action type");
+}
+
+TableReply TableEmulator::CheckSn(const Table& t, const Player& p, const TableFields& f) const
+{
+    if (!HasField(f, "sn"))
+        return TableReply();
+    const long long sent = Field64(f, "sn", -1);
+    const Game& g = Current(t);
+    auto it = g.sn.find(p.pid);
+    const long long current = it == g.sn.end() ? 0 : it->second;
+    if (sent == current)
+        return TableReply();
+    TableReply reply = TableReply::Error(kErrOutOfSync, "out of sync");
+    reply.body["sn"] = Json::Value(static_cast<Json::Int64>(sent));
+    reply.body["cur_sn"] = Json::Value(static_cast<Json::Int64>(current));
+    reply.body["out_of_sync"] = true;
+    return reply;
+}
+
+TableReply TableEmulator::MoveReply(const Table&, const Player& p, long long gtid) const
+{
+    TableReply reply;
+    reply.body["gtid"] = Json::Value(static_cast<Json::Int64>(gtid));
+    reply.body["hand"] = HandsJson(p);
+    return reply;
+}
+
+TableReply TableEmulator::SetBet(Table& t, Player& p, const TableFields& f)
+{
+    if (t.dealt || t.stage != 0)
+        return TableReply::Error(kErrRefused, "betting is over");
+    if (!p.hands.empty() && p.hands[0].bet > 0)
+        return TableReply::Error(kErrRefused, "already bet");
+    Poco::Int64 amount = 0;
+    if (!f.count("bet_amount") || !Poco::NumberParser::tryParse64(f.at("bet_amount"), amount))
+        return TableReply::Error(kErrRefused, "no bet");
+    if (amount < t.minBet || amount > p.chips)
+        return TableReply::Error(kErrRefused, "bet out of range");
+    p.chips -= amount;
+    p.hands.assign(1, Hand());
+    p.hands[0].bet = amount;
+    p.waiting = false;
+    p.lastAction = m_clock.Now();
+    Json::Value action = NewAction("set_bet");
+    action["bet_amount"] = Json::Value(static_cast<Json::Int64>(amount));
+    Json::Value txns(Json::arrayValue);
+    Json::Value own = Record(t, p.pid, action);
+    txns.append(own);
+    if (t.startTs == 0)
+    {
+        t.startTs = m_clock.Now() + m_options.startDelay;
+        for (long long seat : t.seats)
+        {
+            Player* bot = PlayerById(seat);
+            if (!bot || !bot->bot || (!bot->hands.empty() && bot->hands[0].bet > 0) || bot->chips < t.minBet)
+                continue;
+            bot->chips -= t.minBet;
+            bot->hands.assign(1, Hand());
+            bot->hands[0].bet = t.minBet;
+            bot->waiting = false;
+            Json::Value botBet = NewAction("set_bet");
+            botBet["bet_amount"] = Json::Value(static_cast<Json::Int64>(t.minBet));
+            txns.append(Record(t, bot->pid, botBet));
+        }
+        PushGameAction(t, txns);
+    }
+    else
+    {
+        PushGameTxns(t, txns);
+    }
+    return MoveReply(t, p, own["gtid"].asInt64());
+}
+
+TableReply TableEmulator::Hit(Table& t, Player& p, int hand)
+{
+    if (t.stage != 2 || t.turnSeat < 0 || t.seats[t.turnSeat] != p.pid || hand != t.turnHand)
+        return TableReply::Error(kErrRefused, "not this hand's turn");
+    Hand& h = p.hands[hand];
+    if (h.stood || h.doubled || TableRules::HardTotal(h.cards) >= 21 || h.cards.size() >= 6)
+        return TableReply::Error(kErrRefused, "hand cannot take a card");
+    const int card = t.shoe->Draw();
+    h.cards.push_back(card);
+    p.lastAction = m_clock.Now();
+    Json::Value action = NewAction("hit");
+    action["cards"].append(card);
+    action["hand"] = hand;
+    Json::Value txns(Json::arrayValue);
+    Json::Value txn = Record(t, p.pid, action);
+    txns.append(txn);
+    PushGameTxns(t, txns);
+    return MoveReply(t, p, txn["gtid"].asInt64());
+}
+
+TableReply TableEmulator::Stand(Table& t, Player& p, int hand)
+{
+    if (t.stage != 2 || t.turnSeat < 0 || t.seats[t.turnSeat] != p.pid || hand != t.turnHand)
+        return TableReply::Error(kErrRefused, "not this hand's turn");
+    p.hands[hand].stood = true;
+    p.lastAction = m_clock.Now();
+    Json::Value action = NewAction("stand");
+    action["hand"] = hand;
+    Json::Value txns(Json::arrayValue);
+    Json::Value txn = Record(t, p.pid, action);
+    txns.append(txn);
+    PushGameTxns(t, txns);
+    AdvanceTurn(t);
+    TableReply reply = MoveReply(t, p, txn["gtid"].asInt64());
+    RunBots(t);
+    return reply;
+}
+
+TableReply TableEmulator::Double(Table& t, Player& p, int hand)
+{
+    if (t.stage != 2 || t.turnSeat < 0 || t.seats[t.turnSeat] != p.pid || hand != t.turnHand)
+        return TableReply::Error(kErrRefused, "not this hand's turn");
+    Hand& h = p.hands[hand];
+    if (h.cards.size() != 2 || h.doubled || p.chips < h.bet)
+        return TableReply::Error(kErrRefused, "cannot double");
+    p.chips -= h.bet;
+    h.bet *= 2;
+    h.doubled = true;
+    const int card = t.shoe->Draw();
+    h.cards.push_back(card);
+    p.lastAction = m_clock.Now();
+    Json::Value action = NewAction("double");
+    action["cards"].append(card);
+    action["hand"] = hand;
+    action["bet_amount"] = Json::Value(static_cast<Json::Int64>(h.bet));
+    Json::Value txns(Json::arrayValue);
+    Json::Value txn = Record(t, p.pid, action);
+    txns.append(txn);
+    PushGameTxns(t, txns);
+    return MoveReply(t, p, txn["gtid"].asInt64());
+}
+
+TableReply TableEmulator::Split(Table& t, Player& p, int hand)
+{
+    if (t.stage != 2 || t.turnSeat < 0 || t.seats[t.turnSeat] != p.pid || hand != t.turnHand)
+        return TableReply::Error(kErrRefused, "not this hand's turn");
+    if (!TableRules::CanSplit(p.hands[hand].cards) || p.hands.size() >= 4 || p.chips < p.hands[hand].bet)
+        return TableReply::Error(kErrRefused, "cannot split");
+    Hand second;
+    second.bet = p.hands[hand].bet;
+    second.split = true;
+    second.cards.push_back(p.hands[hand].cards[1]);
+    p.hands[hand].cards.pop_back();
+    p.hands[hand].split = true;
+    p.chips -= second.bet;
+    const int first = t.shoe->Draw();
+    const int other = t.shoe->Draw();
+    p.hands[hand].cards.push_back(first);
+    second.cards.push_back(other);
+    p.hands.push_back(second);
+    p.lastAction = m_clock.Now();
+    Json::Value action = NewAction("split");
+    action["cards"].append(first);
+    action["hand"] = hand;
+    action["split_cards"].append(other);
+    action["split_hand"] = static_cast<int>(p.hands.size() - 1);
+    Json::Value txns(Json::arrayValue);
+    Json::Value txn = Record(t, p.pid, action);
+    txns.append(txn);
+    PushGameTxns(t, txns);
+    return MoveReply(t, p, txn["gtid"].asInt64());
+}
+
+TableReply TableEmulator::Insure(Table& t, Player& p, bool buy)
+{
+    if (t.stage != 1 || !IsPlaying(t, p))
+        return TableReply::Error(kErrRefused, "no insurance now");
+    if (p.insuranceAnswered)
+        return TableReply::Error(kErrDuplicate, "already answered");
+    const long long stake = p.hands[0].bet / 2;
+    if (buy && p.chips < stake)
+        return TableReply::Error(kErrRefused, "not enough chips");
+    p.insuranceAnswered = true;
+    p.insured = buy;
+    if (buy)
+    {
+        p.chips -= stake;
+        p.insuranceStake = stake;
+    }
+    p.lastAction = m_clock.Now();
+    Json::Value action = NewAction("insure");
+    action["cfm_insure"] = buy;
+    Json::Value txns(Json::arrayValue);
+    Json::Value txn = Record(t, p.pid, action);
+    txns.append(txn);
+    PushGameTxns(t, txns);
+    return MoveReply(t, p, txn["gtid"].asInt64());
+}
+
+TableReply TableEmulator::NextStage(Table& t, int stage)
+{
+    Json::Value txns(Json::arrayValue);
+    Json::Value next = NewAction("next");
+    TableReply reply;
+    if (stage == 2)
+    {
+        if (t.stage > 1)
+            return TableReply::Error(kErrDuplicate, "stage already passed");
+        if (t.stage != 1)
+            return TableReply::Error(kErrRefused, "no insurance stage");
+        for (long long seat : t.seats)
+        {
+            Player* p = PlayerById(seat);
+            if (p && IsPlaying(t, *p) && !p->insuranceAnswered)
+                return TableReply::Error(kErrRefused, "insurance not answered by all");
+        }
+        if (TableRules::IsDealerNatural(t.dealer))
+        {
+            t.insuranceWins = true;
+            next["stage"] = 3;
+            t.stage = 3;
+            t.stageTs = m_clock.Now();
+            txns.append(Record(t, 0, next));
+            reply.body["gtid"] = txns[0]["gtid"];
+            PushGameTxns(t, txns);
+            PlayDealer(t);
+            return reply;
+        }
+        next["stage"] = 2;
+        t.stage = 2;
+        t.stageTs = m_clock.Now();
+        txns.append(Record(t, 0, next));
+        reply.body["gtid"] = txns[0]["gtid"];
+        PushGameTxns(t, txns);
+        BeginTurns(t);
+        RunBots(t);
+        return reply;
+    }
+    if (stage == 3)
+    {
+        if (t.stage > 2)
+            return TableReply::Error(kErrDuplicate, "dealer already played");
+        if (t.stage != 2 || t.turnSeat >= 0)
+            return TableReply::Error(kErrRefused, "players still to play");
+        next["stage"] = 3;
+        t.stage = 3;
+        t.stageTs = m_clock.Now();
+        txns.append(Record(t, 0, next));
+        reply.body["gtid"] = txns[0]["gtid"];
+        PushGameTxns(t, txns);
+        PlayDealer(t);
+        return reply;
+    }
+    if (stage == 4)
+    {
+        if (t.stage != 3)
+            return TableReply::Error(kErrRefused, "hand not finished");
+        const long long gtid = Current(t).nextGtid;
+        EndGame(t);
+        reply.body["gtid"] = Json::Value(static_cast<Json::Int64>(gtid));
+        return reply;
+    }
+    return TableReply::Error(kErrRefused, "unknown stage");
+}
+
+TableReply TableEmulator::PlayerIdle(Table& t, Player& who, Player& target, const std::string& further, bool)
+{
+    // Only a player seated at this table may report another one, and only once the target's time is up.
+    if (SeatOf(t, who.pid) < 0)
+        return TableReply::Error(kErrRefused, "reporter not seated");
+    if (who.pid == target.pid)
+        return TableReply::Error(kErrRefused, "cannot report oneself");
+    const long long now = m_clock.Now();
+    if (further == "bj_stand")
+    {
+        if (t.stage != 2 || t.turnSeat < 0 || t.seats[t.turnSeat] != target.pid)
+            return TableReply::Error(kErrDuplicate, "not the target's turn");
+        if (now < t.turnTs + t.actionTimeout)
+            return TableReply::Error(kErrNotDue, "target still has time");
+        Log("idle stand pid=" + std::to_string(target.pid) + " by=" + std::to_string(who.pid));
+        return Stand(t, target, t.turnHand);
+    }
+    if (further == "bj_insure")
+    {
+        if (t.stage != 1 || !IsPlaying(t, target) || target.insuranceAnswered)
+            return TableReply::Error(kErrDuplicate, "nothing to answer");
+        if (now < t.stageTs + t.actionTimeout)
+            return TableReply::Error(kErrNotDue, "target still has time");
+        Log("idle insurance declined pid=" + std::to_string(target.pid) + " by=" + std::to_string(who.pid));
+        return Insure(t, target, false);
+    }
+    if (further == "bj_leave")
+    {
+        if (IsPlaying(t, target) && t.dealt)
+            return TableReply::Error(kErrRefused, "target is playing");
+        if (now < std::max(target.joinedAt, target.lastAction) + t.actionTimeout)
+            return TableReply::Error(kErrNotDue, "target still has time");
+        Json::Value txns(Json::arrayValue);
+        Json::Value txn = Record(t, target.pid, NewAction("leave"));
+        txns.append(txn);
+        PushGameTxns(t, txns);
+        Log("idle leave pid=" + std::to_string(target.pid) + " by=" + std::to_string(who.pid));
+        RemoveFromSeat(t, target);
+        TableReply reply;
+        reply.body["gtid"] = txn["gtid"];
+        return reply;
+    }
+    return TableReply::Error(kErrRefused, "unknown further action");
+}
+
+TableReply TableEmulator::ClaimReward(Player& who, const TableFields& f)
+{
+    Table* t = TableById(Field64(f, "table_id", 0));
+    if (!t)
+        return TableReply::Error(kErrRefused, "no such table");
+    auto game = t->games.find(Field64(f, "game_id", 0));
+    if (game == t->games.end())
+        return TableReply::Error(kErrGameMismatch, "no such game");
+    Player* target = PlayerById(Field64(f, "pid", who.pid));
+    if (!target || !ActsFor(who, *target))
+        return TableReply::Error(kErrRefused, "not your player");
+    auto claim = game->second.claims.find(target->pid);
+    if (claim == game->second.claims.end())
+        return TableReply::Error(kErrRefused, "nothing to claim");
+    if (claim->second.claimed)
+        return TableReply::Error(kErrDuplicate, "already claimed");
+    const long long chips = Field64(f, "chip", -1);
+    const long long exp = Field64(f, "exp", -1);
+    const bool win = Field64(f, "win", 0) != 0;
+    Log("claim pid=" + std::to_string(target->pid) + " game=" + std::to_string(game->first) +
+        " asked chip=" + std::to_string(chips) + " exp=" + std::to_string(exp) + " win=" + std::to_string(win) +
+        " computed chip=" + std::to_string(claim->second.chips) + " exp=" + std::to_string(claim->second.exp) +
+        " win=" + std::to_string(claim->second.win));
+    if (chips != claim->second.chips || exp != claim->second.exp || win != claim->second.win)
+        return TableReply::Error(kErrRefused, "claim does not match the hand");
+    claim->second.claimed = true;
+    target->chips += claim->second.chips;
+    target->exp += claim->second.exp;
+    const int level = 1 + static_cast<int>(target->exp / 50);
+    if (level > target->level)
+        target->level = level;
+    Json::Value action = NewAction("claim_reward");
+    action["reward"]["chip"] = Json::Value(static_cast<Json::Int64>(claim->second.chips));
+    action["reward"]["exp"] = claim->second.exp;
+    action["level"] = target->level;
+    Json::Value txn = Record(*t, game->second, target->pid, action);
+    Json::Value txns(Json::arrayValue);
+    txns.append(txn);
+    PushGameTxns(*t, txns, game->first);
+
+    TableReply reply;
+    reply.body["pid"] = Json::Value(static_cast<Json::Int64>(target->pid));
+    reply.body["game_id"] = Json::Value(static_cast<Json::Int64>(game->first));
+    reply.body["gtid"] = txn["gtid"];
+    reply.body["level"] = target->level;
+    reply.body["next_game_id"] =
+        Json::Value(static_cast<Json::Int64>(game->first == t->gameId ? t->gameId + 1 : t->gameId));
+    return reply;
+}
+
+TableReply TableEmulator::GetGameStatus(Player&, const TableFields& f)
+{
+    Table* t = TableById(Field64(f, "table_id", 0));
+    if (!t)
+        return TableReply::Error(kErrRefused, "no such table");
+    const long long gameId = Field64(f, "game_id", t->gameId);
+    auto game = t->games.find(gameId);
+    if (game == t->games.end())
+        return TableReply::Error(kErrGameMismatch, "no such game");
+    TableReply reply;
+    const Json::Value status = gameId == t->gameId ? StatusJson(*t) : game->second.finalStatus;
+    for (const std::string& key : status.getMemberNames())
+        reply.body[key] = status[key];
+    return reply;
+}
+
+TableReply TableEmulator::ListGameTxn(Player& who, const TableFields& f)
+{
+    const long long gameId = Field64(f, "game_id", 0);
+    if (gameId == 0)
+        return TableReply();
+    Table* t = TableById(Field64(f, "table_id", 0));
+    if (!t)
+        return TableReply::Error(kErrRefused, "no such table");
+    auto game = t->games.find(gameId);
+    if (game == t->games.end())
+        return TableReply::Error(kErrGameMismatch, "no such game");
+    if (m_withholdLists)
+    {
+        Log("withhold list game=" + std::to_string(gameId));
+        return TableReply();
+    }
+    const long long after = Field64(f, "gtid", 0);
+    Json::Value message = MessageHeader(*t, "send_game_txn");
+    message["game_id"] = Json::Value(static_cast<Json::Int64>(gameId));
+    message["game_txn"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& txn : game->second.txns)
+        if (txn["gtid"].asInt64() > after)
+            message["game_txn"].append(txn);
+    SendToPlayer(who.pid, message, "list");
+    return TableReply();
+}
+
+TableReply TableEmulator::ListPlayerTxn(Player& who, const TableFields&)
+{
+    // No player transactions are made here; the answer is an empty run on the player's own socket.
+    Table* t = TableOf(who);
+    if (!t)
+        return TableReply();
+    Json::Value message = MessageHeader(*t, "send_player_action");
+    message["player_id"] = Json::Value(static_cast<Json::Int64>(who.pid));
+    message["player_txn"] = Json::Value(Json::arrayValue);
+    SendToPlayer(who.pid, message, "player list");
+    return TableReply();
+}
+
+// ---------------------------------------------------------------- the hand
+
+void TableEmulator::Deal(Table& t)
+{
+    std::vector<Player*> bettors;
+    for (long long seat : t.seats)
+    {
+        Player* p = PlayerById(seat);
+        if (!p)
+            continue;
+        const bool bet = !p->hands.empty() && p->hands[0].bet > 0;
+        p->waiting = !bet;
+        if (bet)
+            bettors.push_back(p);
+    }
+    for (Player* p : bettors)
+        p->hands[0].cards.push_back(t.shoe->Draw());
+    const int hole = t.shoe->Draw();
+    for (Player* p : bettors)
+        p->hands[0].cards.push_back(t.shoe->Draw());
+    const int up = t.shoe->Draw();
+    t.dealer = {hole, up};
+    t.dealt = true;
+    t.stage = TableRules::Rank(up) == 1 ? 1 : 2;
+    t.stageTs = m_clock.Now();
+    Log("deal game=" + std::to_string(t.gameId) + " players=" + std::to_string(bettors.size()) +
+        " stage=" + std::to_string(t.stage));
+
+    Json::Value txns(Json::arrayValue);
+    txns.append(Record(t, 0, NewAction("prepare_start")));
+    txns.append(Record(t, 0, NewAction("start")));
+    PushGameAction(t, txns);
+    if (t.stage == 1)
+    {
+        for (Player* p : bettors)
+            if (p->bot)
+                Insure(t, *p, false);
+        return;
+    }
+    BeginTurns(t);
+    RunBots(t);
+}
+
+void TableEmulator::BeginTurns(Table& t)
+{
+    t.turnSeat = -1;
+    t.turnHand = 0;
+    for (int i = 0; i < kSeats; ++i)
+    {
+        Player* p = PlayerById(t.seats[i]);
+        if (p && IsPlaying(t, *p))
+        {
+            t.turnSeat = i;
+            break;
+        }
+    }
+    t.turnTs = m_clock.Now();
+}
+
+void TableEmulator::AdvanceTurn(Table& t)
+{
+    if (t.turnSeat < 0)
+        return;
+    Player* p = PlayerById(t.seats[t.turnSeat]);
+    if (p && t.turnHand + 1 < static_cast<int>(p->hands.size()))
+    {
+        ++t.turnHand;
+        t.turnTs = m_clock.Now();
+        return;
+    }
+    const int from = t.turnSeat;
+    t.turnSeat = -1;
+    t.turnHand = 0;
+    for (int i = from + 1; i < kSeats; ++i)
+    {
+        Player* next = PlayerById(t.seats[i]);
+        if (next && IsPlaying(t, *next))
+        {
+            t.turnSeat = i;
+            break;
+        }
+    }
+    t.turnTs = m_clock.Now();
+}
+
+void TableEmulator::RunBots(Table& t)
+{
+    // Bounded: a bot hand takes at most a handful of moves.
+    for (int guard = 0; guard < 64 && t.stage == 2 && t.turnSeat >= 0; ++guard)
+    {
+        Player* bot = PlayerById(t.seats[t.turnSeat]);
+        if (!bot || !bot->bot)
+            return;
+        const int hand = t.turnHand;
+        const std::vector<int>& cards = bot->hands[hand].cards;
+        std::string move;
+        if (!bot->script.empty())
+        {
+            move = bot->script.front();
+            bot->script.pop_front();
+        }
+        TableReply done = TableReply::Error(kErrRefused, "");
+        if (move == "hit")
+            done = Hit(t, *bot, hand);
+        else if (move == "double")
+            done = Double(t, *bot, hand);
+        else if (move == "split")
+            done = Split(t, *bot, hand);
+        else if (move == "stand")
+            done = Stand(t, *bot, hand);
+        if (done.suc)
+            continue;
+        const bool canHit = !bot->hands[hand].doubled && TableRules::HardTotal(cards) < 21 && cards.size() < 6;
+        if (canHit && TableRules::SoftTotal(cards) < 17)
+            Hit(t, *bot, hand);
+        else
+            Stand(t, *bot, hand);
+    }
+}
+
+void TableEmulator::PlayDealer(Table& t)
+{
+    while (TableRules::DealerMustHit(t.dealer) && t.dealer.size() < 10)
+        t.dealer.push_back(t.shoe->Draw());
+    t.dealerPlayed = true;
+    Json::Value deal = NewAction("deal");
+    for (int card : t.dealer)
+        deal["all_cards"].append(card);
+    Json::Value txns(Json::arrayValue);
+    txns.append(Record(t, 0, deal));
+    PushGameTxns(t, txns);
+    SettleClaims(t);
+}
+
+void TableEmulator::SettleClaims(Table& t)
+{
+    Game& g = Current(t);
+    for (long long seat : t.seats)
+    {
+        Player* p = PlayerById(seat);
+        if (!p || !IsPlaying(t, *p))
+            continue;
+        Claim claim;
+        int wins = 0;
+        for (const Hand& h : p->hands)
+        {
+            const TableRules::HandResult r = TableRules::Settle(t.dealer, h.cards, h.split, h.bet);
+            claim.chips += r.chips;
+            claim.exp += r.exp;
+            wins += r.win ? 1 : 0;
+        }
+        if (p->insured && t.insuranceWins)
+            claim.chips += p->insuranceStake * 3;
+        claim.win = wins > 0;
+        g.claims[p->pid] = claim;
+        Log("result pid=" + std::to_string(p->pid) + " game=" + std::to_string(g.id) +
+            " chip=" + std::to_string(claim.chips) + " exp=" + std::to_string(claim.exp) +
+            " win=" + std::to_string(claim.win));
+    }
+}
+
+void TableEmulator::EndGame(Table& t)
+{
+    Game& g = Current(t);
+    const long long next = m_nextGameId++;
+    Json::Value end = NewAction("end");
+    end["next_game_id"] = Json::Value(static_cast<Json::Int64>(next));
+    Json::Value txns(Json::arrayValue);
+    txns.append(Record(t, 0, end));
+    t.stage = 4;
+    PushGameTxns(t, txns);
+    for (long long seat : t.seats)
+    {
+        Player* p = PlayerById(seat);
+        if (!p || !p->leaveAfterGame)
+            continue;
+        Json::Value leave(Json::arrayValue);
+        leave.append(Record(t, p->pid, NewAction("leave_after_game")));
+        PushGameTxns(t, leave);
+        RemoveFromSeat(t, *p);
+    }
+    g.finalStatus = StatusJson(t);
+    t.gameId = next;
+    OpenGame(t);
+}
+
+void TableEmulator::OpenGame(Table& t)
+{
+    Game& g = t.games[t.gameId];
+    g.id = t.gameId;
+    t.stage = 0;
+    t.dealt = false;
+    t.dealerPlayed = false;
+    t.insuranceWins = false;
+    t.startTs = 0;
+    t.stageTs = m_clock.Now();
+    t.dealer.clear();
+    t.turnSeat = -1;
+    t.turnHand = 0;
+    t.left.clear();
+    for (long long seat : t.seats)
+    {
+        Player* p = PlayerById(seat);
+        if (!p)
+            continue;
+        p->hands.clear();
+        p->waiting = false;
+        p->insured = false;
+        p->insuranceStake = 0;
+        p->insuranceAnswered = false;
+        p->claimed = false;
+    }
+    Json::Value txns(Json::arrayValue);
+    txns.append(Record(t, 0, NewAction("null")));
+    PushGameAction(t, txns);
+}
+
+void TableEmulator::RemoveFromSeat(Table& t, Player& p)
+{
+    const int seat = SeatOf(t, p.pid);
+    if (seat < 0)
+        return;
+    const bool turn = t.stage == 2 && t.turnSeat == seat;
+    t.seats[seat] = 0;
+    t.left.push_back(p.pid);
+    p.tableId = 0;
+    p.leaveAfterGame = false;
+    if (turn)
+    {
+        t.turnSeat = seat; // walk on from the empty seat
+        t.turnHand = 0;
+        const int from = seat;
+        t.turnSeat = -1;
+        for (int i = from + 1; i < kSeats; ++i)
+        {
+            Player* next = PlayerById(t.seats[i]);
+            if (next && IsPlaying(t, *next))
+            {
+                t.turnSeat = i;
+                break;
+            }
+        }
+        t.turnTs = m_clock.Now();
+        RunBots(t);
+    }
+}
+
+// ---------------------------------------------------------------- records and pushes
+
+Json::Value TableEmulator::NewAction(const std::string& action) const
+{
+    Json::Value value(Json::objectValue);
+    value["action"] = action;
+    return value;
+}
+
+TableEmulator::Game& TableEmulator::Current(Table& t) { return t.games[t.gameId]; }
+
+const TableEmulator::Game& TableEmulator::Current(const Table& t) const { return t.games.at(t.gameId); }
+
+Json::Value TableEmulator::Record(Table& t, long long pid, const Json::Value& action)
+{
+    return Record(t, Current(t), pid, action);
+}
+
+Json::Value TableEmulator::Record(Table& t, Game& g, long long pid, const Json::Value& action)
+{
+    const long long gtid = g.nextGtid++;
+    g.sn[pid] = gtid;
+    t.lastActPid = pid;
+    t.lastActTs = m_clock.Now();
+    Json::Value txn(Json::objectValue);
+    txn["gtid"] = Json::Value(static_cast<Json::Int64>(gtid));
+    txn["pid"] = Json::Value(static_cast<Json::Int64>(pid));
+    txn["game_action"] = action;
+    txn["sn_list"] = SnList(t, g);
+    g.txns.append(txn);
+    std::ostringstream line;
+    line << "txn game=" << g.id << " gtid=" << gtid << " pid=" << pid << " action=" << action["action"].asString()
+         << " sn=";
+    for (const Json::Value& entry : txn["sn_list"])
+        line << entry["pid"].asInt64() << ":" << entry["sn"].asInt64() << ",";
+    Log(line.str());
+    return txn;
+}
+
+Json::Value TableEmulator::SnList(const Table& t, const Game& g) const
+{
+    Json::Value list(Json::arrayValue);
+    auto add = [&](long long pid) {
+        auto it = g.sn.find(pid);
+        Json::Value entry(Json::objectValue);
+        entry["pid"] = Json::Value(static_cast<Json::Int64>(pid));
+        entry["sn"] = Json::Value(static_cast<Json::Int64>(it == g.sn.end() ? 0 : it->second));
+        list.append(entry);
+    };
+    add(0);
+    for (long long seat : t.seats)
+        if (seat > 0)
+            add(seat);
+    return list;
+}
+
+Json::Value TableEmulator::HandsJson(const Player& p) const
+{
+    Json::Value hands(Json::arrayValue);
+    for (const Hand& h : p.hands)
+    {
+        Json::Value hand(Json::objectValue);
+        hand["cards"] = Json::Value(Json::arrayValue);
+        for (int card : h.cards)
+            hand["cards"].append(card);
+        hand["bet"] = Json::Value(static_cast<Json::Int64>(h.bet));
+        hand["double"] = h.doubled;
+        hands.append(hand);
+    }
+    return hands;
+}
+
+Json::Value TableEmulator::PlayerJson(const Table& t, const Player& p) const
+{
+    Json::Value player(Json::objectValue);
+    player["pid"] = Json::Value(static_cast<Json::Int64>(p.pid));
+    player["pname"] = p.name;
+    player["chip"] = Json::Value(static_cast<Json::Int64>(p.chips));
+    player["seat"] = SeatOf(t, p.pid);
+    player["wait"] = p.waiting;
+    player["insure"] = p.insured;
+    player["claimed"] = p.claimed;
+    player["hand"] = HandsJson(p);
+    return player;
+}
+
+Json::Value TableEmulator::StatusJson(const Table& t) const
+{
+    Json::Value status(Json::objectValue);
+    status["stage"] = t.stage;
+    status["seat_order"] = Json::Value(Json::arrayValue);
+    status["player_list"] = Json::Value(Json::arrayValue);
+    status["left_player_list"] = Json::Value(Json::arrayValue);
+    for (long long seat : t.seats)
+    {
+        status["seat_order"].append(Json::Value(static_cast<Json::Int64>(seat)));
+        auto it = m_players.find(seat);
+        if (seat > 0 && it != m_players.end())
+            status["player_list"].append(PlayerJson(t, it->second));
+    }
+    for (long long pid : t.left)
+    {
+        auto it = m_players.find(pid);
+        if (it != m_players.end())
+            status["left_player_list"].append(PlayerJson(t, it->second));
+    }
+    Json::Value dealerHand(Json::objectValue);
+    dealerHand["cards"] = Json::Value(Json::arrayValue);
+    if (t.dealt && !t.dealerPlayed)
+    {
+        dealerHand["cards"].append(0);
+        dealerHand["cards"].append(t.dealer[1]);
+    }
+    else
+    {
+        for (int card : t.dealer)
+            dealerHand["cards"].append(card);
+    }
+    status["dealer"]["hand"].append(dealerHand);
+    status["last_act_pid"] = Json::Value(static_cast<Json::Int64>(t.lastActPid));
+    status["last_act_ts"] = Json::Value(static_cast<Json::Int64>(t.lastActTs));
+    return status;
+}
+
+Json::Value TableEmulator::MessageHeader(const Table& t, const std::string& type) const
+{
+    Json::Value message(Json::objectValue);
+    message["msg_type"] = type;
+    message["gamble_id"] = kGambleId;
+    message["room_id"] = Json::Value(static_cast<Json::Int64>(t.roomId));
+    message["table_id"] = Json::Value(static_cast<Json::Int64>(t.id));
+    return message;
+}
+
+void TableEmulator::PushGameTxns(Table& t, const Json::Value& txns, long long gameId)
+{
+    Json::Value out(Json::arrayValue);
+    for (const Json::Value& txn : txns)
+    {
+        if (m_dropTxns > 0)
+        {
+            --m_dropTxns;
+            Log("drop gtid=" + std::to_string(txn["gtid"].asInt64()));
+            continue;
+        }
+        if (m_reorderNext)
+        {
+            m_reorderNext = false;
+            m_heldTxn = txn;
+            Log("hold gtid=" + std::to_string(txn["gtid"].asInt64()));
+            continue;
+        }
+        out.append(txn);
+        if (m_duplicateTxns > 0)
+        {
+            --m_duplicateTxns;
+            out.append(txn);
+            Log("duplicate gtid=" + std::to_string(txn["gtid"].asInt64()));
+        }
+        if (!m_heldTxn.isNull())
+        {
+            out.append(m_heldTxn);
+            m_heldTxn = Json::Value();
+        }
+    }
+    if (out.empty())
+        return;
+    Json::Value message = MessageHeader(t, "send_game_txn");
+    message["game_id"] = Json::Value(static_cast<Json::Int64>(gameId ? gameId : t.gameId));
+    message["game_txn"] = out;
+    SendToTable(t, message, "game txn");
+}
+
+void TableEmulator::PushGameAction(Table& t, const Json::Value& txns)
+{
+    const Game& g = Current(t);
+    Json::Value message = MessageHeader(t, "send_game_action");
+    message["game_id"] = Json::Value(static_cast<Json::Int64>(t.gameId));
+    message["srv_ts"] = Json::Value(static_cast<Json::Int64>(m_clock.Now()));
+    message["start_ts"] = Json::Value(static_cast<Json::Int64>(t.startTs));
+    message["turn"] = 0;
+    message["last_gtid"] = Json::Value(static_cast<Json::Int64>(g.nextGtid - 1));
+    message["game_status"] = StatusJson(t);
+    message["game_txn"] = txns;
+    SendToTable(t, message, "game action");
+}
+
+void TableEmulator::SendToTable(const Table& t, const Json::Value& message, const std::string& what)
+{
+    const std::string frame = Write(message);
+    int sent = 0;
+    for (auto& entry : m_connections)
+    {
+        if (entry.second.initialised && entry.second.tableId == t.id)
+        {
+            entry.second.link->Send(frame);
+            ++sent;
+        }
+    }
+    std::ostringstream line;
+    line << "push " << message["msg_type"].asString() << " game=" << message["game_id"].asInt64() << " gtids=";
+    for (const Json::Value& txn : message["game_txn"])
+        line << txn["gtid"].asInt64() << ",";
+    line << " sockets=" << sent << " (" << what << ")";
+    Log(line.str());
+}
+
+void TableEmulator::SendToPlayer(long long pid, const Json::Value& message, const std::string& what)
+{
+    const std::string frame = Write(message);
+    int sent = 0;
+    for (auto& entry : m_connections)
+    {
+        if (entry.second.initialised && entry.second.pid == pid)
+        {
+            entry.second.link->Send(frame);
+            ++sent;
+        }
+    }
+    std::ostringstream line;
+    line << "push " << message["msg_type"].asString() << " to=" << pid << " gtids=";
+    for (const Json::Value& txn : message["game_txn"])
+        line << txn["gtid"].asInt64() << ",";
+    line << " sockets=" << sent << " (" << what << ")";
+    Log(line.str());
+}
+
+// ---------------------------------------------------------------- socket
+
+long long TableEmulator::ConnectSocket(const std::shared_ptr<ITableConnection>& connection)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const long long id = m_nextConnection++;
+    m_connections[id].link = connection;
+    Log("socket " + std::to_string(id) + " open");
+    return id;
+}
+
+void TableEmulator::OnSocketText(long long connectionId, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_connections.find(connectionId);
+    if (it == m_connections.end())
+        return;
+    Json::Value message;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream in(text);
+    if (!Json::parseFromStream(builder, in, &message, &errors) || !message.isObject())
+    {
+        Log("socket " + std::to_string(connectionId) + " unreadable frame of " + std::to_string(text.size()) +
+            " bytes");
+        return;
+    }
+    if (message["msg_type"].asString() != "init_ws" || !message["token"].isString() || !message["tid"].isString())
+    {
+        Log("socket " + std::to_string(connectionId) + " ignored frame");
+        return;
+    }
+    Player* p = PlayerByToken(message["token"].asString());
+    Poco::Int64 tableId = 0;
+    if (!p || !Poco::NumberParser::tryParse64(message["tid"].asString(), tableId) || !TableById(tableId))
+    {
+        // The token is never written to the log.
+        Log("socket " + std::to_string(connectionId) + " init_ws refused");
+        it->second.link->Close();
+        return;
+    }
+    it->second.pid = p->pid;
+    it->second.tableId = tableId;
+    it->second.initialised = true;
+    Json::Value answer(Json::objectValue);
+    answer["msg_type"] = "init_ws";
+    it->second.link->Send(Write(answer));
+    Log("socket " + std::to_string(connectionId) + " init_ws pid=" + std::to_string(p->pid) +
+        " table=" + std::to_string(tableId));
+}
+
+void TableEmulator::DisconnectSocket(long long connectionId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_connections.erase(connectionId))
+        Log("socket " + std::to_string(connectionId) + " closed");
+}
+
+// ---------------------------------------------------------------- faults and inspection
+
+void TableEmulator::DropGameTxns(int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dropTxns = count;
+}
+
+void TableEmulator::DuplicateGameTxns(int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_duplicateTxns = count;
+}
+
+void TableEmulator::ReorderNextGameTxns()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reorderNext = true;
+}
+
+void TableEmulator::WithholdListAnswers(bool withhold)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_withholdLists = withhold;
+}
+
+void TableEmulator::RefuseNext(const std::string& what, int errCode, int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusals[what] = Refusal{errCode, count};
+}
+
+std::vector<std::string> TableEmulator::Trace() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_trace;
+}
+
+Json::Value TableEmulator::Snapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Json::Value snapshot(Json::objectValue);
+    for (const auto& entry : m_tables)
+    {
+        const Table& t = entry.second;
+        Json::Value table = StatusJson(t);
+        table["table_id"] = Json::Value(static_cast<Json::Int64>(t.id));
+        table["game_id"] = Json::Value(static_cast<Json::Int64>(t.gameId));
+        table["start_ts"] = Json::Value(static_cast<Json::Int64>(t.startTs));
+        snapshot["tables"].append(table);
+    }
+    for (const auto& entry : m_players)
+    {
+        Json::Value player(Json::objectValue);
+        player["pid"] = Json::Value(static_cast<Json::Int64>(entry.first));
+        player["chip"] = Json::Value(static_cast<Json::Int64>(entry.second.chips));
+        player["level"] = entry.second.level;
+        player["table_id"] = Json::Value(static_cast<Json::Int64>(entry.second.tableId));
+        snapshot["players"].append(player);
+    }
+    return snapshot;
+}
+
+long long TableEmulator::GetChips(long long pid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_players.find(pid);
+    return it == m_players.end() ? 0 : it->second.chips;
+}
+
+long long TableEmulator::GetGameId(long long tableId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tables.find(tableId);
+    return it == m_tables.end() ? 0 : it->second.gameId;
+}
+
+int TableEmulator::GetStage(long long tableId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tables.find(tableId);
+    return it == m_tables.end() ? -1 : it->second.stage;
+}
+
+long long TableEmulator::GetStartTs(long long tableId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tables.find(tableId);
+    return it == m_tables.end() ? 0 : it->second.startTs;
+}
+
+long long TableEmulator::GetTurnPid(long long tableId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tables.find(tableId);
+    if (it == m_tables.end() || it->second.turnSeat < 0)
+        return 0;
+    return it->second.seats[it->second.turnSeat];
+}
+
+Json::Value TableEmulator::GetGameTxns(long long tableId, long long gameId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tables.find(tableId);
+    if (it == m_tables.end())
+        return Json::Value(Json::arrayValue);
+    auto game = it->second.games.find(gameId);
+    return game == it->second.games.end() ? Json::Value(Json::arrayValue) : game->second.txns;
+}
+
+// ---------------------------------------------------------------- lookups
+
+TableEmulator::Player* TableEmulator::PlayerByToken(const std::string& token)
+{
+    auto it = m_tokens.find(token);
+    return it == m_tokens.end() ? nullptr : PlayerById(it->second);
+}
+
+TableEmulator::Player* TableEmulator::PlayerById(long long pid)
+{
+    if (pid <= 0)
+        return nullptr;
+    auto it = m_players.find(pid);
+    return it == m_players.end() ? nullptr : &it->second;
+}
+
+TableEmulator::Table* TableEmulator::TableById(long long id)
+{
+    auto it = m_tables.find(id);
+    return it == m_tables.end() ? nullptr : &it->second;
+}
+
+TableEmulator::Table* TableEmulator::TableOf(const Player& p) { return p.tableId ? TableById(p.tableId) : nullptr; }
+
+int TableEmulator::SeatOf(const Table& t, long long pid) const
+{
+    if (pid <= 0)
+        return -1;
+    for (int i = 0; i < kSeats; ++i)
+        if (t.seats[i] == pid)
+            return i;
+    return -1;
+}
+
+bool TableEmulator::IsPlaying(const Table& t, const Player& p) const
+{
+    return SeatOf(t, p.pid) >= 0 && !p.waiting && !p.hands.empty() && p.hands[0].bet > 0;
+}
+
+bool TableEmulator::ActsFor(const Player& who, const Player& target) const
+{
+    return who.pid == target.pid || target.ownerPid == who.pid;
+}
+
+void TableEmulator::Log(const std::string& line) { m_trace.push_back(line); }
+
+std::string TableEmulator::Write(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+long long TableEmulator::Field64(const TableFields& f, const std::string& key, long long fallback)
+{
+    auto it = f.find(key);
+    Poco::Int64 value = 0;
+    if (it == f.end() || !Poco::NumberParser::tryParse64(it->second, value))
+        return fallback;
+    return value;
+}
+
+bool TableEmulator::HasField(const TableFields& f, const std::string& key) { return f.count(key) > 0; }
+
+} // namespace testserver

@@ -1,0 +1,297 @@
+#pragma once
+#include "testserver/TableClock.h"
+#include "testserver/TableShoe.h"
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+// One table socket as the emulator sees it. Send must not block: it queues the frame.
+class ITableConnection
+{
+public:
+    virtual ~ITableConnection() {}
+    virtual void Send(const std::string& frame) = 0;
+    virtual void Close() {}
+};
+
+// What a table request answers: the action's members, or a refusal with the table's error code.
+struct TableReply
+{
+    bool suc = true;
+    int errCode = 0;
+    std::string errMsg;
+    Json::Value body = Json::Value(Json::objectValue);
+
+    static TableReply Error(int code, const std::string& message);
+};
+
+typedef std::map<std::string, std::string> TableFields;
+
+// The table server: seats, deals from a seeded shoe, plays the dealer and the bots, numbers every
+// transaction of a game from 1 and pushes it to every socket at the table. Thread-safe; time comes
+// from the clock it is given.
+class TableEmulator
+{
+public:
+    // Error codes of the table.
+    enum
+    {
+        kErrNotDue = 10000,
+        kErrGameMismatch = 10001,
+        kErrDuplicate = 10002,
+        kErrRefused = 10003,
+        kErrJoinRefused = 10006,
+        kErrOutOfSync = 20000
+    };
+
+    struct Options
+    {
+        std::uint64_t seed = 1;
+        long long startDelay = 5;       // seconds from the first bet to the planned start
+        std::string wsHost = "127.0.0.1";
+        int wsPort = 0;
+        long long firstTableId = 7001;
+        long long firstGameId = 5000000001LL; // above 32 bits on purpose
+    };
+
+    TableEmulator(TableClock& clock, const Options& options);
+    ~TableEmulator();
+
+    // Set-up by tests and by the server program.
+    void AddRoom(long long roomId, long long minBet, int actionTimeout);
+    long long AddUser(const std::string& token, const std::string& name, long long chips, int level = 1);
+    // The account of the game server behind a token: created on first sight, its token kept current.
+    void EnsureUser(const std::string& token, long long pid, const std::string& name, long long chips, int level);
+    int GetLevel(long long pid) const;
+    long long GetExp(long long pid) const;
+    long long OpenTable(long long roomId);
+    // A bot seated at the table; its moves follow the script ("hit", "stand", "double", "split"), then
+    // it hits below 17 and stands.
+    long long AddBot(long long tableId, const std::string& name, long long chips,
+                     const std::vector<std::string>& script = {});
+    void ScriptDeck(long long tableId, const std::vector<int>& codes);
+    void SetWsPort(int port);
+
+    // One request of the game protocol: controller, action, the sender's login token and the form fields.
+    TableReply Handle(const std::string& controller, const std::string& action, const std::string& token,
+                      const TableFields& fields);
+    static bool IsTableAction(const std::string& controller, const std::string& action);
+
+    // The table socket.
+    long long ConnectSocket(const std::shared_ptr<ITableConnection>& connection);
+    void OnSocketText(long long connectionId, const std::string& text);
+    void DisconnectSocket(long long connectionId);
+
+    // Faults, on command. Each applies to the next game transactions pushed.
+    void DropGameTxns(int count);
+    void DuplicateGameTxns(int count);
+    void ReorderNextGameTxns();        // the next transaction goes out after the one that follows it
+    void WithholdListAnswers(bool withhold);
+    // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused.
+    void RefuseNext(const std::string& what, int errCode, int count = 1);
+
+    // Inspection.
+    std::vector<std::string> Trace() const;
+    Json::Value Snapshot() const;
+    long long GetChips(long long pid) const;
+    long long GetGameId(long long tableId) const;
+    int GetStage(long long tableId) const;
+    long long GetStartTs(long long tableId) const;
+    long long GetTurnPid(long long tableId) const;
+    Json::Value GetGameTxns(long long tableId, long long gameId) const;
+
+private:
+    struct Hand
+    {
+        std::vector<int> cards;
+        long long bet = 0;
+        bool doubled = false;
+        bool split = false;
+        bool stood = false;
+    };
+
+    struct Player
+    {
+        long long pid = 0;
+        std::string token;
+        std::string name;
+        long long chips = 0;
+        int level = 1;
+        long long exp = 0;
+        bool bot = false;
+        long long ownerPid = 0; // for a virtual player: the user who asked for it
+        std::deque<std::string> script;
+        long long tableId = 0;
+        bool waiting = true;     // sits out the current hand
+        std::vector<Hand> hands;
+        bool insured = false;
+        long long insuranceStake = 0;
+        bool insuranceAnswered = false;
+        bool claimed = false;
+        bool leaveAfterGame = false;
+        long long joinedAt = 0;
+        long long lastAction = 0;
+    };
+
+    struct Claim
+    {
+        long long chips = 0;
+        int exp = 0;
+        bool win = false;
+        bool claimed = false;
+    };
+
+    struct Game
+    {
+        long long id = 0;
+        long long nextGtid = 1;
+        Json::Value txns = Json::Value(Json::arrayValue);
+        std::map<long long, long long> sn; // pid -> gtid of its latest transaction; 0 table-wide
+        std::map<long long, Claim> claims;
+        Json::Value finalStatus;
+    };
+
+    struct Table
+    {
+        long long id = 0;
+        long long roomId = 0;
+        long long minBet = 100;
+        int actionTimeout = 10;
+        long long seats[5] = {0, 0, 0, 0, 0};
+        long long gameId = 0;
+        int stage = 0;
+        bool dealt = false;
+        bool dealerPlayed = false;
+        bool insuranceWins = false;
+        long long startTs = 0;
+        long long stageTs = 0; // when the current stage began
+        std::vector<int> dealer;
+        int turnSeat = -1;
+        int turnHand = 0;
+        long long turnTs = 0;
+        std::vector<long long> left;       // players who left during this game
+        std::unique_ptr<TableShoe> shoe;
+        std::map<long long, Game> games;
+        long long lastActPid = 0;
+        long long lastActTs = 0;
+    };
+
+    struct Connection
+    {
+        std::shared_ptr<ITableConnection> link;
+        long long pid = 0;
+        long long tableId = 0;
+        bool initialised = false;
+    };
+
+    struct Refusal
+    {
+        int code = 0;
+        int count = 0;
+    };
+
+    // All below run under m_mutex.
+    long long OpenTableLocked(long long roomId);
+    TableReply HandleLocked(const std::string& controller, const std::string& action, const std::string& token,
+                            const TableFields& fields);
+    TableReply GetTable(Player& who, const TableFields& f);
+    TableReply JoinGame(Player& who, const TableFields& f);
+    TableReply LeaveGame(Player& who, const TableFields& f, bool afterGame);
+    TableReply StartGame(Player& who, const TableFields& f);
+    TableReply PerformAct(Player& who, const TableFields& f);
+    TableReply ClaimReward(Player& who, const TableFields& f);
+    TableReply GetGameStatus(Player& who, const TableFields& f);
+    TableReply ListGameTxn(Player& who, const TableFields& f);
+    TableReply ListPlayerTxn(Player& who, const TableFields& f);
+
+    TableReply SetBet(Table& t, Player& p, const TableFields& f);
+    TableReply Hit(Table& t, Player& p, int hand);
+    TableReply Stand(Table& t, Player& p, int hand);
+    TableReply Double(Table& t, Player& p, int hand);
+    TableReply Split(Table& t, Player& p, int hand);
+    TableReply Insure(Table& t, Player& p, bool buy);
+    TableReply NextStage(Table& t, int stage);
+    TableReply PlayerIdle(Table& t, Player& who, Player& target, const std::string& further, bool buy);
+
+    Player* PlayerByToken(const std::string& token);
+    Player* PlayerById(long long pid);
+    Table* TableById(long long id);
+    Table* TableOf(const Player& p);
+    int SeatOf(const Table& t, long long pid) const;
+    bool IsPlaying(const Table& t, const Player& p) const;
+    bool ActsFor(const Player& who, const Player& target) const;
+    TableReply CheckSn(const Table& t, const Player& p, const TableFields& f) const;
+    TableReply MoveReply(const Table& t, const Player& p, long long gtid) const;
+
+    void Deal(Table& t);
+    void BeginTurns(Table& t);
+    void AdvanceTurn(Table& t);
+    void RunBots(Table& t);
+    void PlayDealer(Table& t);
+    void SettleClaims(Table& t);
+    void EndGame(Table& t);
+    void OpenGame(Table& t);
+    void RemoveFromSeat(Table& t, Player& p);
+
+    Json::Value NewAction(const std::string& action) const;
+    // Records one transaction of the current game and returns it (not yet pushed).
+    Json::Value Record(Table& t, long long pid, const Json::Value& action);
+    Json::Value Record(Table& t, Game& g, long long pid, const Json::Value& action);
+    Json::Value SnList(const Table& t, const Game& g) const;
+    Game& Current(Table& t);
+    const Game& Current(const Table& t) const;
+    Json::Value PlayerJson(const Table& t, const Player& p) const;
+    Json::Value StatusJson(const Table& t) const;
+    Json::Value HandsJson(const Player& p) const;
+    Json::Value MessageHeader(const Table& t, const std::string& type) const;
+    // Pushes, through the fault plan, to every initialised socket at the table.
+    void PushGameTxns(Table& t, const Json::Value& txns, long long gameId = 0);
+    void PushGameAction(Table& t, const Json::Value& txns);
+    void SendToTable(const Table& t, const Json::Value& message, const std::string& what);
+    void SendToPlayer(long long pid, const Json::Value& message, const std::string& what);
+    void Log(const std::string& line);
+
+    static std::string Write(const Json::Value& value);
+    static long long Field64(const TableFields& f, const std::string& key, long long fallback);
+    static bool HasField(const TableFields& f, const std::string& key);
+
+    TableClock& m_clock;
+    Options m_options;
+    mutable std::mutex m_mutex;
+    std::map<long long, Player> m_players;
+    std::map<std::string, long long> m_tokens;
+    struct Room
+    {
+        long long minBet = 100;
+        int actionTimeout = 10;
+    };
+    std::map<long long, Room> m_rooms;
+    std::map<long long, Table> m_tables;
+    std::map<long long, Connection> m_connections;
+    long long m_nextPid = 90000000001LL; // above 32 bits on purpose
+    long long m_nextTableId;
+    long long m_nextGameId;
+    long long m_nextConnection = 1;
+    std::uint64_t m_shoeSeed;
+
+    int m_dropTxns = 0;
+    int m_duplicateTxns = 0;
+    bool m_reorderNext = false;
+    Json::Value m_heldTxn;
+    bool m_withholdLists = false;
+    std::map<std::string, Refusal> m_refusals;
+
+    std::vector<std::string> m_trace;
+};
+
+} // namespace testserver

@@ -1,0 +1,176 @@
+#include "testserver/TableModule.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Net/NetException.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testserver {
+
+namespace {
+
+const char* const kCommands[][2] = {
+    {"game", "get_table"},       {"game", "join_game"},     {"game", "leave_game"},      {"game", "leave_after_game"},
+    {"game", "start_game"},      {"game", "perform_act"},   {"game", "claim_reward"},    {"game", "get_game_status"},
+    {"game", "list_game_txn"},   {"game", "list_player_txn"}, {"game", "list_table_txn"}, {"user", "update_user_stats"},
+};
+
+// Frames queued by the emulator and written by a thread of their own, so a slow reader never
+// blocks the table.
+class TableWebSocketConnection : public ITableConnection
+{
+public:
+    explicit TableWebSocketConnection(Poco::Net::WebSocket& ws) : m_ws(ws), m_writer([this] { Write(); }) {}
+
+    ~TableWebSocketConnection() override { Stop(); }
+
+    void Send(const std::string& frame) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        m_queue.push_back(frame);
+        m_wake.notify_one();
+    }
+
+    void Close() override
+    {
+        try
+        {
+            m_ws.shutdown();
+        }
+        catch (...)
+        {
+        }
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopped = true;
+            m_wake.notify_one();
+        }
+        if (m_writer.joinable())
+            m_writer.join();
+    }
+
+private:
+    void Write()
+    {
+        for (;;)
+        {
+            std::string frame;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopped || !m_queue.empty(); });
+                if (m_stopped)
+                    return;
+                frame = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            try
+            {
+                m_ws.sendFrame(frame.data(), static_cast<int>(frame.size()), Poco::Net::WebSocket::FRAME_TEXT);
+            }
+            catch (...)
+            {
+                return;
+            }
+        }
+    }
+
+    Poco::Net::WebSocket& m_ws;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::string> m_queue;
+    bool m_stopped = false;
+    std::thread m_writer;
+};
+
+} // namespace
+
+TableModule::TableModule(GameApi& api, TableClock& clock, const TableEmulator::Options& options)
+    : m_api(api), m_clock(clock), m_emulator(new TableEmulator(clock, options))
+{
+}
+
+TableModule::~TableModule() = default;
+
+void TableModule::install(TestServer& server)
+{
+    m_emulator->SetWsPort(server.port());
+    for (const auto& command : kCommands)
+        m_api.addAction(command[0], command[1], [this](GameApiCall& call) { OnCall(call); });
+    server.webSocket("/", [this](Poco::Net::WebSocket& ws, const RecordedRequest&) { ServeSocket(ws); });
+}
+
+void TableModule::OnCall(GameApiCall& call)
+{
+    GameApiPlayer* player = call.player();
+    if (!player)
+    {
+        call.fail(TableEmulator::kErrRefused, "unknown player");
+        return;
+    }
+    call.world().srvTs = static_cast<std::int32_t>(m_clock.Now());
+    m_emulator->EnsureUser(call.token(), player->pid, player->name, player->chips, player->level);
+    TableReply reply = m_emulator->Handle(call.controller(), call.action(), call.token(), call.fields());
+    for (const std::string& key : reply.body.getMemberNames())
+        call.reply()[key] = reply.body[key];
+    if (!reply.suc)
+        call.fail(reply.errCode, reply.errMsg);
+    // The table's balance is the account's balance.
+    player->chips = m_emulator->GetChips(player->pid);
+    player->level = m_emulator->GetLevel(player->pid);
+    player->exp = m_emulator->GetExp(player->pid);
+}
+
+void TableModule::ServeSocket(Poco::Net::WebSocket& ws)
+{
+    // The client is silent for long stretches; the server's stop shuts the socket down.
+    ws.setReceiveTimeout(Poco::Timespan(3600, 0));
+    std::shared_ptr<TableWebSocketConnection> connection(new TableWebSocketConnection(ws));
+    const long long id = m_emulator->ConnectSocket(connection);
+    std::vector<char> buffer(1 << 16);
+    std::string message;
+    for (;;)
+    {
+        int flags = 0;
+        int n = 0;
+        try
+        {
+            n = ws.receiveFrame(buffer.data(), static_cast<int>(buffer.size()), flags);
+        }
+        catch (const Poco::TimeoutException&)
+        {
+            continue;
+        }
+        catch (...)
+        {
+            break;
+        }
+        const int opcode = flags & Poco::Net::WebSocket::FRAME_OP_BITMASK;
+        if (n <= 0 && opcode != Poco::Net::WebSocket::FRAME_OP_CONT && opcode != Poco::Net::WebSocket::FRAME_OP_TEXT)
+            break;
+        if (opcode == Poco::Net::WebSocket::FRAME_OP_CLOSE)
+            break;
+        if (opcode == Poco::Net::WebSocket::FRAME_OP_TEXT || opcode == Poco::Net::WebSocket::FRAME_OP_CONT)
+        {
+            message.append(buffer.data(), static_cast<size_t>(n));
+            if (flags & Poco::Net::WebSocket::FRAME_FLAG_FIN)
+            {
+                m_emulator->OnSocketText(id, message);
+                message.clear();
+            }
+        }
+    }
+    m_emulator->DisconnectSocket(id);
+    connection->Stop();
+}
+
+} // namespace testserver

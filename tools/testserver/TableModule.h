@@ -1,0 +1,34 @@
+#pragma once
+#include "testserver/GameApi.h"
+#include "testserver/Module.h"
+#include "testserver/TableEmulator.h"
+
+#include <Poco/Net/WebSocket.h>
+
+#include <memory>
+
+namespace testserver {
+
+// Puts the table emulator on a server: the table commands of the game API, and the table web
+// socket at "/" of the same listener (the client connects to "ws://host:port" with no path).
+class TableModule : public Module
+{
+public:
+    TableModule(GameApi& api, TableClock& clock, const TableEmulator::Options& options = TableEmulator::Options());
+    ~TableModule() override;
+
+    const char* name() const override { return "table"; }
+    void install(TestServer& server) override;
+
+    TableEmulator& emulator() { return *m_emulator; }
+
+private:
+    void OnCall(GameApiCall& call);
+    void ServeSocket(Poco::Net::WebSocket& ws);
+
+    GameApi& m_api;
+    TableClock& m_clock;
+    std::unique_ptr<TableEmulator> m_emulator;
+};
+
+} // namespace testserver
