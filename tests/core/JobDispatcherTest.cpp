@@ -249,6 +249,24 @@ TEST_F(JobDispatcherTest, JobQueuedWhileRunningWakesTheIdleWorker)
     ASSERT_TRUE(b.out.tryWait(kBound));
 }
 
+TEST_F(JobDispatcherTest, JobsRunOnAThreadOfTheDispatchersOwn)
+{
+    // A framework thread (Poco::Thread::current() set) is detached from the JVM after each
+    // bridge call; a named thread of our own, not one borrowed from the shared pool.
+    Queued a = Queue("A");
+    std::string name;
+    bool framework = false;
+    a.script->during = [&] {
+        framework = Poco::Thread::current() != nullptr;
+        if (framework)
+            name = Poco::Thread::current()->getName();
+    };
+    dispatcher.start();
+    ASSERT_TRUE(a.out.tryWait(kBound));
+    EXPECT_TRUE(framework);
+    EXPECT_EQ(name, "JobDispatcher");
+}
+
 // ---- start, pause, resume, stop ----
 
 TEST_F(JobDispatcherTest, StartingTwiceStartsOneWorker)
