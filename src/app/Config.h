@@ -1,0 +1,13 @@
+#pragma once
+// The build's configuration: static values set at static initialisation. Deployment values
+// (hosts, keys) come from the build settings, never from literals here.
+#include <string>
+
+class Config
+{
+public:
+    // The app code at the head of the user agent.
+    static const std::string s_strProjectShortCode;
+    // The app's Java package in JNI form.
+    static const std::string s_strJavaPackagePath;
+};
