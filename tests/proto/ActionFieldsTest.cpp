@@ -1,0 +1,234 @@
+// Golden form fields of every command record, as the envelope flattens them.
+#include "QVTemplate/server/CActionClaimGift.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/CActionCrossSellRedeem.h"
+#include "QVTemplate/storage/CActionGameBecomePlayer.h"
+#include "QVTemplate/storage/CActionGameBecomeViewer.h"
+#include "QVTemplate/storage/CActionGameClaimMiniReward.h"
+#include "QVTemplate/storage/CActionGameClaimReward.h"
+#include "QVTemplate/storage/CActionGameGetGameStatus.h"
+#include "QVTemplate/storage/CActionGameGetTable.h"
+#include "QVTemplate/storage/CActionGameInviteFriendTojoinGame.h"
+#include "QVTemplate/storage/CActionGameJoin.h"
+#include "QVTemplate/storage/CActionGameLeave.h"
+#include "QVTemplate/storage/CActionGameListTrans.h"
+#include "QVTemplate/storage/CActionGameStartGame.h"
+#include "QVTemplate/storage/CActionNoticeClaimReward.h"
+#include "QVTemplate/storage/CActionNoticeUpdateApndt.h"
+#include "QVTemplate/storage/CActionNoticeUpdateGcmdt.h"
+#include "QVTemplate/storage/CActionPaymentVerify.h"
+#include "QVTemplate/storage/CActionPromoteActRedeem.h"
+#include "QVTemplate/storage/CActionSendGift.h"
+#include "QVTemplate/storage/CActionTrackLaunch.h"
+#include "QVTemplate/storage/CActionTrackNoticeOpen.h"
+#include "QVTemplate/storage/CActionUserAddFriend.h"
+#include "QVTemplate/storage/CActionUserClaimDailyBonus.h"
+#include "QVTemplate/storage/CActionUserClaimMultiHrsBonus.h"
+#include "QVTemplate/storage/CActionUserFbAddFriend.h"
+#include "QVTemplate/storage/CActionUserFbLink.h"
+#include "QVTemplate/storage/CActionUserLikeFriend.h"
+#include "QVTemplate/storage/CActionUserRemoveFriend.h"
+#include "QVTemplate/storage/CActionUserUpdateApndt.h"
+#include "QVTemplate/storage/CActionUserUpdateGcmdt.h"
+#include "QVTemplate/storage/CActionUserUpdateUserName.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+using namespace QVTemplate::storage;
+using QVTemplate::server::CActionClaimGift;
+using QVTemplate::server::CQVServerData;
+using QVTemplate::server::CQVServerDataAction;
+
+namespace {
+
+typedef std::map<std::string, std::string> Fields;
+typedef Poco::SharedPtr<CQVServerDataAction> ActionPtr;
+
+// The form fields one record gives, without the envelope's token, getinfo and cs.
+Fields Flatten(CQVServerDataAction& action)
+{
+    Poco::AutoPtr<CQVServerData> envelope(new CQVServerData());
+    Json::Value request;
+    action.PopulateRequest(request);
+    envelope->PreProcessAction(request);
+    return envelope->GetRequestMap();
+}
+
+Poco::SharedPtr<CInGameIdentity> Identity(long long gameId, long long sn, bool withPlayer = true)
+{
+    Poco::SharedPtr<CInGamePlayer> player;
+    if (withPlayer)
+    {
+        player = new CInGamePlayer();
+        player->SetSN(sn);
+    }
+    return new CInGameIdentity(2, 5, 7000000001LL, gameId, player);
+}
+
+struct GoldenCase
+{
+    const char* name;
+    std::function<ActionPtr()> make;
+    Fields fields;
+};
+
+const long long kBigTable = 7000000001LL;
+
+const GoldenCase kCases[] = {
+    // user
+    {"fb_link", [] { return ActionPtr(new CActionUserFbLink("fb1", "Ann", "fbtok")); },
+     {{"controller", "user"}, {"action", "fb_link"}, {"fbid", "fb1"}, {"fbname", "Ann"}, {"fbtoken", "fbtok"}}},
+    {"add_fb_friend", [] { return ActionPtr(new CActionUserFbAddFriend("fb1", "fbtok")); },
+     {{"controller", "user"}, {"action", "add_fb_friend"}, {"fbid", "fb1"}, {"fbtoken", "fbtok"}}},
+    {"add_friend keeps 64 bits", [] { return ActionPtr(new CActionUserAddFriend(9007199254740993LL)); },
+     {{"controller", "user"}, {"action", "add_friend"}, {"tpid", "9007199254740993"}}},
+    {"remove_friend_request keeps 64 bits", [] { return ActionPtr(new CActionUserRemoveFriend(5000000000LL)); },
+     {{"controller", "user"}, {"action", "remove_friend_request"}, {"tpid", "5000000000"}}},
+    {"update_name", [] { return ActionPtr(new CActionUserUpdateUserName("Bob & Co")); },
+     {{"controller", "user"}, {"action", "update_name"}, {"name", "Bob & Co"}}},
+    {"claim_daily_bonus", [] { return ActionPtr(new CActionUserClaimDailyBonus()); },
+     {{"controller", "user"}, {"action", "claim_daily_bonus"}}},
+    {"claim_mhour_bonus", [] { return ActionPtr(new CActionUserClaimMultiHrsBonus()); },
+     {{"controller", "user"}, {"action", "claim_mhour_bonus"}}},
+    {"user update_apndt", [] { return ActionPtr(new CActionUserUpdateApndt("apn", 1)); },
+     {{"controller", "user"}, {"action", "update_apndt"}, {"apndt", "apn"}, {"set_game", "1"}}},
+    {"user update_gcmdt", [] { return ActionPtr(new CActionUserUpdateGcmdt("gcm", 0, false)); },
+     {{"controller", "user"}, {"action", "update_gcmdt"}, {"gcmdt", "gcm"}, {"set_game", "0"}}},
+    {"user update_admdt", [] { return ActionPtr(new CActionUserUpdateGcmdt("adm", 1, true)); },
+     {{"controller", "user"}, {"action", "update_admdt"}, {"admdt", "adm"}, {"set_game", "1"}}},
+    {"like from a profile", [] { return ActionPtr(new CActionUserLikeFriend({1, 5000000000LL})); },
+     {{"controller", "user"}, {"action", "like"}, {"tpid", "[ 1, 5000000000 ]\n"}}},
+    {"like at a table sends game_id 0", [] { return ActionPtr(new CActionUserLikeFriend({3}, 2, 5, kBigTable, 0)); },
+     {{"controller", "user"}, {"action", "like"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "7000000001"},
+      {"game_id", "0"}, {"tpid", "[ 3 ]\n"}}},
+    {"like with no ids", [] { return ActionPtr(new CActionUserLikeFriend(std::vector<long long>())); },
+     {{"controller", "user"}, {"action", "like"}, {"tpid", "null\n"}}},
+    // game
+    {"get_table any table", [] { return ActionPtr(new CActionGameGetTable(2, 5, 1)); },
+     {{"controller", "game"}, {"action", "get_table"}, {"gamble_id", "2"}, {"room_id", "5"}, {"t_mode", "1"}}},
+    {"get_table given table", [] { return ActionPtr(new CActionGameGetTable(2, 5, 1, kBigTable)); },
+     {{"controller", "game"}, {"action", "get_table"}, {"gamble_id", "2"}, {"room_id", "5"}, {"t_mode", "1"},
+      {"table_id", "7000000001"}}},
+    {"join without flag or buy-in", [] { return ActionPtr(new CActionGameJoin(2, 5, kBigTable, false)); },
+     {{"controller", "game"}, {"action", "join_game"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "7000000001"}}},
+    {"join with virtual player and buy-in",
+     [] {
+         CActionGameJoin* a = new CActionGameJoin(2, 5, kBigTable, true);
+         a->SetBuyInAmount(6000000000LL);
+         return ActionPtr(a);
+     },
+     {{"controller", "game"}, {"action", "join_game"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "7000000001"},
+      {"ja", "1"}, {"chip", "6000000000"}}},
+    {"start_game serial 0, game 0", [] { return ActionPtr(new CActionGameStartGame(2, 5, 9, 0, 0)); },
+     {{"controller", "game"}, {"action", "start_game"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "9"}, {"sn", "0"}}},
+    {"start_game no serial", [] { return ActionPtr(new CActionGameStartGame(2, 5, 9, 8000000000LL, -1)); },
+     {{"controller", "game"}, {"action", "start_game"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "9"},
+      {"game_id", "8000000000"}}},
+    {"leave_game no serial", [] { return ActionPtr(new CActionGameLeave(2, 5, 9, 11, 77, false, -1)); },
+     {{"controller", "game"}, {"action", "leave_game"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "9"},
+      {"game_id", "11"}, {"pid", "77"}}},
+    {"leave_after_game with serial", [] { return ActionPtr(new CActionGameLeave(2, 5, 9, 0, 77, true, 4)); },
+     {{"controller", "game"}, {"action", "leave_after_game"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "9"},
+      {"pid", "77"}, {"sn", "4"}}},
+    {"become_player: player id before game id", [] { return ActionPtr(new CActionGameBecomePlayer(2, 5, 9, 77, 12)); },
+     {{"controller", "game"}, {"action", "become_player"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "9"},
+      {"game_id", "12"}, {"pid", "77"}}},
+    {"become_viewer game 0", [] { return ActionPtr(new CActionGameBecomeViewer(2, 5, 9, 77, 0)); },
+     {{"controller", "game"}, {"action", "become_viewer"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "9"},
+      {"pid", "77"}}},
+    {"get_game_status",
+     [] {
+         CActionGameGetGameStatus* a = new CActionGameGetGameStatus(true);
+         a->SetId(2, 5, kBigTable, 13);
+         return ActionPtr(a);
+     },
+     {{"controller", "game"}, {"action", "get_game_status"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"game_id", "13"}, {"direct", "1"}}},
+    {"list_player_txn",
+     [] { return ActionPtr(new CActionGameListTrans(CActionGameListTrans::eLIST_PLAYER_TXN, Identity(13, -1), 21)); },
+     {{"controller", "game"}, {"action", "list_player_txn"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"ptid", "21"}}},
+    {"list_table_txn",
+     [] { return ActionPtr(new CActionGameListTrans(CActionGameListTrans::eLIST_TABLE_TXN, Identity(13, -1), 22)); },
+     {{"controller", "game"}, {"action", "list_table_txn"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"ttid", "22"}}},
+    {"list_game_txn sends game_id 0",
+     [] { return ActionPtr(new CActionGameListTrans(CActionGameListTrans::eLIST_GAME_TXN, Identity(0, -1), 23)); },
+     {{"controller", "game"}, {"action", "list_game_txn"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"game_id", "0"}, {"gtid", "23"}}},
+    {"claim_reward game 0, no serial",
+     [] { return ActionPtr(new CActionGameClaimReward(2, 5, kBigTable, 0, 77, 6000000000LL, 30, 1, -1)); },
+     {{"controller", "game"}, {"action", "claim_reward"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"game_id", "0"}, {"pid", "77"}, {"chip", "6000000000"}, {"exp", "30"}, {"win", "1"}}},
+    {"claim_reward with serial", [] { return ActionPtr(new CActionGameClaimReward(2, 5, 9, 14, 77, 100, 3, 0, 6)); },
+     {{"controller", "game"}, {"action", "claim_reward"}, {"gamble_id", "2"}, {"room_id", "5"}, {"table_id", "9"},
+      {"game_id", "14"}, {"pid", "77"}, {"chip", "100"}, {"exp", "3"}, {"win", "0"}, {"sn", "6"}}},
+    {"claim_mini_reward", [] { return ActionPtr(new CActionGameClaimMiniReward(1, 2, 3, 4, 5, 6, 7, 8, 9)); },
+     {{"controller", "game"}, {"action", "claim_mini_reward"}, {"mgame_id", "1"}, {"level", "2"}, {"use_ticket", "3"},
+      {"like", "4"}, {"gift", "5"}, {"chip", "6"}, {"gold", "7"}, {"ticket", "8"}, {"win", "9"}}},
+    {"invite_game", [] { return ActionPtr(new CActionGameInviteFriendTojoinGame({4, 5}, 5, kBigTable, 2)); },
+     {{"controller", "game"}, {"action", "invite_game"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"tpid", "[ 4, 5 ]\n"}}},
+    // item, payment, notice, track, promote, cross-sell
+    {"gift outside a table", [] { return ActionPtr(new CActionSendGift(3, {8}, Poco::SharedPtr<CInGameIdentity>())); },
+     {{"controller", "item"}, {"action", "gift"}, {"iid", "3"}, {"tpid", "[ 8 ]\n"}}},
+    {"gift at a table, serial unknown", [] { return ActionPtr(new CActionSendGift(3, {8}, Identity(0, -1))); },
+     {{"controller", "item"}, {"action", "gift"}, {"iid", "3"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"game_id", "0"}, {"tpid", "[ 8 ]\n"}}},
+    {"gift at a table, serial 0", [] { return ActionPtr(new CActionSendGift(3, {8}, Identity(15, 0))); },
+     {{"controller", "item"}, {"action", "gift"}, {"iid", "3"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"game_id", "15"}, {"sn", "0"}, {"tpid", "[ 8 ]\n"}}},
+    {"gift at a table without a seated player", [] { return ActionPtr(new CActionSendGift(3, {8}, Identity(15, 0, false))); },
+     {{"controller", "item"}, {"action", "gift"}, {"iid", "3"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"game_id", "15"}, {"tpid", "[ 8 ]\n"}}},
+    {"claim_gift", [] { return ActionPtr(new CActionClaimGift("req1", 5000000000LL, 4)); },
+     {{"controller", "item"}, {"action", "claim_gift"}, {"fb_req_id", "req1"}, {"from_pid", "5000000000"}, {"iid", "4"}}},
+    {"payment verify", [] { return ActionPtr(new CActionPaymentVerify(5000000000LL, "rcpt", 1.99, "USD", "u1")); },
+     {{"controller", "payment"}, {"action", "verify"}, {"user_id", "5000000000"}, {"receipt", "rcpt"}, {"price", "1.99"},
+      {"cur_code", "USD"}, {"open_udid", "u1"}}},
+    {"payment verify, large price", [] { return ActionPtr(new CActionPaymentVerify(1, "r", 1000000.0, "EUR", "u")); },
+     {{"controller", "payment"}, {"action", "verify"}, {"user_id", "1"}, {"receipt", "r"}, {"price", "1e+06"},
+      {"cur_code", "EUR"}, {"open_udid", "u"}}},
+    {"notice open", [] { return ActionPtr(new CActionNoticeClaimReward(12, 7, 1700000000000LL)); },
+     {{"controller", "notice"}, {"action", "open"}, {"notice_id", "12"}, {"msg_id", "7"}, {"rwd_expiry", "1700000000000"}}},
+    {"notice update_apndt", [] { return ActionPtr(new CActionNoticeUpdateApndt("apn")); },
+     {{"controller", "notice"}, {"action", "update_apndt"}, {"apndt", "apn"}}},
+    {"notice update_gcmdt", [] { return ActionPtr(new CActionNoticeUpdateGcmdt("gcm", false)); },
+     {{"controller", "notice"}, {"action", "update_gcmdt"}, {"gcmdt", "gcm"}}},
+    {"notice update_admdt", [] { return ActionPtr(new CActionNoticeUpdateGcmdt("adm", true)); },
+     {{"controller", "notice"}, {"action", "update_admdt"}, {"admdt", "adm"}}},
+    {"track launch", [] { return ActionPtr(new CActionTrackLaunch("u-1")); },
+     {{"controller", "track"}, {"action", "add"}, {"type", "launch"}, {"param", "{\"open_udid\":\"u-1\"}"}}},
+    {"track notice_open", [] { return ActionPtr(new CActionTrackNoticeOpen(12, 7)); },
+     {{"controller", "track"}, {"action", "add"}, {"type", "notice_open"}, {"param", "{\"notice_id\":12, \"msg_id\":7}"}}},
+    {"promote daily notice", [] { return ActionPtr(new CActionPromoteActRedeem(0)); },
+     {{"controller", "promote"}, {"action", "act_redeem"}, {"act_code", "daily_notice"}}},
+    {"promote other code", [] { return ActionPtr(new CActionPromoteActRedeem(3)); },
+     {{"controller", "promote"}, {"action", "act_redeem"}, {"act_code", ""}}},
+    {"cross_sell redeem", [] { return ActionPtr(new CActionCrossSellRedeem("r1", "c1")); },
+     {{"controller", "cross_sell"}, {"action", "redeem"}, {"ref_id", "r1"}, {"ref_code", "c1"}}},
+};
+
+} // namespace
+
+TEST(ActionFields, GoldenFormFieldsOfEveryCommand)
+{
+    for (const GoldenCase& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        ActionPtr action = c.make();
+        EXPECT_EQ(Flatten(*action), c.fields);
+        // Writing the same record again gives the same fields.
+        EXPECT_EQ(Flatten(*action), c.fields);
+    }
+}
+
+TEST(ActionFields, NoticeOpenParamIsTwentyEightCharacters)
+{
+    CActionTrackNoticeOpen a(12, 7);
+    EXPECT_EQ(Flatten(a)["param"].size(), 28u);
+}
