@@ -1,5 +1,6 @@
 #include "engine/Sprite.h"
 
+#include "engine/RenderTexture.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
@@ -129,6 +130,13 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
 {
     return frame && m_frame == frame;
+}
+
+void Sprite::draw()
+{
+    if (RenderTexture* target = RenderTexture::current())
+        if (m_texture)
+            target->record(this);
 }
 
 std::string Sprite::getDumpText() const

@@ -49,6 +49,7 @@ public:
     const std::string& getFileName() const { return m_file; }
 
     std::string getDumpText() const override;
+    void draw() override;
 
 protected:
     Texture2D* m_texture = nullptr;
