@@ -123,7 +123,7 @@ const RecordCase kCopies[] = {
      "1|2|3|4|5|6|7"},
     {"society copy", [] { CSociety a; a.SetPid(9); a.SetName("n"); a.SetVipTier(3); CPlaying at; at.SetRoomId(4); a.SetPlaying(at);
                          CSociety b; b = a; return Text(b.GetPid(), b.GetName(), b.GetVipTier(), b.GetPlaying().GetRoomId()); }, "9|n|3|4"},
-    {"society id keeps its low 32 bits", [] { CSociety a; a.SetPid(4294967301LL); return Text(a.GetPid()); }, "5"},
+    {"society id keeps all 64 bits", [] { CSociety a; a.SetPid(4294967301LL); return Text(a.GetPid()); }, "4294967301"},
     {"society id is sign-extended", [] { CSociety a; a.SetPid(-2); return Text(a.GetPid()); }, "-2"},
     {"trophy copy shares its reward record",
      [] { CTrophy a; CTrophy b(a); b.GetMHourReward()->SetRewardQuantity(9); return Text(a.GetMHourReward()->GetRewardQuantity()); }, "9"},

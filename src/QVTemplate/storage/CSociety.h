@@ -4,15 +4,14 @@
 
 namespace QVTemplate { namespace storage {
 
-// One player of the society list. The id is kept in 32 bits, as the list sends it.
+// One player of the society list.
 class CSociety
 {
 public:
     virtual ~CSociety() = default;
 
-    virtual void SetPid(const long long& pid) { m_iPid = static_cast<int>(static_cast<unsigned long long>(pid) & 0xFFFFFFFFull); }
-    virtual long long GetPid() const { return m_iPid; }
-    virtual long long GetPid() { return m_iPid; }
+    // Player ids are 64-bit end to end.
+    QV_RECORD_ACCESSORS(long long, Pid, m_llPid)
     QV_RECORD_ACCESSORS(std::string, Name, m_strName)
     QV_RECORD_ACCESSORS(std::string, Fbid, m_strFbid)
     QV_RECORD_ACCESSORS(int, VipTier, m_iVipTier)
@@ -21,7 +20,7 @@ public:
     QV_RECORD_ACCESSORS(CPlaying, Playing, m_playing)
 
 protected:
-    int m_iPid = 0;
+    long long m_llPid = 0;
     std::string m_strName;
     std::string m_strFbid;
     std::string m_strPicFbid;
