@@ -1,6 +1,7 @@
 // Defaults and copy semantics of the value records, as a table of cases: each case computes
 // a text from fresh records and names the text it must give.
 #include <gtest/gtest.h>
+#include "ModelTestUtil.h"
 #include <ctime>
 #include <functional>
 #include <sstream>
@@ -37,15 +38,7 @@ using namespace QVTemplate::storage;
 
 namespace {
 
-// Joins values with "|" so one case can check several fields at once.
-template <typename... T>
-std::string Text(const T&... values)
-{
-    std::ostringstream out;
-    const char* sep = "";
-    ((out << sep << values, sep = "|"), ...);
-    return out.str();
-}
+using modeltest::Text;
 
 std::string PlayerText(const CPlayer& p)
 {
