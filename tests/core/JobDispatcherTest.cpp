@@ -1,3 +1,4 @@
+#include "CoreFixture.h"
 #include "QVFramework/JobDispatcherImpl.h"
 #include "QVFramework/JobOutput.h"
 
@@ -21,7 +22,7 @@ using namespace QVFramework;
 namespace {
 
 // Upper bound for what must happen; a green run never gets near it.
-const long kBound = 5000;
+const long kBound = coretest::kBound;
 // How long a test watches for something that must not happen.
 const long kQuiet = 60;
 
@@ -353,8 +354,8 @@ TEST_F(JobDispatcherTest, StopWaitsForTheRunningJobKeepsTheQueueAndRestarts)
         dispatcher.stop();
         stopped.set();
     });
+    ASSERT_TRUE(coretest::WaitUntil([&] { return dispatcher.getStatus() == 2; }));
     EXPECT_FALSE(stopped.tryWait(kQuiet)) << "stop returns only after the running job";
-    EXPECT_EQ(dispatcher.getStatus(), 2);
     dispatcher.start();
     EXPECT_EQ(dispatcher.getStatus(), 2) << "starting a stopping dispatcher does nothing";
     release.set();

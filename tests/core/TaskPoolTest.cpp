@@ -334,6 +334,21 @@ TEST_F(TaskPoolTest, AddingLogsTheOperationOfBaseTasksOnly)
         << "the carrier is added without the line";
 }
 
+TEST_F(TaskPoolTest, ContainerFindsHeldTasksAndUnknownPoolsFallBackToTheGeneralOne)
+{
+    ASSERT_TRUE(WorkersIdle());
+    Poco::Event gate(Poco::Event::EVENT_MANUALRESET);
+    Poco::AutoPtr<GatedTask> t = Make(1, nullptr, 0, &gate);
+    task::CWorkerContainer::MapTaskID(t->GetTaskId(), static_cast<task::TaskType>(5));
+    TaskManager().AddTask(t);
+    EXPECT_EQ(task::CWorkerContainer::GetTask(t->GetTaskId()).get(), t.get());
+    EXPECT_EQ(WorkerOf(t->GetTaskId()), 0);
+    gate.set();
+    ASSERT_TRUE(posted.WaitFor(1));
+    ASSERT_TRUE(WorkersIdle());
+    EXPECT_TRUE(task::CWorkerContainer::GetTask(t->GetTaskId()).isNull());
+}
+
 TEST_F(TaskPoolTest, TestTaskPrintsItsStartAndFinish)
 {
     task::CTestTask t(42, group);

@@ -27,7 +27,10 @@ void CWorkerContainer::init()
     std::call_once(s_initOnce, [] {
         s_pThreadCountMap = new std::map<TaskType, int>();
         s_pThreadMap = new std::map<TaskType, WorkerList>();
-        s_pTaskType = new std::map<long long, TaskType>();
+        {
+            Poco::FastMutex::ScopedLock lock(s_taskTypeMutex);
+            s_pTaskType = new std::map<long long, TaskType>();
+        }
         (*s_pThreadCountMap)[TASK_TYPE_GENERAL] = kGeneralPoolSize;
         WorkerList& workers = (*s_pThreadMap)[TASK_TYPE_GENERAL];
         for (int i = 0; i < kGeneralPoolSize; ++i)
@@ -41,12 +44,18 @@ void CWorkerContainer::init()
 TaskType CWorkerContainer::TypeOf(long long taskId)
 {
     Poco::FastMutex::ScopedLock lock(s_taskTypeMutex);
+    if (!s_pTaskType)
+        return TASK_TYPE_GENERAL;
     auto it = s_pTaskType->find(taskId);
     return it == s_pTaskType->end() ? TASK_TYPE_GENERAL : it->second;
 }
 
 const CWorkerContainer::WorkerList& CWorkerContainer::GetWorkers(TaskType type)
 {
+    // Before init there are no workers.
+    static const WorkerList s_none;
+    if (!s_pThreadMap)
+        return s_none;
     auto it = s_pThreadMap->find(type);
     if (it == s_pThreadMap->end())
         it = s_pThreadMap->find(TASK_TYPE_GENERAL);
@@ -69,6 +78,8 @@ void CWorkerContainer::AddTask(const CAbstractTaskPtr& task)
 int CWorkerContainer::GetIndex(TaskType type)
 {
     const WorkerList& workers = GetWorkers(type);
+    if (!s_pThreadCountMap)
+        return 0;
     auto countIt = s_pThreadCountMap->find(type);
     int size = countIt == s_pThreadCountMap->end() ? static_cast<int>(workers.size()) : countIt->second;
     if (size > static_cast<int>(workers.size()))
@@ -90,7 +101,8 @@ int CWorkerContainer::GetIndex(TaskType type)
 void CWorkerContainer::MapTaskID(long long taskId, TaskType type)
 {
     Poco::FastMutex::ScopedLock lock(s_taskTypeMutex);
-    (*s_pTaskType)[taskId] = type;
+    if (s_pTaskType)
+        (*s_pTaskType)[taskId] = type;
 }
 
 CAbstractTaskPtr CWorkerContainer::GetTask(long long taskId)
