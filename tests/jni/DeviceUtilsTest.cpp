@@ -2,6 +2,7 @@
 
 #include "QVFramework/CJniHandleTable.h"
 #include "QVFramework/CQVDeviceUtils.h"
+#include "QVFramework/QVJniClassCache.h"
 
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"
@@ -61,6 +62,9 @@ struct RecordingHandler : IQVDeviceUtilsHandler
         std::lock_guard<std::mutex> lock(mutex);
         buttons.push_back(buttonIndex);
         onJavaThread = jvmharness::IsAttached() && std::this_thread::get_id() != mainThread;
+        // Java's own callback threads are never detached by the library.
+        detachOnJavaThread = QVJniClassCache::DetachJVMThread();
+        attachedAfterDetach = jvmharness::IsAttached();
     }
     std::vector<int> Buttons()
     {
@@ -70,6 +74,8 @@ struct RecordingHandler : IQVDeviceUtilsHandler
     std::mutex mutex;
     std::vector<int> buttons;
     bool onJavaThread = false;
+    int detachOnJavaThread = 0;
+    bool attachedAfterDetach = false;
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -374,6 +380,8 @@ TEST_F(DeviceUtilsTest, AlertViewAnswerReachesTheHandlerOnAJavaThreadOnce)
     ASSERT_TRUE(device.AwaitIdle());
     EXPECT_EQ(handler.Buttons(), std::vector<int>{2});
     EXPECT_TRUE(handler.onJavaThread);
+    EXPECT_EQ(handler.detachOnJavaThread, -1);
+    EXPECT_TRUE(handler.attachedAfterDetach);
 
     // A second answer for the same view, a made-up id and "no handler" are all dropped.
     for (const std::string& raw : {std::to_string(id) + ",1", std::string("987654,1"), std::string("0,1")})

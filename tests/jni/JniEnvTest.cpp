@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
@@ -50,11 +51,37 @@ TEST(JniLoad, BootsAndRegistersTheBridgeClasses)
 
 TEST(JniLoad, LoadHookReturnsVersionOnePointFourAndKeepsFirstRegistrations)
 {
+    jnitest::LogLines log;
     jclass before = QVJniClassCache::GetJClass(kDevice);
     jobject objectBefore = QVJniClassCache::GetJClassObj(kGooglePlay);
     EXPECT_EQ(JNI_OnLoad(jvmharness::Vm(), nullptr), 0x10004);
     EXPECT_EQ(QVJniClassCache::GetJClass(kDevice), before);
     EXPECT_EQ(QVJniClassCache::GetJClassObj(kGooglePlay), objectBefore);
+
+    // The shop's class with its object first, then the bridges in their fixed order.
+    const std::vector<std::string> order = {
+        kGooglePlay,
+        "org/qvframework/qvfacebook/QVFBCpp2Java",
+        "org/qvframework/socket/CXSocketCpp2Java",
+        "org/qvframework/socket/CXSocketHelper",
+        "org/qvframework/socket/CXSocketJava2Cpp",
+        kDevice,
+        "com/velmaris/blackjack/AndroidSystemUtilHelper",
+        "org/qvframework/qvgoogleanalytics/CQVGoogleAnalyticsCpp2Java",
+        "org/qvframework/qvnotification/CQVNotificationCpp2Java",
+    };
+    std::vector<std::string> added;
+    const auto lines = log.All();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "JNI_OnLoad");
+    for (const auto& line : lines)
+    {
+        const std::string mark = "adding class ";
+        auto at = line.find(mark);
+        if (at != std::string::npos)
+            added.push_back(line.substr(at + mark.size(), line.find(' ', at + mark.size()) - at - mark.size()));
+    }
+    EXPECT_EQ(added, order);
 }
 
 TEST(JniLoad, MissingClassIsEnteredAsNullAndLookupsFallBack)
