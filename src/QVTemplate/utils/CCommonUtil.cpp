@@ -1,0 +1,49 @@
+#include "QVTemplate/utils/CCommonUtil.h"
+
+#include "QVFramework/QVLoggerUtil.h"
+#include "android/AssetManager.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace QVTemplate {
+namespace utils {
+
+void CCommonUtil::SetSpriteTexture(engine::Sprite* sprite, const std::string& image, const std::string& fallbackImage)
+{
+    if (!sprite)
+        return;
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* texture = cache->addImage(image);
+    if (!texture)
+        texture = cache->addImage(fallbackImage);
+    if (!texture)
+    {
+        QVFramework::IQVLogger* logger =
+            QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger();
+        if (logger)
+            logger->Log("CommonUtil", "SetSpriteTexture", QVFramework::IQVLogger::LOG_LEVEL_DEBUG,
+                        "CCommonUtil::SetSpriteTexture fail, the image is %s", image.c_str());
+        return;
+    }
+    sprite->setTexture(texture);
+    const engine::Size size = texture->getContentSize();
+    sprite->setTextureRect(engine::Rect(0, 0, size.width, size.height));
+}
+
+int CCommonUtil::GetImageCountInFolder(const std::string& folder, const std::string& namePart)
+{
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() == '/')
+        dir.pop_back();
+    android::AssetDir assets(dir);
+    int count = 0;
+    while (const char* name = assets.GetNextFileName())
+    {
+        if (std::string(name).find(namePart) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace utils
+} // namespace QVTemplate
