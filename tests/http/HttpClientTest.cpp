@@ -43,7 +43,7 @@ protected:
     static TestServer::Options Options()
     {
         TestServer::Options o;
-        o.tls = o.badTls = true;
+        o.tls = o.badTls = o.wrongHostTls = true;
         return o;
     }
     HttpClientTest() : server(Options()) {}
@@ -450,6 +450,7 @@ TEST_F(HttpClientTest, TlsVerifiesTheServer)
         {"https://localhost:" + tlsPort + "/secure", true, 0, 1},
         {"http://127.0.0.1:" + tlsPort + "/secure", true, 0, 1}, // the flag, not the scheme, decides
         {server.badTlsUrl("/secure"), true, 5, 0},               // refused on every try
+        {server.wrongHostTlsUrl("/secure"), true, 5, 0},         // the test CA's, but for another host
         {"https://127.0.0.1:" + std::to_string(server.port()) + "/secure", false, 0, 1},
     };
     for (const Case& c : cases)

@@ -242,17 +242,18 @@ TEST_F(TestServerTest, WebSocketHookEchoes)
 TEST(TestServerTlsTest, TestCaVerifiesAndTheOtherCertificateDoesNot)
 {
     TestServer::Options o;
-    o.tls = o.badTls = true;
+    o.tls = o.badTls = o.wrongHostTls = true;
     TestServer server(o);
     server.start();
     server.reply("/hello", Reply::text("over tls"));
     const testserver::TlsMaterial& tls = testserver::TlsMaterial::shared();
 
-    auto fetch = [&](std::uint16_t port) {
+    auto fetch = [&](std::uint16_t port, bool checkHost) {
         Poco::Net::Context::Params p;
         p.caLocation = tls.caFile();
         p.verificationMode = Poco::Net::Context::VERIFY_STRICT;
         Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, p);
+        ctx->enableExtendedCertificateVerification(checkHost);
         Poco::Net::HTTPSClientSession s("127.0.0.1", port, ctx);
         s.setTimeout(Poco::Timespan(5, 0));
         Poco::Net::HTTPRequest req(Poco::Net::HTTPRequest::HTTP_GET, "/hello", Poco::Net::HTTPMessage::HTTP_1_1);
@@ -262,9 +263,11 @@ TEST(TestServerTlsTest, TestCaVerifiesAndTheOtherCertificateDoesNot)
         Poco::StreamCopier::copyToString(s.receiveResponse(head), body);
         return body;
     };
-    EXPECT_EQ("over tls", fetch(server.tlsPort()));
-    EXPECT_THROW(fetch(server.badTlsPort()), Poco::Exception);
+    EXPECT_EQ("over tls", fetch(server.tlsPort(), true));
+    EXPECT_THROW(fetch(server.badTlsPort(), false), Poco::Exception);
+    // The other-host certificate is the test CA's own: only a host check refuses it.
+    EXPECT_EQ("over tls", fetch(server.wrongHostTlsPort(), false));
     std::vector<RecordedRequest> seen = server.requests("/hello");
-    ASSERT_EQ(1u, seen.size());
+    ASSERT_EQ(2u, seen.size());
     EXPECT_TRUE(seen[0].secure);
 }

@@ -215,6 +215,10 @@ std::string TestServer::base(bool secure, std::uint16_t port) const
 std::string TestServer::url(const std::string& path) const { return base(false, m_httpPort) + path; }
 std::string TestServer::tlsUrl(const std::string& path) const { return base(true, m_tlsPort) + path; }
 std::string TestServer::badTlsUrl(const std::string& path) const { return base(true, m_badTlsPort) + path; }
+std::string TestServer::wrongHostTlsUrl(const std::string& path) const
+{
+    return base(true, m_wrongHostTlsPort) + path;
+}
 
 void TestServer::start()
 {
@@ -245,7 +249,7 @@ void TestServer::start()
     };
     // Loopback only: nothing here ever listens on another address.
     listen(false, Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", m_options.port)), m_http, m_httpPort);
-    if (m_options.tls || m_options.badTls)
+    if (m_options.tls || m_options.badTls || m_options.wrongHostTls)
     {
         const TlsMaterial& tls = TlsMaterial::shared();
         if (m_options.tls)
@@ -258,6 +262,11 @@ void TestServer::start()
                    Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", m_options.badTlsPort), 64,
                                                  serverContext(tls.badCertFile(), tls.badKeyFile())),
                    m_badTls, m_badTlsPort);
+        if (m_options.wrongHostTls)
+            listen(true,
+                   Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", m_options.wrongHostTlsPort), 64,
+                                                 serverContext(tls.wrongHostCertFile(), tls.wrongHostKeyFile())),
+                   m_wrongHostTls, m_wrongHostTlsPort);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_running = true;
@@ -287,7 +296,7 @@ void TestServer::stop()
     }
     // Each listener notices a stop only at its next accept poll; stop them side by side.
     std::vector<std::thread> stoppers;
-    for (auto* server : {&m_http, &m_tls, &m_badTls})
+    for (auto* server : {&m_http, &m_tls, &m_badTls, &m_wrongHostTls})
         if (*server)
             stoppers.emplace_back([server] { (*server)->stopAll(true); });
     for (auto& t : stoppers)
@@ -297,6 +306,7 @@ void TestServer::stop()
     m_http.reset();
     m_tls.reset();
     m_badTls.reset();
+    m_wrongHostTls.reset();
     m_pool.reset();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_running = false;

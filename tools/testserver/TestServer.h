@@ -72,6 +72,8 @@ public:
         std::uint16_t tlsPort = 0;
         bool badTls = false;           // TLS listener whose certificate must fail verification
         std::uint16_t badTlsPort = 0;
+        bool wrongHostTls = false;     // TLS listener with a test-CA certificate for another host
+        std::uint16_t wrongHostTlsPort = 0;
         int maxThreads = 64;
         Poco::Timespan receiveTimeout = Poco::Timespan(10, 0);
     };
@@ -90,9 +92,11 @@ public:
     std::uint16_t port() const { return m_httpPort; }
     std::uint16_t tlsPort() const { return m_tlsPort; }
     std::uint16_t badTlsPort() const { return m_badTlsPort; }
+    std::uint16_t wrongHostTlsPort() const { return m_wrongHostTlsPort; }
     std::string url(const std::string& path = "/") const;
     std::string tlsUrl(const std::string& path = "/") const;
     std::string badTlsUrl(const std::string& path = "/") const;
+    std::string wrongHostTlsUrl(const std::string& path = "/") const;
 
     // Routes, on every listener.
     void route(const std::string& path, Handler handler);
@@ -148,9 +152,11 @@ private:
     std::unique_ptr<Poco::Net::HTTPServer> m_http;
     std::unique_ptr<Poco::Net::HTTPServer> m_tls;
     std::unique_ptr<Poco::Net::HTTPServer> m_badTls;
+    std::unique_ptr<Poco::Net::HTTPServer> m_wrongHostTls;
     std::uint16_t m_httpPort = 0;
     std::uint16_t m_tlsPort = 0;
     std::uint16_t m_badTlsPort = 0;
+    std::uint16_t m_wrongHostTlsPort = 0;
 
     mutable std::mutex m_mutex; // guards everything below
     mutable std::condition_variable m_changed;

@@ -56,7 +56,8 @@ void addExt(X509* cert, X509* issuer, int nid, const char* value)
 }
 
 // A certificate for subject cn over key, signed by issuerKey (issuer null: self-signed).
-X509Ptr makeCert(const char* cn, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, bool isCa, long serial)
+X509Ptr makeCert(const char* cn, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, bool isCa, long serial,
+                 const char* altNames = "DNS:localhost,IP:127.0.0.1")
 {
     X509Ptr cert(X509_new());
     check(cert != nullptr, "certificate");
@@ -82,7 +83,7 @@ X509Ptr makeCert(const char* cn, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKe
         addExt(cert.get(), issuerCert, NID_basic_constraints, "critical,CA:FALSE");
         addExt(cert.get(), issuerCert, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         addExt(cert.get(), issuerCert, NID_ext_key_usage, "serverAuth");
-        addExt(cert.get(), issuerCert, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
+        addExt(cert.get(), issuerCert, NID_subject_alt_name, altNames);
         addExt(cert.get(), issuerCert, NID_authority_key_identifier, "keyid");
     }
     check(X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()) > 0, "signing");
@@ -129,6 +130,8 @@ TlsMaterial::TlsMaterial()
     m_serverKey = m_dir + "/server.key";
     m_badCert = m_dir + "/bad.pem";
     m_badKey = m_dir + "/bad.key";
+    m_wrongHostCert = m_dir + "/wronghost.pem";
+    m_wrongHostKey = m_dir + "/wronghost.key";
 
     PKeyPtr caKey = newKey();
     X509Ptr ca = makeCert("Felthaven Test CA", caKey.get(), nullptr, nullptr, true, 1);
@@ -141,7 +144,12 @@ TlsMaterial::TlsMaterial()
     PKeyPtr badKey = newKey();
     X509Ptr bad = makeCert("localhost", badKey.get(), rogue.get(), rogueKey.get(), false, 2);
 
+    PKeyPtr wrongKey = newKey();
+    X509Ptr wrong = makeCert("other.invalid", wrongKey.get(), ca.get(), caKey.get(), false, 3, "DNS:other.invalid");
+
     writeCert(m_caFile, ca.get());
+    writeCert(m_wrongHostCert, wrong.get());
+    writeKey(m_wrongHostKey, wrongKey.get());
     writeCert(m_serverCert, server.get());
     writeKey(m_serverKey, serverKey.get());
     writeCert(m_badCert, bad.get());

@@ -6,7 +6,9 @@ namespace testserver {
 // Certificates for the TLS listeners, made fresh with OpenSSL when first asked for and removed
 // when the process ends: a test CA, a server certificate it signed for "localhost" and
 // 127.0.0.1, and a look-alike certificate (same names) signed by an unrelated CA, which a
-// client that trusts only the test CA must refuse. Nothing here is ever committed.
+// client that trusts only the test CA must refuse, and a certificate the test CA signed for
+// another host ("other.invalid"), which a client checking the host must refuse. Nothing here
+// is ever committed.
 class TlsMaterial
 {
 public:
@@ -19,6 +21,8 @@ public:
     const std::string& serverKeyFile() const { return m_serverKey; }
     const std::string& badCertFile() const { return m_badCert; }
     const std::string& badKeyFile() const { return m_badKey; }
+    const std::string& wrongHostCertFile() const { return m_wrongHostCert; }
+    const std::string& wrongHostKeyFile() const { return m_wrongHostKey; }
 
     // Points OpenSSL's default trust store of this process (SSL_CERT_FILE) at the test CA, so
     // clients that load the default authorities trust it and nothing else. Call before any
@@ -38,6 +42,8 @@ private:
     std::string m_serverKey;
     std::string m_badCert;
     std::string m_badKey;
+    std::string m_wrongHostCert;
+    std::string m_wrongHostKey;
 };
 
 } // namespace testserver
