@@ -11,7 +11,8 @@
 #include <Poco/Event.h>
 #include <Poco/SharedPtr.h>
 
-namespace {
+namespace
+{
 
 using namespace QVTemplate;
 

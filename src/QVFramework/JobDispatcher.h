@@ -13,13 +13,13 @@
 #include <string>
 #include <utility>
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // A first-in-first-out queue of jobs served by exactly one worker thread. The worker is a
 // thread of the dispatcher's own (not one borrowed from the process-wide pool), so starting
 // never fails because other dispatchers hold every pooled thread.
-template <class Q>
-class JobDispatcher
+template <class Q> class JobDispatcher
 {
 public:
     typedef Poco::SharedPtr<Q> QueuedPtr;
@@ -36,13 +36,9 @@ public:
     };
 
     explicit JobDispatcher(const std::string& threadName = "JobDispatcher")
-        : m_wakeEvent(Poco::Event::EVENT_MANUALRESET),
-          m_runnable(*this, &JobDispatcher::_runActivity),
-          m_strThreadName(threadName),
-          m_bActivityStopped(true),
-          m_bActivityRunning(false),
-          m_activityDone(Poco::Event::EVENT_MANUALRESET),
-          m_pauseGate(Poco::Event::EVENT_MANUALRESET),
+        : m_wakeEvent(Poco::Event::EVENT_MANUALRESET), m_runnable(*this, &JobDispatcher::_runActivity),
+          m_strThreadName(threadName), m_bActivityStopped(true), m_bActivityRunning(false),
+          m_activityDone(Poco::Event::EVENT_MANUALRESET), m_pauseGate(Poco::Event::EVENT_MANUALRESET),
           m_iState(STATE_IDLE)
     {
         m_pauseGate.set();
@@ -183,9 +179,9 @@ protected:
         }
     }
 
-    Poco::Event m_wakeEvent;     // set when a job is queued or the dispatcher stops
-    Poco::Mutex m_queueMutex;    // guards the queue, the wake event and the job-id counter
-    Poco::Mutex m_stateMutex;    // recursive; guards the state and the pause gate
+    Poco::Event m_wakeEvent;  // set when a job is queued or the dispatcher stops
+    Poco::Mutex m_queueMutex; // guards the queue, the wake event and the job-id counter
+    Poco::Mutex m_stateMutex; // recursive; guards the state and the pause gate
     JobQueue m_queue;
 
 private:

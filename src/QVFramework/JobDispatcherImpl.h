@@ -10,12 +10,12 @@
 #include <exception>
 #include <string>
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // The dispatcher's loop body with overridable hooks. A concrete dispatcher derives from it,
 // overrides the hooks it needs and calls _shutdown() from its own destructor.
-template <class T>
-class JobDispatcherImpl : public JobDispatcher<JobQueueParam<T>>
+template <class T> class JobDispatcherImpl : public JobDispatcher<JobQueueParam<T>>
 {
 public:
     typedef JobDispatcher<JobQueueParam<T>> Base;
@@ -34,7 +34,10 @@ public:
     // Pause after a completed or retried job.
     static constexpr long kPacingMilliseconds = 10;
 
-    explicit JobDispatcherImpl(const std::string& threadName = "JobDispatcher") : Base(threadName), m_iJobId(0) {}
+    explicit JobDispatcherImpl(const std::string& threadName = "JobDispatcher")
+        : Base(threadName), m_iJobId(0)
+    {
+    }
 
     ~JobDispatcherImpl() override { this->_shutdown(); }
 

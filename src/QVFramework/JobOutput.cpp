@@ -1,6 +1,7 @@
 #include "QVFramework/JobOutput.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 JobOutput::JobOutput() {}
 

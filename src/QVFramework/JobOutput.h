@@ -2,7 +2,8 @@
 #include "QVFramework/JobParamBase.h"
 #include "QVFramework/JobTracker.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // What the caller who queued a job keeps: the job's tracker and its output record.
 class JobOutput

@@ -1,6 +1,7 @@
 #include "QVFramework/JobParamBase.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 JobParamBase::~JobParamBase() {}
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <Poco/SharedPtr.h>
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // Base of every job input and output record. Records travel between the caller and the
 // dispatcher thread through counted shared pointers.

@@ -1,6 +1,7 @@
 #include "QVFramework/JobParamSet.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 JobParamSet::JobParamSet() {}
 

@@ -2,7 +2,8 @@
 #include "QVFramework/JobParamBase.h"
 #include "QVFramework/JobTracker.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // The shared parameters of one job: tracker, output record, input record. Copies share the
 // three objects.

@@ -1,6 +1,7 @@
 #include "QVFramework/JobProgress.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 JobProgress::JobProgress() : m_fPercent(0.0f) {}
 

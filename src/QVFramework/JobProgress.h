@@ -1,7 +1,8 @@
 #pragma once
 #include <Poco/Mutex.h>
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // Progress of one job in percent, written by the job body and read by anyone.
 class JobProgress

@@ -3,11 +3,11 @@
 
 #include <Poco/SharedPtr.h>
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // One queued job: which owner, which of its member functions, with which parameters.
-template <class T>
-class JobQueueParam
+template <class T> class JobQueueParam
 {
 public:
     typedef void (T::*JobMethod)(JobParamSet);

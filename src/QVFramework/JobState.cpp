@@ -1,6 +1,7 @@
 #include "QVFramework/JobState.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 JobState::JobState() : m_iState(STATE_OPEN), m_gate(Poco::Event::EVENT_MANUALRESET)
 {

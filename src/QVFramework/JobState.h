@@ -2,7 +2,8 @@
 #include <Poco/Event.h>
 #include <Poco/Mutex.h>
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // The continue gate of one job. A job body asks isContinue() between chunks; an owner that
 // wants the running job to end early closes the gate for good with stop().

@@ -1,6 +1,7 @@
 #include "QVFramework/JobTracker.h"
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 JobTracker::JobTracker() : m_done(Poco::Event::EVENT_MANUALRESET) {}
 

@@ -5,7 +5,8 @@
 #include <Poco/Event.h>
 #include <Poco/SharedPtr.h>
 
-namespace QVFramework {
+namespace QVFramework
+{
 
 // Completion signal of one job: set exactly once, when the job has finished and its
 // callbacks have run. Waiting after that returns at once.

@@ -12,11 +12,13 @@
 
 #include <stdexcept>
 
-namespace coretest {
+namespace coretest
+{
 
 using namespace QVTemplate;
 
-namespace {
+namespace
+{
 
 // The process logger, set before any worker exists; errors only unless a test lowers it.
 class LoggerEnvironment : public ::testing::Environment
@@ -88,7 +90,8 @@ void RecordingHandler::OnIAPCompleted(int code, int operation, CAbstractTaskPtr 
         onDelivery(deliveries.back());
 }
 
-void RecordingHandler::OnActionCompleted(int code, int operation, Poco::AutoPtr<storage::CAbstractManagerData>)
+void RecordingHandler::OnActionCompleted(int code, int operation,
+                                         Poco::AutoPtr<storage::CAbstractManagerData>)
 {
     deliveries.push_back({"action", code, operation, -1});
     if (onDelivery)
@@ -179,17 +182,20 @@ void CoreTest::Drain()
 bool CoreTest::WorkersIdle()
 {
     TaskManager();
-    return WaitUntil([] {
-        for (auto* worker : task::CWorkerContainer::GetWorkers(task::TASK_TYPE_GENERAL))
-            if (worker->TaskCount() != 0)
-                return false;
-        return true;
-    });
+    return WaitUntil(
+        []
+        {
+            for (auto* worker : task::CWorkerContainer::GetWorkers(task::TASK_TYPE_GENERAL))
+                if (worker->TaskCount() != 0)
+                    return false;
+            return true;
+        });
 }
 
 ScopedLogLevel::ScopedLogLevel(QVFramework::IQVLogger::ELogLevel level)
 {
-    m_previous = QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger()->SetLevel(level);
+    m_previous =
+        QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger()->SetLevel(level);
 }
 
 ScopedLogLevel::~ScopedLogLevel()

@@ -26,7 +26,8 @@
 #include <string>
 #include <vector>
 
-namespace coretest {
+namespace coretest
+{
 
 using QVTemplate::task::CAbstractTaskPtr;
 
@@ -90,7 +91,7 @@ public:
     Poco::Event started{Poco::Event::EVENT_MANUALRESET};
     bool throws = false;
     int result;
-    Latch* posted = nullptr;                  // arrives once the completion is queued
+    Latch* posted = nullptr;                 // arrives once the completion is queued
     std::function<void(long long)> onPosted; // runs in the same step as the post
     std::atomic<bool>* destroyed = nullptr;
 };

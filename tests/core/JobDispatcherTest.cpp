@@ -19,7 +19,8 @@
 
 using namespace QVFramework;
 
-namespace {
+namespace
+{
 
 // Upper bound for what must happen; a green run never gets near it.
 const long kBound = coretest::kBound;
@@ -195,9 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"unknown answer counts as done", {{9}, {0}}, {}, {}, {"A", "B"}},
         OrderCase{"pre-execution retry skips the body once", {{0}, {0}}, {{2, 0}}, {}, {"B", "A"}},
         OrderCase{"throwing body", {{0}, {0}}, {}, {true, false}, {"A", "B"}}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) {
+    [](const ::testing::TestParamInfo<OrderCase>& info)
+    {
         std::string n = info.param.label;
-        std::replace_if(n.begin(), n.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            n.begin(), n.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
         return n;
     });
 
@@ -257,7 +260,8 @@ TEST_F(JobDispatcherTest, JobsRunOnAThreadOfTheDispatchersOwn)
     Queued a = Queue("A");
     std::string name;
     bool framework = false;
-    a.script->during = [&] {
+    a.script->during = [&]
+    {
         framework = Poco::Thread::current() != nullptr;
         if (framework)
             name = Poco::Thread::current()->getName();
@@ -350,10 +354,12 @@ TEST_F(JobDispatcherTest, StopWaitsForTheRunningJobKeepsTheQueueAndRestarts)
     ASSERT_TRUE(a.script->entered.tryWait(kBound));
 
     Poco::Event stopped(Poco::Event::EVENT_MANUALRESET);
-    std::thread stopper([&] {
-        dispatcher.stop();
-        stopped.set();
-    });
+    std::thread stopper(
+        [&]
+        {
+            dispatcher.stop();
+            stopped.set();
+        });
     ASSERT_TRUE(coretest::WaitUntil([&] { return dispatcher.getStatus() == 2; }));
     EXPECT_FALSE(stopped.tryWait(kQuiet)) << "stop returns only after the running job";
     dispatcher.start();
@@ -394,14 +400,16 @@ TEST_F(JobDispatcherTest, ManyStartStopCyclesWithConcurrentProducers)
     Poco::Mutex jobsMutex;
     std::thread producers[2];
     for (int p = 0; p < 2; ++p)
-        producers[p] = std::thread([&, p] {
-            for (int i = 0; i < 20; ++i)
+        producers[p] = std::thread(
+            [&, p]
             {
-                Queued q = Queue("P" + std::to_string(p));
-                Poco::Mutex::ScopedLock lock(jobsMutex);
-                jobs[p].push_back(q);
-            }
-        });
+                for (int i = 0; i < 20; ++i)
+                {
+                    Queued q = Queue("P" + std::to_string(p));
+                    Poco::Mutex::ScopedLock lock(jobsMutex);
+                    jobs[p].push_back(q);
+                }
+            });
     for (int cycle = 0; cycle < 20; ++cycle)
     {
         dispatcher.start();

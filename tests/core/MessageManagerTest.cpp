@@ -15,7 +15,8 @@
 using namespace QVTemplate;
 using namespace coretest;
 
-namespace {
+namespace
+{
 
 // A payload that tells when it is freed.
 struct Payload : task::CAbstractTask
@@ -48,18 +49,30 @@ protected:
     {
         switch (kind)
         {
-        case TASK: messages->RegTaskHandler(h); break;
-        case ACTION: messages->RegManagerHandler(h); break;
-        case IAP: messages->RegIAPHandler(h); break;
+        case TASK:
+            messages->RegTaskHandler(h);
+            break;
+        case ACTION:
+            messages->RegManagerHandler(h);
+            break;
+        case IAP:
+            messages->RegIAPHandler(h);
+            break;
         }
     }
     void Unregister(Kind kind, RecordingHandler* h)
     {
         switch (kind)
         {
-        case TASK: messages->UnRegTaskHandler(h); break;
-        case ACTION: messages->UnRegManagerHandler(h); break;
-        case IAP: messages->UnRegIAPHandler(h); break;
+        case TASK:
+            messages->UnRegTaskHandler(h);
+            break;
+        case ACTION:
+            messages->UnRegManagerHandler(h);
+            break;
+        case IAP:
+            messages->UnRegIAPHandler(h);
+            break;
         }
     }
     // Posts one result of the kind; the payload reports when it is freed.
@@ -69,11 +82,16 @@ protected:
         std::atomic<bool>* f = freed ? freed : &ignored;
         switch (kind)
         {
-        case TASK: messages->OnTaskCompleted(h, code, operation, new Payload(f)); break;
-        case ACTION:
-            messages->OnActionCompleted(h, code, operation, Poco::AutoPtr<storage::CAbstractManagerData>(new Data(f)));
+        case TASK:
+            messages->OnTaskCompleted(h, code, operation, new Payload(f));
             break;
-        case IAP: messages->OnIAPTaskCompleted(h, code, operation, new Payload(f)); break;
+        case ACTION:
+            messages->OnActionCompleted(h, code, operation,
+                                        Poco::AutoPtr<storage::CAbstractManagerData>(new Data(f)));
+            break;
+        case IAP:
+            messages->OnIAPTaskCompleted(h, code, operation, new Payload(f));
+            break;
         }
     }
 
@@ -177,7 +195,8 @@ TEST_F(MessageManagerTest, ResultsFromTwoThreadsArriveOnSuccessiveTicksInQueueOr
     messages->RegManagerHandler(&handler);
     std::vector<int> queuedOrder;
     Poco::Mutex orderMutex;
-    auto poster = [&](Kind kind, int base) {
+    auto poster = [&](Kind kind, int base)
+    {
         for (int i = 0; i < 20; ++i)
         {
             // Post and record as one step, so queuedOrder is the dispatcher's order.
@@ -205,7 +224,8 @@ TEST_F(MessageManagerTest, HandlerMayUnregisterItselfAndPostToItselfInsideItsCal
 {
     messages->RegTaskHandler(&handler);
     messages->RegManagerHandler(&handler);
-    handler.onDelivery = [&](const Delivery& d) {
+    handler.onDelivery = [&](const Delivery& d)
+    {
         if (d.operation == 1)
         {
             Post(TASK, &handler, 0, 2); // arrives later, never re-entrantly
@@ -225,7 +245,8 @@ TEST_F(MessageManagerTest, HandlerMayUnregisterItselfAndPostToItselfInsideItsCal
 TEST_F(MessageManagerTest, ThrowingHandlerIsLoggedAndTheTicksGoOn)
 {
     messages->RegTaskHandler(&handler);
-    handler.onDelivery = [](const Delivery& d) {
+    handler.onDelivery = [](const Delivery& d)
+    {
         if (d.operation == 1)
             throw std::runtime_error("handler failed");
     };
@@ -250,14 +271,17 @@ TEST_F(MessageManagerTest, PostFromAnotherThreadWaitsWhileAHandlerRuns)
     Poco::Event inside(Poco::Event::EVENT_MANUALRESET), posted(Poco::Event::EVENT_MANUALRESET);
     std::thread poster;
     bool postedDuringHandler = true;
-    handler.onDelivery = [&](const Delivery& d) {
+    handler.onDelivery = [&](const Delivery& d)
+    {
         if (d.operation != 1)
             return;
-        poster = std::thread([&] {
-            inside.wait();
-            Post(TASK, &handler, 0, 2);
-            posted.set();
-        });
+        poster = std::thread(
+            [&]
+            {
+                inside.wait();
+                Post(TASK, &handler, 0, 2);
+                posted.set();
+            });
         inside.set();
         postedDuringHandler = posted.tryWait(50);
     };

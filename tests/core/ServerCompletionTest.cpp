@@ -1,5 +1,6 @@
 // Server replies take the same road as every other result, through their own handler set.
-#if __has_include("QVTemplate/server/CQVServerCommunicator.h") && __has_include("QVTemplate/server/CQVServerData.h")
+#if __has_include("QVTemplate/server/CQVServerCommunicator.h") &&                                            \
+                  __has_include("QVTemplate/server/CQVServerData.h")
 #include "CoreFixture.h"
 
 #include "QVTemplate/server/CQVServerCommunicator.h"
@@ -10,7 +11,8 @@
 using namespace QVTemplate;
 using namespace coretest;
 
-namespace {
+namespace
+{
 
 struct ServerHandler : task::IServerHandler
 {

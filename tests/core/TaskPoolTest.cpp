@@ -18,7 +18,8 @@
 using namespace QVTemplate;
 using namespace coretest;
 
-namespace {
+namespace
+{
 
 const task::CWorkerContainer::WorkerList& Workers()
 {
@@ -57,10 +58,12 @@ TEST_F(TaskPoolTest, TaskIdsAreUniqueAndConsecutiveAcrossThreads)
     std::vector<std::vector<long long>> ids(4);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < perThread; ++i)
-                ids[t].push_back(task::CAbstractTask::GenerateTaskId());
-        });
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < perThread; ++i)
+                    ids[t].push_back(task::CAbstractTask::GenerateTaskId());
+            });
     for (auto& th : threads)
         th.join();
     std::set<long long> all;
@@ -91,8 +94,10 @@ TEST_F(TaskPoolTest, FiftyTasksFromFourThreadsLandByThePlacementRuleAndCompleteO
 
     Poco::Mutex postMutex;
     std::vector<long long> postedOrder;
-    auto recordPost = [&](task::CBaseTask* t) {
-        return [&, t](long long id) {
+    auto recordPost = [&](task::CBaseTask* t)
+    {
+        return [&, t](long long id)
+        {
             Poco::Mutex::ScopedLock lock(postMutex);
             t->task::CBaseTask::TaskCompeleted(static_cast<GatedTask*>(t)->result);
             postedOrder.push_back(id);
@@ -106,24 +111,26 @@ TEST_F(TaskPoolTest, FiftyTasksFromFourThreadsLandByThePlacementRuleAndCompleteO
     int next = 0;
     std::vector<std::thread> posters;
     for (int p = 0; p < 4; ++p)
-        posters.emplace_back([&, p] {
-            for (;;)
+        posters.emplace_back(
+            [&, p]
             {
-                Poco::Mutex::ScopedLock lock(turnMutex);
-                while (next < total && next % 4 != p)
-                    turn.wait(turnMutex);
-                if (next >= total)
-                    return;
-                int i = next;
-                int expectedWorker = i % workers;
-                Poco::AutoPtr<GatedTask> t = Make(100 + i, &handler, i, gates[expectedWorker].get());
-                t->onPosted = recordPost(t.get());
-                tasks[i] = t;
-                TaskManager().AddTask(t);
-                ++next;
-                turn.broadcast();
-            }
-        });
+                for (;;)
+                {
+                    Poco::Mutex::ScopedLock lock(turnMutex);
+                    while (next < total && next % 4 != p)
+                        turn.wait(turnMutex);
+                    if (next >= total)
+                        return;
+                    int i = next;
+                    int expectedWorker = i % workers;
+                    Poco::AutoPtr<GatedTask> t = Make(100 + i, &handler, i, gates[expectedWorker].get());
+                    t->onPosted = recordPost(t.get());
+                    tasks[i] = t;
+                    TaskManager().AddTask(t);
+                    ++next;
+                    turn.broadcast();
+                }
+            });
     for (auto& th : posters)
         th.join();
 
@@ -354,7 +361,8 @@ TEST_F(TaskPoolTest, TestTaskPrintsItsStartAndFinish)
     task::CTestTask t(42, group);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(t.Run(), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "CTestTask::Run - Start ID 42\nCTestTask::Run - Finish\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "CTestTask::Run - Start ID 42\nCTestTask::Run - Finish\n");
     EXPECT_EQ(t.GetOperation(), -1);
 }
 

@@ -11,14 +11,18 @@
 #include "QVTemplate/task/IServerHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 
-#if __has_include("QVTemplate/server/CQVServerCommunicator.h") && __has_include("QVTemplate/server/CQVServerData.h")
+#if __has_include("QVTemplate/server/CQVServerCommunicator.h") &&                                            \
+                  __has_include("QVTemplate/server/CQVServerData.h")
 #define FH_HAS_SERVER_RECORDS 1
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/task/CServerCompletedGLTask.h"
 #endif
 
-namespace QVTemplate { namespace manager {
+namespace QVTemplate
+{
+namespace manager
+{
 
 using task::GLDispatcher;
 
@@ -26,8 +30,7 @@ CMessageManager::CMessageManager() : m_ullLastRegistration(0) {}
 
 CMessageManager::~CMessageManager() {}
 
-template <class H>
-void CMessageManager::Register(std::map<H*, unsigned long long>& handlers, H* handler)
+template <class H> void CMessageManager::Register(std::map<H*, unsigned long long>& handlers, H* handler)
 {
     Poco::Mutex::ScopedLock lock(m_mutex);
     // Registering again keeps the first registration, and with it the results queued for it.
@@ -173,7 +176,8 @@ void CMessageManager::InvokeTaskHandler(task::CTaskCompletedGLTask* completion)
         QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<void*>(handler));
         return;
     }
-    handler->OnTaskCompleted(completion->GetReturnCode(), completion->GetOperation(), completion->GetAbstractTask());
+    handler->OnTaskCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                             completion->GetAbstractTask());
 }
 
 void CMessageManager::InvokeManagerHandler(task::CActionCompletedGLTask* completion)
@@ -185,7 +189,8 @@ void CMessageManager::InvokeManagerHandler(task::CActionCompletedGLTask* complet
         QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<void*>(handler));
         return;
     }
-    handler->OnActionCompleted(completion->GetReturnCode(), completion->GetOperation(), completion->GetManagerData());
+    handler->OnActionCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                               completion->GetManagerData());
 }
 
 void CMessageManager::InvokeIAPTaskHandler(task::CIAPTaskCompletedGLTask* completion)
@@ -197,7 +202,8 @@ void CMessageManager::InvokeIAPTaskHandler(task::CIAPTaskCompletedGLTask* comple
         QV_LOG_DEBUG("Avoid crash; Handler not exist");
         return;
     }
-    handler->OnIAPCompleted(completion->GetReturnCode(), completion->GetOperation(), completion->GetAbstractTask());
+    handler->OnIAPCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                            completion->GetAbstractTask());
 }
 
 #ifdef FH_HAS_SERVER_RECORDS
@@ -223,9 +229,10 @@ void CMessageManager::InvokeServerHandler(task::CServerCompletedGLTask* completi
         QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<void*>(handler));
         return;
     }
-    handler->OnServerCompleted(completion->GetReturnCode(), completion->GetOperation(), completion->GetCommunicator(),
-                               completion->GetServerData());
+    handler->OnServerCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                               completion->GetCommunicator(), completion->GetServerData());
 }
 #endif
 
-}} // namespace QVTemplate::manager
+} // namespace manager
+} // namespace QVTemplate

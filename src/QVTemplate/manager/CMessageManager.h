@@ -6,16 +6,27 @@
 
 #include <map>
 
-namespace QVTemplate { namespace server {
+namespace QVTemplate
+{
+namespace server
+{
 class CQVServerCommunicator;
 class CQVServerData;
-}} // namespace QVTemplate::server
+} // namespace server
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace storage {
+namespace QVTemplate
+{
+namespace storage
+{
 class CAbstractManagerData;
-}} // namespace QVTemplate::storage
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 class ITaskHandler;
 class IServerHandler;
 class IIAPTaskHandler;
@@ -23,9 +34,13 @@ class CTaskCompletedGLTask;
 class CServerCompletedGLTask;
 class CActionCompletedGLTask;
 class CIAPTaskCompletedGLTask;
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace manager {
+namespace QVTemplate
+{
+namespace manager
+{
 
 class IManagerHandler;
 
@@ -64,7 +79,8 @@ public:
                            Poco::AutoPtr<server::CQVServerData> data);
     void OnActionCompleted(IManagerHandler* handler, int code, int operation,
                            Poco::AutoPtr<storage::CAbstractManagerData> data);
-    void OnIAPTaskCompleted(task::IIAPTaskHandler* handler, int code, int operation, task::CAbstractTaskPtr task);
+    void OnIAPTaskCompleted(task::IIAPTaskHandler* handler, int code, int operation,
+                            task::CAbstractTaskPtr task);
 
     // Render thread, from the completion objects only.
     void InvokeTaskHandler(task::CTaskCompletedGLTask* completion);
@@ -79,8 +95,7 @@ public:
     unsigned long long GetIAPHandlerRegistration(task::IIAPTaskHandler* handler) const;
 
 private:
-    template <class H>
-    void Register(std::map<H*, unsigned long long>& handlers, H* handler);
+    template <class H> void Register(std::map<H*, unsigned long long>& handlers, H* handler);
     template <class H>
     static unsigned long long Find(const std::map<H*, unsigned long long>& handlers, H* handler);
     template <class H>
@@ -95,4 +110,5 @@ private:
     mutable Poco::Mutex m_mutex;
 };
 
-}} // namespace QVTemplate::manager
+} // namespace manager
+} // namespace QVTemplate

@@ -3,7 +3,10 @@
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/task/CTaskManager.h"
 
-namespace QVTemplate { namespace storage {
+namespace QVTemplate
+{
+namespace storage
+{
 
 CCoreManagerGroup::CCoreManagerGroup() : m_pQVHttp(nullptr) {}
 
@@ -54,4 +57,5 @@ void CCoreManagerGroup::SetQVHttp(QVFramework::IQVHttp* http)
     m_pQVHttp = http;
 }
 
-}} // namespace QVTemplate::storage
+} // namespace storage
+} // namespace QVTemplate

@@ -1,19 +1,31 @@
 #pragma once
 #include <Poco/SharedPtr.h>
 
-namespace QVFramework {
+namespace QVFramework
+{
 class IQVHttp;
 } // namespace QVFramework
 
-namespace QVTemplate { namespace manager {
+namespace QVTemplate
+{
+namespace manager
+{
 class CMessageManager;
-}} // namespace QVTemplate::manager
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 class CTaskManager;
-}} // namespace QVTemplate::task
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace storage {
+namespace QVTemplate
+{
+namespace storage
+{
 
 // The bag of core services that tasks and some managers reach without the core singleton.
 // Filled once while the core starts, then only read, from any thread.
@@ -42,4 +54,5 @@ private:
     QVFramework::IQVHttp* m_pQVHttp;
 };
 
-}} // namespace QVTemplate::storage
+} // namespace storage
+} // namespace QVTemplate

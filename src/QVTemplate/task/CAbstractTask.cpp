@@ -1,6 +1,9 @@
 #include "QVTemplate/task/CAbstractTask.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 std::atomic<long long> CAbstractTask::s_llLastTaskId(0);
 
@@ -49,4 +52,5 @@ long long CAbstractTask::GenerateTaskId()
     return s_llLastTaskId.fetch_add(1) + 1;
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -4,7 +4,10 @@
 
 #include <atomic>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // A counted piece of background work with a process-unique 64-bit id. Workers call Run and
 // then TaskCompeleted on the same thread; carriers use tasks only as payloads.
@@ -42,4 +45,5 @@ private:
 
 typedef Poco::AutoPtr<CAbstractTask> CAbstractTaskPtr;
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -3,7 +3,10 @@
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/storage/CAbstractManagerData.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CActionCompletedGLTask::CActionCompletedGLTask(manager::IManagerHandler* handler, int code, int operation,
                                                const Poco::AutoPtr<storage::CAbstractManagerData>& data,
@@ -22,13 +25,38 @@ void CActionCompletedGLTask::Run()
         m_pMessageManager->InvokeManagerHandler(this);
 }
 
-manager::IManagerHandler* CActionCompletedGLTask::GetHandler() const { return m_pHandler; }
-manager::IManagerHandler* CActionCompletedGLTask::GetHandler() { return m_pHandler; }
-int CActionCompletedGLTask::GetReturnCode() const { return m_iReturnCode; }
-int CActionCompletedGLTask::GetReturnCode() { return m_iReturnCode; }
-int CActionCompletedGLTask::GetOperation() const { return m_iOperation; }
-int CActionCompletedGLTask::GetOperation() { return m_iOperation; }
-Poco::AutoPtr<storage::CAbstractManagerData> CActionCompletedGLTask::GetManagerData() const { return m_spData; }
-Poco::AutoPtr<storage::CAbstractManagerData> CActionCompletedGLTask::GetManagerData() { return m_spData; }
+manager::IManagerHandler* CActionCompletedGLTask::GetHandler() const
+{
+    return m_pHandler;
+}
+manager::IManagerHandler* CActionCompletedGLTask::GetHandler()
+{
+    return m_pHandler;
+}
+int CActionCompletedGLTask::GetReturnCode() const
+{
+    return m_iReturnCode;
+}
+int CActionCompletedGLTask::GetReturnCode()
+{
+    return m_iReturnCode;
+}
+int CActionCompletedGLTask::GetOperation() const
+{
+    return m_iOperation;
+}
+int CActionCompletedGLTask::GetOperation()
+{
+    return m_iOperation;
+}
+Poco::AutoPtr<storage::CAbstractManagerData> CActionCompletedGLTask::GetManagerData() const
+{
+    return m_spData;
+}
+Poco::AutoPtr<storage::CAbstractManagerData> CActionCompletedGLTask::GetManagerData()
+{
+    return m_spData;
+}
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -3,16 +3,27 @@
 
 #include <Poco/AutoPtr.h>
 
-namespace QVTemplate { namespace manager {
+namespace QVTemplate
+{
+namespace manager
+{
 class CMessageManager;
 class IManagerHandler;
-}} // namespace QVTemplate::manager
+} // namespace manager
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace storage {
+namespace QVTemplate
+{
+namespace storage
+{
 class CAbstractManagerData;
-}} // namespace QVTemplate::storage
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // A queued manager result; Run hands it back to the registry that made it.
 class CActionCompletedGLTask : public IGLTask
@@ -45,4 +56,5 @@ private:
     unsigned long long m_ullRegistration;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -3,7 +3,10 @@
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/storage/CCoreManagerGroup.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CBaseTask::CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group)
     : CAbstractTask(taskId), m_pTaskHandler(nullptr), m_eOperation(-1), m_spCoreManagerGroup(group)
@@ -36,4 +39,5 @@ int CBaseTask::GetOperation()
     return m_eOperation;
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

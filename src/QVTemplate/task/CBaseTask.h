@@ -3,11 +3,18 @@
 
 #include <Poco/SharedPtr.h>
 
-namespace QVTemplate { namespace storage {
+namespace QVTemplate
+{
+namespace storage
+{
 class CCoreManagerGroup;
-}} // namespace QVTemplate::storage
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 class ITaskHandler;
 
@@ -17,8 +24,8 @@ class CBaseTask : public CAbstractTask
 {
 public:
     CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group);
-    CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group, int operation,
-              ITaskHandler* handler);
+    CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+              int operation, ITaskHandler* handler);
     ~CBaseTask() override;
 
     // Queues OnTaskCompleted(handler, result, operation, this task); nothing without a handler.
@@ -33,4 +40,5 @@ protected:
     Poco::SharedPtr<storage::CCoreManagerGroup> m_spCoreManagerGroup;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -3,7 +3,10 @@
 #include "QVFramework/QVLoggerUtil.h"
 #include "QVTemplate/manager/CMessageManager.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CIAPTaskCompletedGLTask::CIAPTaskCompletedGLTask(IIAPTaskHandler* handler, int code, int operation,
                                                  const CAbstractTaskPtr& task,
@@ -27,13 +30,38 @@ void CIAPTaskCompletedGLTask::Run()
         m_pMessageManager->InvokeIAPTaskHandler(this);
 }
 
-IIAPTaskHandler* CIAPTaskCompletedGLTask::GetHandler() const { return m_pHandler; }
-IIAPTaskHandler* CIAPTaskCompletedGLTask::GetHandler() { return m_pHandler; }
-int CIAPTaskCompletedGLTask::GetReturnCode() const { return m_iReturnCode; }
-int CIAPTaskCompletedGLTask::GetReturnCode() { return m_iReturnCode; }
-int CIAPTaskCompletedGLTask::GetOperation() const { return m_iOperation; }
-int CIAPTaskCompletedGLTask::GetOperation() { return m_iOperation; }
-CAbstractTaskPtr CIAPTaskCompletedGLTask::GetAbstractTask() const { return m_spTask; }
-CAbstractTaskPtr CIAPTaskCompletedGLTask::GetAbstractTask() { return m_spTask; }
+IIAPTaskHandler* CIAPTaskCompletedGLTask::GetHandler() const
+{
+    return m_pHandler;
+}
+IIAPTaskHandler* CIAPTaskCompletedGLTask::GetHandler()
+{
+    return m_pHandler;
+}
+int CIAPTaskCompletedGLTask::GetReturnCode() const
+{
+    return m_iReturnCode;
+}
+int CIAPTaskCompletedGLTask::GetReturnCode()
+{
+    return m_iReturnCode;
+}
+int CIAPTaskCompletedGLTask::GetOperation() const
+{
+    return m_iOperation;
+}
+int CIAPTaskCompletedGLTask::GetOperation()
+{
+    return m_iOperation;
+}
+CAbstractTaskPtr CIAPTaskCompletedGLTask::GetAbstractTask() const
+{
+    return m_spTask;
+}
+CAbstractTaskPtr CIAPTaskCompletedGLTask::GetAbstractTask()
+{
+    return m_spTask;
+}
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

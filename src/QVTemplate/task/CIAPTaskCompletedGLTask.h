@@ -2,11 +2,18 @@
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/IGLTask.h"
 
-namespace QVTemplate { namespace manager {
+namespace QVTemplate
+{
+namespace manager
+{
 class CMessageManager;
-}} // namespace QVTemplate::manager
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 class IIAPTaskHandler;
 
@@ -16,7 +23,7 @@ class CIAPTaskCompletedGLTask : public IGLTask
 public:
     // registration 0 skips the check that the handler is still the one it was posted for.
     CIAPTaskCompletedGLTask(IIAPTaskHandler* handler, int code, int operation, const CAbstractTaskPtr& task,
-                         manager::CMessageManager* messageManager, unsigned long long registration = 0);
+                            manager::CMessageManager* messageManager, unsigned long long registration = 0);
     ~CIAPTaskCompletedGLTask() override;
     void Run() override;
 
@@ -40,4 +47,5 @@ private:
     unsigned long long m_ullRegistration;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -1,6 +1,7 @@
 // The server records come with the request envelope; until they are in the tree this
 // completion has nothing to carry.
-#if __has_include("QVTemplate/server/CQVServerCommunicator.h") && __has_include("QVTemplate/server/CQVServerData.h")
+#if __has_include("QVTemplate/server/CQVServerCommunicator.h") &&                                            \
+                  __has_include("QVTemplate/server/CQVServerData.h")
 #include "QVTemplate/task/CServerCompletedGLTask.h"
 
 #include "QVFramework/QVLoggerUtil.h"
@@ -8,13 +9,16 @@
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
-CServerCompletedGLTask::CServerCompletedGLTask(IServerHandler* handler, int code, int operation,
-                                               const Poco::AutoPtr<server::CQVServerCommunicator>& communicator,
-                                               const Poco::AutoPtr<server::CQVServerData>& data,
-                                               manager::CMessageManager* messageManager,
-                                               unsigned long long registration)
+CServerCompletedGLTask::CServerCompletedGLTask(
+    IServerHandler* handler, int code, int operation,
+    const Poco::AutoPtr<server::CQVServerCommunicator>& communicator,
+    const Poco::AutoPtr<server::CQVServerData>& data, manager::CMessageManager* messageManager,
+    unsigned long long registration)
     : m_pMessageManager(messageManager), m_pHandler(handler), m_iReturnCode(code), m_iOperation(operation),
       m_spCommunicator(communicator), m_spServerData(data), m_ullRegistration(registration)
 {
@@ -33,19 +37,47 @@ void CServerCompletedGLTask::Run()
         m_pMessageManager->InvokeServerHandler(this);
 }
 
-IServerHandler* CServerCompletedGLTask::GetHandler() const { return m_pHandler; }
-IServerHandler* CServerCompletedGLTask::GetHandler() { return m_pHandler; }
-int CServerCompletedGLTask::GetOperation() const { return m_iOperation; }
-int CServerCompletedGLTask::GetOperation() { return m_iOperation; }
-int CServerCompletedGLTask::GetReturnCode() const { return m_iReturnCode; }
-int CServerCompletedGLTask::GetReturnCode() { return m_iReturnCode; }
+IServerHandler* CServerCompletedGLTask::GetHandler() const
+{
+    return m_pHandler;
+}
+IServerHandler* CServerCompletedGLTask::GetHandler()
+{
+    return m_pHandler;
+}
+int CServerCompletedGLTask::GetOperation() const
+{
+    return m_iOperation;
+}
+int CServerCompletedGLTask::GetOperation()
+{
+    return m_iOperation;
+}
+int CServerCompletedGLTask::GetReturnCode() const
+{
+    return m_iReturnCode;
+}
+int CServerCompletedGLTask::GetReturnCode()
+{
+    return m_iReturnCode;
+}
 Poco::AutoPtr<server::CQVServerCommunicator> CServerCompletedGLTask::GetCommunicator() const
 {
     return m_spCommunicator;
 }
-Poco::AutoPtr<server::CQVServerCommunicator> CServerCompletedGLTask::GetCommunicator() { return m_spCommunicator; }
-Poco::AutoPtr<server::CQVServerData> CServerCompletedGLTask::GetServerData() const { return m_spServerData; }
-Poco::AutoPtr<server::CQVServerData> CServerCompletedGLTask::GetServerData() { return m_spServerData; }
+Poco::AutoPtr<server::CQVServerCommunicator> CServerCompletedGLTask::GetCommunicator()
+{
+    return m_spCommunicator;
+}
+Poco::AutoPtr<server::CQVServerData> CServerCompletedGLTask::GetServerData() const
+{
+    return m_spServerData;
+}
+Poco::AutoPtr<server::CQVServerData> CServerCompletedGLTask::GetServerData()
+{
+    return m_spServerData;
+}
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate
 #endif

@@ -3,16 +3,27 @@
 
 #include <Poco/AutoPtr.h>
 
-namespace QVTemplate { namespace manager {
+namespace QVTemplate
+{
+namespace manager
+{
 class CMessageManager;
-}} // namespace QVTemplate::manager
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace server {
+namespace QVTemplate
+{
+namespace server
+{
 class CQVServerCommunicator;
 class CQVServerData;
-}} // namespace QVTemplate::server
+} // namespace server
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 class IServerHandler;
 
@@ -23,8 +34,8 @@ public:
     // registration 0 skips the check that the handler is still the one it was posted for.
     CServerCompletedGLTask(IServerHandler* handler, int code, int operation,
                            const Poco::AutoPtr<server::CQVServerCommunicator>& communicator,
-                           const Poco::AutoPtr<server::CQVServerData>& data, manager::CMessageManager* messageManager,
-                           unsigned long long registration = 0);
+                           const Poco::AutoPtr<server::CQVServerData>& data,
+                           manager::CMessageManager* messageManager, unsigned long long registration = 0);
     ~CServerCompletedGLTask() override;
     void Run() override;
 
@@ -51,4 +62,5 @@ private:
     unsigned long long m_ullRegistration;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -2,10 +2,14 @@
 
 #include "QVTemplate/manager/CMessageManager.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CTaskCompletedGLTask::CTaskCompletedGLTask(ITaskHandler* handler, int code, int operation,
-                                           const CAbstractTaskPtr& task, manager::CMessageManager* messageManager,
+                                           const CAbstractTaskPtr& task,
+                                           manager::CMessageManager* messageManager,
                                            unsigned long long registration)
     : m_pMessageManager(messageManager), m_pHandler(handler), m_iReturnCode(code), m_iOperation(operation),
       m_spTask(task), m_ullRegistration(registration)
@@ -20,13 +24,38 @@ void CTaskCompletedGLTask::Run()
         m_pMessageManager->InvokeTaskHandler(this);
 }
 
-ITaskHandler* CTaskCompletedGLTask::GetHandler() const { return m_pHandler; }
-ITaskHandler* CTaskCompletedGLTask::GetHandler() { return m_pHandler; }
-int CTaskCompletedGLTask::GetReturnCode() const { return m_iReturnCode; }
-int CTaskCompletedGLTask::GetReturnCode() { return m_iReturnCode; }
-int CTaskCompletedGLTask::GetOperation() const { return m_iOperation; }
-int CTaskCompletedGLTask::GetOperation() { return m_iOperation; }
-CAbstractTaskPtr CTaskCompletedGLTask::GetAbstractTask() const { return m_spTask; }
-CAbstractTaskPtr CTaskCompletedGLTask::GetAbstractTask() { return m_spTask; }
+ITaskHandler* CTaskCompletedGLTask::GetHandler() const
+{
+    return m_pHandler;
+}
+ITaskHandler* CTaskCompletedGLTask::GetHandler()
+{
+    return m_pHandler;
+}
+int CTaskCompletedGLTask::GetReturnCode() const
+{
+    return m_iReturnCode;
+}
+int CTaskCompletedGLTask::GetReturnCode()
+{
+    return m_iReturnCode;
+}
+int CTaskCompletedGLTask::GetOperation() const
+{
+    return m_iOperation;
+}
+int CTaskCompletedGLTask::GetOperation()
+{
+    return m_iOperation;
+}
+CAbstractTaskPtr CTaskCompletedGLTask::GetAbstractTask() const
+{
+    return m_spTask;
+}
+CAbstractTaskPtr CTaskCompletedGLTask::GetAbstractTask()
+{
+    return m_spTask;
+}
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -2,11 +2,18 @@
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/IGLTask.h"
 
-namespace QVTemplate { namespace manager {
+namespace QVTemplate
+{
+namespace manager
+{
 class CMessageManager;
-}} // namespace QVTemplate::manager
+}
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 class ITaskHandler;
 
@@ -40,4 +47,5 @@ private:
     unsigned long long m_ullRegistration;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -2,7 +2,10 @@
 
 #include "QVTemplate/task/CTaskManagerImpl.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CTaskManager::CTaskManager() : m_pImpl(new CTaskManagerImpl) {}
 
@@ -13,4 +16,5 @@ void CTaskManager::AddTask(const CAbstractTaskPtr& task)
     m_pImpl->AddTask(task);
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

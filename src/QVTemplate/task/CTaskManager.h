@@ -3,7 +3,10 @@
 
 #include <memory>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 class CTaskManagerImpl;
 
@@ -24,4 +27,5 @@ private:
     std::unique_ptr<CTaskManagerImpl> m_pImpl;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

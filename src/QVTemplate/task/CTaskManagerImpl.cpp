@@ -2,7 +2,10 @@
 
 #include "QVTemplate/task/CWorkerContainer.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CTaskManagerImpl::CTaskManagerImpl()
 {
@@ -16,4 +19,5 @@ void CTaskManagerImpl::AddTask(const CAbstractTaskPtr& task)
     CWorkerContainer::AddTask(task);
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

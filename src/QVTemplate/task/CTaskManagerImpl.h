@@ -1,7 +1,10 @@
 #pragma once
 #include "QVTemplate/task/CAbstractTask.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Starts the worker pools on construction and hands tasks to them.
 class CTaskManagerImpl
@@ -12,4 +15,5 @@ public:
     void AddTask(const CAbstractTaskPtr& task);
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

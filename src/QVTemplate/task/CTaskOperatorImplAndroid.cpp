@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CTaskOperatorImplAndroid::CTaskOperatorImplAndroid(int index)
     : m_thread("TaskWorker-" + std::to_string(index)), m_bClosing(false), m_bStarted(false), m_iIndex(index)
@@ -163,4 +166,5 @@ void CTaskOperatorImplAndroid::Forget(const CAbstractTaskPtr& task)
         m_taskMap.erase(it);
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

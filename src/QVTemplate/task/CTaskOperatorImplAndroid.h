@@ -9,7 +9,10 @@
 #include <map>
 #include <queue>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // One worker thread with its own first-in-first-out queue. A task counts against the worker
 // from AddTask until its completion hook has returned.
@@ -47,4 +50,5 @@ private:
     int m_iIndex;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -2,7 +2,10 @@
 
 #include <iostream>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 CTestTask::CTestTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group)
     : CBaseTask(taskId, group)
@@ -16,4 +19,5 @@ int CTestTask::Run()
     return 0;
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

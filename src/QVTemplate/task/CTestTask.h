@@ -1,7 +1,10 @@
 #pragma once
 #include "QVTemplate/task/CBaseTask.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Diagnostic task: prints its start and finish on standard output.
 class CTestTask : public CBaseTask
@@ -11,4 +14,5 @@ public:
     int Run() override;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

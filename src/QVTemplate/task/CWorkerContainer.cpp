@@ -8,13 +8,17 @@
 
 #include <mutex>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 std::map<TaskType, int>* CWorkerContainer::s_pThreadCountMap = nullptr;
 std::map<TaskType, CWorkerContainer::WorkerList>* CWorkerContainer::s_pThreadMap = nullptr;
 std::map<long long, TaskType>* CWorkerContainer::s_pTaskType = nullptr;
 
-namespace {
+namespace
+{
 std::once_flag s_initOnce;
 // MapTaskID may write while AddTask reads.
 Poco::FastMutex s_taskTypeMutex;
@@ -24,21 +28,23 @@ const int kNoBest = 9999;
 void CWorkerContainer::init()
 {
     // The workers live until the process ends.
-    std::call_once(s_initOnce, [] {
-        s_pThreadCountMap = new std::map<TaskType, int>();
-        s_pThreadMap = new std::map<TaskType, WorkerList>();
-        {
-            Poco::FastMutex::ScopedLock lock(s_taskTypeMutex);
-            s_pTaskType = new std::map<long long, TaskType>();
-        }
-        (*s_pThreadCountMap)[TASK_TYPE_GENERAL] = kGeneralPoolSize;
-        WorkerList& workers = (*s_pThreadMap)[TASK_TYPE_GENERAL];
-        for (int i = 0; i < kGeneralPoolSize; ++i)
-        {
-            workers.push_back(new CTaskOperatorImplAndroid(i));
-            workers.back()->Start();
-        }
-    });
+    std::call_once(s_initOnce,
+                   []
+                   {
+                       s_pThreadCountMap = new std::map<TaskType, int>();
+                       s_pThreadMap = new std::map<TaskType, WorkerList>();
+                       {
+                           Poco::FastMutex::ScopedLock lock(s_taskTypeMutex);
+                           s_pTaskType = new std::map<long long, TaskType>();
+                       }
+                       (*s_pThreadCountMap)[TASK_TYPE_GENERAL] = kGeneralPoolSize;
+                       WorkerList& workers = (*s_pThreadMap)[TASK_TYPE_GENERAL];
+                       for (int i = 0; i < kGeneralPoolSize; ++i)
+                       {
+                           workers.push_back(new CTaskOperatorImplAndroid(i));
+                           workers.back()->Start();
+                       }
+                   });
 }
 
 TaskType CWorkerContainer::TypeOf(long long taskId)
@@ -116,4 +122,5 @@ CAbstractTaskPtr CWorkerContainer::GetTask(long long taskId)
     return CAbstractTaskPtr();
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -5,7 +5,10 @@
 #include <map>
 #include <vector>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 class CTaskOperatorImplAndroid;
 
@@ -37,4 +40,5 @@ private:
     static std::map<long long, TaskType>* s_pTaskType;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -8,7 +8,10 @@
 
 #include <exception>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 GLDispatcher* GLDispatcher::sharedGLDispatcher()
 {
@@ -23,8 +26,8 @@ GLDispatcher::~GLDispatcher() {}
 
 void GLDispatcher::Initialize()
 {
-    engine::Director::getInstance()->getScheduler()->schedule(&GLDispatcher::DispatchATask, this, kTickInterval,
-                                                              false);
+    engine::Director::getInstance()->getScheduler()->schedule(&GLDispatcher::DispatchATask, this,
+                                                              kTickInterval, false);
 }
 
 void GLDispatcher::AddTask(const IGLTaskPtr& task)
@@ -85,4 +88,5 @@ size_t GLDispatcher::GetPendingCount() const
     return m_queue.size();
 }
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <queue>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Runs queued render-thread work, at most one item per 0.3 s engine tick, in the order the
 // items were added from all threads together.
@@ -39,4 +42,5 @@ private:
     mutable Poco::Mutex m_mutex;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

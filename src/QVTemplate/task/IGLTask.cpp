@@ -1,9 +1,13 @@
 #include "QVTemplate/task/IGLTask.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 IGLTask::~IGLTask() {}
 
 void IGLTask::Run() {}
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

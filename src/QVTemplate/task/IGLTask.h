@@ -1,7 +1,10 @@
 #pragma once
 #include <Poco/SharedPtr.h>
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Work to run on the render thread, one item per dispatcher tick.
 class IGLTask
@@ -13,4 +16,5 @@ public:
 
 typedef Poco::SharedPtr<IGLTask> IGLTaskPtr;
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

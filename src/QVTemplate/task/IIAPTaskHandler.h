@@ -1,7 +1,10 @@
 #pragma once
 #include "QVTemplate/task/CAbstractTask.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Receives purchase and product-list completions on the render thread.
 class IIAPTaskHandler
@@ -13,4 +16,5 @@ protected:
     ~IIAPTaskHandler() = default;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

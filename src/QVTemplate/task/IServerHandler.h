@@ -3,12 +3,19 @@
 
 #include <Poco/AutoPtr.h>
 
-namespace QVTemplate { namespace server {
+namespace QVTemplate
+{
+namespace server
+{
 class CQVServerCommunicator;
 class CQVServerData;
-}} // namespace QVTemplate::server
+} // namespace server
+} // namespace QVTemplate
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Receives game-server replies on the render thread.
 class IServerHandler : public ITaskHandler
@@ -22,4 +29,5 @@ protected:
     ~IServerHandler() = default;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

@@ -1,7 +1,10 @@
 #pragma once
 #include "QVTemplate/task/CAbstractTask.h"
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Receives task completions on the render thread. Registered with the message manager by
 // plain pointer; never deleted through this interface.
@@ -14,4 +17,5 @@ protected:
     ~ITaskHandler() = default;
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate

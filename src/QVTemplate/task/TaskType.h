@@ -1,6 +1,9 @@
 #pragma once
 
-namespace QVTemplate { namespace task {
+namespace QVTemplate
+{
+namespace task
+{
 
 // Selects a pool of workers; the general pool is the only one.
 enum TaskType
@@ -8,4 +11,5 @@ enum TaskType
     TASK_TYPE_GENERAL = 0,
 };
 
-}} // namespace QVTemplate::task
+} // namespace task
+} // namespace QVTemplate
