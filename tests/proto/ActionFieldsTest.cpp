@@ -1,5 +1,9 @@
 // Golden form fields of every command record, as the envelope flattens them.
 #include "QVTemplate/server/CActionClaimGift.h"
+#include "QVTemplate/storage/CActionTrackInstall.h"
+#include "QVTemplate/storage/CActionUserLogin.h"
+#include "SecretScan.h"
+#include "jvmharness/StandInScript.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/storage/CActionCrossSellRedeem.h"
 #include "QVTemplate/storage/CActionGameBecomePlayer.h"
@@ -231,4 +235,87 @@ TEST(ActionFields, NoticeOpenParamIsTwentyEightCharacters)
 {
     CActionTrackNoticeOpen a(12, 7);
     EXPECT_EQ(Flatten(a)["param"].size(), 28u);
+}
+
+// ---- commands that carry the device's identifiers (the platform utilities answer from Java) ----
+
+
+namespace {
+
+class DeviceFields : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        device.Set("GetDeviceID", "dev-7");
+        device.Set("GetAndroidID", "aid-7");
+        device.Set("GetMACAddress", "mac-7");
+        helper.Set("GetUTMSource", "utm-7");
+    }
+    void TearDown() override
+    {
+        device.Reset();
+        helper.Reset();
+    }
+
+    static Fields WithDevice(Fields f, const std::string& udid)
+    {
+        f["controller"] = "user";
+        f["action"] = "login";
+        f["open_udid"] = udid;
+        f["aff_id"] = "utm-7";
+        f["android_id"] = "aid-7";
+        f["android_device_id"] = "dev-7";
+        f["android_imei"] = "dev-7";
+        f["android_open_udid"] = udid;
+        f["mac_address"] = "mac-7";
+        return f;
+    }
+
+    jvmharness::StandInScript device{"org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java"};
+    jvmharness::StandInScript helper{"com/velmaris/blackjack/AndroidSystemUtilHelper"};
+};
+
+} // namespace
+
+TEST_F(DeviceFields, LoginCredentialPrecedence)
+{
+    const std::string passcode = "pass-9f8e7d6c";
+    const std::string fbToken = "fbtok-0a1b2c3d4e";
+    prototest::RegisterSecret(passcode);
+    prototest::RegisterSecret(fbToken);
+    const struct
+    {
+        const char* name;
+        std::function<ActionPtr()> make;
+        Fields credentials;
+    } cases[] = {
+        {"guest: device id only", [] { return ActionPtr(new CActionUserLogin("udid-1")); }, {}},
+        {"passcode with a 64-bit player id",
+         [&] { return ActionPtr(new CActionUserLogin("udid-1", 5000000001LL, passcode)); },
+         {{"pid", "5000000001"}, {"passcode", passcode}}},
+        {"player id 0: passcode not sent", [&] { return ActionPtr(new CActionUserLogin("udid-1", 0, passcode)); }, {}},
+        {"empty passcode: not sent", [] { return ActionPtr(new CActionUserLogin("udid-1", 42, std::string())); }, {}},
+        {"Facebook pair",
+         [&] { return ActionPtr(new CActionUserLogin("udid-1", std::string("fb-1"), fbToken)); },
+         {{"facebook_id", "fb-1"}, {"facebook_token", fbToken}}},
+        {"Facebook id without token: not sent",
+         [] { return ActionPtr(new CActionUserLogin("udid-1", std::string("fb-1"), std::string())); }, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ActionPtr action = c.make();
+        EXPECT_EQ(Flatten(*action), WithDevice(c.credentials, "udid-1"));
+    }
+}
+
+TEST_F(DeviceFields, InstallTrackingParamIsCompactSortedJson)
+{
+    CActionTrackInstall install("udid-2");
+    const Fields f = Flatten(install);
+    EXPECT_EQ(f.at("type"), "install");
+    EXPECT_EQ(f.at("param"), "{\"aff_id\":\"utm-7\",\"android_device_id\":\"dev-7\",\"android_id\":\"aid-7\","
+                             "\"android_imei\":\"dev-7\",\"android_open_udid\":\"udid-2\",\"mac_address\":\"mac-7\","
+                             "\"open_udid\":\"udid-2\"}");
 }
