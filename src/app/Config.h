@@ -10,4 +10,10 @@ public:
     static const std::string s_strProjectShortCode;
     // The app's Java package in JNI form.
     static const std::string s_strJavaPackagePath;
+
+    // The game API: scheme ("http" or "https"), host name (with an optional ":port", no scheme)
+    // and path. Scheme and host come from the build settings FH_API_SCHEME and FH_API_HOST.
+    static std::string s_strApiScheme;
+    static std::string s_strApiHost;
+    static std::string s_strApiPath;
 };
