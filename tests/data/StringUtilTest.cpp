@@ -47,6 +47,7 @@ TEST(StringUtilTest, FormatNumberFullAndAbbreviated)
     // Two decimals with exponent 2; the int overload widens.
     EXPECT_EQ("1.23M", CStringUtil::FormatNumber(1234567, eFORMAT_NUMBER_ABBREVIATED, 2, 10, 1000));
     EXPECT_EQ("12.35K", CStringUtil::FormatNumber(12345LL, eFORMAT_NUMBER_ABBREVIATED, 2, 10, 1000));
+    EXPECT_EQ("2.5B", CStringUtil::FormatNumber(static_cast<int64_t>(2500000000LL), eFORMAT_NUMBER_ABBREVIATED, 1, 10, 1000));
     // Money is always in comma groups.
     EXPECT_EQ("$1,234,567", CStringUtil::FormatMoneyAmount(1234567, eFORMAT_NUMBER_ABBREVIATED));
     EXPECT_EQ("$0", CStringUtil::FormatMoneyAmount(0, eFORMAT_NUMBER_FULL));

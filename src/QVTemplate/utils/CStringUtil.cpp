@@ -135,6 +135,11 @@ std::string CStringUtil::FormatNumber(int value, EFormatNumber mode, int exponen
     return FormatNumber(static_cast<long long>(value), mode, exponent, base, threshold);
 }
 
+std::string CStringUtil::FormatNumber(long value, EFormatNumber mode, int exponent, int base, int threshold)
+{
+    return FormatNumber(static_cast<long long>(value), mode, exponent, base, threshold);
+}
+
 std::string CStringUtil::FormatMoneyAmount(int amount, EFormatNumber)
 {
     return "$" + FormatNumber(amount, eFORMAT_NUMBER_FULL, 1, 10, 1000);

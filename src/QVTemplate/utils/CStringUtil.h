@@ -36,6 +36,8 @@ public:
     static tm SecToTimeInfo(int seconds);
     static std::string FormatNumber(long long value, EFormatNumber mode, int exponent, int base, int threshold);
     static std::string FormatNumber(int value, EFormatNumber mode, int exponent, int base, int threshold);
+    // For 64-bit ids typed long (Poco::Int64, int64_t), which would otherwise match no overload exactly.
+    static std::string FormatNumber(long value, EFormatNumber mode, int exponent, int base, int threshold);
     static std::string FormatMoneyAmount(int amount, EFormatNumber mode);
     // Comma groups of three digits, from the right.
     static std::string AddComma(const std::string& digits);
