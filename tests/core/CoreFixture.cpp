@@ -123,6 +123,8 @@ int GatedTask::Run()
     started.set();
     if (gate)
         gate->wait();
+    if (inRun)
+        inRun();
     if (throws)
         throw std::runtime_error("task body failed");
     return result;

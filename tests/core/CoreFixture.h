@@ -90,6 +90,7 @@ public:
     Poco::Event* gate = nullptr;
     Poco::Event started{Poco::Event::EVENT_MANUALRESET};
     bool throws = false;
+    std::function<void()> inRun; // runs inside Run, on the worker
     int result;
     Latch* posted = nullptr;                 // arrives once the completion is queued
     std::function<void(long long)> onPosted; // runs in the same step as the post

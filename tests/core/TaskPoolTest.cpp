@@ -273,6 +273,26 @@ TEST_F(TaskPoolTest, ThrowingCompletionHookDoesNotStopTheWorker)
     EXPECT_NE(android::LogCapture::Text().find("hook failed"), std::string::npos);
 }
 
+TEST_F(TaskPoolTest, TaskMayQueueFurtherTasksOnItsOwnWorkerFromRun)
+{
+    messages->RegTaskHandler(&handler);
+    task::CTaskOperatorImplAndroid worker(9);
+    Poco::AutoPtr<GatedTask> first = Make(1, &handler);
+    Poco::AutoPtr<GatedTask> second = Make(2, &handler);
+    first->inRun = [&] {
+        worker.AddTask(second);
+        EXPECT_EQ(worker.TaskCount(), 2) << "the running task still counts";
+    };
+    worker.AddTask(first);
+    worker.Start();
+    ASSERT_TRUE(posted.WaitFor(2));
+    Drain();
+    ASSERT_EQ(handler.deliveries.size(), 2u);
+    EXPECT_EQ(handler.deliveries[0].operation, 1);
+    EXPECT_EQ(handler.deliveries[1].operation, 2);
+    ASSERT_TRUE(WaitUntil([&] { return worker.TaskCount() == 0; }));
+}
+
 TEST_F(TaskPoolTest, StoppedTaskIsDroppedUnrunAndUnreported)
 {
     messages->RegTaskHandler(&handler);
