@@ -563,6 +563,22 @@ TEST(HttpQueueTest, JobsWaitForStartAndIdsAreUnique)
         EXPECT_EQ(0, Out(j).m_iResultCode);
     }
     EXPECT_EQ(jobs.size(), server.hits("/q"));
+
+    // Stopped, the client keeps what is queued and runs it after the next start. A job whose
+    // gate was closed before it ran ends as interrupted, with its callback.
+    http.Stop();
+    Recorder rec;
+    QVFramework::JobOutput kept = http.Send(server.url("/q"), {}, nullptr);
+    QVFramework::JobOutput gated = http.Send(server.url("/q"), {}, rec.sendEvent());
+    gated.tracker()->state().stop();
+    EXPECT_FALSE(kept.tracker()->isDone());
+    http.Start();
+    kept.wait();
+    gated.wait();
+    EXPECT_EQ(0, Out(kept).m_iResultCode);
+    EXPECT_EQ(7, Out(gated).m_iResultCode);
+    EXPECT_EQ(1, rec.calls.load());
+    EXPECT_EQ(jobs.size() + 1, server.hits("/q"));
 }
 
 TEST(HttpQueueTest, ClearPendingJobReleasesWaitersWithoutCallbacks)
