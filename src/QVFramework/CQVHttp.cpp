@@ -68,15 +68,25 @@ void FinishRequestBody(Poco::Net::HTTPClientSession& session)
         s->finishRequestBody();
 }
 
-// Length of the body as the session's compressor will write it.
-Poco::UInt64 GzipLength(const std::string& body)
+// Length of the body as the session's compressor will write it: in one piece (chunk 0), or
+// in chunks each followed by a flush, the way an upload moves it.
+Poco::UInt64 GzipLength(const std::string& body, std::size_t chunk)
 {
     Poco::CountingOutputStream counter;
-    {
-        Poco::DeflatingOutputStream z(counter, Poco::DeflatingStreamBuf::STREAM_GZIP);
+    Poco::DeflatingOutputStream z(counter, Poco::DeflatingStreamBuf::STREAM_GZIP);
+    if (chunk == 0)
         z.write(body.data(), static_cast<std::streamsize>(body.size()));
-        z.close();
+    else
+    {
+        for (std::size_t off = 0; off < body.size(); off += chunk)
+        {
+            std::size_t n = std::min(chunk, body.size() - off);
+            z.write(body.data() + off, static_cast<std::streamsize>(n));
+            if (off + n < body.size())
+                z.flush();
+        }
     }
+    z.close();
     return static_cast<Poco::UInt64>(counter.chars());
 }
 
@@ -451,7 +461,9 @@ void CQVHttp::PrepareRequest(const QVHttpInputParam& in, const std::string& url,
     p.request.setVersion(Poco::Net::HTTPMessage::HTTP_1_1);
     p.request.setURI(RequestTarget(p.uri, in.m_config.m_strMethod, in.m_mapFields));
     p.request.setChunkedTransferEncoding(false);
-    p.request.setContentLength64(static_cast<Poco::Int64>(in.m_config.m_bGzipBody ? GzipLength(p.body) : p.body.size()));
+    const std::size_t chunk = in.m_eJobType == QVHTTP_JOB_UPLOAD ? 1024 : 0;
+    p.request.setContentLength64(
+        static_cast<Poco::Int64>(in.m_config.m_bGzipBody ? GzipLength(p.body, chunk) : p.body.size()));
     for (const auto& h : in.m_config.m_mapHeaders)
         p.request.set(h.first, h.second);
     p.request.setContentType(std::string("multipart/form-data; boundary=\"") + BOUNDARY + "\"");
@@ -505,7 +517,7 @@ namespace {
 
 // Reads a send or upload response into the output record.
 void ReadResponse(Poco::Net::HTTPClientSession& session, const Poco::Net::HTTPResponse& response, std::istream& rs,
-                  IQVHttp::QVHttpOutputParam& out)
+                  IQVHttp::QVHttpOutputParam& out, const std::string& method)
 {
     if (rs.bad())
     {
@@ -531,7 +543,9 @@ void ReadResponse(Poco::Net::HTTPClientSession& session, const Poco::Net::HTTPRe
         return;
     }
     // A body that ends before its announced length is a broken connection, tried again.
-    if (response.hasContentLength() && !response.getChunkedTransferEncoding())
+    const int status = response.getStatus();
+    const bool hasBody = method != Poco::Net::HTTPRequest::HTTP_HEAD && status != 204 && status != 304 && status >= 200;
+    if (hasBody && response.hasContentLength() && !response.getChunkedTransferEncoding())
     {
         Poco::UInt64 compressed = 0;
         Poco::UInt64 got = ResponseDecoded(session, compressed) ? compressed : body.size();
@@ -587,7 +601,7 @@ void CQVHttp::SendImpl(JobParamSet set)
         QV_LOG(6, "Receive Http Response : %s", in->m_strUrl.c_str());
         Poco::Net::HTTPResponse response;
         std::istream& rs = session->receiveResponse(response);
-        ReadResponse(*session, response, rs, out);
+        ReadResponse(*session, response, rs, out, cfg.m_strMethod);
     });
 }
 
@@ -665,7 +679,7 @@ void CQVHttp::UploadImpl(JobParamSet set)
         }
         Poco::Net::HTTPResponse response;
         std::istream& rs = session->receiveResponse(response);
-        ReadResponse(*session, response, rs, out);
+        ReadResponse(*session, response, rs, out, cfg.m_strMethod);
         if (out.m_iResultCode == QVHTTP_RESULT_SUCCESS)
             QV_LOG(6, "END WITH SUCCESS");
     });

@@ -213,6 +213,17 @@ TEST_F(HttpClientTest, GzipRequestBodyIsCompleteAndMeasured)
     MultipartForm form = MultipartForm::parse(seen[0]); // Content-Length = compressed bytes
     ASSERT_TRUE(form.ok) << form.error;
     EXPECT_EQ(Pattern(5000), form.value("blob"));
+
+    // An upload moves its body in flushed chunks; the announced length still matches.
+    std::string bytes = Pattern(4000);
+    Http::QVByteArrayPtr data(new char[bytes.size()]);
+    std::memcpy(data.get(), bytes.data(), bytes.size());
+    job = http.Upload(server.url("/up"), data, bytes.size(), "f.bin", nullptr, cfg, Http::QVHttpProxySetting(), "file");
+    job.wait();
+    ASSERT_EQ(0, Out(job).m_iResultCode);
+    form = MultipartForm::parse(server.requests("/up").back());
+    ASSERT_TRUE(form.ok) << form.error;
+    EXPECT_TRUE(form.value("file") == bytes);
 }
 
 // Time-outs and broken connections are tried again until the retry count is used up. Each
