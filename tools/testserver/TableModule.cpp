@@ -103,7 +103,7 @@ TableModule::~TableModule() = default;
 
 void TableModule::install(TestServer& server)
 {
-    m_emulator->SetWsPort(server.port());
+    m_server = &server;
     for (const auto& command : kCommands)
         m_api.addAction(command[0], command[1], [this](GameApiCall& call) { OnCall(call); });
     server.webSocket("/", [this](Poco::Net::WebSocket& ws, const RecordedRequest&) { ServeSocket(ws); });
@@ -118,6 +118,9 @@ void TableModule::OnCall(GameApiCall& call)
         return;
     }
     call.world().srvTs = static_cast<std::int32_t>(m_clock.Now());
+    // The table socket is served by the same listener; its port is known once the server runs.
+    if (m_server)
+        m_emulator->SetWsPort(m_server->port());
     m_emulator->EnsureUser(call.token(), player->pid, player->name, player->chips, player->level);
     TableReply reply = m_emulator->Handle(call.controller(), call.action(), call.token(), call.fields());
     for (const std::string& key : reply.body.getMemberNames())

@@ -27,6 +27,7 @@ private:
     void ServeSocket(Poco::Net::WebSocket& ws);
 
     GameApi& m_api;
+    TestServer* m_server = nullptr;
     TableClock& m_clock;
     std::unique_ptr<TableEmulator> m_emulator;
 };
