@@ -301,14 +301,22 @@ TEST_F(UserDefaultTest, TokensAreEncryptedAtRestInTheCoreStoreOnly)
         std::string v;
         EXPECT_TRUE(store->GetString(eUSERDEFAULT_TOKEN, v));
         EXPECT_EQ(login, v);
+        // While the store is open its latest writes may sit in the write-ahead log.
+        EXPECT_EQ(std::string::npos, FileBytes(dir.file("UserDefault.db-wal")).find(login));
+        EXPECT_EQ(0600u, Mode(dir.file("UserDefault.db-wal")));
     }
     const std::string dump = Sqlite3(dir.file("UserDefault.db"), "SELECT key, value FROM UserDefault");
     EXPECT_EQ(std::string::npos, dump.find(login)) << dump;
     EXPECT_EQ(std::string::npos, dump.find(facebook)) << dump;
-    EXPECT_EQ(std::string::npos, FileBytes(dir.file("UserDefault.db")).find(login));
+    for (const char* file : {"UserDefault.db", "UserDefault.db-wal"})
+    {
+        EXPECT_EQ(std::string::npos, FileBytes(dir.file(file)).find(login)) << file;
+        EXPECT_EQ(std::string::npos, FileBytes(dir.file(file)).find(facebook)) << file;
+    }
     EXPECT_NE(std::string::npos, dump.find("1000123")); // other keys stay as they were
     EXPECT_NE(Stored(eUSERDEFAULT_TOKEN), Stored(eUSERDEFAULT_FB_TOKEN));
     EXPECT_EQ(0600u, Mode(dir.file("UserDefault.db")));
+    EXPECT_EQ(0700u, Mode(dir.file("keys")));
     EXPECT_EQ(0600u, Mode(dir.file("keys/") + CQVUserDefault::kKeyAlias + ".key"));
 
     {

@@ -105,6 +105,10 @@ int CDbWorker::Init()
         Poco::SharedPtr<Poco::Data::Session> session(new Poco::Data::Session("SQLite", m_strPath, kOpenTimeoutSeconds));
         m_pSession = session;
         *m_pSession << "pragma foreign_keys = ON", Poco::Data::Keywords::now;
+        // Writes run synchronously on the caller's thread, the render thread included: a write-ahead
+        // log commits with one sync instead of a rollback journal's several, and stays as durable.
+        *m_pSession << "pragma journal_mode = WAL", Poco::Data::Keywords::now;
+        *m_pSession << "pragma synchronous = FULL", Poco::Data::Keywords::now;
         // A pragma takes no bound parameters; the directory is the program's own path, quoted.
         *m_pSession << "pragma temp_store_directory = " + QuoteLiteral(directory), Poco::Data::Keywords::now;
         m_bInitialized = true;
