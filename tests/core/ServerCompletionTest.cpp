@@ -1,6 +1,4 @@
 // Server replies take the same road as every other result, through their own handler set.
-#if __has_include("QVTemplate/server/CQVServerCommunicator.h") &&                                            \
-                  __has_include("QVTemplate/server/CQVServerData.h")
 #include "CoreFixture.h"
 
 #include "QVTemplate/server/CQVServerCommunicator.h"
@@ -96,4 +94,3 @@ TEST_F(ServerCompletionTest, ServerAndTaskSetsOfOneHandlerAreIndependent)
 }
 
 } // namespace
-#endif

@@ -11,13 +11,9 @@
 #include "QVTemplate/task/IServerHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 
-#if __has_include("QVTemplate/server/CQVServerCommunicator.h") &&                                            \
-                  __has_include("QVTemplate/server/CQVServerData.h")
-#define FH_HAS_SERVER_RECORDS 1
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/task/CServerCompletedGLTask.h"
-#endif
 
 namespace QVTemplate
 {
@@ -206,7 +202,6 @@ void CMessageManager::InvokeIAPTaskHandler(task::CIAPTaskCompletedGLTask* comple
                             completion->GetAbstractTask());
 }
 
-#ifdef FH_HAS_SERVER_RECORDS
 void CMessageManager::OnServerCompleted(task::IServerHandler* handler, int code, int operation,
                                         Poco::AutoPtr<server::CQVServerCommunicator> communicator,
                                         Poco::AutoPtr<server::CQVServerData> data)
@@ -232,7 +227,6 @@ void CMessageManager::InvokeServerHandler(task::CServerCompletedGLTask* completi
     handler->OnServerCompleted(completion->GetReturnCode(), completion->GetOperation(),
                                completion->GetCommunicator(), completion->GetServerData());
 }
-#endif
 
 } // namespace manager
 } // namespace QVTemplate

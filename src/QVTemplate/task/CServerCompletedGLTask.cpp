@@ -1,7 +1,3 @@
-// The server records come with the request envelope; until they are in the tree this
-// completion has nothing to carry.
-#if __has_include("QVTemplate/server/CQVServerCommunicator.h") &&                                            \
-                  __has_include("QVTemplate/server/CQVServerData.h")
 #include "QVTemplate/task/CServerCompletedGLTask.h"
 
 #include "QVFramework/QVLoggerUtil.h"
@@ -80,4 +76,3 @@ Poco::AutoPtr<server::CQVServerData> CServerCompletedGLTask::GetServerData()
 
 } // namespace task
 } // namespace QVTemplate
-#endif
