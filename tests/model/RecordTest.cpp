@@ -13,6 +13,7 @@
 #include "QVTemplate/storage/CGenericPopupInfo.h"
 #include "QVTemplate/storage/CGift.h"
 #include "QVTemplate/storage/CIAPProductInfo.h"
+#include "QVTemplate/storage/CInGameMenuPopupInfo.h"
 #include "QVTemplate/storage/CIncentiveInfo.h"
 #include "QVTemplate/storage/CItemCate.h"
 #include "QVTemplate/storage/CLevel.h"
@@ -135,6 +136,9 @@ const RecordCase kCopies[] = {
      [] { CPromoInfo p; p.SetImgPath(new CPromoInfo::CImgPath); p.GetImgPath()->SetHomeBanner("b.png"); return Text(p.GetImgPath()->GetHomeBanner()); }, "b.png"},
     {"name colour set to black counts as custom",
      [] { CChatMessageInfo r; r.SetNameColor(CChatMessageInfo::SColor()); return Text(r.IsNameColorCustom(), r.IsMessageColorCustom()); }, "1|0"},
+    {"in-game menu room type from the room list's numbers, others ignored",
+     [] { Poco::AutoPtr<CInGameMenuPopupInfo> r(new CInGameMenuPopupInfo); std::string out = Text(r->GetRoomType(), r->GetMenuPopupButtonMode());
+          for (int n : {3, 0, 4, 1, 2}) { r->SetRoomType(n); out += "," + Text(r->GetRoomType()); } return out; }, "0|0,2,2,2,0,1"},
     {"message colour is kept",
      [] { CChatMessageInfo r; CChatMessageInfo::SColor c; c.g = 200; r.SetMessageColor(c); return Text(int(r.GetMessageColor().g), r.IsMessageColorCustom()); }, "200|1"},
 };
