@@ -35,17 +35,24 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag)
 {
     if (slot == image)
         return;
-    if (image)
+    Node* old = slot;
+    slot = image;
+    if (image && image->getParent() != this)
     {
+        image->retain();
         if (image->getParent())
             image->removeFromParentAndCleanup(true);
         addChildDirect(image, 0, tag);
+        image->release();
+    }
+    if (image)
+    {
         image->setAnchorPoint(Point(0, 0));
         image->setPosition(0, 0);
     }
-    if (slot)
-        removeChild(slot, true);
-    slot = image;
+    // Swapping images between states leaves the old one in use by another state.
+    if (old && old != m_normal && old != m_selectedImage && old != m_disabled && old->getParent() == this)
+        removeChild(old, true);
 }
 
 void MenuItemSprite::setNormalImage(Node* image)

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/Array.h"
 #include "engine/Object.h"
 
 #include <vector>
@@ -102,4 +103,26 @@ TEST_F(EngineTest, BackgroundStopsTheLoopAndForegroundRestartsIt)
     EXPECT_EQ(ticks, 3); // picks up where it stopped, no burst for the time away
     EXPECT_EQ(deaths, 1);
     scheduler()->unscheduleAllForTarget(&target);
+}
+
+TEST_F(EngineTest, ArrayHoldsOneReferencePerEntry)
+{
+    int deaths = 0;
+    auto* array = new engine::Array();
+    auto* a = new Counted(&deaths);
+    auto* b = new Counted(&deaths);
+    array->addObject(a);
+    array->addObject(b);
+    array->insertObject(a, 0); // twice: two references
+    a->release();
+    b->release();
+    EXPECT_EQ(array->count(), 3u);
+    EXPECT_EQ(array->indexOfObject(b), 2u);
+    array->removeObject(a);
+    EXPECT_EQ(deaths, 0);
+    array->removeObjectAtIndex(0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(array->objectAtIndex(5), nullptr);
+    array->release();
+    EXPECT_EQ(deaths, 2);
 }

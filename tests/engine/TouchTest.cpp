@@ -247,3 +247,23 @@ TEST_F(TouchTest, ViewCoordinatesAreTopLeftWindowPixels)
     touches()->tapInView(Point(360, 640));
     EXPECT_TRUE(seen.nearly(Point(320, 480), 1e-2f));
 }
+
+TEST_F(TouchTest, SwappingItemImagesBetweenStatesKeepsBoth)
+{
+    Texture2D* tex = Texture2D::create(10, 10);
+    Sprite* off = Sprite::createWithTexture(tex);
+    Sprite* on = Sprite::createWithTexture(tex);
+    auto* item = MenuItemSprite::create(off, on);
+    item->setNormalImage(on);
+    item->setSelectedImage(off);
+    EXPECT_EQ(item->getNormalImage(), on);
+    EXPECT_EQ(item->getSelectedImage(), off);
+    EXPECT_EQ(on->getParent(), item);
+    EXPECT_EQ(off->getParent(), item);
+    EXPECT_EQ(item->getChildrenCount(), 2u);
+    EXPECT_EQ(item->getShownImage(), on);
+    item->retain();
+    director()->step(0.016f); // both survive the drain: the item holds them
+    EXPECT_EQ(item->getNormalImage()->getParent(), item);
+    item->release();
+}
