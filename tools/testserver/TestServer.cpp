@@ -12,6 +12,7 @@
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/StreamSocket.h>
 #include <Poco/Net/SocketAddress.h>
 #include <Poco/NumberParser.h>
 #include <Poco/StreamCopier.h>
@@ -19,6 +20,7 @@
 #include <Poco/ThreadPool.h>
 #include <Poco/URI.h>
 
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -294,11 +296,50 @@ void TestServer::stop()
         {
         }
     }
-    // Each listener notices a stop only at its next accept poll; stop them side by side.
+    // A listener notices a stop only when its accept poll returns, which it does every 250 ms
+    // or when a connection comes in: stop them side by side and knock on the plain one until
+    // it is gone (TLS listeners are left to their poll, a knock would start a TLS session).
     std::vector<std::thread> stoppers;
+    std::vector<std::uint16_t> ports;
+    std::atomic<int> running(0);
+    std::mutex doneMutex;
+    std::condition_variable done;
     for (auto* server : {&m_http, &m_tls, &m_badTls, &m_wrongHostTls})
         if (*server)
-            stoppers.emplace_back([server] { (*server)->stopAll(true); });
+        {
+            if (server == &m_http)
+                ports.push_back((*server)->port());
+            ++running;
+            stoppers.emplace_back([server, &running, &doneMutex, &done] {
+                // Not aborting: Poco would shut sockets down under running handlers, which
+                // TLS sockets do not survive. Our own waits were ended above; idle
+                // keep-alive connections are closed between requests.
+                (*server)->stopAll(false);
+                std::lock_guard<std::mutex> lock(doneMutex);
+                --running;
+                done.notify_all();
+            });
+        }
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(doneMutex);
+            if (done.wait_for(lock, std::chrono::milliseconds(2), [&] { return running.load() == 0; }))
+                break;
+        }
+        for (std::uint16_t port : ports)
+        {
+            try
+            {
+                Poco::Net::StreamSocket knock;
+                knock.connect(Poco::Net::SocketAddress("127.0.0.1", port), Poco::Timespan(0, 50000));
+                knock.close();
+            }
+            catch (...)
+            {
+            }
+        }
+    }
     for (auto& t : stoppers)
         t.join();
     if (m_pool)
