@@ -177,6 +177,11 @@ protected:
             m_pThread->join();
             m_pThread.reset();
         }
+        else if (worker)
+        {
+            // The owner must release a dispatcher from another thread than its own worker.
+            QV_LOG_ERROR("dispatcher shut down from its own worker thread");
+        }
     }
 
     Poco::Event m_wakeEvent;  // set when a job is queued or the dispatcher stops
