@@ -20,6 +20,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
     if (!action || !target)
         return;
+    if (m_running.count(action))
+    {
+        Log("ActionManager: an action that is already running was started again; ignored");
+        return;
+    }
     auto it = m_byTarget.find(target);
     std::shared_ptr<Entry> e;
     if (it == m_byTarget.end())
@@ -34,9 +39,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     {
         e = it->second;
     }
-    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end())
-        return; // already running on this target
     action->retain();
+    m_running.insert(action);
     e->actions.push_back(action);
     action->startWithTarget(target);
 }
@@ -71,6 +75,7 @@ void ActionManager::removeAction(Action* action)
         if (it != e->actions.end())
         {
             *it = nullptr;
+            m_running.erase(action);
             action->stop();
             action->release();
             if (!m_inUpdate)
@@ -102,6 +107,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target)
             continue;
         Action* x = a;
         a = nullptr;
+        m_running.erase(x);
         x->stop();
         x->release();
     }
@@ -195,6 +201,7 @@ void ActionManager::update(float dt)
             if (!e->dead && i < e->actions.size() && e->actions[i] == a && a->isDone())
             {
                 e->actions[i] = nullptr;
+                m_running.erase(a);
                 a->stop();
                 a->release();
             }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -22,7 +23,8 @@ public:
     ActionManager();
     ~ActionManager() override;
 
-    // Starts the action on target; paused targets keep it waiting.
+    // Starts the action on target; paused targets keep it waiting. An action already
+    // running (on any target) is refused: one instance cannot drive two nodes.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, const Node* target);
@@ -50,6 +52,7 @@ private:
 
     std::vector<std::shared_ptr<Entry>> m_entries;
     std::unordered_map<const Node*, std::shared_ptr<Entry>> m_byTarget;
+    std::unordered_set<const Action*> m_running;
     bool m_inUpdate = false;
 };
 

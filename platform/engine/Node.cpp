@@ -79,6 +79,9 @@ void Node::addChildDirect(Node* child, int zOrder, int tag)
     // A null child or one that already has a parent is refused: adding it would corrupt the tree.
     if (!child || child == this || child->m_parent)
         return;
+    for (const Node* up = m_parent; up; up = up->m_parent)
+        if (up == child)
+            return; // would make a cycle
     child->retain();
     child->m_tag = tag;
     insertChild(child, zOrder);

@@ -29,7 +29,8 @@ public:
     virtual bool init();
 
     // Tree. The three virtual forms end in addChildDirect, which subclasses may call to
-    // bypass their own overrides.
+    // bypass their own overrides. A null child, one that already has a parent, or an
+    // ancestor of this node is refused.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);

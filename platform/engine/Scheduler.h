@@ -46,6 +46,8 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Interval timer identified by (target, key). Scheduling the same pair again replaces it.
+    // `paused` sets the target's state when it has nothing scheduled yet; otherwise the
+    // target keeps its current state (see pauseTarget).
     void schedule(Callback callback, Object* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
     // Repeats forever, no delay.

@@ -265,3 +265,23 @@ TEST_F(ActionTest, StopByTagAndActionsStartedDuringAFrameWaitForTheNext)
     director()->step(0.016f);
     EXPECT_EQ(s->getPosition(), Point(9, 9));
 }
+
+TEST_F(ActionTest, OneActionCannotDriveTwoNodes)
+{
+    Sprite* a = addSprite();
+    Sprite* b = addSprite();
+    Action* move = MoveBy::create(0.1f, Point(10, 0));
+    move->retain(); // reused after it finished
+    a->runAction(move);
+    b->runAction(move);
+    a->runAction(move);
+    EXPECT_EQ(a->numberOfRunningActions(), 1u);
+    EXPECT_EQ(b->numberOfRunningActions(), 0u);
+    director()->advance(0.2);
+    EXPECT_TRUE(a->getPosition().nearly(Point(10, 0)));
+    EXPECT_EQ(b->getPosition(), Point());
+    b->runAction(move); // finished: free to run again
+    director()->advance(0.2);
+    EXPECT_TRUE(b->getPosition().nearly(Point(10, 0)));
+    move->release();
+}

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "engine/Array.h"
+#include "engine/FrameLoop.h"
 #include "engine/Object.h"
 
 #include <vector>
@@ -125,4 +126,25 @@ TEST_F(EngineTest, ArrayHoldsOneReferencePerEntry)
     EXPECT_EQ(array->objectAtIndex(5), nullptr);
     array->release();
     EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(EngineTest, FrameLoopStepsWithTheRealElapsedTimeCapped)
+{
+    using Clock = engine::FrameLoop::Clock;
+    Clock::time_point fake{};
+    std::vector<std::chrono::milliseconds> lateness = {std::chrono::milliseconds(0), std::chrono::milliseconds(4),
+                                                       std::chrono::milliseconds(2000)};
+    size_t frame = 0;
+    size_t sleeps = 0;
+    engine::FrameLoop loop([&] { return fake; }, [&](Clock::time_point due) { fake = due + lateness[sleeps++]; });
+    std::vector<double> times;
+    unsigned frames = loop.run([&] {
+        times.push_back(director()->getTotalTime());
+        return frame++ < 3;
+    });
+    EXPECT_EQ(frames, 3u);
+    ASSERT_EQ(times.size(), 4u);
+    EXPECT_NEAR(times[1], 1.0 / 60.0, 1e-6);
+    EXPECT_NEAR(times[2] - times[1], 1.0 / 60.0 + 0.004, 1e-6);
+    EXPECT_NEAR(times[3] - times[2], 0.25, 1e-6); // a two-second stall is one capped frame
 }

@@ -4,6 +4,7 @@
 #include "engine/GLView.h"
 #include "engine/MoveBy.h"
 #include "engine/Node.h"
+#include "engine/NodeFinder.h"
 #include "engine/Scene.h"
 
 #include <string>
@@ -291,4 +292,23 @@ TEST_F(EngineTest, ShowAllFitsTheDesignInsideTheWindow)
         Point topLeft(c.viewport.origin.x, c.frame.height - c.viewport.getMaxY());
         EXPECT_TRUE(director()->convertToGL(topLeft).nearly(Point(0, c.design.height), 1e-2f));
     }
+}
+
+TEST_F(EngineTest, CyclesAreRefusedAndFinderSearchesDepthFirst)
+{
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    a->addChild(b, 0, 2);
+    b->addChild(c, 0, 3);
+    c->addChild(a); // a is c's ancestor
+    EXPECT_EQ(c->getChildrenCount(), 0u);
+    EXPECT_EQ(a->getParent(), nullptr);
+    c->setName("Deep");
+    Node* sibling = Node::create();
+    a->addChild(sibling, 1, 3); // same tag, later in depth-first order
+    EXPECT_EQ(NodeFinder::byTag(a, 3), c);
+    EXPECT_EQ(NodeFinder::byName(a, "Deep"), c);
+    EXPECT_EQ(NodeFinder::byTag(a, 42), nullptr);
+    EXPECT_EQ(NodeFinder::allOf<Node>(a).size(), 4u);
 }
