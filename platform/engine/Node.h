@@ -50,6 +50,8 @@ public:
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     int getZOrder() const { return m_zOrder; }
+    // Moves the node among its siblings (last among equals).
+    void setZOrder(int zOrder);
     // The member name a layout file bound this node under; shown by the scene dump.
     const std::string& getName() const { return m_name; }
     void setName(const std::string& name) { m_name = name; }

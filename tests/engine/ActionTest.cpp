@@ -8,6 +8,9 @@
 #include "engine/EaseOut.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
+#include "engine/FadeTo.h"
+#include "engine/Hide.h"
+#include "engine/Show.h"
 #include "engine/MoveBy.h"
 #include "engine/MoveTo.h"
 #include "engine/ProgressFromTo.h"
@@ -106,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Node* n) { return n->getOpacity() == 0; }},
         EndState{"fade_out_zero_time", [] { return FadeOut::create(0); },
                  [](Node* n) { return n->getOpacity() == 0; }},
+        EndState{"fade_to_half", [] { return FadeTo::create(0.2f, 127); },
+                 [](Node* n) { return n->getOpacity() == 127; }},
+        EndState{"hide", [] { return Hide::create(); }, [](Node* n) { return !n->isVisible(); }},
+        EndState{"hide_then_show", [] { return Sequence::create({Hide::create(), DelayTime::create(0.1f), Show::create()}); },
+                 [](Node* n) { return n->isVisible(); }},
         EndState{"ease_out_scale", [] { return EaseOut::create(ScaleTo::create(0.4f, 1.5f), 2); },
                  [](Node* n) { return n->getScale() == 1.5f; }},
         EndState{"spawn", [] { return Spawn::create({MoveTo::create(0.2f, Point(1, 1)), RotateBy::create(0.5f, 90)}); },

@@ -83,6 +83,8 @@ TEST_F(EngineTest, ChildrenAreOrderedByZThenArrival)
 
     parent->reorderChild(parent->getChildByTag(3), -2);
     EXPECT_EQ(parent->getChildren().front()->getTag(), 3);
+    parent->getChildByTag(2)->setZOrder(9);
+    EXPECT_EQ(parent->getChildren().back()->getTag(), 2);
     EXPECT_EQ(parent->getChildByTag(99), nullptr);
 
     Node* four = parent->getChildByTag(4);

@@ -22,6 +22,7 @@
 #include "engine/TouchDispatcher.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -71,8 +72,7 @@ protected:
     {
         EngineTest::SetUp();
         dir = ::testing::TempDir() + "engine_ui_assets";
-        std::string cmd = "mkdir -p " + dir + "/media";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::filesystem::create_directories(dir + "/media");
         writeFile(dir + "/media/button.png", pngHeader(120, 44));
         writeFile(dir + "/media/photo.jpg", jpegHeader(300, 200));
         writeFile(dir + "/media/broken.png", "not an image");
