@@ -35,6 +35,20 @@
 #include "QVTemplate/storage/CGetInfoUserFriendRequestCnt.h"
 #include "QVTemplate/storage/CGetInfoUserInfo.h"
 #include "QVTemplate/storage/CGetInfoUserMhourBonus.h"
+#include "QVTemplate/storage/CGetInfoClientInfo.h"
+#include "QVTemplate/storage/CGetInfoFreeGiftList.h"
+#include "QVTemplate/storage/CGetInfoGiftList.h"
+#include "QVTemplate/storage/CGetInfoIAPProductList.h"
+#include "QVTemplate/storage/CGetInfoIncentiveInfo.h"
+#include "QVTemplate/storage/CGetInfoSocietyList.h"
+#include "QVTemplate/storage/CGetInfoUserFriendList.h"
+#include "QVTemplate/storage/CGetInfoUserFriendRequestList.h"
+#include "QVTemplate/storage/CGetInfoUserFriendStatus.h"
+#include "QVTemplate/storage/CGetInfoUserLikeStatus.h"
+#include "QVTemplate/storage/CGetInfoUserPasscode.h"
+#include "QVTemplate/storage/CGetInfoUserStatList.h"
+#include "QVTemplate/storage/CGetInfoUserTrophyList.h"
+#include "QVTemplate/storage/CGetInfoUserVIPPoint.h"
 #include "QVTemplate/storage/CGetInfoVipList.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
@@ -366,6 +380,115 @@ TEST_F(ServerBundles, StaticDataFillsEveryRecord)
             EXPECT_TRUE(ids.count(entry->GetIid())) << entry->GetIid();
     for (auto& s : *suggestions)
         EXPECT_TRUE(ids.count(s->GetIid())) << s->GetIid();
+}
+
+TEST_F(ServerBundles, SocialQueriesAgreeWithTheWorld)
+{
+    SignIn();
+    const long long alice = s_world->npc(0), bob = s_world->npc(1), cleo = s_world->npc(2);
+
+    Poco::AutoPtr<CQVServerData> data = Post(userApi.GetFriendList(7, 0));
+    auto friends = Query<CGetInfoUserFriendList>(data, "user_friend_list")->GetFriendList();
+    ASSERT_EQ(friends->size(), 2u);
+    EXPECT_EQ((*friends)[0].GetPid(), alice);
+    EXPECT_TRUE((*friends)[0].GetOnlineStatus());
+    EXPECT_EQ((*friends)[0].GetPlaying().GetTableId(), 4294967296LL + 7);
+    EXPECT_EQ((*friends)[1].GetName(), "Bob");
+    EXPECT_FALSE((*friends)[1].GetOnlineStatus());
+
+    data = Post(userApi.GetFriendRequestList(15));
+    auto requests = Query<CGetInfoUserFriendRequestList>(data, "user_friend_request_list")->GetFriendRequestList();
+    ASSERT_EQ(requests->size(), 1u);
+    EXPECT_EQ((*requests)[0].GetPid(), cleo);
+
+    data = Post(societyApi.GetSocietyList(4));
+    auto society = Query<CGetInfoSocietyList>(data, "society_list")->GetSocietyList();
+    std::set<long long> online;
+    for (const CSociety& s : *society)
+        online.insert(s.GetPid());
+    EXPECT_TRUE(online.count(alice) && online.count(cleo));
+    EXPECT_FALSE(online.count(bob));
+
+    data = Post(userApi.GetPlayerByPid(21, alice));
+    EXPECT_EQ(Query<CGetInfoPlayerInfo>(data, "user_info")->GetPlayer()->GetName(), "Alice");
+    EXPECT_EQ(Query<CGetInfoUserFriendStatus>(data, "user_friend_status")->GetStatus(), CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND);
+    EXPECT_FALSE(Query<CGetInfoUserLikeStatus>(data, "user_like_status")->GetIsLiked());
+    data = Post(userApi.GetPlayerByPid(21, cleo));
+    EXPECT_EQ(Query<CGetInfoUserFriendStatus>(data, "user_friend_status")->GetStatus(), CGetInfoUserFriendStatus::eFRIENDSTATUS_AWAITING);
+}
+
+TEST_F(ServerBundles, ProfileCachesFillTheCallersHolders)
+{
+    const long long pid = SignIn();
+    CUserAPI::CIdListPtr trophies(new std::vector<int>{99});
+    CUserGiftListPtr gifts(new CUserGiftList);
+    Poco::SharedPtr<CGeneralStat> stat(new CGeneralStat);
+    Poco::SharedPtr<Json::Value> raw(new Json::Value);
+    Post(userApi.GetProfileCacheListWithOutput(60, pid, trophies, gifts, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED, {2}, stat, raw));
+    EXPECT_EQ(*trophies, (std::vector<int>{1, 2}));
+    ASSERT_EQ(gifts->size(), 1u);
+    EXPECT_EQ((*gifts)[0]->GetFrmPid(), s_world->npc(0));
+    EXPECT_EQ((*gifts)[0]->GetFrmName(), "Alice");
+    EXPECT_EQ((*gifts)[0]->GetIid(), 1);
+    EXPECT_EQ(stat->GetFriendCount(), 2);
+    EXPECT_EQ(stat->GetPlayerPerDayCount(), 5);
+    EXPECT_EQ((*raw)["2"]["bj_win"].asInt(), 7);
+}
+
+TEST_F(ServerBundles, AccountAndStoreQueries)
+{
+    SignIn();
+    Poco::AutoPtr<CQVServerData> data = Post(userApi.GetUserVIPData(54));
+    auto vip = Query<CGetInfoUserVIPPoint>(data, "user_vip_point")->GetVIPStatus();
+    EXPECT_EQ(vip->GetPoint(), 1500);
+    EXPECT_EQ(vip->GetNextPointDiff(), 8500);
+    EXPECT_EQ(Query<CGetInfoVipList>(data, "vip_list")->GetVipList()->size(), 4u);
+
+    for (const auto& version : std::vector<std::pair<std::string, int>>{{"0.5", 1}, {"0.9.5", 2}, {"1.0", 0}, {"1.2", 0}})
+    {
+        data = Post(generalApi.GetClientInfo(0, version.first));
+        auto client = Query<CGetInfoClientInfo>(data, "client_info");
+        EXPECT_EQ(client->GetUpdateFlag(), version.second) << version.first;
+        EXPECT_EQ(client->GetAppStoreVer(), "1.0");
+    }
+
+    data = Post(paymentApi.GetIAPProductList(6));
+    auto products = Query<CGetInfoIAPProductList>(data, "iap_product_list")->GetIapProductList();
+    ASSERT_EQ(products->size(), 4u);
+    EXPECT_EQ((*products)[1]->GetNewChipAmount(), 7000000000LL);
+    EXPECT_EQ((*products)[1]->GetTag(), "");
+    EXPECT_EQ(*Query<CGetInfoIAPUpsellList>(Post(paymentApi.GetIAPUpsellList(31, 1)), "iap_upsell_product")->GetIAPUpsellList(),
+              std::vector<std::string>{"felthaven.chips.small"});
+
+    data = Post(chatApi.GetChatroomInfo(24, eCHATROOMTYPE_PRIVATE, 77, eCHATROOMMODE_DEFAULT));
+    auto room = Query<CGetInfoChatroomInfo>(data, "chatroom_info");
+    EXPECT_EQ(room->GetRoomId(), 77);
+    EXPECT_EQ(room->GetHost(), "127.0.0.1");
+    EXPECT_FALSE(room->GetToken().empty());
+}
+
+// Queries no builder sends, put in an envelope of their own the way the start-up task does.
+TEST_F(ServerBundles, StartUpQueries)
+{
+    const long long pid = SignIn();
+    CServerAPIRequest request(3);
+    request.Query(new CGetInfoUserPasscode)
+        .Query(new CGetInfoIncentiveInfo(CGetInfoIncentiveInfo::eTYPE_FB_LINK))
+        .Query(new CGetInfoFreeGiftList)
+        .Query(new CGetInfoGiftList);
+    Poco::AutoPtr<CQVServerData> data = Post(request);
+    const std::string passcode = Query<CGetInfoUserPasscode>(data, "user_passcode")->GetUserPasscode();
+    EXPECT_EQ(passcode.size(), 6u);
+    auto reward = Query<CGetInfoIncentiveInfo>(data, "incentive_info")->GetIncentiveInfo()->GetReward();
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(reward->GetChip(), 50000);
+    EXPECT_EQ(Query<CGetInfoFreeGiftList>(data, "free_gift_list")->GetFreeGiftList(), std::vector<int>{6});
+    EXPECT_EQ(Query<CGetInfoGiftList>(data, "gift_list")->GetGiftList()->size(), 6u);
+
+    // The passcode is the one the log-in checks.
+    data = Post(userApi.Login(1, static_cast<unsigned long long>(pid), passcode));
+    EXPECT_EQ(data->GetAction().cast<CActionUserLogin>()->GetPid(), pid);
+    prototest::SetStoredToken(data->GetAction().cast<CActionUserLogin>()->GetToken());
 }
 
 } // namespace

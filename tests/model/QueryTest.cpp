@@ -149,8 +149,8 @@ const ReplyCase kAccount[] = {
          CGetInfoPlayerInfo q(4294967297LL, p); q.ProcessResponse(r);
          return Text(p->GetPid(), p->GetName(), p->GetPicFile(), p->GetLvl(), p->GetChip(), p->GetLastLogin(), p->GetPlaying().GetTableId()); },
      "4294967297|Ann|1|3|5000000000|1.7e+09|0", "param missing: fbid"},
-    {"player at a table", R"({"id":1,"playing":{"gamble_id":2,"room_id":3,"table_id":44}})",
-     [](Json::Value& r) { CGetInfoPlayerInfo q(1); q.ProcessResponse(r); CPlaying at = q.GetPlayer()->GetPlaying(); return Text(at.GetGamebleId(), at.GetRoomId(), at.GetTableId()); }, "2|3|44", ""},
+    {"player at a table with a 64-bit table id", R"({"id":1,"playing":{"gamble_id":2,"room_id":3,"table_id":4294967301}})",
+     [](Json::Value& r) { CGetInfoPlayerInfo q(1); q.ProcessResponse(r); CPlaying at = q.GetPlayer()->GetPlaying(); return Text(at.GetGamebleId(), at.GetRoomId(), at.GetTableId()); }, "2|3|4294967301", ""},
     {"signed-in user: chips in full, gold and exp as 32-bit",
      R"({"id":4294967297,"chip":6000000000,"gold":6000000000,"exp":12,"txn_cnt":5})",
      [](Json::Value& r) { CUserPtr u(new CUser); CGetInfoUserInfo q(u); q.ProcessResponse(r);

@@ -12,7 +12,7 @@ CPlaying ReadPlaying(const Json::Value& node)
         TRecordReader<CPlaying>(node["playing"], playing)
             .Int("gamble_id", &CPlaying::SetGamebleId)
             .Int("room_id", &CPlaying::SetRoomId)
-            .Int("table_id", &CPlaying::SetTableId);
+            .Int64("table_id", &CPlaying::SetTableId); // table ids are 64-bit end to end
     }
     return playing;
 }
