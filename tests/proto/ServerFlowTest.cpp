@@ -34,6 +34,7 @@
 #include "engine/Director.h"
 #include "testserver/GameApi.h"
 #include "testserver/TestServer.h"
+#include "testserver/TlsMaterial.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,11 @@ class ServerFlow : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_server = new testserver::TestServer();
+        testserver::TlsMaterial::shared().trustInThisProcess(); // before the client's first connection
+        testserver::TestServer::Options o;
+        o.tls = true;
+        o.badTls = true;
+        s_server = new testserver::TestServer(o);
         s_api = &s_server->install<GameApi>();
         s_server->start();
         s_tasks = new QVTemplate::task::CTaskManager();
@@ -314,7 +319,9 @@ TEST_F(ServerFlow, ScriptedRepliesMapToTheirCodes)
             EXPECT_EQ(table->GetTable()->GetTableId(), 0) << "the record keeps its initial values";
         }
         if (k.scripted && k.kind == GameApi::Misbehaviour::kSalt)
+        {
             EXPECT_EQ(c.data->GetSalt(), "resalt");
+        }
         if (k.scripted && k.kind == GameApi::Misbehaviour::kFailure)
         {
             EXPECT_FALSE(c.data->GetSuc());
@@ -418,4 +425,60 @@ TEST_F(ServerFlow, EveryCommandIsAnsweredAndChecked)
     EXPECT_EQ(reward->GetRequestSn(), 4);
     EXPECT_EQ(status->GetJsonResponse()["game_id"].asInt64(), 8000000000LL);
     EXPECT_GT(seated->GetSN(), 3) << "the gift replies moved the seated player's serial";
+}
+
+TEST_F(ServerFlow, SchemeDecidesPlainOrVerifiedTls)
+{
+    SignIn("udid-tls");
+    struct Case
+    {
+        const char* name;
+        std::string scheme;
+        std::uint16_t port;
+        int code;
+        std::size_t seen;
+    } cases[] = {
+        {"https to the test CA's certificate", "https", s_server->tlsPort(), 0, 1},
+        {"https to a certificate that does not verify", "https", s_server->badTlsPort(), -19323, 0},
+        {"unknown scheme: nothing sent", "ftp", s_server->port(), -1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_api->clearSeen();
+        Poco::AutoPtr<CQVServerCommunicator> comm = Communicator(49, ActionPtr(new CActionGameGetTable(2, 5, 1)), 10, 0);
+        comm->SetScheme(c.scheme);
+        comm->SetHost("127.0.0.1:" + std::to_string(c.port));
+        EXPECT_EQ(Run(comm).code, c.code);
+        EXPECT_EQ(s_api->seen().size(), c.seen);
+    }
+}
+
+TEST_F(ServerFlow, CommunicatorWithoutEnvelopePostsAnEmptyFormOnce)
+{
+    s_server->reply("/raw", testserver::Reply::text("plain"));
+    Poco::AutoPtr<QVTemplate::server::CAbstractServerCommunicatorHandler> noHandler;
+    Poco::AutoPtr<CQVServerCommunicator> comm(new CQVServerCommunicator(5, noHandler, nullptr, true));
+    comm->SetHost("127.0.0.1:" + std::to_string(s_server->port()));
+    comm->SetPath("/raw");
+    EXPECT_TRUE(comm->GetAsync());
+    comm->Post();
+    EXPECT_FALSE(comm->GetAsync()) << "posted synchronously, the flag cleared";
+    EXPECT_TRUE(comm->GetDidHttpRequestSuceed());
+    EXPECT_EQ(comm->GetResponse(), "plain");
+    const auto raw = s_server->requests("/raw");
+    ASSERT_EQ(raw.size(), 1u);
+    EXPECT_FALSE(raw[0].hasHeader("User-Agent"));
+
+    // With an envelope, posting twice sends the one User-Agent value both times.
+    SignIn("udid-twice");
+    Poco::AutoPtr<CQVServerCommunicator> twice = Communicator(49, ActionPtr(new CActionGameGetTable(2, 5, 1)));
+    s_api->clearSeen();
+    twice->Post();
+    twice->Post();
+    const auto seen = s_api->seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].userAgent.empty());
+    EXPECT_EQ(seen[0].userAgent, seen[1].userAgent);
+    EXPECT_EQ(seen[0].userAgent.find(','), std::string::npos) << "one value, not a repeated header";
 }
