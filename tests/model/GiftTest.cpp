@@ -185,9 +185,7 @@ TEST(MiniGame, RewardsAndCellsFromValuesAndTexts)
     CMiniGame fresh;
     EXPECT_TRUE(fresh.ProcessCells(std::string()));
     EXPECT_TRUE(fresh.GetMiniGameCellList().isNull());
-    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(fresh.ProcessRewards(std::string()));
-    EXPECT_FALSE(::testing::internal::GetCapturedStdout().empty());
     EXPECT_TRUE(fresh.GetMiniGameRewardList().isNull());
     EXPECT_TRUE(fresh.ProcessRewards(std::string(R"(/* kept */ [{"r":1}])")));
     EXPECT_EQ(fresh.GetMiniGameRewardList()->size(), 1u);

@@ -1,5 +1,6 @@
 #include "QVTemplate/storage/CMiniGame.h"
 #include <memory>
+#include "QVFramework/QVLoggerUtil.h"
 #include "QVTemplate/storage/GetInfoReader.h"
 
 namespace QVTemplate { namespace storage {
@@ -20,14 +21,14 @@ bool ParseText(const std::string& text, F build)
         std::string errors;
         if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
         {
-            WriteLine("CMiniGame: cannot parse " + errors + text);
+            QV_LOG_ERROR("cannot parse: %s%s", errors.c_str(), text.c_str());
             return false;
         }
         build(value);
     }
     catch (const std::exception& e)
     {
-        WriteLine(std::string("CMiniGame: exception while parsing: ") + e.what());
+        QV_LOG_ERROR("exception while parsing: %s", e.what());
     }
     return true;
 }
