@@ -227,13 +227,16 @@ TEST_F(HttpClientTest, GzipRequestBodyIsCompleteAndMeasured)
 }
 
 // Time-outs and broken connections are tried again until the retry count is used up. Each
-// client below has its own worker, so the three cases run side by side (about three client
+// client below has its own worker, so the cases run side by side (about three client
 // time-outs of 1 s in all).
 TEST_F(HttpClientTest, TimeoutsAreRetriedThenExhausted)
 {
     server.reply("/stall", Reply::stalled());
     server.reply("/stall0", Reply::stalled());
     server.script("/late", {Reply::text("late").withDelay(Poco::Timespan(0, 1500000)), Reply::text("in time")});
+    Reply silent = Reply::text(Pattern(5000)).cutAt(1000);
+    silent.holdAfterCut = true;
+    server.script("/midbody", {silent, Reply::text("whole")});
     struct Case
     {
         const char* path;
@@ -245,6 +248,7 @@ TEST_F(HttpClientTest, TimeoutsAreRetriedThenExhausted)
         {"/stall", 2, 5, 3, ""},
         {"/stall0", 0, 5, 1, ""},
         {"/late", 3, 0, 2, "in time"}, // the first answer comes after the client gave up
+        {"/midbody", 3, 0, 2, "whole"}, // the first answer stops halfway
     };
     std::vector<std::unique_ptr<QVFramework::CQVHttp>> clients;
     std::vector<std::unique_ptr<Recorder>> recorders;

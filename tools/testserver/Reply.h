@@ -25,6 +25,7 @@ struct Reply
     bool omitContentLength = false; // neither Content-Length nor chunked; close after the body
     std::int64_t declaredLength = -1; // Content-Length to announce (-1: the real length)
     std::int64_t cutAfter = -1;     // close the connection after this many body bytes
+    bool holdAfterCut = false;      // instead of closing after cutAfter bytes, go silent until the server stops
     Poco::Timespan delay;           // wait this long before answering (a server stop ends it)
     bool stall = false;             // never answer; hold the connection until the server stops
 

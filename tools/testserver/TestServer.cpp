@@ -198,6 +198,8 @@ void Exchange::send(const Reply& r)
     if (m_recorded.method != "HEAD")
         out.write(body.data(), static_cast<std::streamsize>(toWrite));
     out.flush();
+    if (r.holdAfterCut && r.cutAfter >= 0)
+        m_server.waitUntilStopped();
 }
 
 TestServer::TestServer() : TestServer(Options()) {}
