@@ -283,3 +283,39 @@ TEST(Room, CloneSharesNoRequirement)
 }
 
 } // namespace
+
+#include "blackjack/storage/CBJPlayerStat.h"
+
+namespace {
+
+TEST(PlayerStat, ReadsTheBlackjackMember)
+{
+    struct Case
+    {
+        const char* json;
+        long long totalWinning;
+        long long biggest;
+        int plays;
+        int naturals;
+    };
+    const Case cases[] = {
+        {R"({"2":{"bj_win_chip":6000000000,"bj_win_biggest_chip":2500,"bj_win":4,"bj_play":9,"bj_lose":3,
+              "bj_push":2,"bj_bj":1}})",
+         6000000000LL, 2500, 9, 1},
+        {R"({"1":{"bj_play":9}})", 0, 0, 0, 0},
+        {R"([1,2])", 0, 0, 0, 0},
+        {R"({"2":{"bj_play":"many","bj_bj":2}})", 0, 0, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        CBJPlayerStat stat(J(c.json));
+        EXPECT_EQ(c.totalWinning, stat.GetTotalWinning()) << c.json;
+        EXPECT_EQ(c.biggest, stat.GetWinBiggestChipsCount()) << c.json;
+        EXPECT_EQ(c.plays, stat.GetPlayCount()) << c.json;
+        EXPECT_EQ(c.naturals, stat.GetBlackJackCount()) << c.json;
+        CBJPlayerStat copy(static_cast<const QVTemplate::storage::CGameUserStat&>(stat));
+        EXPECT_EQ(stat.GetPlayCount(), copy.GetPlayCount());
+    }
+}
+
+} // namespace

@@ -393,3 +393,109 @@ TEST(TableEmulatorLeave, LeavingAfterTheGameIsPushedUnderTheOldGameAfterItsEnd)
 }
 
 } // namespace
+
+namespace {
+
+testserver::TableFields Claim(const TableFixture& f, long long game, const std::string& chip, const std::string& exp,
+                              const std::string& win)
+{
+    return {{"game_id", std::to_string(game)}, {"pid", std::to_string(f.user)}, {"chip", chip}, {"exp", exp},
+            {"win", win}};
+}
+
+TEST(TableEmulatorHand, InsuranceAgainstADealerBlackjackPaysTwoToOne)
+{
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    // Bot one 17, bot two 14, the user 19; the dealer shows an ace over a king.
+    f.emulator.ScriptDeck(f.table, {Code(10), Code(9), Code(10, 2), Code(13), Code(7), Code(5), Code(9, 2), Code(1, 3)});
+    f.Join();
+    f.Bet(500);
+    f.clock.Advance(5);
+    ASSERT_TRUE(f.Act("start_game", {{"game_id", std::to_string(game)}}).suc);
+    ASSERT_EQ(1, f.emulator.GetStage(f.table));
+    // The bots have declined; the user has not answered yet.
+    EXPECT_EQ(TableEmulator::kErrRefused, f.Stage(2).errCode);
+    TableReply insure = f.Move("bj_insure", {{"pid", std::to_string(f.user)}, {"cfm_insure", "1"},
+                                             {"sn", std::to_string(f.SnFromStream(f.user))}});
+    ASSERT_TRUE(insure.suc) << insure.errMsg;
+    EXPECT_EQ(TableEmulator::kErrDuplicate,
+              f.Move("bj_insure", {{"pid", std::to_string(f.user)}, {"cfm_insure", "0"},
+                                   {"sn", std::to_string(f.SnFromStream(f.user))}})
+                  .errCode);
+    EXPECT_EQ(10000 - 500 - 250, f.emulator.GetChips(f.user));
+    ASSERT_TRUE(f.Stage(2).suc);
+    EXPECT_EQ(3, f.emulator.GetStage(f.table)); // straight to the dealer
+    // 19 loses to the blackjack; the insurance stake comes back with 2 to 1.
+    EXPECT_FALSE(f.Act("claim_reward", Claim(f, game, "0", "1", "0")).suc);
+    EXPECT_TRUE(f.Act("claim_reward", Claim(f, game, "750", "1", "0")).suc);
+    EXPECT_EQ("", CheckNumbering(f.socket->Frames()));
+}
+
+TEST(TableEmulatorHand, SplitAndDoubleAreSettledHandByHand)
+{
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    f.emulator.ScriptDeck(f.table, {Code(10), Code(9), Code(8), Code(10, 3), Code(7), Code(5), Code(8, 2), Code(6, 2),
+                                    Code(10, 4), Code(3), Code(10, 2), Code(10, 3), Code(13)});
+    f.Join();
+    f.Bet(500);
+    f.clock.Advance(5);
+    f.Act("start_game", {{"game_id", std::to_string(game)}});
+    ASSERT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+
+    TableReply split = f.UserMove("bj_split", 0);
+    ASSERT_TRUE(split.suc) << split.errMsg;
+    ASSERT_EQ(2u, split.body["hand"].size());
+    EXPECT_EQ(Code(8), split.body["hand"][0]["cards"][0].asInt());
+    EXPECT_EQ(Code(3), split.body["hand"][0]["cards"][1].asInt());
+    EXPECT_EQ(Code(8, 2), split.body["hand"][1]["cards"][0].asInt()); // the pair's second card, not a copy
+    EXPECT_EQ(Code(10, 2), split.body["hand"][1]["cards"][1].asInt());
+    Json::Value pushed;
+    for (const std::string& frame : f.socket->All())
+    {
+        const Json::Value message = Parse(frame);
+        for (const Json::Value& txn : message["game_txn"])
+            if (txn["game_action"]["action"] == "split")
+                pushed = txn["game_action"];
+    }
+    EXPECT_EQ(1, pushed["split_hand"].asInt());
+    EXPECT_EQ(Code(10, 2), pushed["split_cards"][0].asInt());
+
+    EXPECT_EQ(TableEmulator::kErrRefused, f.UserMove("bj_hit", 1).errCode); // hand 0 first
+    TableReply doubled = f.UserMove("bj_double", 0);
+    ASSERT_TRUE(doubled.suc) << doubled.errMsg;
+    EXPECT_EQ(1000, doubled.body["hand"][0]["bet"].asInt64());
+    EXPECT_EQ(TableEmulator::kErrRefused, f.UserMove("bj_hit", 0).errCode); // no card after a double
+    ASSERT_TRUE(f.UserMove("bj_stand", 0).suc);
+    ASSERT_TRUE(f.UserMove("bj_stand", 1).suc);
+    ASSERT_TRUE(f.Stage(3).suc);
+    EXPECT_EQ(10000 - 1500, f.emulator.GetChips(f.user));
+    // A three-card 21 doubled (2000) and an 18 (1000) against a busted dealer.
+    EXPECT_FALSE(f.Act("claim_reward", Claim(f, game, "2500", "8", "1")).suc);
+    EXPECT_TRUE(f.Act("claim_reward", Claim(f, game, "3000", "6", "1")).suc);
+    EXPECT_EQ(10000 - 1500 + 3000, f.emulator.GetChips(f.user));
+    EXPECT_EQ("", CheckNumbering(f.socket->Frames()));
+}
+
+TEST(TableEmulatorJoin, AVirtualPlayerIsSeatedForItsUserOnly)
+{
+    TableFixture f;
+    f.Join();
+    TableReply joined = f.Act("join_game", {{"ja", "1"}});
+    ASSERT_TRUE(joined.suc) << joined.errMsg;
+    const long long virtualPid = joined.body["apid"].asInt64();
+    ASSERT_GT(virtualPid, 0);
+    EXPECT_EQ(virtualPid, joined.body["seat_order"][3].asInt64());
+    const std::string sn = std::to_string(joined.body["gtid"].asInt64());
+    testserver::TableFields bet = {{"pid", std::to_string(virtualPid)}, {"bet_amount", "500"}, {"sn", sn}};
+    EXPECT_EQ(TableEmulator::kErrRefused, f.Move("bj_set_bet", bet, "other-token").errCode);
+    EXPECT_TRUE(f.Move("bj_set_bet", bet).suc);
+    // A repeat join of a seated player gets the same answer.
+    TableReply again = f.Join();
+    ASSERT_TRUE(again.suc);
+    EXPECT_EQ(0, again.body["apid"].asInt64());
+    EXPECT_EQ(f.user, again.body["seat_order"][2].asInt64());
+}
+
+} // namespace
