@@ -267,3 +267,37 @@ TEST_F(TouchTest, SwappingItemImagesBetweenStatesKeepsBoth)
     EXPECT_EQ(item->getNormalImage()->getParent(), item);
     item->release();
 }
+
+TEST_F(TouchTest, OverlayOverPopupOverMenuWithRealMenus)
+{
+    Texture2D* tex = Texture2D::create(100, 40);
+    int lobby = 0, popupOk = 0;
+    auto* lobbyItem = MenuItemSprite::create(Sprite::createWithTexture(tex), nullptr, nullptr, [&](Object*) { ++lobby; });
+    scene->addChild(Menu::create(lobbyItem, nullptr));
+
+    // A modal popup: swallows everything at -130; its own menu goes one below it.
+    Probe* popup = Probe::make("popup", -130, true, true, &log);
+    auto* okItem = MenuItemSprite::create(Sprite::createWithTexture(tex), nullptr, nullptr, [&](Object*) { ++popupOk; });
+    okItem->setPosition(0, -200);
+    Menu* popupMenu = Menu::create(okItem, nullptr);
+    popupMenu->setHandlerPriority(-131);
+    popup->addChild(popupMenu);
+    scene->addChild(popup);
+
+    Probe* overlay = Probe::make("overlay", -500, true, true, &log);
+    scene->addChild(overlay);
+
+    touches()->tapNode(okItem);
+    touches()->tapNode(lobbyItem);
+    EXPECT_EQ(lobby + popupOk, 0); // the loading overlay takes everything
+    overlay->removeFromParentAndCleanup(true);
+    touches()->tapNode(okItem);
+    EXPECT_EQ(popupOk, 1);
+    touches()->tapNode(lobbyItem); // the modal popup swallows what its menu does not take
+    EXPECT_EQ(lobby, 0);
+    popup->removeFromParentAndCleanup(true);
+    touches()->tapNode(lobbyItem);
+    EXPECT_EQ(lobby, 1);
+    int priority = 0;
+    EXPECT_FALSE(touches()->getPriority(popupMenu, priority)); // left the stage with its popup
+}
