@@ -1,6 +1,7 @@
 // The virtual dealer's rules, table records and room prerequisites.
 #include "blackjack/storage/CBJRoomRequirement.h"
 #include "blackjack/storage/CBJTable.h"
+#include "blackjack/utils/CBJHelper.h"
 #include "blackjack/virtualPlayer/CBJVirtualDealer.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,23 @@ TEST(VirtualDealer, EndTheGameClearsItsRecord)
     info.ResetInformation();
     EXPECT_FALSE(info.HasConclusion());
     EXPECT_EQ(0, info.GetCards()->GetSizeOfDeck());
+}
+
+TEST(Helper, SeededDrawsRepeatAndStayInRange)
+{
+    std::vector<int> first;
+    utils::CBJHelper::SetSeedNum(10);
+    for (int i = 0; i < 50; ++i)
+        first.push_back(utils::CBJHelper::GetRandomNumber(7));
+    utils::CBJHelper::SetSeedNum(10);
+    for (int i = 0; i < 50; ++i)
+    {
+        const int n = utils::CBJHelper::GetRandomNumber(7);
+        EXPECT_EQ(first[i], n);
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 7);
+    }
+    EXPECT_EQ(0, utils::CBJHelper::GetRandomNumber(0)); // no division by zero
 }
 
 TEST(TableRecord, DefaultsAndClone)

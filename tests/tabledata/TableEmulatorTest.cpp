@@ -357,6 +357,17 @@ TEST(TableEmulatorFaults, DuplicatedAndReorderedTransactionsKeepTheirIds)
     EXPECT_EQ("", CheckNumbering(f.socket->Frames()));
 }
 
+TEST(TableEmulatorSocket, ClosedOnCommandTheSocketGetsNothingMore)
+{
+    TableFixture f;
+    f.Join();
+    f.emulator.CloseSockets(f.table);
+    EXPECT_TRUE(f.socket->Closed());
+    f.socket->Clear();
+    f.Bet(500);
+    EXPECT_TRUE(f.socket->Frames().empty());
+}
+
 TEST(TableEmulatorSocket, InitNeedsAKnownTokenAndTableAndNeverLogsTheToken)
 {
     TableFixture f;

@@ -1400,6 +1400,20 @@ void TableEmulator::WithholdListAnswers(bool withhold)
     m_withholdLists = withhold;
 }
 
+void TableEmulator::CloseSockets(long long tableId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_connections)
+    {
+        if (entry.second.tableId == tableId)
+        {
+            entry.second.initialised = false;
+            entry.second.link->Close();
+            Log("socket " + std::to_string(entry.first) + " closed on command");
+        }
+    }
+}
+
 void TableEmulator::RefuseNext(const std::string& what, int errCode, int count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -97,6 +97,8 @@ public:
     void DuplicateGameTxns(int count);
     void ReorderNextGameTxns();        // the next transaction goes out after the one that follows it
     void WithholdListAnswers(bool withhold);
+    // Closes every socket at the table, as a dropped connection mid-hand.
+    void CloseSockets(long long tableId);
     // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused.
     void RefuseNext(const std::string& what, int errCode, int count = 1);
 
