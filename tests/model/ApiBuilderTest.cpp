@@ -417,6 +417,31 @@ TEST_F(ServerBundles, SocialQueriesAgreeWithTheWorld)
     EXPECT_EQ(Query<CGetInfoUserFriendStatus>(data, "user_friend_status")->GetStatus(), CGetInfoUserFriendStatus::eFRIENDSTATUS_AWAITING);
 }
 
+TEST_F(ServerBundles, FriendAndBonusCommandsChangeWhatTheQueriesSee)
+{
+    SignIn();
+    const long long cleo = s_world->npc(2);
+    Poco::AutoPtr<CQVServerData> data = Post(userApi.SetUserAddFriend(12, cleo));
+    EXPECT_EQ(Query<CGetInfoUserFriendRequestCnt>(data, "user_friend_request_cnt")->GetFriendRequestCnt(), 0);
+    data = Post(userApi.GetPlayerByPid(21, cleo));
+    EXPECT_EQ(Query<CGetInfoUserFriendStatus>(data, "user_friend_status")->GetStatus(), CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND);
+
+    Post(userApi.SetUserLikeFriend(13, {cleo}));
+    data = Post(userApi.GetPlayerByPid(21, cleo));
+    EXPECT_TRUE(Query<CGetInfoUserLikeStatus>(data, "user_like_status")->GetIsLiked());
+
+    const long long before = CServerAPIRequest::GetSignedInUser()->GetChip();
+    Post(userApi.ClaimDailyBonus(28));
+    EXPECT_EQ(CServerAPIRequest::GetSignedInUser()->GetChip(), before + 2000); // day 2 of the table
+    CQVServerCommunicatorPtr again = userApi.ClaimDailyBonus(28);
+    again->SetHost("127.0.0.1:" + std::to_string(s_server->port()));
+    ::testing::internal::CaptureStdout();
+    again->Post();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(again->GetServerData()->GetSuc());
+    EXPECT_EQ(Query<CGetInfoUserInfo>(again->GetServerData(), "user_info")->GetUser()->GetChip(), before + 2000);
+}
+
 TEST_F(ServerBundles, ProfileCachesFillTheCallersHolders)
 {
     const long long pid = SignIn();

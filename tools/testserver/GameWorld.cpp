@@ -30,6 +30,7 @@ GameWorld::GameWorld(GameApi& api) : m_api(api), m_catalogue(GameWorldCatalogue(
 void GameWorld::install(TestServer&)
 {
     registerQueries();
+    registerActions();
 }
 
 GameWorld::Social& GameWorld::social(long long pid)

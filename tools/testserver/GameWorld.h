@@ -70,6 +70,7 @@ public:
 
 private:
     void registerQueries(); // GameWorldQueries.cpp
+    void registerActions(); // GameWorldActions.cpp
     void seed(long long pid, Social& s);
 
     GameApi& m_api;

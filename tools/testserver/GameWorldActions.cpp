@@ -1,0 +1,98 @@
+// Commands that change the game world's social and bonus state, registered over the game
+// API's default answers so the queries that follow see the change.
+#include "testserver/GameWorld.h"
+
+#include <algorithm>
+
+namespace testserver {
+
+namespace {
+
+void Remove(std::vector<long long>& ids, long long id)
+{
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
+
+bool Contains(const std::vector<long long>& ids, long long id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Pays a bonus-table step: reward kind 1 chips, 2 gold, 3 tickets.
+void Pay(GameApiPlayer& p, const Json::Value& step)
+{
+    const long long qty = step["rwd_qty"].asInt64();
+    switch (step["rwd"].asInt())
+    {
+    case 1: p.chips += qty; break;
+    case 2: p.gold += qty; break;
+    case 3: p.tickets += static_cast<int>(qty); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void GameWorld::registerActions()
+{
+    GameApi& api = m_api;
+    // Accepts a pending request from tpid, or asks tpid to be friends.
+    api.addAction("user", "add_friend", [this](GameApiCall& call) {
+        const long long me = call.player()->pid, other = call.fieldInt64("tpid");
+        if (!call.world().findByPid(other) || other == me)
+        {
+            call.fail(11, "no such player");
+            return;
+        }
+        Social& mine = social(me);
+        Social& theirs = social(other);
+        if (Contains(mine.requests, other))
+        {
+            Remove(mine.requests, other);
+            mine.friends.push_back(other);
+            theirs.friends.push_back(me);
+        }
+        else if (!Contains(mine.friends, other) && !Contains(theirs.requests, me))
+            theirs.requests.push_back(me);
+    });
+    api.addAction("user", "remove_friend_request", [this](GameApiCall& call) {
+        Remove(social(call.player()->pid).requests, call.fieldInt64("tpid"));
+    });
+    api.addAction("user", "like", [this](GameApiCall& call) {
+        Social& mine = social(call.player()->pid);
+        for (const Json::Value& id : call.fieldJson("tpid"))
+        {
+            const long long pid = id.asInt64();
+            if (!Contains(mine.liked, pid) && call.world().findByPid(pid))
+            {
+                mine.liked.push_back(pid);
+                ++social(pid).like;
+            }
+        }
+    });
+    api.addAction("user", "claim_daily_bonus", [this](GameApiCall& call) {
+        Social& s = social(call.player()->pid);
+        if (!s.dailyActive)
+        {
+            call.fail(21, "daily bonus already claimed");
+            return;
+        }
+        const std::string day = std::to_string(std::min(s.conDay, 7));
+        Pay(*call.player(), m_catalogue["base_daily_bonus_list"][day]);
+        s.dailyActive = false;
+        ++s.conDay;
+    });
+    api.addAction("user", "claim_mhour_bonus", [this](GameApiCall& call) {
+        Social& s = social(call.player()->pid);
+        if (!s.mhourActive)
+        {
+            call.fail(22, "multi-hour bonus not available yet");
+            return;
+        }
+        for (const Json::Value& step : m_catalogue["mhour_steps"])
+            Pay(*call.player(), step);
+        s.mhourActive = false;
+    });
+}
+
+} // namespace testserver
