@@ -34,6 +34,7 @@ void Director::step(float dt)
     dt = std::max(0.0f, dt);
     m_totalTime += dt;
     ++m_frames;
+    m_scheduler->beginFrame();
     m_actionManager->update(dt);
     m_scheduler->update(dt);
     applyPendingScene();
@@ -43,6 +44,7 @@ void Director::step(float dt)
         m_runningScene->visit();
         m_runningScene->release();
     }
+    m_scheduler->endFrame();
     m_inFrame = false;
     ReleasePool::getInstance()->drain();
 }

@@ -26,6 +26,7 @@ struct Scheduler::Timer
     unsigned fired = 0;
     bool waitingDelay = false;
     bool dead = false;
+    uint64_t bornInFrame = 0; // 0: scheduled between frames
 };
 
 struct Scheduler::Update
@@ -35,9 +36,21 @@ struct Scheduler::Update
     uint64_t sequence = 0;
     Callback callback;
     bool dead = false;
+    uint64_t bornInFrame = 0;
 };
 
 Scheduler::Scheduler() = default;
+
+void Scheduler::beginFrame()
+{
+    ++m_frame;
+    m_frameOpen = true;
+}
+
+void Scheduler::endFrame()
+{
+    m_frameOpen = false;
+}
 
 Scheduler::~Scheduler()
 {
@@ -82,6 +95,7 @@ void Scheduler::schedule(Callback callback, Object* target, float interval, unsi
     timer->delay = std::max(0.0f, delay);
     timer->waitingDelay = delay > 0.0f;
     timer->repeat = repeat;
+    timer->bornInFrame = m_frameOpen ? m_frame : 0;
     m_timers.push_back(std::move(timer));
     ++state.timers;
 }
@@ -133,6 +147,7 @@ void Scheduler::scheduleUpdate(Object* target, int priority, bool paused, Callba
     u->priority = priority;
     u->sequence = ++m_sequence;
     u->callback = callback ? std::move(callback) : Callback([target](float dt) { target->update(dt); });
+    u->bornInFrame = m_frameOpen ? m_frame : 0;
     state.hasUpdate = true;
     if (m_inUpdate)
     {
@@ -326,7 +341,7 @@ void Scheduler::update(float dt)
     for (size_t i = 0; i < updates; ++i)
     {
         std::shared_ptr<Update> u = m_updates[i];
-        if (u->dead || isTargetPaused(u->target))
+        if (u->dead || isTargetPaused(u->target) || (u->bornInFrame && u->bornInFrame == m_frame))
             continue;
         call(u->callback, dt);
     }
@@ -335,7 +350,7 @@ void Scheduler::update(float dt)
     for (size_t i = 0; i < timers; ++i)
     {
         std::shared_ptr<Timer> t = m_timers[i];
-        if (t->dead || isTargetPaused(t->target))
+        if (t->dead || isTargetPaused(t->target) || (t->bornInFrame && t->bornInFrame == m_frame))
             continue;
         runTimer(*t, frame);
     }

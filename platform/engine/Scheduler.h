@@ -107,6 +107,10 @@ public:
 
     // One frame of dt seconds: updates first, then timers, each in a stable order.
     void update(float dt);
+    // The director brackets each frame so that whatever is scheduled during it (from an
+    // action's callback before update, or a scene's enter after it) starts on the next frame.
+    void beginFrame();
+    void endFrame();
 
     // Called by a dying Object: its timers are dropped and never called again.
     void forgetTarget(Object* target);
@@ -142,6 +146,8 @@ private:
     std::vector<std::shared_ptr<Update>> m_pendingUpdates;
     std::unordered_map<Object*, TargetState> m_targets;
     bool m_inUpdate = false;
+    bool m_frameOpen = false;
+    uint64_t m_frame = 0;
     uint64_t m_sequence = 0;
 };
 

@@ -293,3 +293,17 @@ TEST_F(ActionTest, OneActionCannotDriveTwoNodes)
     EXPECT_TRUE(b->getPosition().nearly(Point(10, 0)));
     move->release();
 }
+
+TEST_F(ActionTest, TimersScheduledFromAnActionCallbackStartOnTheNextFrame)
+{
+    Sprite* s = addSprite();
+    std::vector<uint64_t> fired;
+    s->runAction(CallFunc::create([&] {
+        s->scheduleOnce([&](float) { fired.push_back(director()->getFrameCount()); }, "next", 0.0f);
+    }));
+    const uint64_t start = director()->getFrameCount();
+    director()->step(0.016f); // the callback runs
+    EXPECT_TRUE(fired.empty());
+    director()->step(0.016f);
+    EXPECT_EQ(fired, (std::vector<uint64_t>{start + 2}));
+}

@@ -314,3 +314,24 @@ TEST_F(EngineTest, CyclesAreRefusedAndFinderSearchesDepthFirst)
     EXPECT_EQ(NodeFinder::byTag(a, 42), nullptr);
     EXPECT_EQ(NodeFinder::allOf<Node>(a).size(), 4u);
 }
+
+TEST_F(EngineTest, TimersScheduledOnEnterStartOnTheNextFrame)
+{
+    struct Entering : Scene
+    {
+        std::vector<uint64_t> fired;
+        void onEnter() override
+        {
+            Scene::onEnter();
+            scheduleOnce([this](float) { fired.push_back(Director::getInstance()->getFrameCount()); }, "load", 0.0f);
+        }
+    };
+    auto* s = new Entering();
+    s->init();
+    s->autorelease();
+    director()->runWithScene(s);
+    director()->step(0.016f); // enters in this frame
+    EXPECT_TRUE(s->fired.empty());
+    director()->step(0.016f);
+    EXPECT_EQ(s->fired, (std::vector<uint64_t>{2}));
+}
