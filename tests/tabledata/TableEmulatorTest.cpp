@@ -510,3 +510,55 @@ TEST(TableEmulatorJoin, AVirtualPlayerIsSeatedForItsUserOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableEmulatorIdle, AnUnansweredInsuranceIsDeclinedOnceItsTimeIsUp)
+{
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    f.emulator.ScriptDeck(f.table, {Code(10), Code(9), Code(10, 2), Code(5), Code(7), Code(5), Code(9, 2), Code(1, 3)});
+    ASSERT_TRUE(f.Act("join_game", {}, "other-token").suc); // watches this hand
+    f.Join();
+    f.Bet(500);
+    f.clock.Advance(5);
+    f.Act("start_game", {{"game_id", std::to_string(game)}});
+    ASSERT_EQ(1, f.emulator.GetStage(f.table));
+    testserver::TableFields notice = {{"pid", std::to_string(f.user)}, {"further_act", "bj_insure"}, {"cfm_insure", "0"}};
+    f.clock.Advance(9);
+    EXPECT_EQ(TableEmulator::kErrNotDue, f.Move("bj_player_idle", notice, "other-token").errCode);
+    f.clock.Advance(1);
+    ASSERT_TRUE(f.Move("bj_player_idle", notice, "other-token").suc);
+    Json::Value last = LastMessage(*f.socket, "send_game_txn")["game_txn"][0];
+    EXPECT_EQ("insure", last["game_action"]["action"].asString());
+    EXPECT_FALSE(last["game_action"]["cfm_insure"].asBool());
+    EXPECT_EQ(f.user, last["pid"].asInt64());
+    // No dealer blackjack (5 under the ace): the turns begin.
+    ASSERT_TRUE(f.Stage(2).suc);
+    EXPECT_EQ(2, f.emulator.GetStage(f.table));
+    EXPECT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+}
+
+TEST(TableEmulatorStatus, CurrentAndFinishedGamesAnswerWithTheirStatus)
+{
+    TableFixture f;
+    const long long game = f.emulator.GetGameId(f.table);
+    f.DealScriptedHand();
+    TableReply now = f.Act("get_game_status", {{"game_id", std::to_string(game)}, {"direct", "1"}});
+    ASSERT_TRUE(now.suc);
+    EXPECT_EQ(2, now.body["stage"].asInt());
+    EXPECT_EQ(0, now.body["dealer"]["hand"][0]["cards"][0].asInt()); // the hole card stays hidden
+    f.UserMove("bj_hit");
+    f.UserMove("bj_stand");
+    f.Stage(3);
+    f.Stage(4);
+    TableReply finished = f.Act("get_game_status", {{"game_id", std::to_string(game)}, {"direct", "1"}});
+    ASSERT_TRUE(finished.suc);
+    EXPECT_EQ(4, finished.body["stage"].asInt());
+    EXPECT_EQ(3u, finished.body["dealer"]["hand"][0]["cards"].size());
+    EXPECT_EQ(TableEmulator::kErrGameMismatch, f.Act("get_game_status", {{"game_id", "12"}}).errCode);
+    // Statistics are always taken.
+    EXPECT_TRUE(f.emulator.Handle("user", "update_user_stats", "user-token", {{"stats_list", "[]"}}).suc);
+}
+
+} // namespace
