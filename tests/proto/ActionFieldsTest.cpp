@@ -1,5 +1,6 @@
 // Golden form fields of every command record, as the envelope flattens them.
 #include "QVTemplate/server/CActionClaimGift.h"
+#include "QVTemplate/server/CActionUseGift.h"
 #include "QVTemplate/storage/CActionTrackInstall.h"
 #include "QVTemplate/storage/CActionUserLogin.h"
 #include "SecretScan.h"
@@ -44,6 +45,7 @@
 
 using namespace QVTemplate::storage;
 using QVTemplate::server::CActionClaimGift;
+using QVTemplate::server::CActionUseGift;
 using QVTemplate::server::CQVServerData;
 using QVTemplate::server::CQVServerDataAction;
 
@@ -71,6 +73,13 @@ Poco::SharedPtr<CInGameIdentity> Identity(long long gameId, long long sn, bool w
         player->SetSN(sn);
     }
     return new CInGameIdentity(2, 5, 7000000001LL, gameId, player);
+}
+
+Poco::SharedPtr<CUserGift> Gift(int pgid)
+{
+    Poco::SharedPtr<CUserGift> g(new CUserGift());
+    g->SetPgid(pgid);
+    return g;
 }
 
 struct GoldenCase
@@ -189,6 +198,12 @@ const GoldenCase kCases[] = {
     {"gift at a table without a seated player", [] { return ActionPtr(new CActionSendGift(3, {8}, Identity(15, 0, false))); },
      {{"controller", "item"}, {"action", "gift"}, {"iid", "3"}, {"gamble_id", "2"}, {"room_id", "5"},
       {"table_id", "7000000001"}, {"game_id", "15"}, {"tpid", "[ 8 ]\n"}}},
+    {"use_gift outside a table",
+     [] { return ActionPtr(new CActionUseGift(5000000000LL, Gift(12), Poco::SharedPtr<CInGameIdentity>())); },
+     {{"controller", "item"}, {"action", "use_gift"}, {"pgid", "12"}, {"pid", "5000000000"}}},
+    {"use_gift at a table", [] { return ActionPtr(new CActionUseGift(77, Gift(12), Identity(15, 9))); },
+     {{"controller", "item"}, {"action", "use_gift"}, {"pgid", "12"}, {"pid", "77"}, {"gamble_id", "2"}, {"room_id", "5"},
+      {"table_id", "7000000001"}, {"game_id", "15"}, {"sn", "9"}}},
     {"claim_gift", [] { return ActionPtr(new CActionClaimGift("req1", 5000000000LL, 4)); },
      {{"controller", "item"}, {"action", "claim_gift"}, {"fb_req_id", "req1"}, {"from_pid", "5000000000"}, {"iid", "4"}}},
     {"payment verify", [] { return ActionPtr(new CActionPaymentVerify(5000000000LL, "rcpt", 1.99, "USD", "u1")); },
@@ -318,4 +333,14 @@ TEST_F(DeviceFields, InstallTrackingParamIsCompactSortedJson)
     EXPECT_EQ(f.at("param"), "{\"aff_id\":\"utm-7\",\"android_device_id\":\"dev-7\",\"android_id\":\"aid-7\","
                              "\"android_imei\":\"dev-7\",\"android_open_udid\":\"udid-2\",\"mac_address\":\"mac-7\","
                              "\"open_udid\":\"udid-2\"}");
+}
+
+TEST(ActionFields, CommandsMissingTheirRecordRefuseToWrite)
+{
+    // Building the request fails, so the communicator sends nothing.
+    CActionUseGift noGift(1, Poco::SharedPtr<CUserGift>(), Poco::SharedPtr<CInGameIdentity>());
+    Json::Value request;
+    EXPECT_THROW(noGift.PopulateRequest(request), std::invalid_argument);
+    CActionGameListTrans noIdentity(CActionGameListTrans::eLIST_GAME_TXN, Poco::SharedPtr<CInGameIdentity>(), 1);
+    EXPECT_THROW(noIdentity.PopulateRequest(request), std::invalid_argument);
 }
