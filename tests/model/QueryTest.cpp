@@ -1,6 +1,8 @@
 // Request forms and reply reading of the getinfo queries, one table per family.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "ModelTestUtil.h"
 #include "QVTemplate/storage/CGetInfoBaseDailyBonusList.h"
@@ -304,6 +306,41 @@ TEST(ReplyFailure, DirectReadsOfNonNumbersThrow)
     Json::Value promo = Parse(R"([{"img_path":"x"}])");
     CGetInfoPromoInfo promos(CGetInfoPromoInfo::eTYPE_LOBBY);
     EXPECT_ANY_THROW(promos.ProcessResponse(promo));
+}
+
+} // namespace
+
+namespace {
+
+// A reader holding the user mutex never sees a reply half written into the shared user.
+TEST(SignedInUser, ReadersUnderTheMutexSeeWholeReplies)
+{
+    CUserPtr user(new CUser);
+    std::atomic<bool> done{false};
+    ::testing::internal::CaptureStdout(); // the replies leave out most members
+    std::thread writer([&] {
+        for (int i = 1; i <= 2000; ++i)
+        {
+            Json::Value reply;
+            reply["chip"] = i;
+            reply["gold"] = i;
+            reply["lvl"] = i;
+            reply["txn_cnt"] = i;
+            CGetInfoUserInfo(user).ProcessResponse(reply);
+        }
+        done = true;
+    });
+    int torn = 0;
+    while (!done)
+    {
+        std::lock_guard<std::mutex> lock(CGetInfoUserInfo::UserMutex());
+        if (user->GetChip() != user->GetGold() || user->GetLvl() != user->GetTxnCount())
+            ++torn;
+    }
+    writer.join();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(user->GetChip(), 2000);
 }
 
 } // namespace
