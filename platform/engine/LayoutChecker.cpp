@@ -10,11 +10,16 @@
 
 namespace engine {
 
-std::vector<std::string> LayoutChecker::check(const std::string& path, NodeLoaderLibrary* library)
+std::vector<std::string> LayoutChecker::check(const std::string& path, NodeLoaderLibrary* library,
+                                              bool skipUnknownClasses)
 {
     auto* reader = new LayoutReader(library);
+    reader->setLenientClasses(skipUnknownClasses);
     reader->read(path, nullptr);
-    std::vector<std::string> problems = reader->getProblems();
+    std::vector<std::string> problems;
+    for (const std::string& p : reader->getProblems())
+        if (!skipUnknownClasses || p.find(": no loader for class ") == std::string::npos)
+            problems.push_back(p);
     reader->release();
     return problems;
 }
@@ -39,12 +44,13 @@ std::vector<std::string> LayoutChecker::listLayoutFiles(const std::string& dir)
 }
 
 std::map<std::string, std::vector<std::string>> LayoutChecker::checkDirectory(const std::string& dir,
-                                                                               NodeLoaderLibrary* library)
+                                                                               NodeLoaderLibrary* library,
+                                                                               bool skipUnknownClasses)
 {
     std::map<std::string, std::vector<std::string>> out;
     for (const std::string& file : listLayoutFiles(dir))
     {
-        std::vector<std::string> problems = check(file, library);
+        std::vector<std::string> problems = check(file, library, skipUnknownClasses);
         if (!problems.empty())
             out[file] = problems;
     }

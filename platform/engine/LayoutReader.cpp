@@ -87,6 +87,35 @@ bool block(const Json::Value& v, LayoutBlock& out, bool control)
     return true;
 }
 
+// Stands in for a class whose loader is not registered (lenient checking only).
+class AnyPropertyLoader : public NodeLoader
+{
+public:
+    void onHandlePropTypePosition(Node*, Node*, const char*, const Point&, LayoutReader*) override {}
+    void onHandlePropTypePoint(Node*, Node*, const char*, const Point&, LayoutReader*) override {}
+    void onHandlePropTypeSize(Node*, Node*, const char*, const Size&, LayoutReader*) override {}
+    void onHandlePropTypeScaleLock(Node*, Node*, const char*, const Point&, LayoutReader*) override {}
+    void onHandlePropTypeFloat(Node*, Node*, const char*, float, LayoutReader*) override {}
+    void onHandlePropTypeFloatScale(Node*, Node*, const char*, float, LayoutReader*) override {}
+    void onHandlePropTypeDegrees(Node*, Node*, const char*, float, LayoutReader*) override {}
+    void onHandlePropTypeInteger(Node*, Node*, const char*, int, LayoutReader*) override {}
+    void onHandlePropTypeIntegerLabeled(Node*, Node*, const char*, int, LayoutReader*) override {}
+    void onHandlePropTypeByte(Node*, Node*, const char*, unsigned char, LayoutReader*) override {}
+    void onHandlePropTypeCheck(Node*, Node*, const char*, bool, LayoutReader*) override {}
+    void onHandlePropTypeColor3(Node*, Node*, const char*, const Color3B&, LayoutReader*) override {}
+    void onHandlePropTypeString(Node*, Node*, const char*, const char*, LayoutReader*) override {}
+    void onHandlePropTypeFont(Node*, Node*, const char*, const char*, LayoutReader*) override {}
+    void onHandlePropTypeSpriteFrame(Node*, Node*, const char*, SpriteFrame*, LayoutReader*) override {}
+    void onHandlePropTypeBlock(Node*, Node*, const char*, const LayoutBlock&, LayoutReader*) override {}
+    void onHandlePropTypeBlockControl(Node*, Node*, const char*, const LayoutBlock&, LayoutReader*) override {}
+};
+
+NodeLoader* anyPropertyLoader()
+{
+    static NodeLoader* loader = new AnyPropertyLoader();
+    return loader;
+}
+
 } // namespace
 
 LayoutReader::LayoutReader(NodeLoaderLibrary* library)
@@ -179,7 +208,12 @@ Node* LayoutReader::readNode(const Json::Value& json, Node* parent, Node* custom
     }
     const std::string cls = json["class"].asString();
     NodeLoader* loader = m_library->getNodeLoader(cls);
-    if (!loader)
+    if (!loader && m_lenient)
+    {
+        problem(where + ": no loader for class " + cls);
+        loader = anyPropertyLoader();
+    }
+    else if (!loader)
     {
         fail(where + ": no loader for class " + cls);
         return nullptr;

@@ -45,6 +45,10 @@ public:
     // property; null when the class has no loader.
     Node* createNodeOfClass(const std::string& className, Node* parent);
 
+    // Checking files without the game's loaders: a class without a loader is reported
+    // but read on as a plain node that accepts every property, so the rest is still checked.
+    void setLenientClasses(bool lenient) { m_lenient = lenient; }
+
     NodeLoaderLibrary* getLibrary() const { return m_library; }
     Object* getOwner() const { return m_owner; }
     const std::string& getPath() const { return m_path; }
@@ -80,6 +84,7 @@ private:
     std::vector<std::string> m_problems;
     std::vector<Pending> m_pending;
     std::string m_currentClass;
+    bool m_lenient = false;
 };
 
 } // namespace engine

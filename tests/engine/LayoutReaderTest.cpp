@@ -398,11 +398,22 @@ TEST_F(LayoutTest, CheckerAcceptsGoodFilesAndListsProblems)
 
 TEST_F(LayoutTest, EveryAssetLayoutFileIsValid)
 {
-    // The shipped layout files, against the engine's and whatever the game registered.
+    // The shipped layout files against the engine's loaders; the game's own classes are
+    // registered by the game, whose suites check them strictly.
     Assets::resetRoot();
-    for (const auto& entry : LayoutChecker::checkDirectory("ccb"))
+    for (const auto& entry : LayoutChecker::checkDirectory("ccb", nullptr, true))
         for (const std::string& p : entry.second)
             ADD_FAILURE() << entry.first << ": " << p;
+}
+
+TEST_F(LayoutTest, LenientCheckStillChecksInsideUnknownClasses)
+{
+    // CNoSuchLayer has no loader: strict fails there, lenient reads on (and finds nothing else wrong).
+    EXPECT_EQ(LayoutChecker::check("broken/MissingLoader.ccbi", library).size(), 1u);
+    EXPECT_TRUE(LayoutChecker::check("broken/MissingLoader.ccbi", library, true).empty());
+    std::vector<std::string> problems = LayoutChecker::check("broken/UnknownWithBadChild.ccbi", library, true);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("no loader handles the check property \"wobbly\""), std::string::npos) << problems[0];
 }
 
 TEST_F(LayoutTest, DumpOfALoadedTreeShowsBoundNames)
