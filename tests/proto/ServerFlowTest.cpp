@@ -2,7 +2,9 @@
 #include "ProtoSupport.h"
 #include "SecretScan.h"
 
+#include "QVFramework/CQVHttp.h"
 #include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/storage/CActionUserClaimDailyBonus.h"
 #include "QVTemplate/server/CActionClaimGift.h"
 #include "QVTemplate/server/CActionUseGift.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
@@ -481,4 +483,68 @@ TEST_F(ServerFlow, CommunicatorWithoutEnvelopePostsAnEmptyFormOnce)
     EXPECT_FALSE(seen[0].userAgent.empty());
     EXPECT_EQ(seen[0].userAgent, seen[1].userAgent);
     EXPECT_EQ(seen[0].userAgent.find(','), std::string::npos) << "one value, not a repeated header";
+}
+
+namespace {
+
+// A query that keeps whatever the server put under its name.
+class ProbeQuery : public QVTemplate::server::CQVServerDataGetInfo
+{
+public:
+    std::string GetName() const override { return "probe_info"; }
+    void PopulateRequest(Json::Value& getinfo) override
+    {
+        Json::Value params(Json::objectValue);
+        params["uid"] = Json::Int64(5000000000LL);
+        getinfo[GetName()] = params;
+    }
+    bool ProcessResponse(Json::Value& reply) override
+    {
+        kept = reply;
+        return true;
+    }
+    Json::Value kept;
+};
+
+} // namespace
+
+TEST_F(ServerFlow, RegisteredQueriesAndCommandsAnswerByName)
+{
+    const long long pid = SignIn("udid-registry");
+    s_api->addQuery("probe_info", [](testserver::GameApiCall& call, const Json::Value& params) {
+        Json::Value v(Json::objectValue);
+        v["asked_uid"] = params["uid"];
+        v["pid"] = Json::Int64(call.player()->pid);
+        return v;
+    });
+    s_api->addAction("user", "claim_daily_bonus", [](testserver::GameApiCall& call) { call.fail(31, "already claimed"); });
+
+    ProbeQuery* probe = new ProbeQuery();
+    Poco::AutoPtr<CQVServerCommunicator> comm = Communicator(28, ActionPtr(new CActionUserClaimDailyBonus()));
+    Poco::SharedPtr<QVTemplate::server::CQVServerDataGetInfo> q(probe);
+    comm->GetServerData()->AddGetInfo(q);
+    Completion c = Run(comm);
+    EXPECT_EQ(c.code, -1) << "the replaced command refuses";
+    EXPECT_EQ(c.data->GetErrorCode(), 31);
+    EXPECT_EQ(probe->kept["asked_uid"].asInt64(), 5000000000LL) << "queries are answered whatever suc says";
+    EXPECT_EQ(probe->kept["pid"].asInt64(), pid);
+    s_api->addAction("user", "claim_daily_bonus", [](testserver::GameApiCall&) {});
+}
+
+TEST_F(ServerFlow, ServerRefusesAWrongChecksum)
+{
+    QVFramework::CQVHttp http;
+    http.Start();
+    QVFramework::IQVHttp::QVFieldMap fields{{"token", ""}, {"controller", "user"}, {"action", "login"}, {"cs", "12345"}};
+    QVFramework::JobOutput job = http.Send(s_server->url(GameApi::kPath), fields, QVFramework::IQVHttp::QVHttpEventPtr(),
+                                           QVFramework::IQVHttp::QVHttpReqConfig(10, 0), QVFramework::IQVHttp::QVHttpProxySetting());
+    ASSERT_TRUE(job.tryWait(15000));
+    const auto* out = dynamic_cast<const QVFramework::IQVHttp::QVHttpOutputParam*>(job.data());
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->m_iHttpStatus, 403);
+    EXPECT_EQ(s_api->refused(), 1u);
+    ASSERT_EQ(s_api->seen().size(), 1u);
+    EXPECT_FALSE(s_api->seen()[0].checksumOk);
+    http.Stop();
+    s_api->clearSeen(); // the refusal was the point; the fixture's check is for the client's requests
 }
