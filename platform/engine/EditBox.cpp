@@ -1,6 +1,7 @@
 #include "engine/EditBox.h"
 
 #include "engine/EditBoxDelegate.h"
+#include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Touch.h"
 
@@ -22,22 +23,11 @@ EditBox* EditBox::create(const Size& size, Scale9Sprite* normal, Scale9Sprite*, 
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normal)
 {
-    Control::init();
-    m_background = normal;
-    if (m_background)
-        addChildDirect(m_background, -1, kInvalidTag);
+    if (!initWithLabelAndBackgroundSprite(Label::create(), normal ? normal : Scale9Sprite::create()))
+        return false;
+    setZoomOnTouchDown(false);
     setPreferredSize(size);
     return true;
-}
-
-void EditBox::setPreferredSize(const Size& size)
-{
-    setContentSize(size);
-    if (m_background)
-    {
-        m_background->setPreferredSize(size);
-        m_background->setPosition(size.width / 2, size.height / 2);
-    }
 }
 
 std::string EditBox::clip(const std::string& text) const
@@ -109,7 +99,7 @@ void EditBox::pressReturn()
 void EditBox::onTouchEnded(Touch* touch)
 {
     bool inside = isTouchInside(touch);
-    Control::onTouchEnded(touch);
+    ControlButton::onTouchEnded(touch);
     if (inside)
         beginEditing();
 }

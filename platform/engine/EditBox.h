@@ -3,9 +3,10 @@
 // beginEditing() (what a tap does), typeText() as the user typing, pressReturn() to
 // finish (the delegate hears editing-did-end, then return). The maximum length counts
 // code points and is enforced on typed and on set text. Input mode, flag and return type
-// are kept as given.
+// are kept as given. It is a control button underneath (backgrounds per state, preferred
+// size), so layout files configure it like one.
 
-#include "engine/Control.h"
+#include "engine/ControlButton.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ namespace engine {
 class EditBoxDelegate;
 class Scale9Sprite;
 
-class EditBox : public Control
+class EditBox : public ControlButton
 {
 public:
     static EditBox* create(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed = nullptr,
@@ -44,8 +45,7 @@ public:
     int getReturnType() const { return m_returnType; }
     void setDelegate(EditBoxDelegate* delegate) { m_delegate = delegate; }
     EditBoxDelegate* getDelegate() const { return m_delegate; }
-    virtual void setPreferredSize(const Size& size);
-    Scale9Sprite* getBackground() const { return m_background; }
+    Scale9Sprite* getBackground() const { return getBackgroundSprite(); }
 
     // Where the native field is shown (world points); follows the box unless set.
     void setNativeFieldPosition(const Point& p);
@@ -62,7 +62,6 @@ public:
 
 private:
     std::string clip(const std::string& text) const;
-    Scale9Sprite* m_background = nullptr;
     EditBoxDelegate* m_delegate = nullptr;
     std::string m_text;
     std::string m_placeholder;

@@ -2,6 +2,9 @@
 
 #include "engine/Assets.h"
 #include "engine/ControlButton.h"
+#include "engine/ControlButtonLoader.h"
+#include "engine/EditBox.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/LayoutChecker.h"
@@ -12,6 +15,7 @@
 #include "engine/MessageBox.h"
 #include "engine/NodeLoader.h"
 #include "engine/NodeLoaderLibrary.h"
+#include "engine/NodeFinder.h"
 #include "engine/NodeLoaderListener.h"
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
@@ -176,6 +180,22 @@ public:
     }
 };
 
+// An edit box configured through the control-button loader, with its own "MaxLength".
+class EditFieldLoader : public ControlButtonLoader
+{
+public:
+    void onHandlePropTypeInteger(Node* node, Node* parent, const char* name, int value, LayoutReader* reader) override
+    {
+        if (std::strcmp(name, "MaxLength") == 0)
+            dynamic_cast<EditBox*>(node)->setMaxLength(value);
+        else
+            ControlButtonLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+    }
+
+protected:
+    Node* createNode(Node*, LayoutReader*) override { return EditBox::create(Size(10, 10), nullptr); }
+};
+
 } // namespace
 
 class LayoutTest : public EngineTest
@@ -190,6 +210,9 @@ protected:
         library = NodeLoaderLibrary::create();
         library->retain();
         library->registerNodeLoader("CPanel", PanelLoader::loader());
+        auto* edit = new EditFieldLoader();
+        library->registerNodeLoader("CEditField", edit);
+        edit->release();
         NodeLoaderLibrary::getShared()->registerNodeLoader("CPanel", PanelLoader::loader());
         scene = Scene::create();
         director()->runWithScene(scene);
@@ -369,7 +392,7 @@ TEST_F(LayoutTest, CheckerAcceptsGoodFilesAndListsProblems)
 {
     library->registerNodeLoader("CRecorder", NodeLoader::loader());
     std::vector<std::string> files = LayoutChecker::listLayoutFiles("ccb");
-    EXPECT_EQ(files.size(), 5u);
+    EXPECT_EQ(files.size(), 6u);
     auto bad = LayoutChecker::checkDirectory("ccb", library);
     // PropertyOrder uses names only its recorder knows.
     ASSERT_EQ(bad.size(), 1u);
@@ -426,4 +449,17 @@ TEST_F(LayoutTest, DumpOfALoadedTreeShowsBoundNames)
     EXPECT_EQ(SceneDump::dump(root), "Layer pos=(0,0) size=(640x960) visible=1\n"
                                      "  Sprite name=\"TitleLabel\" pos=(0,0) size=(0x0) visible=1\n"
                                      "  Node name=\"Hidden\" pos=(0,0) size=(0x0) visible=1\n");
+}
+
+TEST_F(LayoutTest, EditBoxesTakeControlButtonProperties)
+{
+    Node* root = read("ccb/EditBoxes.ccbi", nullptr);
+    ASSERT_NE(root, nullptr) << error;
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    auto* box = dynamic_cast<EditBox*>(NodeFinder::byName(root, "NameBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getContentSize(), Size(300, 50));
+    ASSERT_NE(box->getBackground(), nullptr);
+    EXPECT_EQ(box->getBackground()->getContentSize(), Size(300, 50));
+    EXPECT_EQ(box->getMaxLength(), 13);
 }
