@@ -33,6 +33,7 @@
 #include "QVTemplate/task/CTaskManager.h"
 #include "QVTemplate/task/GLDispatcher.h"
 #include "QVTemplate/task/IServerHandler.h"
+#include "android/ConsoleLog.h"
 #include "engine/Director.h"
 #include "testserver/GameApi.h"
 #include "testserver/TestServer.h"
@@ -466,6 +467,7 @@ TEST_F(ServerFlow, CommunicatorWithoutEnvelopePostsAnEmptyFormOnce)
     EXPECT_TRUE(comm->GetAsync());
     comm->Post();
     EXPECT_FALSE(comm->GetAsync()) << "posted synchronously, the flag cleared";
+    EXPECT_NE(android::LogCapture::Text().find("Async is not support in this flow"), std::string::npos);
     EXPECT_TRUE(comm->GetDidHttpRequestSuceed());
     EXPECT_EQ(comm->GetResponse(), "plain");
     const auto raw = s_server->requests("/raw");

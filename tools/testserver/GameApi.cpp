@@ -165,6 +165,9 @@ void GameApi::handle(Exchange& ex)
         seen.command = seen.fields["controller"] + "/" + seen.fields["action"];
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // The program runs for hours: keep the latest requests only.
+        if (m_seen.size() >= kMaxSeen)
+            m_seen.erase(m_seen.begin(), m_seen.begin() + kMaxSeen / 2);
         m_seen.push_back(seen);
         if (!seen.checksumOk)
             ++m_refused;

@@ -60,6 +60,8 @@ public:
     };
 
     static const char* const kPath; // "/api/dlv_api.php"
+    // seen() keeps at most this many requests (the older half goes when it is full).
+    static const std::size_t kMaxSeen = 20000;
 
     explicit GameApi(std::string path = kPath);
     ~GameApi() override;
