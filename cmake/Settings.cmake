@@ -19,6 +19,7 @@ fh_setting(FH_API_HOST "127.0.0.1:18080")
 fh_setting(FH_XS_URL "http://127.0.0.1:18080/xs")
 fh_setting(FH_XS_APP_ID "felthaven-local")
 fh_setting(FH_XS_SECRET_KEY "")
+fh_setting(FH_CHAT_USER_AGENT "Felthaven-Chat/1.0")
 
 set(FH_SETTINGS_HEADER ${CMAKE_BINARY_DIR}/generated/FelthavenSettings.h)
 set(_body "// Generated from the build settings; do not edit.\n#pragma once\n")

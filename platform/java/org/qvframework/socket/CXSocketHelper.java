@@ -1,6 +1,16 @@
 package org.qvframework.socket;
 
-/** Placeholder so the library can register this bridge class at load; the bridge's own work fills it in. */
+import felthaven.standin.Script;
+
+/** Hands every native socket a bridge object of its own. */
 public final class CXSocketHelper {
+    public static final String PATH = "org/qvframework/socket/CXSocketHelper";
+    private static final Script S = Script.get(PATH);
+
     private CXSocketHelper() {}
+
+    public static Object GetSocketFactory() {
+        S.enter("GetSocketFactory");
+        return new CXSocketCpp2Java();
+    }
 }

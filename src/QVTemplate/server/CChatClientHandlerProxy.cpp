@@ -1,0 +1,122 @@
+#include "QVTemplate/server/CChatClientHandlerProxy.h"
+
+#include "QVFramework/IQVChatClient.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/task/CChatClientHandleData.h"
+#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/IGLTask.h"
+
+namespace QVTemplate
+{
+namespace server
+{
+
+namespace
+{
+class DeleteClientTask : public task::IGLTask
+{
+public:
+    explicit DeleteClientTask(QVFramework::IQVChatClient* c) : m_pClient(c) {}
+    void Run() override
+    {
+        delete m_pClient;
+        m_pClient = nullptr;
+    }
+
+private:
+    QVFramework::IQVChatClient* m_pClient;
+};
+} // namespace
+
+CChatClientHandlerProxy::CChatClientHandlerProxy(QVFramework::IQVChatClientHandler* handler,
+                                                 const Poco::SharedPtr<manager::CMessageManager>& messageManager)
+    : m_pHandler(handler), m_spMessageManager(messageManager)
+{
+    if (m_spMessageManager)
+        m_spMessageManager->RegTaskHandler(this);
+}
+
+CChatClientHandlerProxy::~CChatClientHandlerProxy()
+{
+    if (m_spMessageManager)
+        m_spMessageManager->UnRegTaskHandler(this);
+}
+
+Poco::SharedPtr<CChatClientHandlerProxy>
+CChatClientHandlerProxy::MakeClientProxy(QVFramework::IQVChatClientHandler* handler,
+                                         const Poco::SharedPtr<manager::CMessageManager>& messageManager)
+{
+    return Poco::SharedPtr<CChatClientHandlerProxy>(new CChatClientHandlerProxy(handler, messageManager));
+}
+
+void CChatClientHandlerProxy::DestroyClientLater(QVFramework::IQVChatClient* client)
+{
+    if (client)
+        task::GLDispatcher::sharedGLDispatcher()->AddTask(task::IGLTaskPtr(new DeleteClientTask(client)));
+}
+
+void CChatClientHandlerProxy::Post(task::CAbstractTask* carrier)
+{
+    task::CAbstractTaskPtr payload(carrier);
+    if (m_spMessageManager)
+        m_spMessageManager->OnTaskCompleted(this, 0, -1, payload);
+}
+
+void CChatClientHandlerProxy::OnReceiveMessage(MessageParam& message)
+{
+    task::CChatClientHandleData* c = new task::CChatClientHandleData(task::CChatClientHandleData::eMessage, 0);
+    c->SetMessageParam(message);
+    Post(c);
+}
+
+void CChatClientHandlerProxy::OnFailWithError(EQVChatClientError error, const long long& rid)
+{
+    task::CChatClientHandleData* c = new task::CChatClientHandleData(task::CChatClientHandleData::eFailure, rid);
+    c->SetErrorCode(error);
+    Post(c);
+}
+
+void CChatClientHandlerProxy::OnLoginComplete(const long long& rid)
+{
+    Post(new task::CChatClientHandleData(task::CChatClientHandleData::eLoginComplete, rid));
+}
+
+void CChatClientHandlerProxy::OnLogoutComplete(const long long& rid)
+{
+    Post(new task::CChatClientHandleData(task::CChatClientHandleData::eLogoutComplete, rid));
+}
+
+void CChatClientHandlerProxy::OnReconnecting(const long long& rid)
+{
+    Post(new task::CChatClientHandleData(task::CChatClientHandleData::eReconnecting, rid));
+}
+
+void CChatClientHandlerProxy::OnTaskCompleted(int, int, task::CAbstractTaskPtr payload)
+{
+    task::CChatClientHandleData* c = dynamic_cast<task::CChatClientHandleData*>(payload.get());
+    if (!c || !m_pHandler)
+        return;
+    switch (c->GetCallbackType())
+    {
+    case task::CChatClientHandleData::eMessage:
+        m_pHandler->OnReceiveMessage(c->GetMessageParam());
+        break;
+    case task::CChatClientHandleData::eFailure:
+        m_pHandler->OnFailWithError(c->GetErrorCode(), c->GetRid());
+        break;
+    case task::CChatClientHandleData::eLoginComplete:
+        m_pHandler->OnLoginComplete(c->GetRid());
+        break;
+    case task::CChatClientHandleData::eLogoutComplete:
+        m_pHandler->OnLogoutComplete(c->GetRid());
+        break;
+    case task::CChatClientHandleData::eReconnecting:
+        m_pHandler->OnReconnecting(c->GetRid());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace server
+} // namespace QVTemplate
