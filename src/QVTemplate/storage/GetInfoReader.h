@@ -3,11 +3,11 @@
 #include <vector>
 #include <Poco/SharedPtr.h>
 #include <json/json.h>
+#include "QVTemplate/storage/CPlaying.h"
 #include "QVTemplate/utils/JsonUtil.h"
 
 namespace QVTemplate { namespace storage {
 
-class CPlaying;
 
 namespace detail {
 template <class S> struct SetterArg;
