@@ -1,0 +1,82 @@
+#include "QVTemplate/manager/CInGameManager.h"
+
+#include <Poco/Exception.h>
+
+#include "QVTemplate/server/CInGameAPI.h"
+#include "QVTemplate/storage/CActionGameGetTable.h"
+#include "QVTemplate/storage/CActionGameListTrans.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/task/CServerTask.h"
+#include "QVTemplate/task/CTaskManager.h"
+
+namespace QVTemplate { namespace manager {
+
+using server::CQVServerCommunicatorPtr;
+using storage::CActionGameListTrans;
+
+namespace {
+
+void Queue(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, const long long& taskId,
+           task::IServerHandler* handler, CQVServerCommunicatorPtr communicator)
+{
+    Poco::SharedPtr<task::CTaskManager> tasks = group->GetTaskManager();
+    if (tasks.isNull())
+        throw Poco::NullPointerException("CInGameManager: no task manager");
+    task::CAbstractTaskPtr t(new task::CServerTask(
+        taskId, group, handler, Poco::AutoPtr<server::CServerCommunicator>(communicator.get(), true)));
+    tasks->AddTask(t);
+}
+
+} // namespace
+
+CInGameManager::CInGameManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+                               const Poco::SharedPtr<server::CInGameAPI>& api)
+    : m_spCoreManagerGroup(group), m_spInGameAPI(api.isNull() ? Poco::SharedPtr<server::CInGameAPI>(new server::CInGameAPI) : api)
+{
+}
+
+CInGameManager::~CInGameManager() = default;
+
+void CInGameManager::GetTable(const long long& taskId, task::IServerHandler* handler, int roomId, int tableMode,
+                              const long long& tableId, int gambleId)
+{
+    CQVServerCommunicatorPtr communicator = m_spInGameAPI->GetTable(49, gambleId, roomId, tableMode, 0, false);
+    // The builder takes a 32-bit table id; the server's ids are 64-bit, so the id goes on the
+    // action whole (a friend's table 2^32 + 7 would otherwise be sent as 7).
+    if (tableId > 0)
+    {
+        Poco::SharedPtr<storage::CActionGameGetTable> action =
+            communicator->GetServerData()->GetAction().cast<storage::CActionGameGetTable>();
+        if (!action.isNull())
+            action->SetTableId(tableId);
+    }
+    Queue(m_spCoreManagerGroup, taskId, handler, communicator);
+}
+
+void CInGameManager::ListTrans(const long long& taskId, task::IServerHandler* handler, int operation, int kind,
+                               const CIdentityPtr& identity, const long long& lastTransId)
+{
+    CQVServerCommunicatorPtr communicator = m_spInGameAPI->ListTrans(
+        operation, static_cast<CActionGameListTrans::EListTransType>(kind), identity, lastTransId);
+    Queue(m_spCoreManagerGroup, taskId, handler, communicator);
+}
+
+void CInGameManager::ListPlayerTrans(const long long& taskId, task::IServerHandler* handler,
+                                     const CIdentityPtr& identity, const long long& lastTransId)
+{
+    ListTrans(taskId, handler, 46, CActionGameListTrans::eLIST_PLAYER_TXN, identity, lastTransId);
+}
+
+void CInGameManager::ListTableTrans(const long long& taskId, task::IServerHandler* handler,
+                                    const CIdentityPtr& identity, const long long& lastTransId)
+{
+    ListTrans(taskId, handler, 47, CActionGameListTrans::eLIST_TABLE_TXN, identity, lastTransId);
+}
+
+void CInGameManager::ListGameTrans(const long long& taskId, task::IServerHandler* handler,
+                                   const CIdentityPtr& identity, const long long& lastTransId)
+{
+    ListTrans(taskId, handler, 48, CActionGameListTrans::eLIST_GAME_TXN, identity, lastTransId);
+}
+
+}} // namespace QVTemplate::manager
