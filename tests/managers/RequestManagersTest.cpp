@@ -13,6 +13,9 @@
 #include "QVTemplate/storage/CGetInfoUserGiftList.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/GLDispatcher.h"
+#include "QVFramework/CQVChatClient.h"
+#include "QVFramework/CQVHttp.h"
+#include "testserver/ChatServer.h"
 
 #include <json/json.h>
 
@@ -323,6 +326,69 @@ TEST_F(ManagersTest, ChatRoomLookupsPointAtTheChatServer)
         }
         EXPECT_FALSE(info->GetToken().empty());
     }
+}
+
+class SilentChatHandler : public QVFramework::IQVChatClientHandler
+{
+public:
+    void OnReceiveMessage(MessageParam&) override {}
+    void OnFailWithError(EQVChatClientError, const long long&) override {}
+    void OnLoginComplete(const long long&) override { ++logins; }
+    void OnLogoutComplete(const long long&) override {}
+    void OnReconnecting(const long long&) override {}
+    std::atomic<int> logins{0};
+};
+
+TEST_F(ManagersTest, PublicAndPrivateRoomsAreJoinedOnTheChatServer)
+{
+    SignIn();
+    testserver::ChatServer chat;
+    chat.start();
+    s_managers->setChatServer("127.0.0.1", chat.port());
+    QVFramework::CQVHttp http;
+    http.Start();
+    SilentChatHandler chatHandler;
+    {
+        QVFramework::CQVChatClient client(chat.apiBaseUrl());
+        client.SetHttp(&http);
+        manager::CChatroomManager rooms(group);
+        rooms.GetPublicRoomInfo(CAbstractTask::GenerateTaskId(), &handler, storage::eCHATROOMMODE_DEFAULT);
+        rooms.GetPrivateRoomInfo(CAbstractTask::GenerateTaskId(), &handler, 4294967296ULL + 33, storage::eCHATROOMMODE_DEFAULT);
+        ASSERT_TRUE(DeliverServer(2));
+
+        std::vector<long long> rids;
+        std::vector<std::string> tokens;
+        for (ServerCompletion done : handler.server)
+        {
+            ASSERT_EQ(done.code, 0);
+            auto info = done.data->GetGetInfoMap()[storage::CGetInfoChatroomInfo::NAME].cast<storage::CGetInfoChatroomInfo>();
+            ASSERT_FALSE(info.isNull());
+            QVFramework::IQVChatClient::ChatroomInfoParam room;
+            room.roomId = info->GetRoomId();
+            room.token = info->GetToken();
+            room.host = info->GetHost();
+            room.port = info->GetPort();
+            room.name = "Ann";
+            room.uid = "u-ann";
+            rids.push_back(room.roomId);
+            tokens.push_back(room.token);
+            client.JoinRoom(room, &chatHandler);
+        }
+        EXPECT_EQ(rids, (std::vector<long long>{1, 4294967296LL + 33}));
+        ASSERT_TRUE(chat.waitReceived(101, 2, 10000)) << "both joins reach the chat server";
+        std::set<long long> joined;
+        std::set<std::string> joinTokens;
+        for (const Json::Value& join : chat.received(101))
+        {
+            joined.insert(join["rid"].asInt64());
+            joinTokens.insert(join["user_token"].asString());
+        }
+        EXPECT_EQ(joined, std::set<long long>(rids.begin(), rids.end()));
+        EXPECT_EQ(joinTokens, std::set<std::string>(tokens.begin(), tokens.end()));
+        EXPECT_TRUE(WaitFor([&] { return chatHandler.logins.load() == 2; }));
+    }
+    chat.stop();
+    http.Stop();
 }
 
 } // namespace
