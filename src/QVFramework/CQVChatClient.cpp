@@ -442,16 +442,19 @@ void CQVChatClient::OnReceiveMessage(const std::string& text, const long long& r
 
             bool gap = false;
             int fetches = 0;
-            for (long long t = d.lastDelivered + 1; t > d.lastDelivered && t <= d.latest; ++t)
+            // Written so that a txid at the top of the 64-bit range cannot overflow.
+            for (long long t = d.lastDelivered; t < d.latest;)
             {
+                ++t;
                 auto p = d.pending.find(t);
                 if (p != d.pending.end())
                 {
-                    if (gap)
-                        continue;
-                    deliveries.push_back(p->second);
-                    d.pending.erase(p);
-                    d.lastDelivered = t;
+                    if (!gap)
+                    {
+                        deliveries.push_back(p->second);
+                        d.pending.erase(p);
+                        d.lastDelivered = t;
+                    }
                 }
                 else
                 {
