@@ -374,7 +374,8 @@ TEST_F(ManagersTest, PublicAndPrivateRoomsAreJoinedOnTheChatServer)
             tokens.push_back(room.token);
             client.JoinRoom(room, &chatHandler);
         }
-        EXPECT_EQ(rids, (std::vector<long long>{1, 4294967296LL + 33}));
+        // Two tasks on the worker pool: either may finish first.
+        EXPECT_EQ(std::set<long long>(rids.begin(), rids.end()), (std::set<long long>{1, 4294967296LL + 33}));
         ASSERT_TRUE(chat.waitReceived(101, 2, 10000)) << "both joins reach the chat server";
         std::set<long long> joined;
         std::set<std::string> joinTokens;
