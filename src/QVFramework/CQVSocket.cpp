@@ -210,8 +210,13 @@ CQVSocket::~CQVSocket()
 {
     QV_LOG_DEBUG("CQVSocket::~CQVSocket rid=%lld", m_llRoomId);
     if (m_pHeartBeat)
-    {
         m_pHeartBeat->Stop();
+    // Unregistered first: once this returns no bridge callback is running on another thread,
+    // so none can reach the heartbeat after it is gone.
+    if (m_pImpl)
+        m_pImpl->registerCallBack(nullptr);
+    if (m_pHeartBeat)
+    {
         delete m_pHeartBeat;
         m_pHeartBeat = nullptr;
     }

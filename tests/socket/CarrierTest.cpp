@@ -8,6 +8,7 @@
 #include "QVTemplate/storage/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAndroidNotificationTask.h"
 #include "QVTemplate/task/GLDispatcher.h"
+#include "QVFramework/IQVChatClient.h"
 #include "engine/Director.h"
 
 #include <json/writer.h>
@@ -136,6 +137,51 @@ TEST_F(CarrierTest, CallbackQueuedForADestroyedChatProxyIsDropped)
     proxy = nullptr;
     Tick();
     EXPECT_TRUE(handler.log.Events().empty());
+}
+
+class DyingClient : public QVFramework::IQVChatClient
+{
+public:
+    explicit DyingClient(bool* gone) : m_gone(gone) {}
+    ~DyingClient() override { *m_gone = true; }
+    void JoinRoom(const ChatroomInfoParam&, QVFramework::IQVChatClientHandler*) override {}
+    void Send(const std::string&, const long long&, const std::string&) override {}
+    void LeaveRoom(const long long&, const std::string&) override {}
+
+private:
+    bool* m_gone;
+};
+
+// A handler that drops its chat client from inside a delivery.
+class DroppingHandler : public RecordingChatHandler
+{
+public:
+    void OnLogoutComplete(const long long& rid) override
+    {
+        RecordingChatHandler::OnLogoutComplete(rid);
+        server::CChatClientHandlerProxy::DestroyClientLater(client);
+        destroyedInside = *gone;
+    }
+    QVFramework::IQVChatClient* client = nullptr;
+    bool* gone = nullptr;
+    bool destroyedInside = true;
+};
+
+TEST_F(CarrierTest, ChatClientDroppedDuringADeliveryGoesOnTheNextTick)
+{
+    bool gone = false;
+    DroppingHandler handler;
+    handler.client = new DyingClient(&gone);
+    handler.gone = &gone;
+    Poco::SharedPtr<server::CChatClientHandlerProxy> proxy =
+        server::CChatClientHandlerProxy::MakeClientProxy(&handler, messages);
+    proxy->OnLogoutComplete(7);
+    Tick();
+    EXPECT_EQ(handler.log.Count("logout:7"), 1);
+    EXPECT_FALSE(handler.destroyedInside);
+    EXPECT_FALSE(gone);
+    Tick();
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(CarrierTest, NotificationCarrierKeepsItsValues)

@@ -223,13 +223,34 @@ TEST_F(ChatClientTest, RecoveryThroughTheLookupKeepsWhatWasDelivered)
 
 TEST_F(ChatClientTest, FailedLookupsEndTheRoomWithErrorFive)
 {
-    JoinAndLogin();
-    chat.failLookups(100);
-    chat.sockets().refuse(-1);
-    chat.sockets().dropAll();
-    ASSERT_TRUE(handler.log.WaitFor("fail:" + std::to_string(kRoom) + ":5"));
-    EXPECT_EQ(chat.lookups(), 3);
-    EXPECT_FALSE(client->HasRoom(kRoom));
+    struct Case
+    {
+        const char* name;
+        int failures;
+        const char* status;
+        long long rid;
+    } cases[] = {
+        {"server error", 100, "SUCCESS", 0},
+        {"status other than success", 0, "NO_ROOM", 0},
+        {"reply for another room", 0, "SUCCESS", kRoom + 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        handler.log.Clear();
+        const int before = chat.lookups();
+        chat.sockets().refuse(0);
+        JoinAndLogin();
+        chat.failLookups(c.failures);
+        chat.setLookupStatus(c.status);
+        chat.setLookupRid(c.rid);
+        chat.sockets().refuse(-1);
+        chat.sockets().dropAll();
+        ASSERT_TRUE(handler.log.WaitFor("fail:" + std::to_string(kRoom) + ":5"));
+        EXPECT_EQ(chat.lookups() - before, 3);
+        EXPECT_FALSE(client->HasRoom(kRoom));
+        EXPECT_FALSE(client->HasRoom(kRoom + 1)) << "a reply never makes a room";
+    }
 }
 
 TEST_F(ChatClientTest, LeavingRoomCancelsItsFetches)

@@ -150,6 +150,12 @@ void ChatServer::setLookupStatus(const std::string& status)
     m_lookupStatus = status;
 }
 
+void ChatServer::setLookupRid(long long rid)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lookupRid = rid;
+}
+
 int ChatServer::lookups() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -342,7 +348,7 @@ WebSocketServer::HttpAnswer ChatServer::onHttp(const WebSocketServer::HttpReques
     auto f = request.form.find("rid");
     Json::Value v(Json::objectValue);
     v["status"] = m_lookupStatus;
-    v["rid"] = Json::Int64(f == request.form.end() ? 0 : std::stoll("0" + f->second));
+    v["rid"] = Json::Int64(m_lookupRid ? m_lookupRid : f == request.form.end() ? 0 : std::stoll("0" + f->second));
     v["host"] = "127.0.0.1";
     v["port"] = static_cast<int>(m_ws.port());
     a.status = 200;

@@ -59,6 +59,8 @@ public:
     // The next n room lookups are answered 500; status: answer with this "status".
     void failLookups(int n);
     void setLookupStatus(const std::string& status);
+    // Room lookups answer this room id instead of the one asked for (0: the one asked for).
+    void setLookupRid(long long rid);
 
     int lookups() const;
     std::vector<std::string> lookupAgents() const;
@@ -100,6 +102,7 @@ private:
     bool m_ignoreResume = false;
     int m_failLookups = 0;
     std::string m_lookupStatus = "SUCCESS";
+    long long m_lookupRid = 0;
     int m_lookups = 0;
     std::vector<std::string> m_lookupAgents;
     long long m_clock = 1700000000;
