@@ -1,0 +1,521 @@
+#pragma once
+
+#include "blackjack/task/CBJRetryFailedEventGLTask.h"
+#include "blackjack/task/TBJActionMsgReceivedEventGLTask.h"
+#include "blackjack/transaction/CBJPlayerTransaction.h"
+#include "blackjack/transaction/CBJTransSchedulerHelper.h"
+#include "blackjack/transaction/CBJTransactionClock.h"
+#include "blackjack/transaction/CBJTransactionQueue.h"
+#include "blackjack/transaction/IBJTransactionSchedulerBase.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/storage/CInGameIdentity.h"
+#include "QVTemplate/task/CAbstractTask.h"
+#include "QVTemplate/task/GLDispatcher.h"
+
+#include <Poco/AutoPtr.h>
+#include <Poco/Exception.h>
+#include <Poco/Mutex.h>
+#include <Poco/SharedPtr.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace blackjack {
+namespace transaction {
+
+// Turns one numbered stream into an exactly ordered one: releases strictly in id order, waits for
+// a missing id, asks the server again, and reports when the retries are used up.
+//
+// The loop runs on a thread of its own rather than on a task worker: it never ends while a table
+// is open, and a task queued behind it would never run.
+//
+// Player streams (T = CBJPlayerTransaction) never end the table: when their retries are used up
+// the failure is logged and the stream starts again from the transactions it holds.
+template <class T>
+class TBJTransactionScheduler : public IBJTransactionSchedulerBase, public QVTemplate::task::CAbstractTask
+{
+public:
+    typedef Poco::AutoPtr<T> TPtr;
+    typedef std::vector<TPtr> TranList;
+    typedef Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> IdentityPtr;
+
+    static constexpr int kMissingTimeout = 10000;
+    static constexpr int kNormalTimeout = 30000;
+    static constexpr int kPausedNormalTimeout = 180000;
+    static constexpr int kRetryLimit = 4;
+    // How long a start waits for the previous loop to leave.
+    static constexpr long kLoopLeaveTimeoutMs = 5000;
+
+    TBJTransactionScheduler(CBJTransactionManager* manager, const Poco::SharedPtr<Poco::Mutex>& sharedMutex,
+                            const Poco::SharedPtr<IBJMissingTransQuery>& query = Poco::SharedPtr<IBJMissingTransQuery>(),
+                            const Poco::SharedPtr<CBJTransactionClock>& clock = CBJTransactionClock::System())
+        : QVTemplate::task::CAbstractTask(QVTemplate::task::CAbstractTask::GenerateTaskId()),
+          m_pManager(manager),
+          m_pListener(nullptr),
+          m_bDeliveryOn(true),
+          m_bQueued(false),
+          m_bListening(false),
+          m_iPauseCount(0),
+          m_iRetryCount(0),
+          m_llCurrentCatId(0),
+          m_llLastReleasedId(0),
+          m_spSharedMutex(sharedMutex),
+          m_spClock(clock.isNull() ? CBJTransactionClock::System() : clock),
+          m_llStopwatchMs(0),
+          m_spIdentity(new QVTemplate::storage::CInGameIdentity(0, 0, 0, 0, Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>())),
+          m_spTransHelper(new CBJTransSchedulerHelper(sharedMutex, query)),
+          m_bMissingMode(false),
+          m_bNormalMode(false),
+          m_iCurrentTimeout(kMissingTimeout),
+          m_bQueriesMissing(true),
+          m_bLoopRunning(false)
+    {
+        m_spWake = m_spClock->CreateWakeEvent();
+    }
+
+    ~TBJTransactionScheduler() override
+    {
+        if (m_bListening)
+            StopListeningGameTranQueue();
+    }
+
+    // IBJTransactionSchedulerBase
+    IBJTransactionListener* GetListener() const override
+    {
+        Poco::Mutex::ScopedLock lock(const_cast<Poco::Mutex&>(*m_spSharedMutex));
+        return m_pListener;
+    }
+    CBJTransactionManager* GetTranManager() const override { return m_pManager; }
+    void release() override { QVTemplate::task::CAbstractTask::release(); }
+    void duplicate() override { QVTemplate::task::CAbstractTask::duplicate(); }
+    void SetIsTransactionQueued(const bool& queued) override
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_bQueued = queued;
+    }
+
+    virtual long long GetCurrentTranCatId() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_llCurrentCatId;
+    }
+    virtual bool GetIsListeningGameTranQueue() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_bListening;
+    }
+
+    // CAbstractTask: the loop.
+    int Run() override
+    {
+        for (;;)
+        {
+            long timeout = -1;
+            {
+                Poco::Mutex::ScopedLock lock(m_mutex);
+                if (!m_bListening)
+                    break;
+                if (m_bMissingMode)
+                {
+                    m_llStopwatchMs = m_spClock->NowMs();
+                    timeout = m_iCurrentTimeout;
+                }
+                else if (m_bNormalMode)
+                    timeout = m_bDeliveryOn ? kNormalTimeout : kPausedNormalTimeout;
+            }
+            const bool signalled = m_spWake->Wait(timeout);
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            if (!m_bListening)
+                break;
+            if (!signalled)
+                OnTimeout();
+            else if (!m_bDeliveryOn)
+                m_bQueued = true;
+            else
+                CollectRun();
+        }
+        return 0;
+    }
+    void TaskCompeleted(int) override {}
+
+    void SetListener(IBJTransactionListener* listener)
+    {
+        Poco::Mutex::ScopedLock lock(const_cast<Poco::Mutex&>(*m_spSharedMutex));
+        m_pListener = listener;
+    }
+    void SetTranManager(CBJTransactionManager* manager) { m_pManager = manager; }
+
+    void AddTransaction(const long long& categoryId, const TranList& list)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        CBJTransactionQueue::TranList base;
+        base.reserve(list.size());
+        for (const TPtr& t : list)
+            base.push_back(CBJTransactionBasePtr(const_cast<T*>(t.get()), true));
+        GetTranQueue(categoryId)->AddTransactionList(base);
+        m_iRetryCount = 0;
+        if (!m_bDeliveryOn)
+            m_bQueued = true;
+        m_spWake->Set();
+    }
+
+    void StartListeningGameTranQueue()
+    {
+        {
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            if (m_bListening)
+                return;
+        }
+        // A stop directly followed by a start: let the old loop leave first, so that two loops
+        // never run side by side.
+        {
+            std::unique_lock<std::mutex> lock(m_loopMutex);
+            if (!m_loopLeft.wait_for(lock, std::chrono::milliseconds(kLoopLeaveTimeoutMs),
+                                     [this] { return !m_bLoopRunning; }))
+            {
+                QV_LOG_ERROR("TBJTransactionScheduler previous loop did not leave; not starting another");
+                return;
+            }
+            m_bLoopRunning = true;
+        }
+        {
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            m_bListening = true;
+            // What was filed while stopped is released by the new loop at once.
+            if (GetTranQueue(m_llCurrentCatId)->GetSize(m_llLastReleasedId + 1) > 0)
+                m_spWake->Set();
+            else
+                m_spWake->Reset();
+        }
+        duplicate();
+        try
+        {
+            std::thread(&TBJTransactionScheduler::LoopThread, this).detach();
+        }
+        catch (std::exception& e)
+        {
+            QV_LOG_ERROR("TBJTransactionScheduler could not start its loop: %s", e.what());
+            {
+                Poco::Mutex::ScopedLock lock(m_mutex);
+                m_bListening = false;
+            }
+            LoopLeft();
+            release();
+        }
+    }
+
+    void StopListeningGameTranQueue()
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_bListening = false;
+        m_iPauseCount = 0;
+        m_spWake->Set();
+    }
+
+    // True once no loop runs; waits at most `realTimeoutMs`.
+    bool WaitLoopLeft(long realTimeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_loopMutex);
+        return m_loopLeft.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [this] { return !m_bLoopRunning; });
+    }
+
+    void PauseFiringTransactionEvent()
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        ++m_iPauseCount;
+        m_bDeliveryOn = false;
+    }
+
+    void ResumeFiringTransactionEvent()
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        --m_iPauseCount;
+        if (m_iPauseCount <= 0)
+        {
+            m_bDeliveryOn = true;
+            if (m_bListening && GetTranQueue(m_llCurrentCatId)->GetSize(m_llLastReleasedId) > 0)
+                m_spWake->Set();
+        }
+    }
+
+    void Reset()
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        QV_LOG_DEBUG("TBJTransactionScheduler Reset");
+        m_bQueued = false;
+        m_bMissingMode = false;
+        m_bNormalMode = false;
+        m_llLastReleasedId = 0;
+        Poco::SharedPtr<CBJTransactionQueue> queue = GetTranQueue(m_llCurrentCatId);
+        queue->Clear();
+        // Player transaction ids never restart, so after a reset the next run starts at the
+        // lowest id that arrives instead of waiting for id 1.
+        if (IsPlayerStream())
+            queue->RearmFirstRelease();
+        m_llCurrentCatId = 0;
+        m_iRetryCount = 0;
+        m_spIdentity->SetGameId(0);
+    }
+
+    void SetCurrentTranCatId(const long long& id)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        QV_LOG_DEBUG("SetCurrentTranCatId: %lld", id);
+        m_llCurrentCatId = id;
+        m_spIdentity->SetGameId(id);
+    }
+
+    void SetInGameIdentity(int gambleId, int roomId, const long long& tableId)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_spIdentity->SetGambleId(gambleId);
+        m_spIdentity->SetRoomId(roomId);
+        m_spIdentity->SetTableId(tableId);
+    }
+
+    void SetNormalMode(bool on)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_bNormalMode = on;
+    }
+
+    // Off for a stream the server cannot be asked about (another player's).
+    void SetQueriesMissing(bool on)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_bQueriesMissing = on;
+    }
+
+    bool GetTransaction(std::vector<Poco::AutoPtr<CBJGameTransaction>>& out, const long long& categoryId,
+                        const long long& playerId, const long long& fromId, const long long& toId)
+    {
+        Poco::SharedPtr<CBJTransactionQueue> queue;
+        {
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            queue = GetTranQueue(categoryId);
+        }
+        CBJTransactionQueue::TranList range;
+        if (!queue->FindTransaction(range, fromId, toId))
+            return false;
+        for (const CBJTransactionBasePtr& t : range)
+        {
+            if (t.isNull() || t->GetPlayerId() != playerId)
+                continue;
+            CBJGameTransaction* game = dynamic_cast<CBJGameTransaction*>(const_cast<CBJTransactionBase*>(t.get()));
+            if (game)
+                out.push_back(Poco::AutoPtr<CBJGameTransaction>(game, true));
+        }
+        return true;
+    }
+
+    Poco::SharedPtr<CBJTransactionQueue> GetTranQueue(const long long& categoryId)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        Poco::SharedPtr<CBJTransactionQueue>& queue = m_mapQueues[categoryId];
+        if (queue.isNull())
+            queue = new CBJTransactionQueue();
+        return queue;
+    }
+
+    // Read-only views for diagnostics and tests.
+    long long GetLastReleasedId() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_llLastReleasedId;
+    }
+    int GetRetryCount() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_iRetryCount;
+    }
+    bool GetIsMissingMode() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_bMissingMode;
+    }
+    bool GetIsQueued() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_bQueued;
+    }
+    int GetCurrentTimeout() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_iCurrentTimeout;
+    }
+    IdentityPtr GetInGameIdentity() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_spIdentity;
+    }
+    Poco::SharedPtr<CBJTransSchedulerHelper> GetTransHelper() const { return m_spTransHelper; }
+
+private:
+    static bool IsPlayerStream() { return std::is_same<T, CBJPlayerTransaction>::value; }
+
+    void LoopThread()
+    {
+        try
+        {
+            Run();
+        }
+        catch (Poco::Exception& e)
+        {
+            QV_LOG_ERROR("TBJTransactionScheduler loop failed: %s", e.displayText().c_str());
+        }
+        catch (std::exception& e)
+        {
+            QV_LOG_ERROR("TBJTransactionScheduler loop failed: %s", e.what());
+        }
+        catch (...)
+        {
+            QV_LOG_ERROR("TBJTransactionScheduler loop failed");
+        }
+        LoopLeft();
+        release();
+    }
+
+    void LoopLeft()
+    {
+        std::lock_guard<std::mutex> lock(m_loopMutex);
+        m_bLoopRunning = false;
+        m_loopLeft.notify_all();
+    }
+
+    // Own mutex held.
+    void OnTimeout()
+    {
+        if (!m_bMissingMode && !m_bNormalMode)
+            return;
+        QV_LOG_ERROR("TBJTransactionScheduler try wait failed: %s%sretry count: %d",
+                     m_bMissingMode ? "missing transaction " : "", m_bNormalMode ? "normal timeout " : "",
+                     m_iRetryCount);
+        ++m_iRetryCount;
+        if (m_iRetryCount > kRetryLimit)
+        {
+            if (IsPlayerStream())
+            {
+                RestartPlayerStream();
+                return;
+            }
+            duplicate();
+            QVTemplate::task::GLDispatcher::sharedGLDispatcher()->AddTask(
+                new task::CBJRetryFailedEventGLTask(m_spTransHelper, this));
+        }
+        else
+            Query();
+    }
+
+    void Query()
+    {
+        if (m_bQueriesMissing)
+            m_spTransHelper->QueryMissingTrans(m_llLastReleasedId, TPtr(), m_spIdentity);
+    }
+
+    // A player stream whose gap did not fill: give up on the gap, not on the table.
+    void RestartPlayerStream()
+    {
+        Poco::SharedPtr<CBJTransactionQueue> queue = GetTranQueue(m_llCurrentCatId);
+        CBJTransactionQueue::TranList held;
+        queue->GetTransactionListWithLargerId(held, m_llLastReleasedId);
+        QV_LOG_ERROR("TBJTransactionScheduler player stream gave up waiting after id %lld; %d held, restarting",
+                     m_llLastReleasedId, static_cast<int>(held.size()));
+        m_iRetryCount = 0;
+        m_bMissingMode = false;
+        m_iCurrentTimeout = kMissingTimeout;
+        if (!held.empty())
+        {
+            m_llLastReleasedId = held.front()->GetTranId() - 1;
+            m_spWake->Set();
+        }
+    }
+
+    // Own mutex held, delivery on.
+    void CollectRun()
+    {
+        Poco::SharedPtr<CBJTransactionQueue> queue = GetTranQueue(m_llCurrentCatId);
+        long long next = m_llLastReleasedId;
+        TranList run;
+        for (CBJTransactionBasePtr t = queue->GetNextTransaction(next); !t.isNull(); t = queue->GetNextTransaction(next))
+        {
+            T* typed = dynamic_cast<T*>(const_cast<CBJTransactionBase*>(t.get()));
+            if (!typed)
+                break;
+            run.push_back(TPtr(typed, true));
+            next = t->GetTranId();
+        }
+        if (!run.empty())
+        {
+            m_llLastReleasedId = run.back()->GetTranId();
+            const bool queued = m_bQueued;
+            m_bQueued = false;
+            duplicate();
+            QVTemplate::task::GLDispatcher::sharedGLDispatcher()->AddTask(
+                new task::TBJActionMsgReceivedEventGLTask<T>(m_spTransHelper, this, run, queued));
+            if (queue->GetSize(m_llLastReleasedId + 1) > 0)
+            {
+                m_bMissingMode = true;
+                m_iCurrentTimeout = kMissingTimeout;
+            }
+            else
+                m_bMissingMode = false;
+        }
+        else if (queue->GetSize(m_llLastReleasedId + 1) > 0)
+            UpdateTimeout();
+        else
+            m_bMissingMode = false;
+    }
+
+    void UpdateTimeout()
+    {
+        if (!m_bMissingMode)
+        {
+            m_bMissingMode = true;
+            m_iCurrentTimeout = kMissingTimeout;
+            return;
+        }
+        const long long elapsed = m_spClock->NowMs() - m_llStopwatchMs;
+        if (elapsed < kMissingTimeout)
+            m_iCurrentTimeout = static_cast<int>(static_cast<double>(kMissingTimeout) - static_cast<double>(elapsed));
+        else
+        {
+            Query();
+            m_iCurrentTimeout = kMissingTimeout;
+        }
+    }
+
+    CBJTransactionManager* m_pManager;
+    IBJTransactionListener* m_pListener;
+    std::map<long long, Poco::SharedPtr<CBJTransactionQueue>> m_mapQueues;
+    bool m_bDeliveryOn;
+    bool m_bQueued;
+    bool m_bListening;
+    int m_iPauseCount;
+    int m_iRetryCount;
+    long long m_llCurrentCatId;
+    long long m_llLastReleasedId;
+    mutable Poco::SharedPtr<Poco::Mutex> m_spSharedMutex;
+    mutable Poco::Mutex m_mutex;
+    Poco::SharedPtr<CBJTransactionClock> m_spClock;
+    Poco::SharedPtr<IBJWakeEvent> m_spWake;
+    long long m_llStopwatchMs;
+    IdentityPtr m_spIdentity;
+    Poco::SharedPtr<CBJTransSchedulerHelper> m_spTransHelper;
+    bool m_bMissingMode;
+    bool m_bNormalMode;
+    int m_iCurrentTimeout;
+    bool m_bQueriesMissing;
+
+    std::mutex m_loopMutex;
+    std::condition_variable m_loopLeft;
+    bool m_bLoopRunning;
+};
+
+} // namespace transaction
+} // namespace blackjack

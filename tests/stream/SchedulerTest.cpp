@@ -1,0 +1,323 @@
+#include "StreamFixture.h"
+
+#include "blackjack/transaction/TBJTransactionScheduler.h"
+
+#include <Poco/AutoPtr.h>
+
+namespace streamtest {
+namespace {
+
+typedef TBJTransactionScheduler<CBJGameTransaction> GameScheduler;
+typedef TBJTransactionScheduler<CBJPlayerTransaction> PlayerScheduler;
+
+class SchedulerTest : public StreamTest
+{
+protected:
+    void SetUp() override
+    {
+        StreamTest::SetUp();
+        clock = new CBJManualTransactionClock(1000000);
+        query = new RecordingQuery();
+        shared = new Poco::Mutex();
+        game = new GameScheduler(nullptr, shared, query, clock);
+        player = new PlayerScheduler(nullptr, shared, query, clock);
+        game->SetListener(&listener);
+        player->SetListener(&listener);
+    }
+    void TearDown() override
+    {
+        game->StopListeningGameTranQueue();
+        player->StopListeningGameTranQueue();
+        EXPECT_TRUE(game->WaitLoopLeft(5000));
+        EXPECT_TRUE(player->WaitLoopLeft(5000));
+        StreamTest::TearDown();
+    }
+    // Lets the running loops handle what woke them, then delivers on the render thread.
+    void Settle(int loops = 1)
+    {
+        ASSERT_TRUE(clock->AwaitIdle(loops));
+        Drain();
+    }
+    void File(const Ids& ids, long long category = 0) { game->AddTransaction(category, GameTrans(ids)); }
+    void Advance(long long ms, int loops = 1)
+    {
+        clock->Advance(ms);
+        Settle(loops);
+    }
+
+    Poco::SharedPtr<CBJManualTransactionClock> clock;
+    Poco::SharedPtr<RecordingQuery> query;
+    Poco::SharedPtr<Poco::Mutex> shared;
+    Poco::AutoPtr<GameScheduler> game;
+    Poco::AutoPtr<PlayerScheduler> player;
+    RecordingListener listener;
+};
+
+struct OrderCase
+{
+    const char* name;
+    std::vector<Ids> filings;
+    std::vector<Ids> runs;
+    bool missingAfter;
+};
+
+class SchedulerOrderTest : public SchedulerTest, public ::testing::WithParamInterface<OrderCase>
+{
+};
+
+TEST_P(SchedulerOrderTest, ReleasesConsecutiveIdsAsRuns)
+{
+    const OrderCase& c = GetParam();
+    game->StartListeningGameTranQueue();
+    for (const Ids& filing : c.filings)
+    {
+        File(filing);
+        Settle();
+    }
+    std::vector<Ids> runs;
+    for (const streamtest::Run& r : listener.runs)
+        runs.push_back(r.ids);
+    EXPECT_EQ(c.runs, runs);
+    EXPECT_EQ(c.missingAfter, game->GetIsMissingMode());
+    EXPECT_TRUE(query->Calls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchedulerOrderTest,
+    ::testing::Values(OrderCase{"fresh_queue_starts_at_lowest", {{12, 13}}, {{12, 13}}, false},
+                      OrderCase{"gap_closed_releases_both", {{1, 2, 3, 4, 5}, {7}, {6}}, {{1, 2, 3, 4, 5}, {6, 7}}, false},
+                      OrderCase{"gap_held", {{1, 2}, {4, 5}}, {{1, 2}}, true},
+                      OrderCase{"duplicates_and_old_ids_ignored", {{1, 2, 3, 4, 5}, {5}, {3, 2}}, {{1, 2, 3, 4, 5}}, false},
+                      OrderCase{"reordered_within_a_filing", {{3, 1, 2}}, {{1, 2, 3}}, false},
+                      OrderCase{"later_ids_wait_for_the_gap", {{1}, {3}, {4}, {2}}, {{1}, {2, 3, 4}}, false}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SchedulerTest, GapIsQueriedAfterTenSecondsFourTimesThenRetryFailedEveryTime)
+{
+    game->SetCurrentTranCatId(77);
+    game->StartListeningGameTranQueue();
+    File({1, 2}, 77);
+    Settle();
+    File({4}, 77);
+    Settle();
+    ASSERT_TRUE(game->GetIsMissingMode());
+
+    Advance(9999);
+    EXPECT_TRUE(query->Calls().empty()) << "queried before the wait was over";
+    Advance(1);
+    ASSERT_EQ(1u, query->Calls().size());
+    EXPECT_EQ("list_game_txn", query->Calls()[0].what);
+    EXPECT_EQ(2, query->Calls()[0].id);
+    EXPECT_EQ(77, query->Calls()[0].gameId);
+
+    for (int i = 0; i < 3; ++i)
+        Advance(10000);
+    EXPECT_EQ(4u, query->Calls().size());
+    EXPECT_EQ(0, listener.retryFailed);
+    Advance(10000);
+    EXPECT_EQ(4u, query->Calls().size());
+    EXPECT_EQ(1, listener.retryFailed);
+    Advance(10000);
+    EXPECT_EQ(2, listener.retryFailed) << "every later time-out reports again";
+    for (int count = 0; count <= 4; ++count)
+        EXPECT_EQ(1, CountLog("try wait failed: missing transaction retry count: " + std::to_string(count)));
+
+    // The refill arrives: released, and the count starts over.
+    File({3}, 77);
+    Settle();
+    EXPECT_EQ((Ids{1, 2, 3, 4}), listener.Released("game"));
+    EXPECT_EQ(0, game->GetRetryCount());
+    EXPECT_FALSE(game->GetIsMissingMode());
+}
+
+TEST_F(SchedulerTest, WakeUpInsideAGapWaitLeavesTheRemainder)
+{
+    game->StartListeningGameTranQueue();
+    File({1, 3});
+    Settle();
+    clock->Advance(3500);
+    File({3});
+    Settle();
+    EXPECT_EQ(6500, game->GetCurrentTimeout());
+    Advance(6499);
+    EXPECT_TRUE(query->Calls().empty());
+    Advance(1);
+    EXPECT_EQ(1u, query->Calls().size());
+    EXPECT_EQ(6500, game->GetCurrentTimeout()) << "the next wait keeps its length";
+}
+
+TEST_F(SchedulerTest, SilentHandIsQueriedAfterThirtySecondsOrThreeMinutesWhilePaused)
+{
+    game->StartListeningGameTranQueue();
+    File({1});
+    Settle();
+    game->SetNormalMode(true);
+    File({});
+    Settle();
+    Advance(29999);
+    EXPECT_TRUE(query->Calls().empty());
+    Advance(1);
+    ASSERT_EQ(1u, query->Calls().size());
+    EXPECT_EQ(1, CountLog("try wait failed: normal timeout retry count: 0"));
+
+    game->PauseFiringTransactionEvent();
+    File({});
+    Settle();
+    Advance(30000);
+    EXPECT_EQ(1u, query->Calls().size()) << "paused: the long wait applies";
+    Advance(150000);
+    EXPECT_EQ(2u, query->Calls().size());
+}
+
+TEST_F(SchedulerTest, PausedRunIsDeliveredOnResumeAsQueued)
+{
+    game->StartListeningGameTranQueue();
+    File({1, 2, 3, 4, 5});
+    Settle();
+    game->PauseFiringTransactionEvent();
+    game->PauseFiringTransactionEvent();
+    File({6, 7});
+    Settle();
+    EXPECT_EQ(1u, listener.runs.size());
+    EXPECT_TRUE(game->GetIsQueued());
+    game->ResumeFiringTransactionEvent();
+    Settle();
+    EXPECT_EQ(1u, listener.runs.size()) << "pauses nest";
+    game->ResumeFiringTransactionEvent();
+    Settle();
+    ASSERT_EQ(2u, listener.runs.size());
+    EXPECT_EQ((Ids{6, 7}), listener.runs[1].ids);
+    EXPECT_TRUE(listener.runs[1].queued);
+    EXPECT_FALSE(game->GetIsQueued());
+}
+
+TEST_F(SchedulerTest, OtherCategoryWaitsUntilItBecomesCurrent)
+{
+    game->SetCurrentTranCatId(8);
+    game->StartListeningGameTranQueue();
+    File({1, 2}, 8);
+    File({1, 2, 3}, 9);
+    Settle();
+    EXPECT_EQ((Ids{1, 2}), listener.Released("game"));
+    game->PauseFiringTransactionEvent();
+    game->Reset();
+    game->SetCurrentTranCatId(9);
+    game->ResumeFiringTransactionEvent();
+    Settle();
+    EXPECT_EQ((Ids{1, 2, 1, 2, 3}), listener.Released("game"));
+    EXPECT_EQ(9, game->GetInGameIdentity()->GetGameId());
+}
+
+TEST_F(SchedulerTest, ResetStreamsRestartDifferentlyForGameAndPlayer)
+{
+    // A game stream restarts at id 1 of a used queue; a player stream at the lowest id that comes.
+    game->StartListeningGameTranQueue();
+    player->StartListeningGameTranQueue();
+    File({1, 2});
+    player->AddTransaction(0, PlayerTrans({1, 2}, 5));
+    Settle(2);
+    game->Reset();
+    player->Reset();
+    File({40, 41});
+    player->AddTransaction(0, PlayerTrans({40, 41}, 5));
+    Settle(2);
+    EXPECT_EQ((Ids{1, 2}), listener.Released("game"));
+    EXPECT_EQ((Ids{1, 2, 40, 41}), listener.Released("player"));
+    EXPECT_TRUE(game->GetIsMissingMode());
+}
+
+TEST_F(SchedulerTest, PlayerGapIsAskedByPtidAndGivenUpWithoutEndingTheTable)
+{
+    player->StartListeningGameTranQueue();
+    player->AddTransaction(0, PlayerTrans({1}, 5));
+    player->AddTransaction(0, PlayerTrans({3, 4}, 5));
+    Settle();
+    for (int i = 0; i < 5; ++i)
+        Advance(10000);
+    ASSERT_EQ(4u, query->Calls().size());
+    for (const auto& call : query->Calls())
+    {
+        EXPECT_EQ("list_player_txn", call.what);
+        EXPECT_EQ(1, call.id);
+    }
+    EXPECT_EQ(0, listener.retryFailed);
+    EXPECT_EQ((Ids{1, 3, 4}), listener.Released("player"));
+    EXPECT_EQ(1, CountLog("player stream gave up"));
+}
+
+TEST_F(SchedulerTest, StreamOfAnotherPlayerIsNeverQueried)
+{
+    player->SetQueriesMissing(false);
+    player->StartListeningGameTranQueue();
+    player->AddTransaction(0, PlayerTrans({1, 3}, 6));
+    Settle();
+    for (int i = 0; i < 5; ++i)
+        Advance(10000);
+    EXPECT_TRUE(query->Calls().empty());
+    EXPECT_EQ((Ids{1, 3}), listener.Released("player"));
+}
+
+TEST_F(SchedulerTest, ListenerFailuresAndDetachingDoNotStopTheStream)
+{
+    game->StartListeningGameTranQueue();
+    listener.throwOnRun = true;
+    File({1, 2});
+    Settle();
+    File({3});
+    Settle();
+    EXPECT_EQ((Ids{1, 2, 3}), listener.Released("game"));
+    EXPECT_EQ(0, CountLog("listener failed"));
+
+    listener.throwOnRun = false;
+    game->PauseFiringTransactionEvent();
+    File({4});
+    Settle();
+    game->ResumeFiringTransactionEvent();
+    ASSERT_TRUE(clock->AwaitIdle(1));
+    game->SetListener(nullptr); // detached after release, before delivery
+    Drain();
+    EXPECT_EQ(2u, listener.runs.size());
+    EXPECT_FALSE(game->GetIsQueued());
+}
+
+TEST_F(SchedulerTest, StopEndsTheLoopAndStartResumesWithFiledTransactions)
+{
+    game->StartListeningGameTranQueue();
+    File({1});
+    Settle();
+    game->StopListeningGameTranQueue();
+    ASSERT_TRUE(game->WaitLoopLeft(5000));
+    File({2, 3});
+    Drain();
+    EXPECT_EQ((Ids{1}), listener.Released("game"));
+    game->StartListeningGameTranQueue();
+    Settle();
+    EXPECT_EQ((Ids{1, 2, 3}), listener.Released("game"));
+
+    // Stop then start at once: the start waits for the old loop, so one loop runs.
+    game->StopListeningGameTranQueue();
+    game->StartListeningGameTranQueue();
+    File({4});
+    Settle();
+    EXPECT_EQ(1, clock->Sleepers());
+    EXPECT_EQ((Ids{1, 2, 3, 4}), listener.Released("game"));
+}
+
+TEST_F(SchedulerTest, RangeLookupForTheResolver)
+{
+    game->AddTransaction(9, {GameTran(4, 7), GameTran(6, 7)});
+    std::vector<Poco::AutoPtr<CBJGameTransaction>> out;
+    EXPECT_FALSE(game->GetTransaction(out, 9, 7, 4, 6));
+    game->AddTransaction(9, {GameTran(5, 8)});
+    out.clear();
+    ASSERT_TRUE(game->GetTransaction(out, 9, 7, 4, 6));
+    ASSERT_EQ(2u, out.size());
+    EXPECT_EQ(4, out[0]->GetTranId());
+    EXPECT_EQ(6, out[1]->GetTranId());
+    out.clear();
+    EXPECT_TRUE(game->GetTransaction(out, 9, 7, 7, 6));
+    EXPECT_TRUE(out.empty());
+}
+
+} // namespace
+} // namespace streamtest
