@@ -1,6 +1,16 @@
 #include "QVTemplate/storage/CCoreManagerGroup.h"
 
+#include "QVFramework/IQVLogger.h"
+#include "QVFramework/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/server/CGeneralAPI.h"
+#include "QVTemplate/server/CInGameAPI.h"
+#include "QVTemplate/server/CItemAPI.h"
+#include "QVTemplate/server/CPaymentAPI.h"
+#include "QVTemplate/server/CUserAPI.h"
+#include "QVTemplate/storage/CGameDataProcessor.h"
 #include "QVTemplate/task/CTaskManager.h"
 
 namespace QVTemplate
@@ -8,50 +18,174 @@ namespace QVTemplate
 namespace storage
 {
 
-CCoreManagerGroup::CCoreManagerGroup() : m_pQVHttp(nullptr) {}
+CCoreManagerGroup::CCoreManagerGroup() : m_pQVLogger(nullptr), m_pQVHttp(nullptr) {}
 
 CCoreManagerGroup::~CCoreManagerGroup() {}
 
-void CCoreManagerGroup::SetMessageManager(const Poco::SharedPtr<manager::CMessageManager>& messageManager)
+void CCoreManagerGroup::SetAccountManager(const Poco::AutoPtr<manager::CAccountManager>& value)
 {
-    m_spMessageManager = messageManager;
+    m_spAccountManager = value;
+}
+Poco::AutoPtr<manager::CAccountManager> CCoreManagerGroup::GetAccountManager() const
+{
+    return m_spAccountManager;
+}
+Poco::AutoPtr<manager::CAccountManager> CCoreManagerGroup::GetAccountManager()
+{
+    return m_spAccountManager;
 }
 
+void CCoreManagerGroup::SetMessageManager(const Poco::SharedPtr<manager::CMessageManager>& value)
+{
+    m_spMessageManager = value;
+}
 Poco::SharedPtr<manager::CMessageManager> CCoreManagerGroup::GetMessageManager() const
 {
     return m_spMessageManager;
 }
-
 Poco::SharedPtr<manager::CMessageManager> CCoreManagerGroup::GetMessageManager()
 {
     return m_spMessageManager;
 }
 
-void CCoreManagerGroup::SetTaskManager(const Poco::SharedPtr<task::CTaskManager>& taskManager)
+void CCoreManagerGroup::SetTaskManager(const Poco::SharedPtr<task::CTaskManager>& value)
 {
-    m_spTaskManager = taskManager;
+    m_spTaskManager = value;
 }
-
 Poco::SharedPtr<task::CTaskManager> CCoreManagerGroup::GetTaskManager() const
 {
     return m_spTaskManager;
 }
-
 Poco::SharedPtr<task::CTaskManager> CCoreManagerGroup::GetTaskManager()
 {
     return m_spTaskManager;
+}
+
+void CCoreManagerGroup::SetGAManager(const Poco::SharedPtr<manager::CGAManager>& value)
+{
+    m_spGAManager = value;
+}
+Poco::SharedPtr<manager::CGAManager> CCoreManagerGroup::GetGAManager() const
+{
+    return m_spGAManager;
+}
+Poco::SharedPtr<manager::CGAManager> CCoreManagerGroup::GetGAManager()
+{
+    return m_spGAManager;
+}
+
+void CCoreManagerGroup::SetPaymentAPI(const Poco::SharedPtr<server::CPaymentAPI>& value)
+{
+    m_spPaymentAPI = value;
+}
+Poco::SharedPtr<server::CPaymentAPI> CCoreManagerGroup::GetPaymentAPI() const
+{
+    return m_spPaymentAPI;
+}
+Poco::SharedPtr<server::CPaymentAPI> CCoreManagerGroup::GetPaymentAPI()
+{
+    return m_spPaymentAPI;
+}
+
+void CCoreManagerGroup::SetUserAPI(const Poco::SharedPtr<server::CUserAPI>& value)
+{
+    m_spUserAPI = value;
+}
+Poco::SharedPtr<server::CUserAPI> CCoreManagerGroup::GetUserAPI() const
+{
+    return m_spUserAPI;
+}
+Poco::SharedPtr<server::CUserAPI> CCoreManagerGroup::GetUserAPI()
+{
+    return m_spUserAPI;
+}
+
+void CCoreManagerGroup::SetGeneralAPI(const Poco::SharedPtr<server::CGeneralAPI>& value)
+{
+    m_spGeneralAPI = value;
+}
+Poco::SharedPtr<server::CGeneralAPI> CCoreManagerGroup::GetGeneralAPI() const
+{
+    return m_spGeneralAPI;
+}
+Poco::SharedPtr<server::CGeneralAPI> CCoreManagerGroup::GetGeneralAPI()
+{
+    return m_spGeneralAPI;
+}
+
+void CCoreManagerGroup::SetInGameAPI(const Poco::SharedPtr<server::CInGameAPI>& value)
+{
+    m_spInGameAPI = value;
+}
+Poco::SharedPtr<server::CInGameAPI> CCoreManagerGroup::GetInGameAPI() const
+{
+    return m_spInGameAPI;
+}
+Poco::SharedPtr<server::CInGameAPI> CCoreManagerGroup::GetInGameAPI()
+{
+    return m_spInGameAPI;
+}
+
+void CCoreManagerGroup::SetItemAPI(const Poco::SharedPtr<server::CItemAPI>& value)
+{
+    m_spItemAPI = value;
+}
+Poco::SharedPtr<server::CItemAPI> CCoreManagerGroup::GetItemAPI() const
+{
+    return m_spItemAPI;
+}
+Poco::SharedPtr<server::CItemAPI> CCoreManagerGroup::GetItemAPI()
+{
+    return m_spItemAPI;
+}
+
+void CCoreManagerGroup::SetUserDefault(const Poco::SharedPtr<QVFramework::IQVUserDefault>& value)
+{
+    m_spUserDefault = value;
+}
+Poco::SharedPtr<QVFramework::IQVUserDefault> CCoreManagerGroup::GetUserDefault() const
+{
+    return m_spUserDefault;
+}
+Poco::SharedPtr<QVFramework::IQVUserDefault> CCoreManagerGroup::GetUserDefault()
+{
+    return m_spUserDefault;
+}
+
+void CCoreManagerGroup::SetQVLogger(QVFramework::IQVLogger* logger)
+{
+    m_pQVLogger = logger;
+}
+QVFramework::IQVLogger* CCoreManagerGroup::GetQVLogger() const
+{
+    return m_pQVLogger;
+}
+QVFramework::IQVLogger* CCoreManagerGroup::GetQVLogger()
+{
+    return m_pQVLogger;
+}
+
+void CCoreManagerGroup::SetGameDataProcessor(const Poco::SharedPtr<CGameDataProcessor>& value)
+{
+    m_spGameDataProcessor = value;
+}
+Poco::SharedPtr<CGameDataProcessor> CCoreManagerGroup::GetGameDataProcessor() const
+{
+    return m_spGameDataProcessor;
+}
+Poco::SharedPtr<CGameDataProcessor> CCoreManagerGroup::GetGameDataProcessor()
+{
+    return m_spGameDataProcessor;
 }
 
 QVFramework::IQVHttp* CCoreManagerGroup::GetQVHttp() const
 {
     return m_pQVHttp;
 }
-
 QVFramework::IQVHttp* CCoreManagerGroup::GetQVHttp()
 {
     return m_pQVHttp;
 }
-
 void CCoreManagerGroup::SetQVHttp(QVFramework::IQVHttp* http)
 {
     m_pQVHttp = http;

@@ -1,17 +1,22 @@
 #pragma once
+#include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
 namespace QVFramework
 {
 class IQVHttp;
+class IQVLogger;
+class IQVUserDefault;
 } // namespace QVFramework
 
 namespace QVTemplate
 {
 namespace manager
 {
+class CAccountManager;
 class CMessageManager;
-}
+class CGAManager;
+} // namespace manager
 } // namespace QVTemplate
 
 namespace QVTemplate
@@ -24,24 +29,80 @@ class CTaskManager;
 
 namespace QVTemplate
 {
+namespace server
+{
+class CPaymentAPI;
+class CUserAPI;
+class CGeneralAPI;
+class CInGameAPI;
+class CItemAPI;
+} // namespace server
+} // namespace QVTemplate
+
+namespace QVTemplate
+{
 namespace storage
 {
 
+class CGameDataProcessor;
+
 // The bag of core services that tasks and some managers reach without the core singleton.
-// Filled once while the core starts, then only read, from any thread.
+// Filled once while the core starts, then only read, from any thread. The logger and the
+// HTTP client are referred to, not owned: their holders own them.
 class CCoreManagerGroup
 {
 public:
     CCoreManagerGroup();
     virtual ~CCoreManagerGroup();
 
-    virtual void SetMessageManager(const Poco::SharedPtr<manager::CMessageManager>& messageManager);
+    virtual void SetAccountManager(const Poco::AutoPtr<manager::CAccountManager>& value);
+    virtual Poco::AutoPtr<manager::CAccountManager> GetAccountManager() const;
+    virtual Poco::AutoPtr<manager::CAccountManager> GetAccountManager();
+
+    virtual void SetMessageManager(const Poco::SharedPtr<manager::CMessageManager>& value);
     virtual Poco::SharedPtr<manager::CMessageManager> GetMessageManager() const;
     virtual Poco::SharedPtr<manager::CMessageManager> GetMessageManager();
 
-    virtual void SetTaskManager(const Poco::SharedPtr<task::CTaskManager>& taskManager);
+    virtual void SetTaskManager(const Poco::SharedPtr<task::CTaskManager>& value);
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager() const;
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager();
+
+    virtual void SetGAManager(const Poco::SharedPtr<manager::CGAManager>& value);
+    virtual Poco::SharedPtr<manager::CGAManager> GetGAManager() const;
+    virtual Poco::SharedPtr<manager::CGAManager> GetGAManager();
+
+    virtual void SetPaymentAPI(const Poco::SharedPtr<server::CPaymentAPI>& value);
+    virtual Poco::SharedPtr<server::CPaymentAPI> GetPaymentAPI() const;
+    virtual Poco::SharedPtr<server::CPaymentAPI> GetPaymentAPI();
+
+    virtual void SetUserAPI(const Poco::SharedPtr<server::CUserAPI>& value);
+    virtual Poco::SharedPtr<server::CUserAPI> GetUserAPI() const;
+    virtual Poco::SharedPtr<server::CUserAPI> GetUserAPI();
+
+    virtual void SetGeneralAPI(const Poco::SharedPtr<server::CGeneralAPI>& value);
+    virtual Poco::SharedPtr<server::CGeneralAPI> GetGeneralAPI() const;
+    virtual Poco::SharedPtr<server::CGeneralAPI> GetGeneralAPI();
+
+    virtual void SetInGameAPI(const Poco::SharedPtr<server::CInGameAPI>& value);
+    virtual Poco::SharedPtr<server::CInGameAPI> GetInGameAPI() const;
+    virtual Poco::SharedPtr<server::CInGameAPI> GetInGameAPI();
+
+    virtual void SetItemAPI(const Poco::SharedPtr<server::CItemAPI>& value);
+    virtual Poco::SharedPtr<server::CItemAPI> GetItemAPI() const;
+    virtual Poco::SharedPtr<server::CItemAPI> GetItemAPI();
+
+    virtual void SetUserDefault(const Poco::SharedPtr<QVFramework::IQVUserDefault>& value);
+    virtual Poco::SharedPtr<QVFramework::IQVUserDefault> GetUserDefault() const;
+    virtual Poco::SharedPtr<QVFramework::IQVUserDefault> GetUserDefault();
+
+    // Not owned: the logger holder owns the process logger.
+    virtual void SetQVLogger(QVFramework::IQVLogger* logger);
+    virtual QVFramework::IQVLogger* GetQVLogger() const;
+    virtual QVFramework::IQVLogger* GetQVLogger();
+
+    virtual void SetGameDataProcessor(const Poco::SharedPtr<CGameDataProcessor>& value);
+    virtual Poco::SharedPtr<CGameDataProcessor> GetGameDataProcessor() const;
+    virtual Poco::SharedPtr<CGameDataProcessor> GetGameDataProcessor();
 
     // The shared HTTP client; not owned (the process-wide utility holder owns it).
     virtual QVFramework::IQVHttp* GetQVHttp() const;
@@ -49,8 +110,21 @@ public:
     void SetQVHttp(QVFramework::IQVHttp* http);
 
 private:
+    CCoreManagerGroup(const CCoreManagerGroup&) = delete;
+    CCoreManagerGroup& operator=(const CCoreManagerGroup&) = delete;
+
+    Poco::AutoPtr<manager::CAccountManager> m_spAccountManager;
     Poco::SharedPtr<manager::CMessageManager> m_spMessageManager;
     Poco::SharedPtr<task::CTaskManager> m_spTaskManager;
+    Poco::SharedPtr<manager::CGAManager> m_spGAManager;
+    Poco::SharedPtr<server::CPaymentAPI> m_spPaymentAPI;
+    Poco::SharedPtr<server::CUserAPI> m_spUserAPI;
+    Poco::SharedPtr<server::CGeneralAPI> m_spGeneralAPI;
+    Poco::SharedPtr<server::CInGameAPI> m_spInGameAPI;
+    Poco::SharedPtr<server::CItemAPI> m_spItemAPI;
+    Poco::SharedPtr<QVFramework::IQVUserDefault> m_spUserDefault;
+    QVFramework::IQVLogger* m_pQVLogger;
+    Poco::SharedPtr<CGameDataProcessor> m_spGameDataProcessor;
     QVFramework::IQVHttp* m_pQVHttp;
 };
 

@@ -1,0 +1,380 @@
+#include "QVTemplate/manager/CCore.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Mutex.h>
+
+#include "QVFramework/CConsoleLogger.h"
+#include "QVFramework/CQVHttp.h"
+#include "QVFramework/CQVUserDefault.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/QVUtility.h"
+#include "QVFramework/Singleton.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CGAManager.h"
+#include "QVTemplate/manager/CGameInfoManager.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/manager/CSettingsManager.h"
+#include "QVTemplate/server/CChatAPI.h"
+#include "QVTemplate/server/CGeneralAPI.h"
+#include "QVTemplate/server/CInGameAPI.h"
+#include "QVTemplate/server/CItemAPI.h"
+#include "QVTemplate/server/CMiniGameAPI.h"
+#include "QVTemplate/server/CNoticeAPI.h"
+#include "QVTemplate/server/CPaymentAPI.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/server/CServerAPIRequest.h"
+#include "QVTemplate/server/CSocietyAPI.h"
+#include "QVTemplate/server/CUserAPI.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CGameDataProcessor.h"
+#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/task/CTaskManager.h"
+#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/utils/CAndroidSystemUtil.h"
+#include "QVTemplate/utils/CSystemUtilFactory.h"
+#include "app/Config.h"
+#include "engine/ConsoleLog.h"
+#include "engine/SoundEngine.h"
+
+namespace QVTemplate
+{
+namespace manager
+{
+
+Poco::AutoPtr<CCore> CCore::s_spCore;
+std::atomic<bool> CCore::s_initialized{false};
+
+namespace
+{
+
+Poco::Mutex& CreationLock()
+{
+    static Poco::Mutex lock;
+    return lock;
+}
+
+// Set while a constructor runs: a request for the core from inside it would make a second one.
+bool g_bConstructing = false;
+
+// The account manager whose user the request builders put into "user_info"; it lives as long
+// as the core, which lives until the process ends.
+std::atomic<CAccountManager*> g_pAccountManager{nullptr};
+
+storage::CUserPtr SignedInUser()
+{
+    CAccountManager* account = g_pAccountManager.load();
+    return account ? account->GetCurrentUser() : storage::CUserPtr();
+}
+
+} // namespace
+
+Poco::AutoPtr<CCore> CCore::Create(CCore* (*make)())
+{
+    Poco::Mutex::ScopedLock lock(CreationLock());
+    if (s_spCore.isNull())
+    {
+        if (g_bConstructing)
+            throw Poco::IllegalStateException("the core was asked for while it is being built");
+        g_bConstructing = true;
+        try
+        {
+            s_spCore = make(); // the new core's count of 1 passes to s_spCore
+        }
+        catch (...)
+        {
+            g_bConstructing = false;
+            throw;
+        }
+        g_bConstructing = false;
+    }
+    return s_spCore;
+}
+
+Poco::AutoPtr<CCore> CCore::GetInstance()
+{
+    return Create(&Make<CCore>);
+}
+
+Poco::AutoPtr<CCore> CCore::GetExisting()
+{
+    Poco::Mutex::ScopedLock lock(CreationLock());
+    return s_spCore;
+}
+
+bool CCore::GetIsInitialized()
+{
+    return s_initialized.load();
+}
+
+CCore::CCore() : m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr), m_iRefCount(1)
+{
+    utils::ISystemUtil* system = utils::CSystemUtilFactory::GetSystemUtils();
+
+    m_spCoreManagerGroup = new storage::CCoreManagerGroup;
+    m_vecSupportedGambleIdList.push_back(Config::s_iGambleId);
+
+    // The logger holder owns the logger; the core keeps a reference only.
+    const std::string logPath = system->GetLibCacheDir() + "/logger.log";
+    QVFramework::QVLoggerUtil* loggers = QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance();
+    loggers->SetQVLogger(new QVFramework::CConsoleLogger(false));
+    m_pQVLogger = loggers->GetQVLogger();
+    m_pQVLogger->SetPath(logPath.c_str());
+    m_pQVLogger->SetLevel(Config::s_eLogLevel);
+
+    engine::Log("%s", Config::s_bIsRelease ? "is release" : "not release");
+    QV_LOG_DEBUG("CCore logger ready");
+
+    m_spAccountManager = new CAccountManager;
+    g_pAccountManager.store(m_spAccountManager.get());
+    server::CServerAPIRequest::SetSignedInUserSource(&SignedInUser);
+    m_spMessageManager = new CMessageManager;
+    // Native alert answers reach their listeners through the message manager.
+    utils::CAndroidSystemUtil::GetInstance()->SetMessageManager(m_spMessageManager);
+    m_spTaskManager = new task::CTaskManager;
+    m_spSettingsManager = new CSettingsManager;
+    m_spGameInfoManager = new CGameInfoManager;
+    m_spGAManager = new CGAManager;
+
+    m_spPaymentAPI = new server::CPaymentAPI;
+    m_spUserAPI = new server::CUserAPI;
+    m_pSocietyAPI = new server::CSocietyAPI;
+    m_spGeneralAPI = new server::CGeneralAPI;
+    m_spMiniGameAPI = new server::CMiniGameAPI;
+    m_spItemAPI = new server::CItemAPI;
+    m_spChatAPI = new server::CChatAPI;
+    m_spNoticeAPI = new server::CNoticeAPI;
+    m_spInGameAPI = new server::CInGameAPI;
+
+    task::GLDispatcher::sharedGLDispatcher()->Initialize();
+
+    const std::string storePath = system->GetLibCacheDir() + "/UserDefault.db";
+    QV_LOG_DEBUG("CCore path=%s", storePath.c_str());
+    m_spUserDefault = new QVFramework::CQVUserDefault(storePath, "");
+    // The settings follow the store from the moment it exists, so a user whose push token never
+    // arrives still sees (and keeps) what was stored.
+    m_spSettingsManager->SetUserDefault(m_spUserDefault);
+    m_spSettingsManager->LoadFromDB();
+    m_spAccountManager->SetUserDefault(m_spUserDefault);
+    server::CQVServerData::SetUserDefaultStore(m_spUserDefault);
+
+    m_spStaticDataProcessor = new storage::CStaticDataProcessor;
+    m_spGameDataProcessor = new storage::CGameDataProcessor;
+
+    QVFramework::CQVHttp* http = new QVFramework::CQVHttp;
+    http->Start();
+    QVFramework::Singleton<QVFramework::QVUtility>::Instance()->SetQVHttp(http);
+    m_pQVHttp = http;
+
+    storage::CCoreManagerGroup& group = *m_spCoreManagerGroup;
+    group.SetUserDefault(m_spUserDefault);
+    group.SetQVLogger(m_pQVLogger);
+    group.SetAccountManager(m_spAccountManager);
+    group.SetMessageManager(m_spMessageManager);
+    group.SetPaymentAPI(m_spPaymentAPI);
+    group.SetUserAPI(m_spUserAPI);
+    group.SetGeneralAPI(m_spGeneralAPI);
+    group.SetTaskManager(m_spTaskManager);
+    group.SetGameDataProcessor(m_spGameDataProcessor);
+    group.SetInGameAPI(m_spInGameAPI);
+    group.SetGAManager(m_spGAManager);
+    group.SetQVHttp(m_pQVHttp);
+    group.SetItemAPI(m_spItemAPI);
+
+    PreloadSound();
+    s_initialized.store(true);
+}
+
+CCore::~CCore()
+{
+    CAccountManager* expected = m_spAccountManager.get();
+    g_pAccountManager.compare_exchange_strong(expected, nullptr);
+    delete m_pSocietyAPI;
+}
+
+int CCore::duplicate()
+{
+    return ++m_iRefCount;
+}
+
+int CCore::release()
+{
+    const int count = --m_iRefCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+void CCore::Vibrate()
+{
+    if (IsSettingOn(QVFramework::eUSERDEFAULT_VIBRATION))
+        utils::CSystemUtilFactory::GetSystemUtils()->Vibrate();
+}
+
+std::string CCore::GetGACatStr(int category)
+{
+    switch (category)
+    {
+    case 1:
+        return "Upsell";
+    case 2:
+        return "Xsell";
+    case 4:
+        return "rategame";
+    case 6:
+        return "Connections";
+    case 7:
+        return "Others";
+    case 8:
+        return "In-game";
+    case 9:
+        return "Shop";
+    default:
+        return std::string();
+    }
+}
+
+std::string CCore::GetGAActionStr(int action)
+{
+    static const char* const kActions[] = {
+        "",
+        "Open-chip-shop",
+        "Click-BuyIn",
+        "Click-Buy-Chips",
+        "pop-IAP",
+        "Open-upsell-pop",
+        "Click-upsell-pop",
+        "Click-package-boost",
+        "Open-Xsell-pop",
+        "Click-xsell-pop",
+        "Open-no-network",
+        "Open-last-result",
+        "click-500-bonus",
+        "play-time",
+        "add-friends",
+        "rate-level3",
+        "rate-followup",
+        "rate-setting",
+    };
+    if (action < 1 || action >= static_cast<int>(sizeof(kActions) / sizeof(kActions[0])))
+        return std::string();
+    return kActions[action];
+}
+
+bool CCore::IsAllInOne()
+{
+    return m_vecSupportedGambleIdList.size() > 1;
+}
+
+std::string CCore::GetSoundFile(int soundId)
+{
+    switch (soundId)
+    {
+    case 1:
+        return "media/sound/common/Lobby_BGM.mp3";
+    case 2:
+        return "media/sound/common/Universal_Button.mp3";
+    case 11:
+        return "media/sound/common/Reward_Center_1_Scratchers.mp3";
+    case 12:
+        return "media/sound/common/Reward_Center_2_Golden_Goal.mp3";
+    case 13:
+        return "media/sound/common/Reward_Center_3_Spin.mp3";
+    case 14:
+        return "media/sound/common/Reward_Center_4_Win.mp3";
+    default:
+        return std::string();
+    }
+}
+
+bool CCore::IsSettingOn(QVFramework::EUserDefaultKey key)
+{
+    bool on = true;
+    if (m_spUserDefault)
+        m_spUserDefault->GetBool(key, on);
+    return on;
+}
+
+void CCore::PlayBgMusic(int soundId)
+{
+    if (IsSettingOn(QVFramework::eUSERDEFAULT_MUSIC))
+        engine::SoundEngine::getInstance()->playBackgroundMusic(GetSoundFile(soundId), true);
+}
+
+void CCore::PlaySound(int soundId, bool loop)
+{
+    if (IsSettingOn(QVFramework::eUSERDEFAULT_SOUND_EFFECTS))
+        engine::SoundEngine::getInstance()->playEffect(GetSoundFile(soundId), loop);
+}
+
+void CCore::ResumeBgMusic()
+{
+    if (IsSettingOn(QVFramework::eUSERDEFAULT_MUSIC))
+        engine::SoundEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void CCore::PauseBgMusic()
+{
+    engine::SoundEngine::getInstance()->pauseBackgroundMusic();
+}
+void CCore::StopBgMusic()
+{
+    engine::SoundEngine::getInstance()->stopBackgroundMusic();
+}
+void CCore::StopSound()
+{
+    engine::SoundEngine::getInstance()->stopAllEffects();
+}
+void CCore::PauseAllSound()
+{
+    engine::SoundEngine::getInstance()->pauseAllEffects();
+}
+void CCore::ResumeAllSound()
+{
+    engine::SoundEngine::getInstance()->resumeAllEffects();
+}
+void CCore::PreloadSound()
+{
+    engine::SoundEngine::getInstance()->preloadEffect(GetSoundFile(2));
+}
+void CCore::UnloadSound(int soundId)
+{
+    engine::SoundEngine::getInstance()->unloadEffect(GetSoundFile(soundId));
+}
+
+#define QV_CORE_GETTERS(Type, Name, member)                                                                  \
+    Type CCore::Get##Name() const                                                                            \
+    {                                                                                                        \
+        return member;                                                                                       \
+    }                                                                                                        \
+    Type CCore::Get##Name()                                                                                  \
+    {                                                                                                        \
+        return member;                                                                                       \
+    }
+
+QV_CORE_GETTERS(Poco::AutoPtr<CAccountManager>, AccountManager, m_spAccountManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CMessageManager>, MessageManager, m_spMessageManager)
+QV_CORE_GETTERS(Poco::SharedPtr<task::CTaskManager>, TaskManager, m_spTaskManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CSettingsManager>, SettingsManager, m_spSettingsManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CGameInfoManager>, GameInfoManager, m_spGameInfoManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CGAManager>, GAManager, m_spGAManager)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CPaymentAPI>, PaymentAPI, m_spPaymentAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CUserAPI>, UserAPI, m_spUserAPI)
+QV_CORE_GETTERS(server::CSocietyAPI*, SocietyAPI, m_pSocietyAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CGeneralAPI>, GeneralAPI, m_spGeneralAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CMiniGameAPI>, MiniGameAPI, m_spMiniGameAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CItemAPI>, ItemAPI, m_spItemAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CChatAPI>, ChatAPI, m_spChatAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CNoticeAPI>, NoticeAPI, m_spNoticeAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<server::CInGameAPI>, InGameAPI, m_spInGameAPI)
+QV_CORE_GETTERS(Poco::SharedPtr<QVFramework::IQVUserDefault>, UserDefault, m_spUserDefault)
+QV_CORE_GETTERS(QVFramework::IQVLogger*, QVLogger, m_pQVLogger)
+QV_CORE_GETTERS(Poco::SharedPtr<storage::CCoreManagerGroup>, CoreManagerGroup, m_spCoreManagerGroup)
+QV_CORE_GETTERS(Poco::SharedPtr<storage::CStaticDataProcessor>, StaticDataProcessor, m_spStaticDataProcessor)
+QV_CORE_GETTERS(Poco::SharedPtr<storage::CGameDataProcessor>, GameDataProcessor, m_spGameDataProcessor)
+QV_CORE_GETTERS(QVFramework::IQVHttp*, QVHttp, m_pQVHttp)
+QV_CORE_GETTERS(std::vector<int>, SupportedGambleIdList, m_vecSupportedGambleIdList)
+
+#undef QV_CORE_GETTERS
+
+} // namespace manager
+} // namespace QVTemplate

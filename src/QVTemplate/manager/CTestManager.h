@@ -1,0 +1,54 @@
+#pragma once
+#include <atomic>
+
+#include <json/json.h>
+
+#include "QVTemplate/manager/IManagerHandler.h"
+#include "QVTemplate/server/CAbstractServerCommunicatorHandler.h"
+
+namespace QVTemplate
+{
+namespace manager
+{
+
+// A developer harness for trying requests and tasks by hand; nothing in the app creates it.
+// Counted from 1; deletes itself at 0.
+class CTestManager : public server::CAbstractServerCommunicatorHandler
+{
+public:
+    CTestManager();
+
+    void OnReceiveResponse(server::CServerCommunicator* communicator) override;
+    int duplicate() override;
+    int release() override;
+
+    virtual void OnConnectDidOpen();
+    virtual void OnReceiveMessage(Json::Value& message);
+    virtual void OnReceiveInvalidMessage();
+    virtual void OnFailWithError();
+    virtual void OnCloseWithCode();
+
+    // Builds the product-list request (operation 6) without posting it; keeps one reference
+    // for the reply.
+    void GetIAPList(IManagerHandler* handler);
+    // The same with operation 0.
+    void JoinTable(IManagerHandler* handler);
+    void AddTestTask(IManagerHandler* handler);
+    void RegisterSocketHandler(IManagerHandler* handler);
+    void UnRegisterSocketHandler(IManagerHandler* handler);
+
+    IManagerHandler* GetSocketHandler() const { return m_pSocketHandler; }
+    int GetCount() const { return m_iCount.load(); }
+
+protected:
+    ~CTestManager() override;
+
+private:
+    void Request(int operation, IManagerHandler* handler);
+
+    std::atomic<int> m_iCount;
+    IManagerHandler* m_pSocketHandler;
+};
+
+} // namespace manager
+} // namespace QVTemplate
