@@ -1,6 +1,7 @@
 // The library's load hook. It runs on the Java thread that loads the library, the one moment a
 // class lookup by name sees the app's classes, so every bridge class is cached here.
 #include "QVFramework/CJniEnv.h"
+#include "QVFramework/CQVShop_AndroidGooglePlay.h"
 #include "QVFramework/QVJniClassCache.h"
 
 #include "android/ConsoleLog.h"
@@ -8,8 +9,6 @@
 #include <jni.h>
 
 namespace {
-const char* const kGooglePlayBridge = "org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java";
-
 // Registered without a bridge object, in this order.
 const char* const kBridgeClasses[] = {
     "org/qvframework/qvfacebook/QVFBCpp2Java",
@@ -27,9 +26,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
 {
     using namespace QVFramework;
     android::LogWrite(android::LOG_DEBUG, "main", "JNI_OnLoad");
-    CJniEnv::setJavaVM(vm);
-    // The Google Play bridge: its class together with the bridge object it hands out.
-    QVJniClassCache::AddJClass(kGooglePlayBridge, true);
+    // The VM, and the Google Play bridge with the bridge object it hands out.
+    CQVShop_AndroidGooglePlay::InitJni(vm);
     for (const char* path : kBridgeClasses)
         QVJniClassCache::AddJClass(path, false);
     return CJniEnv::kJniVersion;

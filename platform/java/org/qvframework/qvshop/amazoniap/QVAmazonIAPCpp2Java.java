@@ -1,6 +1,134 @@
 package org.qvframework.qvshop.amazoniap;
 
-/** Placeholder so the library can register this bridge class at load; the bridge's own work fills it in. */
+import felthaven.standin.Script;
+
+import java.io.File;
+import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.atomic.AtomicInteger;
+
+/**
+ * Stand-in of the Amazon purchasing bridge. The receipt database it names ("getShopDBPath", by
+ * default amazon_iap.db in the stand-ins' data directory) holds the PRODUCT table; this JDK has no
+ * SQLite driver, so the test that uses the shop creates the table in that file.
+ * Scripted answers: "listProduct" and its companions as in the Google Play stand-in;
+ * "purchase": "pay" (default), "refuse" (code "purchaseCode", default -7), "twice", "sync",
+ * "emptyToken" (paid, without a purchase token) or "never" (pending until "answerPurchase").
+ * Actions: "answerPurchase" ("" pays, "refuse" refuses the oldest pending purchase), "forget".
+ */
 public final class QVAmazonIAPCpp2Java {
+    public static final String PATH = "org/qvframework/qvshop/amazoniap/QVAmazonIAPCpp2Java";
+    private static final Script S = Script.get(PATH);
+    private static final QVAmazonIAPCpp2Java INSTANCE = new QVAmazonIAPCpp2Java();
+    private static final ArrayDeque<String> PENDING = new ArrayDeque<>();
+    private static final AtomicInteger SEQ = new AtomicInteger();
+
+    static {
+        S.onAction("answerPurchase", arg -> {
+            String p;
+            synchronized (PENDING) {
+                p = PENDING.poll();
+            }
+            if (p == null)
+                throw new IllegalStateException("no purchase is pending");
+            if ("refuse".equals(arg)) {
+                S.async("purchase", () -> QVAmazonIAPJava2Cpp.OnPurchaseFinished(-7, "", "", ""));
+                return;
+            }
+            String[] paid = pay(true);
+            S.async("purchase", () -> QVAmazonIAPJava2Cpp.OnPurchaseFinished(0, paid[0], paid[1], paid[2]));
+        });
+        S.onAction("forget", arg -> {
+            synchronized (PENDING) {
+                PENDING.clear();
+            }
+        });
+    }
+
     private QVAmazonIAPCpp2Java() {}
+
+    public static Object getCpp2JavaObject() {
+        return INSTANCE;
+    }
+
+    public static String getShopDBPath() {
+        S.enter("getShopDBPath");
+        String dir = System.getProperty("felthaven.datadir", System.getProperty("java.io.tmpdir"));
+        return S.text("getShopDBPath", new File(dir, "amazon_iap.db").getPath());
+    }
+
+    private static String[] pay(boolean withToken) {
+        int n = SEQ.incrementAndGet();
+        return new String[] {"amzreq-SECRET-" + n, withToken ? "amztok-SECRET-" + n : "", "amzuser-SECRET"};
+    }
+
+    public void listProduct(String[] productIds) {
+        S.enter("listProduct", String.join(",", productIds));
+        String mode = S.text("listProduct", "async");
+        if ("never".equals(mode))
+            return;
+        List<String> ids = new ArrayList<>();
+        List<String> details = new ArrayList<>();
+        if (S.hasAnswer("listProductDetails")) {
+            for (String line : S.text("listProductDetails", "").split("\n")) {
+                int eq = line.indexOf('=');
+                if (eq <= 0)
+                    continue;
+                ids.add(line.substring(0, eq));
+                details.add(line.substring(eq + 1));
+            }
+        } else {
+            for (String id : productIds) {
+                ids.add(id);
+                details.add("{\"sku\":\"" + id + "\",\"price\":\"amz-" + id + "\"}");
+            }
+        }
+        int code = S.integer("listProductCode", 0);
+        String[] idArr = ids.toArray(new String[0]);
+        String[] detArr = details.toArray(new String[0]);
+        Runnable r = () -> QVAmazonIAPJava2Cpp.OnListProductFinished(code, idArr, detArr);
+        if ("sync".equals(mode))
+            r.run();
+        else
+            S.async("listProduct", r);
+    }
+
+    public void purchase(String productId) {
+        S.enter("purchase", productId);
+        String mode = S.text("purchase", "pay");
+        switch (mode) {
+        case "never":
+            synchronized (PENDING) {
+                PENDING.add(productId);
+            }
+            return;
+        case "refuse": {
+            int code = S.integer("purchaseCode", -7);
+            S.async("purchase", () -> QVAmazonIAPJava2Cpp.OnPurchaseFinished(code, "", "", ""));
+            return;
+        }
+        default:
+            break;
+        }
+        String[] paid = pay(!"emptyToken".equals(mode));
+        Runnable r = () -> QVAmazonIAPJava2Cpp.OnPurchaseFinished(0, paid[0], paid[1], paid[2]);
+        if ("sync".equals(mode))
+            r.run();
+        else if ("twice".equals(mode))
+            S.async("purchase", () -> {
+                r.run();
+                r.run();
+            });
+        else
+            S.async("purchase", r);
+    }
+
+    public void listPurchased() {
+        S.enter("listPurchased");
+    }
+
+    public void consume(String purchaseData) {
+        S.enter("consume", purchaseData);
+    }
 }

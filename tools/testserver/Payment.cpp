@@ -1,0 +1,239 @@
+#include "testserver/Payment.h"
+
+#include "testserver/MultipartForm.h"
+#include "testserver/Reply.h"
+
+#include <memory>
+
+namespace testserver {
+
+const char* const Payment::kPath = "/api/dlv_api.php";
+const char* const Payment::kGoogleVerify = "gpayment/verify";
+const char* const Payment::kAmazonVerify = "amazon_payment/verify";
+const char* const Payment::kPayload = "gpayment/gen_payload";
+const char* const Payment::kProductList = "product_list";
+
+namespace {
+
+Json::Value Product(int refId, const std::string& id, const std::string& name, const std::string& price, int type,
+                    long long amount)
+{
+    Json::Value p(Json::objectValue);
+    p["ref_id"] = refId;
+    p["id"] = id;
+    p["name"] = name;
+    p["price"] = price;
+    p["unit"] = "USD";
+    p["type"] = type;
+    p["amount"] = Json::Int64(amount);
+    p["new_amount"] = Json::Int64(amount + amount / 5);
+    p["tag"] = type == 1 ? "best" : "";
+    p["desc"] = name + " for the tables";
+    p["is_csm"] = 1;
+    return p;
+}
+
+Json::Value DefaultProducts(const std::string& prefix)
+{
+    Json::Value list(Json::arrayValue);
+    list.append(Product(101, prefix + "chips.small", "Small chips", "$0.99", 1, 100000));
+    list.append(Product(102, prefix + "chips.large", "Large chips", "$4.99", 1, 600000));
+    list.append(Product(201, prefix + "gold.pack", "Gold pack", "$9.99", 2, 50));
+    return list;
+}
+
+std::string Compact(const Json::Value& v)
+{
+    Json::StreamWriterBuilder b;
+    b["indentation"] = "";
+    return Json::writeString(b, v);
+}
+
+bool Parse(const std::string& text, Json::Value& out)
+{
+    Json::CharReaderBuilder b;
+    std::unique_ptr<Json::CharReader> r(b.newCharReader());
+    std::string errors;
+    return r->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+} // namespace
+
+Payment::Payment(std::string path) : m_path(std::move(path))
+{
+    m_products = DefaultProducts("bj.");
+    m_amazonProducts = DefaultProducts("amz.bj.");
+}
+
+void Payment::install(TestServer& server)
+{
+    server.route(m_path, [this](Exchange& ex) { handle(ex); });
+}
+
+void Payment::setProducts(bool amazon, const Json::Value& list)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    (amazon ? m_amazonProducts : m_products) = list;
+}
+
+Json::Value Payment::products(bool amazon) const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return amazon ? m_amazonProducts : m_products;
+}
+
+void Payment::script(const std::string& command, const Outcome& outcome)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_scripts[command].push_back(outcome);
+}
+
+void Payment::clearScripts()
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_scripts.clear();
+}
+
+int Payment::credits(const std::string& purchaseKey) const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    auto it = m_ledger.find(purchaseKey);
+    return it == m_ledger.end() ? 0 : it->second;
+}
+
+int Payment::totalCredits() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    int n = 0;
+    for (const auto& e : m_ledger)
+        n += e.second;
+    return n;
+}
+
+std::vector<Payment::Seen> Payment::seen() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_seen;
+}
+
+int Payment::count(const std::string& command) const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    int n = 0;
+    for (const Seen& s : m_seen)
+        if (s.command == command)
+            ++n;
+    return n;
+}
+
+void Payment::reset()
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_scripts.clear();
+    m_ledger.clear();
+    m_seen.clear();
+    m_products = DefaultProducts("bj.");
+    m_amazonProducts = DefaultProducts("amz.bj.");
+}
+
+bool Payment::take(const std::string& command, Outcome& out)
+{
+    auto it = m_scripts.find(command);
+    if (it == m_scripts.end() || it->second.empty())
+        return false;
+    Outcome& front = it->second.front();
+    out = front;
+    if (front.times > 0 && --front.times == 0)
+        it->second.pop_front();
+    return true;
+}
+
+void Payment::handle(Exchange& ex)
+{
+    const RecordedRequest& req = ex.request();
+    MultipartForm form = MultipartForm::parse(req);
+    Seen seen;
+    seen.formOk = form.ok;
+    seen.formError = form.error;
+    seen.userAgent = req.header("User-Agent");
+    for (const FormPart& p : form.parts)
+        seen.fields[p.name] = p.value;
+    const std::string controller = form.value("controller");
+    const std::string action = form.value("action");
+    seen.command = controller.empty() ? std::string(kProductList) : controller + "/" + action;
+
+    std::unique_lock<std::mutex> l(m_mutex);
+    m_seen.push_back(seen);
+    if (!form.ok)
+    {
+        l.unlock();
+        ex.send(Reply::text("bad form: " + form.error, 400));
+        return;
+    }
+    Outcome scripted;
+    const bool isScripted = take(seen.command, scripted);
+    if (isScripted && scripted.kind == Outcome::kNonJson)
+    {
+        l.unlock();
+        ex.send(Reply::text("<html><body>502 Bad Gateway</body></html>"));
+        return;
+    }
+    if (isScripted && scripted.kind == Outcome::kDrop)
+    {
+        l.unlock();
+        ex.send(Reply::json("{\"suc\":1}").cutAt(0));
+        return;
+    }
+
+    Json::Value reply(Json::objectValue);
+    if (seen.command == kProductList)
+    {
+        Json::Value asked;
+        reply["suc"] = 1;
+        reply["getinfo"] = Json::Value(Json::objectValue);
+        if (Parse(form.value("getinfo"), asked) && asked.isObject())
+        {
+            if (asked.isMember("iap_product_list") && !m_products.isNull())
+                reply["getinfo"]["iap_product_list"] = m_products;
+            if (asked.isMember("amazon_iap_product_list") && !m_amazonProducts.isNull())
+                reply["getinfo"]["amazon_iap_product_list"] = m_amazonProducts;
+        }
+        if (isScripted)
+            reply["suc"] = scripted.suc;
+    }
+    else if (seen.command == kPayload)
+    {
+        const bool ok = !form.value("token").empty() && !form.value("pid").empty();
+        reply["suc"] = isScripted ? scripted.suc : (ok ? 1 : 0);
+        if (reply["suc"].asInt() == 1 && ok)
+            reply["payload"] = "payload-SECRET-" + std::to_string(++m_payloads);
+    }
+    else if (seen.command == kGoogleVerify || seen.command == kAmazonVerify)
+    {
+        const bool google = seen.command == kGoogleVerify;
+        const std::string key = google ? form.value("data") : form.value("request_id");
+        const bool complete = google ? (!key.empty() && !form.value("sig").empty())
+                                     : (!key.empty() && !form.value("p_token").empty());
+        Outcome o = scripted;
+        if (!isScripted)
+        {
+            o = Outcome();
+            o.vstatus = complete ? 1 : 2;
+        }
+        reply["suc"] = o.suc;
+        if (o.hasVstatus)
+            reply["vstatus"] = o.vstatus;
+        // Credited once per purchase, whatever the number of verifications.
+        if (o.suc >= 0 && o.hasVstatus && o.vstatus == 1 && complete && m_ledger[key] == 0)
+            m_ledger[key] = 1;
+    }
+    else
+    {
+        reply["suc"] = 0;
+        reply["err_msg"] = "unknown payment command";
+    }
+    l.unlock();
+    ex.send(Reply::json(Compact(reply)));
+}
+
+} // namespace testserver

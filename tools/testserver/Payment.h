@@ -1,0 +1,88 @@
+#pragma once
+#include "testserver/Module.h"
+#include "testserver/TestServer.h"
+
+#include <json/json.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+// The game server's payment interface as the shop uses it: the product list (no token), the
+// purchase payload and the Google Play and Amazon verifications, with a credit ledger that credits
+// a purchase once however often it is verified (a resume and a purchase may race, and a purchase
+// whose settlement failed is verified again).
+class Payment : public Module
+{
+public:
+    // A scripted answer for the next matching requests.
+    struct Outcome
+    {
+        enum Kind
+        {
+            kAnswer,  // {"suc":suc,"vstatus":vstatus} (vstatus left out when !hasVstatus)
+            kNonJson, // an HTML page with 200
+            kDrop,    // the connection closed before any byte of the body
+        };
+        Kind kind = kAnswer;
+        int suc = 1;
+        bool hasVstatus = true;
+        int vstatus = 1; // 1 credits the purchase
+        int times = 1;   // requests it applies to; -1 for ever
+    };
+
+    struct Seen
+    {
+        std::string command; // "gpayment/verify", "amazon_payment/verify", "gpayment/gen_payload", "product_list"
+        std::map<std::string, std::string> fields;
+        std::string userAgent;
+        bool formOk = false;
+        std::string formError;
+    };
+
+    static const char* const kPath; // "/api/dlv_api.php"
+    static const char* const kGoogleVerify;
+    static const char* const kAmazonVerify;
+    static const char* const kPayload;
+    static const char* const kProductList;
+
+    explicit Payment(std::string path = kPath);
+
+    const char* name() const override { return "payment"; }
+    void install(TestServer& server) override;
+
+    void setProducts(bool amazon, const Json::Value& list);
+    // Null: the reply's getinfo leaves the list out.
+    Json::Value products(bool amazon) const;
+
+    // Queues an outcome for a command (see Seen::command).
+    void script(const std::string& command, const Outcome& outcome);
+    void clearScripts();
+
+    // Credits per purchase (Google Play purchase data, Amazon request id).
+    int credits(const std::string& purchaseKey) const;
+    int totalCredits() const;
+    std::vector<Seen> seen() const;
+    int count(const std::string& command) const;
+    // Forgets scripts, ledger and seen requests; restores the default products.
+    void reset();
+
+private:
+    void handle(Exchange& ex);
+    bool take(const std::string& command, Outcome& out);
+
+    std::string m_path;
+    mutable std::mutex m_mutex;
+    Json::Value m_products;
+    Json::Value m_amazonProducts;
+    std::map<std::string, std::deque<Outcome>> m_scripts;
+    std::map<std::string, int> m_ledger;
+    std::vector<Seen> m_seen;
+    int m_payloads = 0;
+};
+
+} // namespace testserver
