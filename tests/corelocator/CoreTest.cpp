@@ -13,6 +13,7 @@
 #include "QVFramework/Singleton.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/manager/CFbManager.h"
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CGameInfoManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
@@ -165,6 +166,9 @@ TEST_F(CoreLocator, GroupHandsOutTheCoresOwnObjects)
     EXPECT_EQ(group->GetGAManager().get(), s_core->GetGAManager().get());
     EXPECT_EQ(group->GetItemAPI().get(), s_core->GetItemAPI().get());
     EXPECT_EQ(readOnly.GetQVHttp(), s_core->GetQVHttp());
+    // Never published: readers ask the core.
+    EXPECT_TRUE(group->GetFbManager().isNull());
+    EXPECT_TRUE(group->GetInGameManager().isNull());
     EXPECT_EQ(group->GetQVHttp(), QVFramework::Singleton<QVFramework::QVUtility>::Instance()->GetQVHttp());
 }
 

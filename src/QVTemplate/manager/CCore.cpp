@@ -10,6 +10,11 @@
 #include "QVFramework/QVUtility.h"
 #include "QVFramework/Singleton.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CChatroomManager.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/manager/CInGameManager.h"
+#include "QVTemplate/manager/CMiniGameManager.h"
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CGameInfoManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
@@ -106,7 +111,8 @@ bool CCore::GetIsInitialized()
     return s_initialized.load();
 }
 
-CCore::CCore() : m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr), m_iRefCount(1)
+CCore::CCore()
+    : m_pFbManager(nullptr), m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr), m_iRefCount(1)
 {
     utils::ISystemUtil* system = utils::CSystemUtilFactory::GetSystemUtils();
 
@@ -131,8 +137,13 @@ CCore::CCore() : m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr
     // Native alert answers reach their listeners through the message manager.
     utils::CAndroidSystemUtil::GetInstance()->SetMessageManager(m_spMessageManager);
     m_spTaskManager = new task::CTaskManager;
+    m_pFbManager = new CFbManager;
     m_spSettingsManager = new CSettingsManager;
+    m_spGiftManager = new CGiftManager;
+    m_spMiniGameManager = new CMiniGameManager(m_spCoreManagerGroup);
     m_spGameInfoManager = new CGameInfoManager;
+    m_spChatroomManager = new CChatroomManager(m_spCoreManagerGroup);
+    m_spInGameManager = new CInGameManager(m_spCoreManagerGroup);
     m_spGAManager = new CGAManager;
 
     m_spPaymentAPI = new server::CPaymentAPI;
@@ -144,6 +155,10 @@ CCore::CCore() : m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr
     m_spChatAPI = new server::CChatAPI;
     m_spNoticeAPI = new server::CNoticeAPI;
     m_spInGameAPI = new server::CInGameAPI;
+    m_spGiftManager->SetCoreManagerGroup(m_spCoreManagerGroup);
+    m_spGiftManager->SetItemAPI(m_spItemAPI);
+    m_pFbManager->SetCoreManagerGroup(m_spCoreManagerGroup);
+    m_pFbManager->SetProductTexts(Config::s_strProjectName, Config::s_strAppDownloadLink);
 
     task::GLDispatcher::sharedGLDispatcher()->Initialize();
 
@@ -155,6 +170,7 @@ CCore::CCore() : m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr
     m_spSettingsManager->SetUserDefault(m_spUserDefault);
     m_spSettingsManager->LoadFromDB();
     m_spAccountManager->SetUserDefault(m_spUserDefault);
+    m_pFbManager->SetUserDefault(m_spUserDefault);
     server::CQVServerData::SetUserDefaultStore(m_spUserDefault);
 
     m_spStaticDataProcessor = new storage::CStaticDataProcessor;
@@ -189,6 +205,8 @@ CCore::~CCore()
     CAccountManager* expected = m_spAccountManager.get();
     g_pAccountManager.compare_exchange_strong(expected, nullptr);
     delete m_pSocietyAPI;
+    if (m_pFbManager)
+        m_pFbManager->release();
 }
 
 int CCore::duplicate()
@@ -354,8 +372,13 @@ void CCore::UnloadSound(int soundId)
 QV_CORE_GETTERS(Poco::AutoPtr<CAccountManager>, AccountManager, m_spAccountManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CMessageManager>, MessageManager, m_spMessageManager)
 QV_CORE_GETTERS(Poco::SharedPtr<task::CTaskManager>, TaskManager, m_spTaskManager)
+QV_CORE_GETTERS(CFbManager*, FbManager, m_pFbManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CSettingsManager>, SettingsManager, m_spSettingsManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CGiftManager>, GiftManager, m_spGiftManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CGameInfoManager>, GameInfoManager, m_spGameInfoManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CMiniGameManager>, MiniGameManager, m_spMiniGameManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CChatroomManager>, ChatroomManager, m_spChatroomManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CInGameManager>, InGameManager, m_spInGameManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CGAManager>, GAManager, m_spGAManager)
 QV_CORE_GETTERS(Poco::SharedPtr<server::CPaymentAPI>, PaymentAPI, m_spPaymentAPI)
 QV_CORE_GETTERS(Poco::SharedPtr<server::CUserAPI>, UserAPI, m_spUserAPI)

@@ -51,8 +51,13 @@ namespace manager
 
 class CAccountManager;
 class CMessageManager;
+class CFbManager;
 class CSettingsManager;
+class CGiftManager;
 class CGameInfoManager;
+class CMiniGameManager;
+class CChatroomManager;
+class CInGameManager;
 class CGAManager;
 
 // The process-wide service locator: creates, in a fixed order, every manager, request builder
@@ -86,10 +91,20 @@ public:
     virtual Poco::SharedPtr<CMessageManager> GetMessageManager();
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager() const;
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager();
+    virtual CFbManager* GetFbManager() const;
+    virtual CFbManager* GetFbManager();
     virtual Poco::SharedPtr<CSettingsManager> GetSettingsManager() const;
     virtual Poco::SharedPtr<CSettingsManager> GetSettingsManager();
+    virtual Poco::SharedPtr<CGiftManager> GetGiftManager() const;
+    virtual Poco::SharedPtr<CGiftManager> GetGiftManager();
     virtual Poco::SharedPtr<CGameInfoManager> GetGameInfoManager() const;
     virtual Poco::SharedPtr<CGameInfoManager> GetGameInfoManager();
+    virtual Poco::SharedPtr<CMiniGameManager> GetMiniGameManager() const;
+    virtual Poco::SharedPtr<CMiniGameManager> GetMiniGameManager();
+    virtual Poco::SharedPtr<CChatroomManager> GetChatroomManager() const;
+    virtual Poco::SharedPtr<CChatroomManager> GetChatroomManager();
+    virtual Poco::SharedPtr<CInGameManager> GetInGameManager() const;
+    virtual Poco::SharedPtr<CInGameManager> GetInGameManager();
     virtual Poco::SharedPtr<CGAManager> GetGAManager() const;
     virtual Poco::SharedPtr<CGAManager> GetGAManager();
     virtual Poco::SharedPtr<server::CPaymentAPI> GetPaymentAPI() const;
@@ -159,9 +174,14 @@ private:
 
     Poco::AutoPtr<CAccountManager> m_spAccountManager;
     Poco::SharedPtr<CMessageManager> m_spMessageManager;
+    CFbManager* m_pFbManager;
     Poco::SharedPtr<task::CTaskManager> m_spTaskManager;
     Poco::SharedPtr<CSettingsManager> m_spSettingsManager;
+    Poco::SharedPtr<CGiftManager> m_spGiftManager;
+    Poco::SharedPtr<CMiniGameManager> m_spMiniGameManager;
     Poco::SharedPtr<CGameInfoManager> m_spGameInfoManager;
+    Poco::SharedPtr<CChatroomManager> m_spChatroomManager;
+    Poco::SharedPtr<CInGameManager> m_spInGameManager;
     Poco::SharedPtr<CGAManager> m_spGAManager;
     Poco::SharedPtr<server::CPaymentAPI> m_spPaymentAPI;
     Poco::SharedPtr<server::CUserAPI> m_spUserAPI;

@@ -3,7 +3,9 @@
 #include "QVFramework/IQVLogger.h"
 #include "QVFramework/IQVUserDefault.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CFbManager.h"
 #include "QVTemplate/manager/CGAManager.h"
+#include "QVTemplate/manager/CInGameManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CGeneralAPI.h"
 #include "QVTemplate/server/CInGameAPI.h"
@@ -59,6 +61,32 @@ Poco::SharedPtr<task::CTaskManager> CCoreManagerGroup::GetTaskManager() const
 Poco::SharedPtr<task::CTaskManager> CCoreManagerGroup::GetTaskManager()
 {
     return m_spTaskManager;
+}
+
+void CCoreManagerGroup::SetInGameManager(const Poco::SharedPtr<manager::CInGameManager>& value)
+{
+    m_spInGameManager = value;
+}
+Poco::SharedPtr<manager::CInGameManager> CCoreManagerGroup::GetInGameManager() const
+{
+    return m_spInGameManager;
+}
+Poco::SharedPtr<manager::CInGameManager> CCoreManagerGroup::GetInGameManager()
+{
+    return m_spInGameManager;
+}
+
+void CCoreManagerGroup::SetFbManager(const Poco::AutoPtr<manager::CFbManager>& value)
+{
+    m_spFbManager = value;
+}
+Poco::AutoPtr<manager::CFbManager> CCoreManagerGroup::GetFbManager() const
+{
+    return m_spFbManager;
+}
+Poco::AutoPtr<manager::CFbManager> CCoreManagerGroup::GetFbManager()
+{
+    return m_spFbManager;
 }
 
 void CCoreManagerGroup::SetGAManager(const Poco::SharedPtr<manager::CGAManager>& value)

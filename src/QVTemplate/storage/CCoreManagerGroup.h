@@ -15,7 +15,9 @@ namespace manager
 {
 class CAccountManager;
 class CMessageManager;
+class CInGameManager;
 class CGAManager;
+class CFbManager;
 } // namespace manager
 } // namespace QVTemplate
 
@@ -67,9 +69,18 @@ public:
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager() const;
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager();
 
+    virtual void SetInGameManager(const Poco::SharedPtr<manager::CInGameManager>& value);
+    virtual Poco::SharedPtr<manager::CInGameManager> GetInGameManager() const;
+    virtual Poco::SharedPtr<manager::CInGameManager> GetInGameManager();
+
     virtual void SetGAManager(const Poco::SharedPtr<manager::CGAManager>& value);
     virtual Poco::SharedPtr<manager::CGAManager> GetGAManager() const;
     virtual Poco::SharedPtr<manager::CGAManager> GetGAManager();
+
+    // Never filled by the core: code that needs the Facebook manager asks the core.
+    virtual void SetFbManager(const Poco::AutoPtr<manager::CFbManager>& value);
+    virtual Poco::AutoPtr<manager::CFbManager> GetFbManager() const;
+    virtual Poco::AutoPtr<manager::CFbManager> GetFbManager();
 
     virtual void SetPaymentAPI(const Poco::SharedPtr<server::CPaymentAPI>& value);
     virtual Poco::SharedPtr<server::CPaymentAPI> GetPaymentAPI() const;
@@ -116,7 +127,9 @@ private:
     Poco::AutoPtr<manager::CAccountManager> m_spAccountManager;
     Poco::SharedPtr<manager::CMessageManager> m_spMessageManager;
     Poco::SharedPtr<task::CTaskManager> m_spTaskManager;
+    Poco::SharedPtr<manager::CInGameManager> m_spInGameManager;
     Poco::SharedPtr<manager::CGAManager> m_spGAManager;
+    Poco::AutoPtr<manager::CFbManager> m_spFbManager;
     Poco::SharedPtr<server::CPaymentAPI> m_spPaymentAPI;
     Poco::SharedPtr<server::CUserAPI> m_spUserAPI;
     Poco::SharedPtr<server::CGeneralAPI> m_spGeneralAPI;
