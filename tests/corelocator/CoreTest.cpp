@@ -143,6 +143,16 @@ TEST_F(CoreLocator, BuildsEveryServiceAndItsStoresInTheCacheDirectory)
           bool(s_core->GetGameDataProcessor())})
         EXPECT_TRUE(has);
 
+    // The settings were loaded as soon as the store existed: every key is there.
+    for (QVFramework::EUserDefaultKey key :
+         {QVFramework::eUSERDEFAULT_GAME_SPEED_HIGH, QVFramework::eUSERDEFAULT_MUSIC,
+          QVFramework::eUSERDEFAULT_SOUND_EFFECTS, QVFramework::eUSERDEFAULT_VIBRATION,
+          QVFramework::eUSERDEFAULT_NOTIFICATION, QVFramework::eUSERDEFAULT_AUTO_BUY_IN})
+    {
+        bool value = false;
+        EXPECT_TRUE(Store()->GetBool(key, value)) << key;
+    }
+
     // Requests read the token from the core's store and put its user into "user_info".
     EXPECT_EQ(server::CQVServerData::GetUserDefaultStore().get(), Store().get());
     EXPECT_EQ(server::CServerAPIRequest::GetSignedInUser().get(),
