@@ -1,0 +1,155 @@
+#include "blackjack/manager/CBJBlackJackManager.h"
+
+#include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/task/CBJServerTask.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/task/CTaskManager.h"
+
+#include <Poco/Exception.h>
+
+namespace blackjack {
+namespace manager {
+
+using QVTemplate::server::CQVServerCommunicator;
+using QVTemplate::server::CQVServerData;
+using server::CBJGameActionServerData;
+
+namespace {
+
+const int kPerformActRetryCount = 5;
+
+enum EOperation
+{
+    eOP_SET_BET = 3004,
+    eOP_HIT = 3005,
+    eOP_STAND = 3006,
+    eOP_DOUBLE = 3007,
+    eOP_SPLIT = 3008,
+    eOP_INSURANCE = 3009,
+    eOP_IDLE = 3010,
+    eOP_NEXT_STAGE = 3014,
+};
+
+} // namespace
+
+CBJBlackJackManager::CBJBlackJackManager(const Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>& group)
+    : m_spGroup(group)
+{
+}
+
+CBJBlackJackManager::~CBJBlackJackManager() {}
+
+void CBJBlackJackManager::SendAction(const long long& taskId, Handler* handler,
+                                     const Poco::SharedPtr<QVTemplate::server::CQVServerDataAction>& action,
+                                     int operation, int retryCount)
+{
+    Poco::AutoPtr<CQVServerData> data(new CQVServerData());
+    data->SetAction(action);
+    data->SetRetryCount(retryCount);
+    SendServerData(taskId, handler, data, operation);
+}
+
+void CBJBlackJackManager::SendServerData(const long long& taskId, Handler* handler,
+                                         const Poco::AutoPtr<CQVServerData>& data, int operation)
+{
+    if (m_spGroup.isNull() || m_spGroup->GetTaskManager().isNull())
+        throw Poco::NullPointerException("CBJBlackJackManager has no task manager");
+    Poco::AutoPtr<CQVServerCommunicator> communicator(new CQVServerCommunicator());
+    communicator->SetServerData(data);
+    communicator->SetOperation(operation);
+    communicator->SetId(taskId);
+    QVTemplate::task::CAbstractTaskPtr task(new task::CBJServerTask(taskId, m_spGroup, handler, communicator));
+    m_spGroup->GetTaskManager()->AddTask(task);
+}
+
+void CBJBlackJackManager::RetrySendingServerData(const long long& taskId, Handler* handler,
+                                                 const Poco::AutoPtr<CQVServerData>& envelope, int operation)
+{
+    Poco::AutoPtr<CQVServerData> data = envelope;
+    if (data.isNull() || data->GetRetryCount() < 1)
+    {
+        QV_LOG_DEBUG("CBJBlackJackManager RetrySendingServerData Stopped eOP: %d", operation);
+        return;
+    }
+    data->SetRetryCount(data->GetRetryCount() - 1);
+    QV_LOG_DEBUG("CBJBlackJackManager RetrySendingServerData eOP: %d with retry count: %d", operation,
+                 data->GetRetryCount());
+    SendServerData(taskId, handler, data, operation);
+}
+
+void CBJBlackJackManager::SetBet(const long long& taskId, Handler* handler, const GameInfoPtr& state,
+                                 const long long& bet, bool isVirtual)
+{
+    SendAction(taskId, handler, CBJGameActionServerData::CreateActionSetBet(state, bet, isVirtual), eOP_SET_BET,
+               kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::Hit(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand,
+                              bool isVirtual)
+{
+    SendAction(taskId, handler, CBJGameActionServerData::CreateActionHit(state, hand, isVirtual), eOP_HIT,
+               kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::Stand(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand,
+                                bool isVirtual)
+{
+    SendAction(taskId, handler, CBJGameActionServerData::CreateActionStand(state, hand, isVirtual), eOP_STAND,
+               kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::Double(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand,
+                                 bool isVirtual)
+{
+    SendAction(taskId, handler, CBJGameActionServerData::CreateActionDouble(state, hand, isVirtual), eOP_DOUBLE,
+               kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::Split(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand,
+                                bool isVirtual)
+{
+    SendAction(taskId, handler, CBJGameActionServerData::CreateActionSplit(state, hand, isVirtual), eOP_SPLIT,
+               kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::Insurance(const long long& taskId, Handler* handler, const GameInfoPtr& state, bool buy,
+                                    bool isVirtual)
+{
+    SendAction(taskId, handler, CBJGameActionServerData::CreateActionInsurance(state, buy, isVirtual), eOP_INSURANCE,
+               kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::StandIdlePlayer(const long long& taskId, Handler* handler, const GameInfoPtr& state,
+                                          const long long& pid)
+{
+    SendAction(taskId, handler,
+               CBJGameActionServerData::CreateActionINotifyPlayerIdle(state, pid, storage::EBJActionType_Stand, false),
+               eOP_IDLE, kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::RejectInsuranceIdlePlayer(const long long& taskId, Handler* handler,
+                                                    const GameInfoPtr& state, const long long& pid)
+{
+    SendAction(taskId, handler,
+               CBJGameActionServerData::CreateActionINotifyPlayerIdle(state, pid, storage::EBJActionType_Insure, false),
+               eOP_IDLE, kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::LeaveIdlePlayer(const long long& taskId, Handler* handler, const GameInfoPtr& state,
+                                          const long long& pid)
+{
+    SendAction(taskId, handler,
+               CBJGameActionServerData::CreateActionINotifyPlayerIdle(state, pid, storage::EBJActionType_Leave, false),
+               eOP_IDLE, kPerformActRetryCount);
+}
+
+void CBJBlackJackManager::NextGameStage(const long long& taskId, Handler* handler, const GameInfoPtr& state, int stage)
+{
+    SendAction(taskId, handler, CBJGameActionServerData::CreateActionNextStage(state, stage), eOP_NEXT_STAGE,
+               kPerformActRetryCount);
+}
+
+} // namespace manager
+} // namespace blackjack

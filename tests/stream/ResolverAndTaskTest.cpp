@@ -1,0 +1,238 @@
+#include "StreamFixture.h"
+
+#include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/task/CBJServerTask.h"
+#include "blackjack/transaction/CBJConflictResolver.h"
+#include "blackjack/transaction/TBJTransactionScheduler.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "android/ConsoleLog.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CWSGameActionSendGift.h"
+
+#include <map>
+
+namespace streamtest {
+namespace {
+
+using blackjack::manager::CBJBlackJackManager;
+using blackjack::server::CBJGameActionServerData;
+using QVTemplate::server::CQVServerData;
+
+class ScopedDebugLog
+{
+public:
+    ScopedDebugLog()
+    {
+        m_previous = Logger()->SetLevel(QVFramework::IQVLogger::LOG_LEVEL_DEBUG);
+    }
+    ~ScopedDebugLog() { Logger()->SetLevel(m_previous); }
+
+private:
+    static QVFramework::IQVLogger* Logger()
+    {
+        return QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger();
+    }
+    QVFramework::IQVLogger::ELogLevel m_previous;
+};
+
+// Records what would be sent instead of queuing a task.
+class SendingManager : public CBJBlackJackManager
+{
+public:
+    SendingManager() : CBJBlackJackManager(Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>()) {}
+    struct Sent
+    {
+        QVTemplate::task::IServerHandler* handler;
+        Poco::AutoPtr<CQVServerData> data;
+        int op;
+    };
+    void SendServerData(const long long&, Handler* handler, const Poco::AutoPtr<CQVServerData>& data,
+                        int operation) override
+    {
+        sent.push_back(Sent{handler, data, operation});
+    }
+    std::vector<Sent> sent;
+};
+
+class NullServerHandler : public QVTemplate::task::IServerHandler
+{
+public:
+    void OnTaskCompleted(int, int, QVTemplate::task::CAbstractTaskPtr) override {}
+    void OnServerCompleted(int, int, Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>,
+                           Poco::AutoPtr<CQVServerData>) override
+    {
+    }
+};
+
+struct HeldTran
+{
+    long long id;
+    long long pid;
+    int kind; // an EBJTransactionType, or -1 for a gift action
+};
+
+struct ResolveCase
+{
+    const char* name;
+    long long sn;
+    long long currentSn;
+    std::vector<HeldTran> held;
+    bool resent;
+    long long resentSn;
+    const char* log; // expected debug line, or "" for none of the resolver's
+    size_t itemsLeft;
+};
+
+const long long P = 501, OTHER = 502, GAME = 9000000001LL;
+
+class ConflictResolverTest : public StreamTest, public ::testing::WithParamInterface<ResolveCase>
+{
+};
+
+TEST_P(ConflictResolverTest, ResendsWithTheNewerNumberOrDeclines)
+{
+    const ResolveCase& c = GetParam();
+    ScopedDebugLog debug;
+    Poco::SharedPtr<Poco::Mutex> shared(new Poco::Mutex());
+    Poco::AutoPtr<TBJTransactionScheduler<CBJGameTransaction>> game(
+        new TBJTransactionScheduler<CBJGameTransaction>(nullptr, shared));
+    for (const HeldTran& h : c.held)
+    {
+        Poco::AutoPtr<CBJGameTransaction> t = GameTran(h.id, h.pid, static_cast<EBJTransactionType>(h.kind), GAME);
+        if (h.kind < 0)
+            t->SetAction(CBJTransactionBase::ActionPtr(new QVTemplate::storage::CWSGameActionSendGift()));
+        game->AddTransaction(GAME, {t});
+    }
+    Poco::SharedPtr<SendingManager> manager(new SendingManager());
+    CBJConflictResolver resolver;
+    resolver.SetGameTranScheduler(game);
+    resolver.SetBlackJackManager(manager);
+
+    Poco::SharedPtr<CBJGameActionServerData> request(new CBJGameActionServerData(blackjack::storage::EBJActionType_Hit));
+    request->SetGameId(GAME);
+    request->SetPid(P);
+    request->SetSnForCheck(c.sn);
+    NullServerHandler handler;
+    Poco::SharedPtr<CBJConflictItem> item(new CBJConflictItem());
+    item->SetFromGameTransId(c.sn + 1);
+    item->SetTargetGameTransId(c.currentSn);
+    item->SetPid(P);
+    item->SetOp(3005);
+    item->SetServerDataAction(request);
+    item->SetHandler(&handler);
+    resolver.AddConflictItem(item);
+    android::LogCapture::Clear();
+    resolver.Resolve();
+
+    ASSERT_EQ(c.resent ? 1u : 0u, manager->sent.size());
+    if (c.resent)
+    {
+        const SendingManager::Sent& s = manager->sent[0];
+        EXPECT_EQ(&handler, s.handler);
+        EXPECT_EQ(3005, s.op);
+        EXPECT_EQ(5, s.data->GetRetryCount());
+        auto* copy = dynamic_cast<const CBJGameActionServerData*>(s.data->GetAction().get());
+        ASSERT_NE(nullptr, copy);
+        EXPECT_NE(request.get(), copy) << "the request is sent as a copy";
+        EXPECT_EQ(c.resentSn, copy->GetSnForCheck());
+        EXPECT_EQ(GAME, copy->GetGameId());
+    }
+    EXPECT_EQ(c.itemsLeft, resolver.GetConflictItemList().size());
+    if (*c.log)
+        EXPECT_EQ(1, CountLog(c.log));
+    else
+        EXPECT_EQ(0, CountLog("CBJConflictResolver::Resolve"));
+}
+
+const int DEAL = EBJTransactionType_Deal, STAND = EBJTransactionType_Stand, GIFT = -1,
+          NEXT = EBJTransactionType_Next, SET_BET = EBJTransactionType_SetBet;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConflictResolverTest,
+    ::testing::Values(
+        ResolveCase{"all_held_no_decision_resends", 41, 44, {{42, P, DEAL}, {43, OTHER, STAND}, {44, P, DEAL}}, true, 44, "", 0},
+        ResolveCase{"missing_id_is_logged_and_dropped", 41, 44, {{42, P, DEAL}, {44, P, DEAL}}, false, 0,
+                    "failed to get tran list for game id 9000000001 pid 501 from tid 42 to tid 44", 0},
+        ResolveCase{"own_decision_declines", 41, 44, {{42, P, DEAL}, {43, OTHER, DEAL}, {44, P, STAND}}, false, 0,
+                    "unable to resolve the conflict for game id 9000000001 pid 501 from tid 42 to tid 44", 0},
+        ResolveCase{"next_stage_counts_as_a_decision", 41, 42, {{42, P, NEXT}}, false, 0, "unable to resolve", 0},
+        ResolveCase{"empty_range_sends_nothing", 44, 44, {{44, P, DEAL}}, false, 0, "", 0},
+        ResolveCase{"gifts_are_not_decisions", 41, 43, {{42, P, GIFT}, {43, P, SET_BET}}, true, 43, "", 0},
+        ResolveCase{"no_transaction_of_the_player_sends_nothing", 41, 42, {{42, OTHER, STAND}}, false, 0, "", 0}),
+    [](const ::testing::TestParamInfo<ResolveCase>& info) { return std::string(info.param.name); });
+
+TEST(ConflictResolverGuards, MissingPartsThrow)
+{
+    CBJConflictResolver resolver;
+    resolver.AddConflictItem(new CBJConflictItem());
+    EXPECT_THROW(resolver.Resolve(), Poco::NullPointerException);
+    EXPECT_THROW(resolver.IsNonByPassAction(Poco::AutoPtr<CBJGameTransaction>()), Poco::NullPointerException);
+    EXPECT_FALSE(resolver.IsNonByPassAction(new CBJGameTransaction())) << "no action is no decision";
+}
+
+// ----------------------------------------------------------------------------- server task
+
+struct DelayCase
+{
+    const char* name;
+    float retrySec;
+    std::vector<long> waits;
+    bool refused;
+};
+
+class ServerTaskDelayTest : public StreamTest, public ::testing::WithParamInterface<DelayCase>
+{
+protected:
+    void TearDown() override
+    {
+        blackjack::task::CBJServerTask::SetSleeper(nullptr);
+        StreamTest::TearDown();
+    }
+};
+
+TEST_P(ServerTaskDelayTest, WaitsTheServersDelayUpToItsLimit)
+{
+    const DelayCase& c = GetParam();
+    std::vector<long> waits;
+    blackjack::task::CBJServerTask::SetSleeper([&](long ms) { waits.push_back(ms); });
+    Poco::AutoPtr<CQVServerData> data(new CQVServerData());
+    data->SetRetrySec(c.retrySec);
+    Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> communicator(new QVTemplate::server::CQVServerCommunicator());
+    communicator->SetServerData(data);
+    communicator->SetOperation(3005);
+    Poco::AutoPtr<blackjack::task::CBJServerTask> task(new blackjack::task::CBJServerTask(
+        1, Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>(), nullptr, communicator));
+    const int code = task->Run();
+    EXPECT_EQ(c.waits, waits);
+    if (c.refused)
+        EXPECT_EQ(blackjack::task::CBJServerTask::kRetryDelayRefused, code);
+    else
+        EXPECT_NE(0, code) << "nothing listens, so the post itself fails";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerTaskDelayTest,
+                         ::testing::Values(DelayCase{"none", 0.0f, {}, false},
+                                           DelayCase{"one_and_a_half_seconds", 1.5f, {1500}, false},
+                                           DelayCase{"thirty_seconds_is_the_limit", 30.0f, {30000}, false},
+                                           DelayCase{"over_thirty_is_a_failure", 30.5f, {}, true},
+                                           DelayCase{"negative_is_ignored", -2.0f, {}, false}),
+                         [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
+
+TEST(BlackJackManagerRetry, ResendsWhileTheCountLastsThenStops)
+{
+    SendingManager manager;
+    Poco::AutoPtr<CQVServerData> data(new CQVServerData());
+    data->SetRetryCount(1);
+    NullServerHandler handler;
+    manager.RetrySendingServerData(7, &handler, data, 3006);
+    ASSERT_EQ(1u, manager.sent.size());
+    EXPECT_EQ(0, data->GetRetryCount());
+    manager.RetrySendingServerData(8, &handler, data, 3006);
+    EXPECT_EQ(1u, manager.sent.size()) << "count used up: nothing more is sent";
+}
+
+} // namespace
+} // namespace streamtest
