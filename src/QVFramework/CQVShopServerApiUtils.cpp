@@ -8,6 +8,7 @@
 #include <Poco/Delegate.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -16,6 +17,7 @@ namespace {
 
 const unsigned int kTimeoutSeconds = 30;
 const unsigned int kRetries = 1;
+std::atomic<unsigned int> s_uiTimeoutSeconds(kTimeoutSeconds);
 
 // The settings, written by the render thread and task workers, read by shop threads.
 struct Settings
@@ -106,6 +108,16 @@ int CQVShopServerApiUtils::GetMode()
     return S().mode;
 }
 
+void CQVShopServerApiUtils::SetRequestTimeout(unsigned int seconds)
+{
+    s_uiTimeoutSeconds = seconds > 0 ? seconds : 1;
+}
+
+unsigned int CQVShopServerApiUtils::GetRequestTimeout()
+{
+    return s_uiTimeoutSeconds.load();
+}
+
 CQVHttp* CQVShopServerApiUtils::GetQVHttp()
 {
     std::call_once(s_httpOnce, [] {
@@ -134,13 +146,14 @@ CQVShopServerApiUtils::Reply CQVShopServerApiUtils::Post(const char* what, const
     IQVHttp::QVFieldMap headers;
     headers["User-Agent"] = GetUserAgent();
     const bool https = GetServerApiScheme() == "https";
-    IQVHttp::QVHttpReqConfig config(kTimeoutSeconds, kRetries, https, "POST", headers, true, false);
+    const unsigned int timeout = GetRequestTimeout();
+    IQVHttp::QVHttpReqConfig config(timeout, kRetries, https, "POST", headers, true, false);
     IQVHttp::QVHttpEventPtr event(new IQVHttp::QVHttpEvent());
     *event += Poco::delegate(this, &CQVShopServerApiUtils::OnReceiveResponse);
     JobOutput job = GetQVHttp()->Send(url, fields, event, config, IQVHttp::QVHttpProxySetting());
     // Every try may use its time-out for connecting and again for each read; other shop
     // threads' requests may queue in front. Beyond this the request counts as failed.
-    const long budgetMs = 4L * (kRetries + 1) * (kTimeoutSeconds + 5) * 1000L;
+    const long budgetMs = 4L * (kRetries + 1) * (static_cast<long>(timeout) + 5) * 1000L;
     if (!job.tryWait(budgetMs))
     {
         QV_LOG_ERROR("%s; no outcome after %ld ms", what, budgetMs);

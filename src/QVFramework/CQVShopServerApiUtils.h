@@ -39,6 +39,9 @@ public:
     static int GetMode();
 
     static CQVHttp* GetQVHttp();
+    // Seconds each try of a request may wait (30 unless a test shortens it).
+    static void SetRequestTimeout(unsigned int seconds);
+    static unsigned int GetRequestTimeout();
 
     void OnReceiveResponse(const void* sender, IQVHttp::QVHttpOutputParam& output);
 

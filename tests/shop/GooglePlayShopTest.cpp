@@ -4,6 +4,7 @@
 #include "QVFramework/CQVShopBackgroundWork.h"
 #include "QVFramework/CQVShopBaseRunnable.h"
 #include "QVFramework/CQVShopFactory.h"
+#include "QVFramework/CQVShopServerApiUtils.h"
 #include "QVFramework/CQVShop_AndroidGooglePlay.h"
 #include "android/ConsoleLog.h"
 #include "jvmharness/StandInScript.h"
@@ -290,6 +291,61 @@ TEST_F(GooglePlayShopTest, UnsettledPurchaseIsSettledByResumeWithOneCredit)
     shop->ResumePurchasedItem(nullptr);
     ASSERT_TRUE(shoptest::ShopIdle());
     EXPECT_EQ(Pay().count(testserver::Payment::kGoogleVerify), 2);
+}
+
+TEST_F(GooglePlayShopTest, VerifyStalledPastTheTimeOutIsSettledByResumeWithOneCredit)
+{
+    // The server credits the purchase but answers only after the client gave up, on both tries.
+    CQVShopServerApiUtils::SetRequestTimeout(1);
+    Outcome stalled = Answer(1, 1, true, 2);
+    stalled.delayMs = 2500;
+    Pay().script(testserver::Payment::kGoogleVerify, stalled);
+    shoptest::PurchaseEvents ev;
+    Buy(ev);
+    CQVShopServerApiUtils::SetRequestTimeout(30);
+    ASSERT_EQ(ev.Fails().size(), 1u);
+    EXPECT_EQ(ev.Fails()[0], (std::pair<std::string, int>{"Paid, connection error, retry later", -100}));
+    EXPECT_EQ(billing.Calls("consume"), 0);
+    EXPECT_EQ(Owned(), 1);
+
+    shoptest::PurchaseEvents resumed;
+    shop->ResumePurchasedItem(&resumed);
+    ASSERT_TRUE(resumed.WaitOutcomes(1));
+    ASSERT_TRUE(shoptest::ShopIdle());
+    EXPECT_EQ(resumed.Successes(), 1);
+    EXPECT_EQ(Owned(), 0);
+    EXPECT_EQ(Pay().totalCredits(), 1);
+    EXPECT_EQ(Pay().count(testserver::Payment::kGoogleVerify), 3);
+}
+
+TEST_F(GooglePlayShopTest, NothingSecretOnStdoutOrStderr)
+{
+    android::LogCapture::SetEcho(true);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    shoptest::RefreshEvents refreshed;
+    shop->RefreshLocalProductListFromServer(&refreshed);
+    refreshed.WaitOutcomes(1);
+    shoptest::PurchaseEvents paid, unsettled, resumed;
+    shop->PurchaseItem(kSmall, &paid);
+    paid.WaitOutcomes(1);
+    CPurchaseRunnable_GooglePlay::WaitUntilIdle(15000);
+    Pay().script(testserver::Payment::kGoogleVerify, Answer(-1, 0, false));
+    shop->PurchaseItem(kSmall, &unsettled);
+    unsettled.WaitOutcomes(1);
+    CPurchaseRunnable_GooglePlay::WaitUntilIdle(15000);
+    shop->ResumePurchasedItem(&resumed);
+    resumed.WaitOutcomes(1);
+    shoptest::ShopIdle();
+    billing.AwaitIdle();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    android::LogCapture::SetEcho(false);
+    EXPECT_EQ(paid.Successes(), 1);
+    EXPECT_EQ(resumed.Successes(), 1);
+    EXPECT_EQ(out.find(shoptest::kSecretMarker), std::string::npos);
+    EXPECT_EQ(err.find(shoptest::kSecretMarker), std::string::npos);
+    EXPECT_NE(err.find("VerifyAndConsumePurchase"), std::string::npos); // the log did reach stderr
 }
 
 TEST_F(GooglePlayShopTest, ResumeReadsBothArraysWithinTheShorterAndReportsStoreFailure)

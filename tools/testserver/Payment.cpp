@@ -232,8 +232,12 @@ void Payment::handle(Exchange& ex)
         reply["suc"] = 0;
         reply["err_msg"] = "unknown payment command";
     }
+    const long delayMs = isScripted ? scripted.delayMs : 0;
     l.unlock();
-    ex.send(Reply::json(Compact(reply)));
+    Reply r = Reply::json(Compact(reply));
+    if (delayMs > 0)
+        r.withDelay(Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(delayMs) * 1000));
+    ex.send(r);
 }
 
 } // namespace testserver

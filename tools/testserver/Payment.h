@@ -33,6 +33,9 @@ public:
         bool hasVstatus = true;
         int vstatus = 1; // 1 credits the purchase
         int times = 1;   // requests it applies to; -1 for ever
+        // kAnswer: the request is carried out (a purchase credited) but the reply leaves this late,
+        // as when the server stalls past the client's time-out and then answers.
+        long delayMs = 0;
     };
 
     struct Seen
