@@ -1,0 +1,60 @@
+#pragma once
+#include "testserver/Module.h"
+#include "testserver/TestServer.h"
+
+#include <json/json.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+// The cross-promotion service under a base path: "<base>/r/connect.php", "/r/claim.php",
+// "/r/list.php" and "/r/claimDone.php", each one multipart POST with the field "data" (a JSON
+// document). Answers "suc" 1 with the campaign list of the placement or the reward list and the
+// stop flag. hold(path) keeps that path's answers back until release(path) or the server stops.
+class CrossSellService : public Module
+{
+public:
+    explicit CrossSellService(const std::string& base = "/xs") : m_base(base) {}
+
+    struct Seen
+    {
+        std::string path; // below the base, e.g. "/r/list.php"
+        std::string userAgent;
+        bool formOk = false;
+        std::string data;  // the "data" field as sent
+        Json::Value doc;   // data parsed (null when it does not parse)
+    };
+
+    const char* name() const override { return "cross-sell"; }
+    void install(TestServer& server) override;
+
+    void setList(int placeId, const Json::Value& campaigns);
+    void setRewardList(const Json::Value& campaigns, bool stopFlag);
+    void setSuc(int suc);
+    void hold(const std::string& path);
+    void release(const std::string& path);
+
+    std::vector<Seen> seen(const std::string& path = "") const;
+    std::size_t count(const std::string& path) const { return seen(path).size(); }
+
+private:
+    void handle(Exchange& ex, const std::string& path);
+
+    std::string m_base;
+    TestServer* m_server = nullptr;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::map<int, Json::Value> m_lists;
+    Json::Value m_rewards{Json::arrayValue};
+    bool m_stopFlag = false;
+    int m_suc = 1;
+    std::map<std::string, bool> m_held;
+    std::vector<Seen> m_seen;
+};
+
+} // namespace testserver
