@@ -9,3 +9,4 @@
 # set(FH_APP_DOWNLOAD_LINK "https://store.example.invalid/felthaven" CACHE STRING "")
 # set(FH_SUPPORT_LINK "https://support.example.invalid" CACHE STRING "")
 # set(FH_GA_TRACKING_ID "" CACHE STRING "")
+# set(FH_GRAPH_HOST "graph.example.invalid" CACHE STRING "")

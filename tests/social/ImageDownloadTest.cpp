@@ -1,0 +1,211 @@
+#include "SocialSupport.h"
+
+#include "QVFramework/CQVHttp.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/task/CDownloadFbProfilePicTask.h"
+#include "QVTemplate/task/CDownloadImageTask.h"
+#include "QVTemplate/task/CTaskManager.h"
+#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/ITaskHandler.h"
+#include "engine/Director.h"
+#include "testserver/PictureHost.h"
+#include "testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <Poco/Thread.h>
+#include <Poco/Timestamp.h>
+
+using namespace QVTemplate;
+using task::CDownloadFbProfilePicTask;
+using task::CDownloadImageTask;
+using task::GLDispatcher;
+
+namespace {
+
+struct Delivered
+{
+    int code, operation;
+    bool hasData;
+    std::string bytes;
+    unsigned long long length;
+};
+
+class ImageHandler : public task::ITaskHandler
+{
+public:
+    void OnTaskCompleted(int code, int operation, task::CAbstractTaskPtr t) override
+    {
+        auto* image = dynamic_cast<CDownloadImageTask*>(t.get());
+        ASSERT_NE(image, nullptr);
+        Delivered d{code, operation, !image->GetData().isNull(), std::string(), image->GetImageLength()};
+        if (d.hasData)
+            d.bytes.assign(image->GetData().get(), static_cast<std::size_t>(image->GetImageLength()));
+        got.push_back(d);
+    }
+    std::vector<Delivered> got; // render thread only
+};
+
+// A picture that is not text: bytes of every value, a zero among them.
+std::string PictureBytes()
+{
+    std::string b("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 3000; ++i)
+        b.push_back(static_cast<char>(i * 7));
+    return b;
+}
+
+class ImageDownloads : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setAnimationInterval(1.0 / 60.0);
+        GLDispatcher::sharedGLDispatcher()->Initialize();
+        server.start();
+        messages = new manager::CMessageManager();
+        group = new storage::CCoreManagerGroup();
+        group->SetMessageManager(messages);
+        group->SetQVHttp(Http());
+        messages->RegTaskHandler(&handler);
+        CDownloadFbProfilePicTask::SetGraphHost("127.0.0.1:" + std::to_string(server.port()));
+    }
+    void TearDown() override
+    {
+        messages->UnRegTaskHandler(&handler);
+        Drain();
+        engine::Director::getInstance()->reset();
+    }
+
+    static QVFramework::CQVHttp* Http()
+    {
+        static QVFramework::CQVHttp* http = [] {
+            auto* h = new QVFramework::CQVHttp(); // the core's shared client, for the process
+            h->Start();
+            return h;
+        }();
+        return http;
+    }
+    static task::CTaskManager& Tasks()
+    {
+        static task::CTaskManager* tasks = new task::CTaskManager(); // its workers live for the process
+        return *tasks;
+    }
+
+    static void Tick() { engine::Director::getInstance()->advance(GLDispatcher::kTickInterval); }
+    static void Drain()
+    {
+        for (int i = 0; i < 1000 && GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0; ++i)
+            Tick();
+    }
+
+    // Runs the task on a worker and delivers its completion on this (the render) thread.
+    void RunToCompletion(task::CAbstractTask* t)
+    {
+        Tasks().AddTask(task::CAbstractTaskPtr(t));
+        Poco::Timestamp start;
+        while (GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
+        {
+            ASSERT_LT(start.elapsed() / 1000, socialtest::kBoundMs) << "the task never completed";
+            Poco::Thread::yield();
+        }
+        Drain();
+    }
+
+    testserver::TestServer server;
+    testserver::PictureHost& pictures = server.install<testserver::PictureHost>();
+    Poco::SharedPtr<manager::CMessageManager> messages;
+    Poco::SharedPtr<storage::CCoreManagerGroup> group;
+    ImageHandler handler;
+};
+
+TEST_F(ImageDownloads, GraphLookupThenDownloadDeliversTheBytes)
+{
+    const std::string bytes = PictureBytes();
+    pictures.addUser("100200300", bytes);
+    RunToCompletion(new CDownloadFbProfilePicTask(task::CAbstractTask::GenerateTaskId(), group, &handler, "100200300"));
+    ASSERT_EQ(handler.got.size(), 1u);
+    EXPECT_EQ(handler.got[0].code, 0);
+    EXPECT_EQ(handler.got[0].operation, -1);
+    ASSERT_TRUE(handler.got[0].hasData);
+    EXPECT_EQ(handler.got[0].length, bytes.size());
+    EXPECT_EQ(handler.got[0].bytes, bytes);
+
+    auto lookups = server.requests("/100200300/picture");
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].method, "GET");
+    EXPECT_EQ(lookups[0].query, "redirect=false&type=square");
+    EXPECT_EQ(server.hits(testserver::PictureHost::imagePath("100200300")), 1u);
+}
+
+TEST_F(ImageDownloads, AnImageByUrlIsDownloadedOverPlainHttpUnlessItSaysHttps)
+{
+    const std::string bytes = PictureBytes();
+    pictures.addImage("/banner.png", bytes);
+    // Only a lower-case "https" asks for TLS; this upper-case one goes plain to the plain listener.
+    const std::string upper = "HTTPS://127.0.0.1:" + std::to_string(server.port()) + "/banner.png";
+    for (const std::string& url : {server.url("/banner.png"), upper})
+    {
+        SCOPED_TRACE(url);
+        handler.got.clear();
+        RunToCompletion(new CDownloadImageTask(task::CAbstractTask::GenerateTaskId(), group, &handler, url));
+        ASSERT_EQ(handler.got.size(), 1u);
+        EXPECT_EQ(handler.got[0].bytes, bytes);
+    }
+}
+
+TEST_F(ImageDownloads, EveryFailureCompletesOnceWithNoData)
+{
+    server.reply("/missing.png", testserver::Reply::text("<html>not found</html>", 404));
+    server.reply("/nodata/picture", testserver::Reply::json(R"({"error":{"code":803}})"));
+    server.reply("/nourl/picture", testserver::Reply::json(R"({"data":{"is_silhouette":true}})"));
+    server.reply("/notjson/picture", testserver::Reply::text("<html>oops</html>"));
+    struct Case
+    {
+        const char* name;
+        bool facebook;
+        std::string what;
+    } cases[] = {
+        {"a 404 page is not an image", false, server.url("/missing.png")},
+        {"nobody listening", false, "http://127.0.0.1:1/none.png"},
+        {"no address", false, ""},
+        {"Graph reply without data", true, "nodata"},
+        {"Graph reply without url", true, "nourl"},
+        {"Graph reply not JSON", true, "notjson"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        handler.got.clear();
+        const long long id = task::CAbstractTask::GenerateTaskId();
+        if (c.facebook)
+            RunToCompletion(new CDownloadFbProfilePicTask(id, group, &handler, c.what));
+        else
+            RunToCompletion(new CDownloadImageTask(id, group, &handler, c.what));
+        ASSERT_EQ(handler.got.size(), 1u);
+        EXPECT_EQ(handler.got[0].code, 0);
+        EXPECT_EQ(handler.got[0].operation, -1);
+        EXPECT_FALSE(handler.got[0].hasData);
+        EXPECT_EQ(handler.got[0].length, 0u);
+    }
+}
+
+TEST_F(ImageDownloads, AHandlerThatUnregisteredBeforeDeliveryGetsNothing)
+{
+    pictures.addImage("/late.png", PictureBytes());
+    Tasks().AddTask(task::CAbstractTaskPtr(
+        new CDownloadImageTask(task::CAbstractTask::GenerateTaskId(), group, &handler, server.url("/late.png"))));
+    Poco::Timestamp start;
+    while (GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
+    {
+        ASSERT_LT(start.elapsed() / 1000, socialtest::kBoundMs) << "the task never completed";
+        Poco::Thread::yield();
+    }
+    messages->UnRegTaskHandler(&handler); // the sprite went away while the completion was queued
+    Drain();
+    EXPECT_TRUE(handler.got.empty());
+}
+
+} // namespace
