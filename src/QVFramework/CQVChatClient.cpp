@@ -699,7 +699,8 @@ void CQVChatClient::OnGetRoomInfoResponse(const void*, IQVHttp::QVHttpOutputPara
             return;
         roomId = l->second;
         m_mapLookups.erase(l);
-        m_mapLookupEvents.erase(output.m_ui64RequestId);
+        // The event stays listed until the client goes: the destructor must find this very
+        // completion to wait for it.
         auto r = m_mapRooms.find(roomId);
         if (r == m_mapRooms.end() || !m_mapStatus.count(roomId))
             return;

@@ -125,6 +125,7 @@ private:
     std::map<long long, ChatroomInfoParamExt> m_mapRooms;
     std::map<long long, TxidParam> m_mapTxid;
     std::map<Poco::UInt64, long long> m_mapLookups;
+    // Every lookup's completion event, kept until destruction (a few per join).
     std::map<Poco::UInt64, IQVHttp::QVHttpEventPtr> m_mapLookupEvents;
     SocketFactory m_socketFactory;
     IQVHttp* m_pHttp; // not owned; null: the shared client

@@ -246,7 +246,9 @@ TEST_F(ChatClientTest, FailedLookupsEndTheRoomWithErrorFive)
         chat.setLookupRid(c.rid);
         chat.sockets().refuse(-1);
         chat.sockets().dropAll();
-        ASSERT_TRUE(handler.log.WaitFor("fail:" + std::to_string(kRoom) + ":5"));
+        ASSERT_TRUE(handler.log.WaitFor("fail:" + std::to_string(kRoom) + ":5"))
+            << ::testing::PrintToString(handler.log.Events()) << " lookups " << chat.lookups() - before << " status "
+            << client->GetStatus(kRoom) << " count " << client->GetLookupCount(kRoom);
         EXPECT_EQ(chat.lookups() - before, 3);
         EXPECT_FALSE(client->HasRoom(kRoom));
         EXPECT_FALSE(client->HasRoom(kRoom + 1)) << "a reply never makes a room";

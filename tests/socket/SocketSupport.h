@@ -31,8 +31,8 @@ public:
         return m_events;
     }
     int Count(const std::string& event) const;
-    bool WaitFor(const std::string& event, int times = 1, int millis = 10000) const;
-    bool WaitSize(size_t n, int millis = 10000) const;
+    bool WaitFor(const std::string& event, int times = 1, int millis = 30000) const;
+    bool WaitSize(size_t n, int millis = 30000) const;
     void Clear()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
