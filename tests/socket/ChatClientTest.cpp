@@ -176,6 +176,63 @@ TEST_F(ChatClientTest, ErrorRepliesMapToFailuresAndEndTheRoom)
     }
 }
 
+// Notes the thread of its bridge callbacks and the thread it is deleted on.
+class WatchedSocket : public QVFramework::CQVSocket
+{
+public:
+    struct Threads
+    {
+        std::mutex mutex;
+        std::vector<std::thread::id> callbacks;
+        std::thread::id deletedOn;
+        bool deleted = false;
+    };
+    WatchedSocket(long long rid, Threads* t) : CQVSocket(rid, false), m_threads(t) {}
+    ~WatchedSocket() override
+    {
+        std::lock_guard<std::mutex> lock(m_threads->mutex);
+        m_threads->deletedOn = std::this_thread::get_id();
+        m_threads->deleted = true;
+    }
+    void OnReceiveMessage(const std::string& text) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_threads->mutex);
+            m_threads->callbacks.push_back(std::this_thread::get_id());
+        }
+        CQVSocket::OnReceiveMessage(text);
+    }
+    void OnCloseWithCode(int code) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_threads->mutex);
+            m_threads->callbacks.push_back(std::this_thread::get_id());
+        }
+        CQVSocket::OnCloseWithCode(code);
+    }
+
+private:
+    Threads* m_threads;
+};
+
+TEST_F(ChatClientTest, RoomEndedInsideItsSocketsCallbackDeletesTheSocketElsewhere)
+{
+    WatchedSocket::Threads threads;
+    client->SetSocketFactory([&threads](const long long& rid) { return new WatchedSocket(rid, &threads); });
+    JoinAndLogin();
+    client->LeaveRoom(kRoom, ""); // the room ends inside the socket's close callback
+    ASSERT_TRUE(handler.log.WaitFor("logout:" + std::to_string(kRoom)));
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard<std::mutex> lock(threads.mutex);
+        return threads.deleted;
+    }));
+    std::lock_guard<std::mutex> lock(threads.mutex);
+    ASSERT_FALSE(threads.callbacks.empty());
+    for (const std::thread::id& t : threads.callbacks)
+        EXPECT_NE(t, threads.deletedOn);
+    EXPECT_NE(threads.deletedOn, std::this_thread::get_id());
+}
+
 TEST_F(ChatClientTest, LeaveCompletesWhenTheServerConfirmsAndTheSocketCloses)
 {
     JoinAndLogin();
