@@ -174,6 +174,8 @@ CCore::CCore()
     server::CQVServerData::SetUserDefaultStore(m_spUserDefault);
 
     m_spStaticDataProcessor = new storage::CStaticDataProcessor;
+    m_spGiftManager->SetStaticDataProcessor(m_spStaticDataProcessor);
+    m_spMiniGameManager->SetStaticDataProcessor(m_spStaticDataProcessor);
     m_spGameDataProcessor = new storage::CGameDataProcessor;
 
     QVFramework::CQVHttp* http = new QVFramework::CQVHttp;

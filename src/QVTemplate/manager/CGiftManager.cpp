@@ -1,5 +1,6 @@
 #include "QVTemplate/manager/CGiftManager.h"
 
+#include <iostream>
 #include <random>
 
 #include <Poco/Exception.h>
@@ -7,6 +8,7 @@
 #include "QVTemplate/server/CItemAPI.h"
 #include "QVTemplate/storage/CCoreManagerGroup.h"
 #include "QVTemplate/storage/CGetInfoUserGiftList.h"
+#include "QVTemplate/storage/CStaticDataProcessor.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 
@@ -49,6 +51,48 @@ unsigned int CGiftManager::DrawRandom()
 {
     std::lock_guard<std::mutex> lock(m_randomMutex);
     return m_random();
+}
+
+void CGiftManager::SetStaticDataProcessor(const Poco::SharedPtr<storage::CStaticDataProcessor>& store)
+{
+    m_spStaticDataProcessor = store;
+}
+
+namespace {
+
+storage::CStaticDataProcessor& Store(Poco::SharedPtr<storage::CStaticDataProcessor> store)
+{
+    if (store.isNull())
+        throw Poco::NullPointerException("CGiftManager: no static-data store");
+    return *store;
+}
+
+} // namespace
+
+Poco::SharedPtr<storage::CShopItemInfo> CGiftManager::GetShopItemInfoByType(int categoryId)
+{
+    return Store(m_spStaticDataProcessor).GetShopItemInfoByItemCateId(categoryId);
+}
+
+Poco::SharedPtr<storage::CItem> CGiftManager::GetItemByItemId(int itemId)
+{
+    return Store(m_spStaticDataProcessor).GetItemByItemId(itemId);
+}
+
+Poco::SharedPtr<storage::CItem> CGiftManager::GetSuggestGift(float winMultiplier)
+{
+    auto rules = Store(m_spStaticDataProcessor).GetSuggestGiftList(winMultiplier);
+    const std::size_t count = rules.isNull() ? 0 : rules->size();
+    std::cout << "[CGiftManager::GetSuggestGift] iListSize: " << count;
+    if (count == 0)
+    {
+        std::cout << std::endl;
+        return Poco::SharedPtr<storage::CItem>();
+    }
+    const std::size_t index = count == 1 ? 0 : DrawRandom() % count;
+    const int itemId = (*rules)[index]->GetIid();
+    std::cout << ", iItemId:" << itemId << std::endl;
+    return GetItemByItemId(itemId);
 }
 
 Poco::SharedPtr<server::CItemAPI> CGiftManager::ItemAPI() const

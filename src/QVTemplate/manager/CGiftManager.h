@@ -8,10 +8,12 @@
 #include <Poco/SharedPtr.h>
 
 #include "QVTemplate/storage/CInGameIdentity.h"
+#include "QVTemplate/storage/CItem.h"
+#include "QVTemplate/storage/CShopItemInfo.h"
 #include "QVTemplate/storage/CUserGift.h"
 
 namespace QVTemplate {
-namespace storage { class CCoreManagerGroup; }
+namespace storage { class CCoreManagerGroup; class CStaticDataProcessor; }
 namespace server { class CItemAPI; class CServerCommunicator; }
 namespace task { class IServerHandler; }
 } // namespace QVTemplate
@@ -30,6 +32,14 @@ public:
     CGiftManager();
     virtual ~CGiftManager();
 
+    // Static-data lookups.
+    Poco::SharedPtr<storage::CShopItemInfo> GetShopItemInfoByType(int categoryId);
+    // The store's empty item for an id it does not hold.
+    Poco::SharedPtr<storage::CItem> GetItemByItemId(int itemId);
+    // A gift for a win of winMultiplier minimum bets; null when no rule matches. Several
+    // matching rules are picked from by the random source.
+    Poco::SharedPtr<storage::CItem> GetSuggestGift(float winMultiplier);
+
     // Operation 26. A null identity sends the gift outside a table.
     virtual void SendGiftAction(const long long& taskId, task::IServerHandler* handler, int itemId,
                                 const long long& receiverPid, const CIdentityPtr& identity);
@@ -46,6 +56,7 @@ public:
     // given the manager uses its own (builders keep no state).
     void SetCoreManagerGroup(const Poco::SharedPtr<storage::CCoreManagerGroup>& group);
     void SetItemAPI(const Poco::SharedPtr<server::CItemAPI>& api);
+    void SetStaticDataProcessor(const Poco::SharedPtr<storage::CStaticDataProcessor>& store);
     // Replaces the system random source (tests draw from a script).
     void SetRandomSource(const RandomSource& source);
     unsigned int DrawRandom();
@@ -56,6 +67,7 @@ private:
 
     Poco::SharedPtr<storage::CCoreManagerGroup> m_spCoreManagerGroup;
     Poco::SharedPtr<server::CItemAPI> m_spItemAPI;
+    Poco::SharedPtr<storage::CStaticDataProcessor> m_spStaticDataProcessor;
     std::mutex m_randomMutex;
     RandomSource m_random;
 };

@@ -56,7 +56,11 @@ void CInGameManager::GetTable(const long long& taskId, task::IServerHandler* han
 void CInGameManager::ListTrans(const long long& taskId, task::IServerHandler* handler, int operation, int kind,
                                const CIdentityPtr& identity, const long long& lastTransId)
 {
-    CQVServerCommunicatorPtr communicator = m_spInGameAPI->ListTrans(
+    // The group's builder when the core published one (the same object the core hands out).
+    Poco::SharedPtr<server::CInGameAPI> api =
+        !m_spCoreManagerGroup.isNull() && !m_spCoreManagerGroup->GetInGameAPI().isNull() ? m_spCoreManagerGroup->GetInGameAPI()
+                                                                                        : m_spInGameAPI;
+    CQVServerCommunicatorPtr communicator = api->ListTrans(
         operation, static_cast<CActionGameListTrans::EListTransType>(kind), identity, lastTransId);
     Queue(m_spCoreManagerGroup, taskId, handler, communicator);
 }

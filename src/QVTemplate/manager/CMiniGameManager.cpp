@@ -4,6 +4,7 @@
 
 #include "QVTemplate/server/CMiniGameAPI.h"
 #include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CStaticDataProcessor.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 
@@ -17,6 +18,18 @@ CMiniGameManager::CMiniGameManager(const Poco::SharedPtr<storage::CCoreManagerGr
 }
 
 CMiniGameManager::~CMiniGameManager() = default;
+
+void CMiniGameManager::SetStaticDataProcessor(const Poco::SharedPtr<storage::CStaticDataProcessor>& store)
+{
+    m_spStaticDataProcessor = store;
+}
+
+Poco::SharedPtr<storage::CMiniGame> CMiniGameManager::GetMiniGameInfo(storage::CMiniGame::EMiniGameId id, int level)
+{
+    if (m_spStaticDataProcessor.isNull())
+        throw Poco::NullPointerException("CMiniGameManager: no static-data store");
+    return m_spStaticDataProcessor->GetMiniGame(id, level);
+}
 
 void CMiniGameManager::ClaimMiniGameReward(const long long& taskId, task::IServerHandler* handler, int miniGameId,
                                            int level, int useTicket, int like, int gift, int chip, int gold,
