@@ -1,0 +1,583 @@
+// The transaction manager against the table emulator: the manager's own socket (CQVSocket) over a
+// bridge that carries frames to and from the emulator in-process, on the render thread's pace.
+#include "StreamFixture.h"
+
+#include "blackjack/transaction/CBJTransactionManager.h"
+#include "QVFramework/CQVSocket.h"
+#include "QVFramework/IQVSocketImpl.h"
+#include "QVFramework/IQVSocketImplHandler.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "testserver/TableEmulator.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace streamtest {
+namespace {
+
+using testserver::TableEmulator;
+using testserver::TableReply;
+
+// Everything the bridge would do asynchronously waits in one queue until the test pumps it, so
+// no callback ever runs inside connect, send or close.
+class Mailbox
+{
+public:
+    void Post(std::function<void()> f)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(f));
+    }
+    bool RunAll()
+    {
+        bool ran = false;
+        for (;;)
+        {
+            std::function<void()> f;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_queue.empty())
+                    return ran;
+                f = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            f();
+            ran = true;
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_queue;
+};
+
+struct Link
+{
+    std::mutex mutex;
+    QVFramework::IQVSocketImplHandler* handler = nullptr;
+    std::vector<std::string> sent; // what the client sent
+};
+
+class EmulatorConnection : public testserver::ITableConnection
+{
+public:
+    EmulatorConnection(std::shared_ptr<Link> link, Mailbox& mail) : m_link(link), m_mail(mail) {}
+    void Send(const std::string& frame) override
+    {
+        std::shared_ptr<Link> link = m_link;
+        m_mail.Post([link, frame] {
+            std::lock_guard<std::mutex> lock(link->mutex);
+            if (link->handler)
+                link->handler->OnReceiveMessage(frame);
+        });
+    }
+
+private:
+    std::shared_ptr<Link> m_link;
+    Mailbox& m_mail;
+};
+
+class EmulatorBridge : public ::IQVSocketImpl
+{
+public:
+    EmulatorBridge(TableEmulator& emulator, Mailbox& mail, std::shared_ptr<Link> link)
+        : m_emulator(emulator), m_mail(mail), m_link(link)
+    {
+    }
+    ~EmulatorBridge() override
+    {
+        std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_link->handler = nullptr;
+    }
+    void connect(const std::string& url) override
+    {
+        m_url = url;
+        std::shared_ptr<Link> link = m_link;
+        TableEmulator& emulator = m_emulator;
+        auto id = m_connection;
+        Mailbox& mail = m_mail;
+        m_mail.Post([link, &emulator, id, &mail] {
+            *id = emulator.ConnectSocket(std::make_shared<EmulatorConnection>(link, mail));
+            std::lock_guard<std::mutex> lock(link->mutex);
+            if (link->handler)
+                link->handler->OnConnectDidOpen();
+        });
+    }
+    void send(const std::string& text) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_link->mutex);
+            m_link->sent.push_back(text);
+        }
+        TableEmulator& emulator = m_emulator;
+        auto id = m_connection;
+        m_mail.Post([&emulator, id, text] { emulator.OnSocketText(*id, text); });
+    }
+    void close() override
+    {
+        TableEmulator& emulator = m_emulator;
+        auto id = m_connection;
+        m_mail.Post([&emulator, id] {
+            if (*id)
+                emulator.DisconnectSocket(*id);
+        });
+    }
+    void registerCallBack(QVFramework::IQVSocketImplHandler* handler) override
+    {
+        std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_link->handler = handler;
+    }
+
+private:
+    TableEmulator& m_emulator;
+    Mailbox& m_mail;
+    std::shared_ptr<Link> m_link;
+    std::shared_ptr<long long> m_connection = std::make_shared<long long>(0);
+    std::string m_url;
+};
+
+// Missing transactions asked of the emulator as the game server would be asked.
+class EmulatorQuery : public IBJMissingTransQuery
+{
+public:
+    EmulatorQuery(TableEmulator& emulator, const std::string& token) : m_emulator(emulator), m_token(token) {}
+    void ListGameTrans(const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>& identity,
+                       const long long& currentId) override
+    {
+        Record("list_game_txn", currentId);
+        m_emulator.Handle("game", "list_game_txn", m_token,
+                          {{"gamble_id", std::to_string(identity->GetGambleId())},
+                           {"room_id", std::to_string(identity->GetRoomId())},
+                           {"table_id", std::to_string(identity->GetTableId())},
+                           {"game_id", std::to_string(identity->GetGameId())},
+                           {"gtid", std::to_string(currentId)}});
+    }
+    void ListPlayerTrans(const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>& identity,
+                         const long long& ptid) override
+    {
+        Record("list_player_txn", ptid);
+        m_emulator.Handle("game", "list_player_txn", m_token,
+                          {{"gamble_id", std::to_string(identity->GetGambleId())},
+                           {"room_id", std::to_string(identity->GetRoomId())},
+                           {"table_id", std::to_string(identity->GetTableId())},
+                           {"ptid", std::to_string(ptid)}});
+    }
+    std::vector<std::string> Calls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    void Record(const std::string& what, long long id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(what + " " + std::to_string(id));
+    }
+    TableEmulator& m_emulator;
+    std::string m_token;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+};
+
+int Code(int rank, int suit = 1) { return (suit - 1) * 13 + rank; }
+
+TableEmulator::Options EmulatorOptions()
+{
+    TableEmulator::Options o;
+    o.seed = 42;
+    o.startDelay = 5;
+    return o;
+}
+
+class ManagerEmulatorTest : public StreamTest
+{
+protected:
+    ManagerEmulatorTest() : emulator(tableClock, EmulatorOptions()) {}
+
+    void SetUp() override
+    {
+        StreamTest::SetUp();
+        emulator.AddRoom(3, 100, 10);
+        user = emulator.AddUser("user-token", "User", 10000);
+        table = emulator.OpenTable(3);
+        bot1 = emulator.AddBot(table, "Bot One", 5000);
+        bot2 = emulator.AddBot(table, "Bot Two", 5000);
+        clock = new CBJManualTransactionClock(0);
+        messages = new QVTemplate::manager::CMessageManager();
+        query = new EmulatorQuery(emulator, "user-token");
+        link = std::make_shared<Link>();
+        CBJTransactionManager::Options options;
+        options.messageManager = messages;
+        options.clock = clock;
+        options.query = query;
+        options.socketFactory = [this] { return new QVFramework::CQVSocket(1, false, new EmulatorBridge(emulator, mail, link)); };
+        manager = new CBJTransactionManager(user, options);
+        manager->SetTransactionListener(&listener);
+    }
+
+    void TearDown() override
+    {
+        manager->StopListeningTransaction();
+        manager->Reset();
+        Settle();
+        EXPECT_TRUE(manager->GetGameScheduler()->WaitLoopLeft(5000));
+        manager = nullptr;
+        StreamTest::TearDown();
+    }
+
+    int Loops() const
+    {
+        int n = 0;
+        n += manager->GetGameScheduler()->GetIsListeningGameTranQueue() ? 1 : 0;
+        n += manager->GetOwnPlayerScheduler()->GetIsListeningGameTranQueue() ? 1 : 0;
+        n += manager->GetTableScheduler()->GetIsListeningGameTranQueue() ? 1 : 0;
+        for (long long pid : followed)
+        {
+            auto s = manager->GetOtherPlayerScheduler(pid);
+            n += (!s.isNull() && s->GetIsListeningGameTranQueue()) ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Frames both ways, render-thread ticks and the loops' work, until all is quiet.
+    void Settle()
+    {
+        for (int round = 0; round < 200; ++round)
+        {
+            ASSERT_TRUE(clock->AwaitIdle(Loops()));
+            const bool mailed = mail.RunAll();
+            const bool pending = QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0;
+            Drain();
+            if (!mailed && !pending)
+                return;
+        }
+        FAIL() << "the stream did not settle";
+    }
+
+    void Advance(long long ms)
+    {
+        clock->Advance(ms);
+        Settle();
+    }
+
+    // Connected and initialised, joined, and the stream on the joined hand.
+    void Open()
+    {
+        listener.onEvent = [this] {
+            if (listener.events.size() == 1 && listener.events[0] == "established")
+                manager->InitializeWS("user-token", 2, 3, table);
+        };
+        manager->StartListeningTransaction("127.0.0.1", 9);
+        Settle();
+        listener.onEvent = nullptr;
+        ASSERT_EQ((std::vector<std::string>{"established", "initialized"}), listener.events);
+        ASSERT_TRUE(Act("join_game", {}).suc);
+        manager->StartNextGame(emulator.GetGameId(table));
+        Settle();
+    }
+
+    TableReply Act(const std::string& action, testserver::TableFields fields)
+    {
+        fields["gamble_id"] = "2";
+        fields["room_id"] = "3";
+        fields["table_id"] = std::to_string(table);
+        return emulator.Handle("game", action, "user-token", fields);
+    }
+    TableReply Move(const std::string& type, testserver::TableFields fields = {})
+    {
+        fields["action_type"] = type;
+        if (!fields.count("game_id"))
+            fields["game_id"] = std::to_string(emulator.GetGameId(table));
+        return Act("perform_act", fields);
+    }
+    TableReply Bet(long long amount)
+    {
+        return Move("bj_set_bet", {{"pid", std::to_string(user)}, {"bet_amount", std::to_string(amount)}});
+    }
+    long long LatestSn() const
+    {
+        long long sn = 0;
+        for (const auto& t : listener.gameTrans)
+        {
+            auto map = t->GetSNMap();
+            auto it = map.find(user);
+            if (it != map.end() && it->second > sn)
+                sn = it->second;
+        }
+        return sn;
+    }
+    // Numbered with the latest of the stream and the user's own last reply, as the table does.
+    TableReply UserMove(const std::string& type)
+    {
+        const long long sn = std::max(LatestSn(), lastOwnGtid);
+        TableReply reply =
+            Move(type, {{"pid", std::to_string(user)}, {"hand", "0"}, {"sn", std::to_string(sn)}});
+        if (reply.suc && reply.body.isMember("gtid"))
+            lastOwnGtid = std::max(lastOwnGtid, static_cast<long long>(reply.body["gtid"].asInt64()));
+        return reply;
+    }
+    long long lastOwnGtid = 0;
+    void StartScriptedHand()
+    {
+        // Bot 1 stands on 17, bot 2 busts, the user holds 16 and draws a 4, the dealer busts.
+        emulator.ScriptDeck(table, {Code(10), Code(9), Code(10, 2), Code(10, 3), Code(7), Code(5), Code(6),
+                                    Code(6, 2), Code(10, 4), Code(4), Code(13)});
+        ASSERT_TRUE(Bet(500).suc);
+        Settle();
+        tableClock.Advance(5);
+        ASSERT_TRUE(Act("start_game", {{"game_id", std::to_string(emulator.GetGameId(table))}}).suc);
+        Settle();
+    }
+    // The ids the emulator numbered for a game, in order, from the first one this socket was sent
+    // (the table's earlier transactions went out before the user sat down).
+    Ids ServerIds(long long game) const
+    {
+        long long first = 0;
+        for (const auto& t : listener.gameTrans)
+            if (t->GetGameId() == game && (first == 0 || t->GetTranId() < first))
+                first = t->GetTranId();
+        Ids ids;
+        for (const Json::Value& t : emulator.GetGameTxns(table, game))
+            if (t["gtid"].asInt64() >= first)
+                ids.push_back(t["gtid"].asInt64());
+        return ids;
+    }
+    void InjectFrame(const Json::Value& frame)
+    {
+        const std::string text = Json::FastWriter().write(frame);
+        std::shared_ptr<Link> l = link;
+        mail.Post([l, text] {
+            std::lock_guard<std::mutex> lock(l->mutex);
+            if (l->handler)
+                l->handler->OnReceiveMessage(text);
+        });
+    }
+
+    testserver::TableManualClock tableClock;
+    TableEmulator emulator;
+    long long user = 0, table = 0, bot1 = 0, bot2 = 0;
+    Mailbox mail;
+    std::shared_ptr<Link> link;
+    Poco::SharedPtr<CBJManualTransactionClock> clock;
+    Poco::SharedPtr<QVTemplate::manager::CMessageManager> messages;
+    Poco::SharedPtr<EmulatorQuery> query;
+    Poco::AutoPtr<CBJTransactionManager> manager;
+    RecordingListener listener;
+    std::vector<long long> followed;
+};
+
+TEST_F(ManagerEmulatorTest, InitMessageGoesOutAndTheInitEventComesBack)
+{
+    Open();
+    ASSERT_FALSE(link->sent.empty());
+    EXPECT_EQ("{\"msg_type\":\"init_ws\",\"token\":\"user-token\",\"tid\":\"" + std::to_string(table) + "\"}",
+              link->sent[0]);
+    EXPECT_EQ(1u, link->sent.size()) << "one init message per connection";
+    EXPECT_EQ(0, CountLog("user-token")) << "the token never reaches the log";
+    // The join is the first release of the hand.
+    EXPECT_EQ(ServerIds(emulator.GetGameId(table)), listener.Released("game"));
+}
+
+struct FaultCase
+{
+    const char* name;
+    std::function<void(TableEmulator&)> inject;
+};
+
+class ManagerFaultTest : public ManagerEmulatorTest, public ::testing::WithParamInterface<FaultCase>
+{
+};
+
+TEST_P(ManagerFaultTest, ListenerHearsExactlyTheServersOrder)
+{
+    Open();
+    const long long game = emulator.GetGameId(table);
+    StartScriptedHand();
+    GetParam().inject(emulator);
+    ASSERT_TRUE(UserMove("bj_hit").suc);
+    Settle();
+    ASSERT_TRUE(UserMove("bj_stand").suc);
+    Settle();
+    // A gap with something behind it is asked for after 10 s; a lost tail shows only as a silent
+    // hand, asked for after 30 s. Either way the refill completes the run.
+    Advance(30000);
+    Ids released = listener.Released("game");
+    EXPECT_EQ(ServerIds(game), released);
+    for (const streamtest::Run& r : listener.runs)
+        EXPECT_FALSE(r.ids.empty());
+    EXPECT_EQ(0, listener.retryFailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ManagerFaultTest,
+    ::testing::Values(FaultCase{"clean", [](TableEmulator&) {}},
+                      FaultCase{"drop", [](TableEmulator& e) { e.DropGameTxns(1); }},
+                      FaultCase{"duplicate", [](TableEmulator& e) { e.DuplicateGameTxns(3); }},
+                      FaultCase{"reorder", [](TableEmulator& e) { e.ReorderNextGameTxns(); }},
+                      FaultCase{"all_three",
+                                [](TableEmulator& e) {
+                                    e.ReorderNextGameTxns();
+                                    e.DuplicateGameTxns(2);
+                                    e.DropGameTxns(1);
+                                }}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ManagerEmulatorTest, GapIsQueriedAfterTenSecondsAndRefilled)
+{
+    Open();
+    const long long game = emulator.GetGameId(table);
+    StartScriptedHand();
+    const Ids before = listener.Released("game");
+    emulator.DropGameTxns(1);
+    ASSERT_TRUE(UserMove("bj_hit").suc); // lost on the way
+    ASSERT_TRUE(UserMove("bj_stand").suc); // held behind the gap
+    Settle();
+    EXPECT_EQ(before, listener.Released("game"));
+    Advance(9999);
+    EXPECT_TRUE(query->Calls().empty());
+    Advance(1);
+    ASSERT_EQ(1u, query->Calls().size());
+    EXPECT_EQ("list_game_txn " + std::to_string(before.back()), query->Calls()[0]);
+    EXPECT_EQ(ServerIds(game), listener.Released("game"));
+}
+
+TEST_F(ManagerEmulatorTest, RetryFailedAfterTheLastTimeOut)
+{
+    Open();
+    StartScriptedHand();
+    emulator.WithholdListAnswers(true);
+    emulator.DropGameTxns(1);
+    ASSERT_TRUE(UserMove("bj_hit").suc);
+    ASSERT_TRUE(UserMove("bj_stand").suc);
+    Settle();
+    for (int i = 0; i < 4; ++i)
+        Advance(10000);
+    EXPECT_EQ(4u, query->Calls().size());
+    EXPECT_EQ(0, listener.retryFailed);
+    Advance(10000);
+    EXPECT_EQ(1, listener.retryFailed);
+    EXPECT_EQ(4u, query->Calls().size());
+}
+
+TEST_F(ManagerEmulatorTest, PauseAndResumeDeliverTheQueuedRun)
+{
+    Open();
+    const size_t runs = listener.runs.size();
+    manager->PauseFiringTransactionEvent();
+    ASSERT_TRUE(Bet(500).suc);
+    Settle();
+    EXPECT_EQ(runs, listener.runs.size());
+    manager->ResumeFiringTransactionEvent();
+    Settle();
+    ASSERT_EQ(runs + 1, listener.runs.size());
+    EXPECT_TRUE(listener.runs.back().queued);
+    EXPECT_EQ(ServerIds(emulator.GetGameId(table)), listener.Released("game"));
+}
+
+TEST_F(ManagerEmulatorTest, NextGameSwitchesTheStream)
+{
+    Open();
+    const long long first = emulator.GetGameId(table);
+    StartScriptedHand();
+    ASSERT_TRUE(UserMove("bj_hit").suc);
+    ASSERT_TRUE(UserMove("bj_stand").suc);
+    ASSERT_TRUE(Move("bj_next_stage", {{"stage", "3"}}).suc);
+    ASSERT_TRUE(Move("bj_next_stage", {{"stage", "4"}}).suc);
+    Settle();
+    const long long next = emulator.GetGameId(table);
+    ASSERT_NE(first, next);
+    EXPECT_EQ(ServerIds(first), listener.Released("game")) << "the next hand waits for the switch";
+    const size_t firstCount = listener.gameTrans.size();
+    manager->StartNextGame(next);
+    Settle();
+    ASSERT_GT(listener.gameTrans.size(), firstCount);
+    Ids nextIds;
+    for (size_t i = firstCount; i < listener.gameTrans.size(); ++i)
+    {
+        nextIds.push_back(listener.gameTrans[i]->GetTranId());
+        EXPECT_EQ(next, listener.gameTrans[i]->GetGameId());
+    }
+    EXPECT_EQ(ServerIds(next), nextIds);
+}
+
+Json::Value GiftFrame(long long tableId, long long pid, long long ptid, long long from)
+{
+    Json::Value m(Json::objectValue);
+    m["msg_type"] = "send_player_action";
+    m["gamble_id"] = 2;
+    m["room_id"] = 3;
+    m["table_id"] = Json::Int64(tableId);
+    m["player_id"] = Json::Int64(pid);
+    Json::Value txn(Json::objectValue);
+    txn["ptid"] = Json::Int64(ptid);
+    Json::Value action(Json::objectValue);
+    action["action"] = "recv_gift";
+    action["pgid"] = Json::Int64(900 + ptid);
+    action["frm_pid"] = Json::Int64(from);
+    action["to_pid"] = Json::Int64(pid);
+    action["iid"] = 12;
+    action["dur"] = 60;
+    txn["player_action"] = action;
+    m["player_txn"].append(txn);
+    return m;
+}
+
+TEST_F(ManagerEmulatorTest, GiftsToTwoOtherPlayersInTurnKeepTheTable)
+{
+    Open();
+    followed = {bot1, bot2};
+    InjectFrame(GiftFrame(table, bot1, 1, user));
+    InjectFrame(GiftFrame(table, bot2, 1, user));
+    InjectFrame(GiftFrame(table, bot1, 2, user));
+    InjectFrame(GiftFrame(table, bot2, 2, user));
+    Settle();
+    std::map<long long, Ids> perPlayer;
+    for (const auto& t : listener.playerTrans)
+        perPlayer[t->GetPlayerId()].push_back(t->GetTranId());
+    EXPECT_EQ((Ids{1, 2}), perPlayer[bot1]);
+    EXPECT_EQ((Ids{1, 2}), perPlayer[bot2]);
+    // A gap in another player's stream is given up on, never reported as the table's failure.
+    InjectFrame(GiftFrame(table, bot1, 4, user));
+    Settle();
+    for (int i = 0; i < 6; ++i)
+        Advance(10000);
+    EXPECT_EQ(0, listener.retryFailed);
+    for (const std::string& call : query->Calls())
+        EXPECT_EQ(0u, call.find("list_game_txn")) << "another player's stream cannot be asked for: " << call;
+    EXPECT_TRUE(manager->IsListeningGameTransaction());
+}
+
+TEST_F(ManagerEmulatorTest, MessagesTheDispatcherDoesNotFileHaveNoEffect)
+{
+    Open();
+    const size_t runs = listener.runs.size();
+    Json::Value noType(Json::objectValue);
+    noType["game_id"] = 1;
+    InjectFrame(noType);
+    Json::Value table(Json::objectValue);
+    table["msg_type"] = "send_table_txn";
+    InjectFrame(table);
+    Json::Value emptyPlayer(Json::objectValue);
+    emptyPlayer["msg_type"] = "send_player_action";
+    emptyPlayer["player_id"] = Json::Int64(user);
+    emptyPlayer["player_txn"] = Json::Value(Json::arrayValue);
+    InjectFrame(emptyPlayer);
+    mail.Post([this] {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        if (link->handler)
+            link->handler->OnReceiveMessage("not json");
+    });
+    Settle();
+    EXPECT_EQ(runs, listener.runs.size());
+    EXPECT_EQ(0, listener.retryFailed);
+}
+
+} // namespace
+} // namespace streamtest
