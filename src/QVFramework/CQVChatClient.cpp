@@ -152,7 +152,7 @@ IQVChatClientHandler* CQVChatClient::GetQVChatClientHandler(const long long& roo
     auto it = m_mapHandlers.find(roomId);
     if (it == m_mapHandlers.end() || !it->second)
     {
-        QV_LOG(IQVLogger::LOG_LEVEL_ERROR, "no chat handler for room %lld", roomId);
+        QV_LOG(IQVLogger::LOG_LEVEL_FATAL, "no chat handler for room %lld", roomId);
         throw QVChatClientInvalidChatClientHandlerException("Requested handler doesn't exist.");
     }
     return it->second;
