@@ -171,7 +171,7 @@ TEST_F(CrossSell, StopFlagClosesRewardsForSeventyTwoHoursAndAClickReopensThem)
         sent += s.sent ? 1 : 0;
         EXPECT_EQ(service.count("/r/claim.php"), sent);
         ASSERT_EQ(d.Taken().size(), before + 1);
-        const auto& got = d.Taken().back();
+        const auto got = d.Taken().back();
         EXPECT_EQ(got.status, 200);
         EXPECT_FALSE(got.failed);
         EXPECT_EQ(got.campaigns.size(), s.sent ? 1u : 0u);

@@ -1,5 +1,6 @@
 #include "SocialSupport.h"
 
+#include "QVFramework/CQVFBJava2Cpp.h"
 #include "QVFramework/CQVFacebook.h"
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"
@@ -284,6 +285,74 @@ TEST_F(FacebookBridge, NoAccessTokenOrMapValueReachesTheLog)
     EXPECT_NE(log.find("CQVFBCpp2Java::Login() - begin"), std::string::npos) << "debug lines are captured";
     EXPECT_EQ(log.find(token), std::string::npos);
     EXPECT_EQ(log.find("secret-message-value"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Java maps and collections built here, the way the Java side hands them over.
+class JavaValues
+{
+public:
+    JavaValues() : env(jvmharness::Env()) {}
+    ~JavaValues()
+    {
+        for (jobject o : locals)
+            env->DeleteLocalRef(o);
+    }
+    jobject Map(const std::vector<std::pair<const char*, const char*>>& entries)
+    {
+        jclass cls = Keep(env->FindClass("java/util/HashMap"));
+        jobject map = Keep(env->NewObject(static_cast<jclass>(cls), env->GetMethodID(static_cast<jclass>(cls), "<init>", "()V")));
+        jmethodID put = env->GetMethodID(static_cast<jclass>(cls), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+        for (const auto& e : entries)
+        {
+            jobject k = e.first ? Keep(env->NewStringUTF(e.first)) : nullptr;
+            jobject v = e.second ? Keep(env->NewStringUTF(e.second)) : nullptr;
+            env->DeleteLocalRef(env->CallObjectMethod(map, put, k, v));
+        }
+        return map;
+    }
+    jobject List(const std::vector<jobject>& items)
+    {
+        jclass cls = Keep(env->FindClass("java/util/ArrayList"));
+        jobject list = Keep(env->NewObject(static_cast<jclass>(cls), env->GetMethodID(static_cast<jclass>(cls), "<init>", "()V")));
+        jmethodID add = env->GetMethodID(static_cast<jclass>(cls), "add", "(Ljava/lang/Object;)Z");
+        for (jobject i : items)
+            env->CallBooleanMethod(list, add, i);
+        return list;
+    }
+    JNIEnv* env;
+
+private:
+    template <class T>
+    T Keep(T o)
+    {
+        locals.push_back(o);
+        return o;
+    }
+    std::vector<jobject> locals;
+};
+
+TEST(FacebookConversions, JavaMapsAndCollectionsBecomeTextMapsWithNullsEmpty)
+{
+    JavaValues j;
+    jobject withNull = j.Map({{"id", "7"}, {"name", nullptr}, {nullptr, "orphan"}});
+    EXPECT_EQ(jobjectToMap(j.env, withNull), (TextMap{{"id", "7"}, {"name", ""}, {"", "orphan"}}));
+    EXPECT_TRUE(jobjectToMap(j.env, nullptr).empty());
+
+    jobject list = j.List({j.Map({{"id", "1"}}), j.Map({}), j.Map({{"id", "3"}, {"name", "Cleo"}})});
+    EXPECT_EQ(jobjectToVectorOfMap(j.env, list),
+              (std::vector<TextMap>{{{"id", "1"}}, {}, {{"id", "3"}, {"name", "Cleo"}}}));
+    EXPECT_TRUE(jobjectToVectorOfMap(j.env, j.List({})).empty());
+
+    CQVFBAppRequest r = jobjectToAppRequest(j.env, j.Map({{"strRequestId", "9"}, {"strMessage", nullptr}, {"other", "x"}}));
+    EXPECT_EQ(r.strRequestId, "9");
+    EXPECT_EQ(r.strMessage, "");
+    EXPECT_EQ(r.strCreatedTime, "");
+    EXPECT_EQ(jobjectToVectorOfAppRequest(j.env, j.List({j.Map({{"strSenderId", "s"}})}))[0].strSenderId, "s");
+    EXPECT_FALSE(j.env->ExceptionCheck());
 }
 
 } // namespace
