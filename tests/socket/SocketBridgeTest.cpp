@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -209,6 +210,31 @@ TEST_F(SocketBridgeTest, CallbacksWithoutALiveHandleAreDropped)
     QVFramework::CJniHandleTable::Instance().Remove(other);
     EXPECT_EQ(recorder.log.Events(), std::vector<std::string>{"open:42"});
     EXPECT_EQ(socket->GetStatus(), CQVSocket::eConnect);
+}
+
+TEST_F(SocketBridgeTest, HeartBeatOnItsTimerStaysHealthyWhileEchoedAndReconnectsWhenNot)
+{
+    std::atomic<bool> echo{true};
+    server.onText([&](int conn, const std::string& text) {
+        // {"typ":1,"val":"<v>"} comes back as {"typ":2,"val":"<v>"}
+        const std::string prefix = "{\"typ\":1,";
+        if (echo && text.compare(0, prefix.size(), prefix) == 0)
+            server.send(conn, "{\"typ\":2," + text.substr(prefix.size()));
+    });
+    socket.reset(new CQVSocket(42, true));
+    socket->RegisterSocketHandler(&recorder);
+    socket->SetHeartBeatInterval(100);
+    socket->OpenSocketChannel(server.wsUrl());
+    ASSERT_TRUE(recorder.log.WaitFor("open:42"));
+    ASSERT_TRUE(server.waitReceived(4, kWait));
+    EXPECT_GT(socket->GetHeartBeat()->GetScore(), CQVSocket::CQVSocketHeartBeat::kThreshold);
+    EXPECT_EQ(recorder.log.Count("reconnecting:42"), 0);
+
+    echo = false;
+    ASSERT_TRUE(recorder.log.WaitFor("reconnecting:42"));
+    ASSERT_TRUE(recorder.log.WaitFor("open:42", 2));
+    EXPECT_EQ(server.accepted(), 2);
+    socket.reset();
 }
 
 TEST_F(SocketBridgeTest, DeletedSocketHearsNothingMore)
