@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "testserver/PictureHost.h"
 #include "testserver/TestServer.h"
+#include "testserver/TlsMaterial.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,14 @@ std::string PictureBytes()
 class ImageDownloads : public ::testing::Test
 {
 protected:
+    static testserver::TestServer::Options WithTls()
+    {
+        testserver::TlsMaterial::shared().trustInThisProcess(); // before the client's first connection
+        testserver::TestServer::Options o;
+        o.tls = true;
+        return o;
+    }
+
     void SetUp() override
     {
         engine::Director::getInstance()->reset();
@@ -114,7 +123,7 @@ protected:
         Drain();
     }
 
-    testserver::TestServer server;
+    testserver::TestServer server{WithTls()};
     testserver::PictureHost& pictures = server.install<testserver::PictureHost>();
     Poco::SharedPtr<manager::CMessageManager> messages;
     Poco::SharedPtr<storage::CCoreManagerGroup> group;
@@ -140,19 +149,31 @@ TEST_F(ImageDownloads, GraphLookupThenDownloadDeliversTheBytes)
     EXPECT_EQ(server.hits(testserver::PictureHost::imagePath("100200300")), 1u);
 }
 
-TEST_F(ImageDownloads, AnImageByUrlIsDownloadedOverPlainHttpUnlessItSaysHttps)
+TEST_F(ImageDownloads, AnImageByUrlIsFetchedOverTlsExactlyWhenItBeginsWithHttps)
 {
     const std::string bytes = PictureBytes();
     pictures.addImage("/banner.png", bytes);
-    // Only a lower-case "https" asks for TLS; this upper-case one goes plain to the plain listener.
-    const std::string upper = "HTTPS://127.0.0.1:" + std::to_string(server.port()) + "/banner.png";
-    for (const std::string& url : {server.url("/banner.png"), upper})
+    struct Case
     {
-        SCOPED_TRACE(url);
+        std::string url;
+        bool secure;
+    } cases[] = {
+        {server.url("/banner.png"), false},
+        {server.tlsUrl("/banner.png"), true},
+        // Only a lower-case "https" asks for TLS; this one goes in plain text to the plain listener.
+        {"HTTPS://127.0.0.1:" + std::to_string(server.port()) + "/banner.png", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url);
         handler.got.clear();
-        RunToCompletion(new CDownloadImageTask(task::CAbstractTask::GenerateTaskId(), group, &handler, url));
+        server.clearRequests();
+        RunToCompletion(new CDownloadImageTask(task::CAbstractTask::GenerateTaskId(), group, &handler, c.url));
         ASSERT_EQ(handler.got.size(), 1u);
         EXPECT_EQ(handler.got[0].bytes, bytes);
+        auto seen = server.requests("/banner.png");
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].secure, c.secure);
     }
 }
 
