@@ -104,12 +104,17 @@ void Deliver(jint handler, F&& call)
     CJniHandleTable::Instance().Call<IQVFacebookHandler>(static_cast<int>(handler), call);
 }
 
-std::string Compact(const Json::Value& v)
+const Json::StreamWriterBuilder& CompactWriter()
 {
-    Json::StreamWriterBuilder b;
-    b["indentation"] = "";
-    return Json::writeString(b, v);
+    static const Json::StreamWriterBuilder* builder = [] {
+        auto* b = new Json::StreamWriterBuilder();
+        (*b)["indentation"] = "";
+        return b;
+    }();
+    return *builder;
 }
+
+std::string Compact(const Json::Value& v) { return Json::writeString(CompactWriter(), v); }
 
 } // namespace
 
@@ -203,9 +208,10 @@ std::vector<std::map<std::string, std::string>> FriendListFromJson(const std::st
         std::map<std::string, std::string> one;
         if (element.isObject())
         {
-            for (const auto& name : element.getMemberNames())
+            for (auto it = element.begin(); it != element.end(); ++it)
             {
-                const Json::Value& member = element[name];
+                const std::string name = it.name();
+                const Json::Value& member = *it;
                 std::string value;
                 if (name == "picture")
                 {
