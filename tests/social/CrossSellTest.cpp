@@ -1,5 +1,6 @@
 #include "SocialSupport.h"
 
+#include "QVApp/XSEngine/XSEngineWrap.h"
 #include "QVApp/XSEngine/XSEngine_android.h"
 #include "QVFramework/CQVDeviceUtils.h"
 #include "jvmharness/StandInScript.h"
@@ -320,6 +321,36 @@ TEST_F(CrossSell, CampaignPageClaimDoneAndClicks)
     EXPECT_EQ(XSEngine_android::string_replace("a[b]c[", "[", ""), "ab]c");
     EXPECT_EQ(XSEngine_android::string_replace("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(XSEngine_android::string_replace("abc", "", "x"), "abc");
+}
+
+TEST_F(CrossSell, TheFacadeDrivesTheSharedEngineOnceItIsStarted)
+{
+    engine.reset(); // one engine at a time over the store
+    XSEngineWrap wrap;
+    wrap.connect({}); // nothing before the start
+    EXPECT_EQ(wrap.getXSCampaignUrl(1), "");
+    wrap.initWithAppId("felthaven-app", kSecret, server.url("/xs"), "1.2.3");
+    ASSERT_NE(XSEngineWrap::_instance, nullptr);
+    EXPECT_EQ(XSEngineWrap::_instance, XSEngine_android::shareEngine());
+    XSEngineWrap again;
+    again.initWithAppId("other", "", "http://127.0.0.1:1", "9");
+    EXPECT_EQ(XSEngineWrap::_instance, XSEngine_android::shareEngine()); // created once
+
+    Campaigns d;
+    service.setList(2, List({Campaign("4")}));
+    wrap.connect({});
+    wrap.getXSCampaignListWithPlaceId(2, false, &d);
+    ASSERT_TRUE(XSEngine_android::shareEngine()->waitForReplies(socialtest::kBoundMs));
+    wrap.removeDelegate(&d);
+    EXPECT_EQ(service.count("/r/connect.php"), 1u);
+    ASSERT_EQ(d.Taken().size(), 1u);
+    EXPECT_EQ(d.Taken()[0].campaigns[0].camId, 4);
+    EXPECT_EQ(service.seen("/r/list.php")[0].doc["app_id"].asString(), "felthaven-app");
+
+    delete XSEngine_android::shareEngine(); // the app keeps it for the process; the test does not
+    EXPECT_EQ(XSEngine_android::shareEngine(), nullptr);
+    XSEngineWrap::_instance = nullptr;
+    Start(); // for TearDown
 }
 
 } // namespace
