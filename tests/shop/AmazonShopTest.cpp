@@ -139,6 +139,44 @@ TEST_F(AmazonShopTest, BridgeClassIsRegisteredByTheShop)
     EXPECT_EQ(shop->ConsumePurchase("a"), -1);
 }
 
+TEST_F(AmazonShopTest, RefreshTakesTheAmazonListAndItsStorePrices)
+{
+    struct Case
+    {
+        const char* details; // null: a price for every asked product
+        std::vector<std::string> prices;
+        int failCode;        // 0: success
+    } cases[] = {
+        {nullptr, {"amz-amz.bj.chips.small", "amz-amz.bj.chips.large", "amz-amz.bj.gold.pack"}, 0},
+        {"amz.bj.chips.large={\"price\":\"L\"}\namz.bj.gold.pack=not json", {"$0.99", "L", "$9.99"}, -101},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.failCode);
+        amazon.Reset();
+        if (c.details)
+            amazon.Set("listProductDetails", c.details);
+        shoptest::RefreshEvents ev;
+        shop->RefreshLocalProductListFromServer(&ev);
+        ASSERT_TRUE(ev.WaitOutcomes(1));
+        ASSERT_TRUE(shoptest::ShopIdle());
+        std::vector<std::string> prices;
+        for (const CQVProductPtr& p : *shop->GetLocalProductList())
+            prices.push_back(p->GetDisplayPrice());
+        EXPECT_EQ(prices, c.prices);
+        if (c.failCode == 0)
+        {
+            EXPECT_EQ(ev.successes, 1);
+        }
+        else
+        {
+            ASSERT_EQ(ev.fails.size(), 1u);
+            EXPECT_EQ(ev.fails[0], (std::pair<std::string, int>{"parse json error", c.failCode}));
+        }
+    }
+    EXPECT_EQ(Pay().seen().back().fields.at("getinfo"), R"({"amazon_iap_product_list":[]})");
+}
+
 TEST_F(AmazonShopTest, PurchaseOutcomesAndTheirReceipts)
 {
     struct Case
