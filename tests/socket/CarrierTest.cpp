@@ -8,6 +8,7 @@
 #include "QVTemplate/storage/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAndroidNotificationTask.h"
 #include "QVTemplate/task/GLDispatcher.h"
+#include "QVFramework/CQVSocket.h"
 #include "QVFramework/IQVChatClient.h"
 #include "engine/Director.h"
 
@@ -179,6 +180,26 @@ TEST_F(CarrierTest, ChatClientDroppedDuringADeliveryGoesOnTheNextTick)
     Tick();
     EXPECT_EQ(handler.log.Count("logout:7"), 1);
     EXPECT_FALSE(handler.destroyedInside);
+    EXPECT_FALSE(gone);
+    Tick();
+    EXPECT_TRUE(gone);
+}
+
+class DyingSocket : public QVFramework::CQVSocket
+{
+public:
+    explicit DyingSocket(bool* gone) : CQVSocket(9, false, new sockettest::FakeBridge()), m_gone(gone) {}
+    ~DyingSocket() override { *m_gone = true; }
+
+private:
+    bool* m_gone;
+};
+
+TEST_F(CarrierTest, SocketDroppedInsideItsOwnEventGoesOnALaterTick)
+{
+    bool gone = false;
+    DyingSocket* socket = new DyingSocket(&gone);
+    server::CQVSocketHandlerProxy::DestroySocketLater(socket);
     EXPECT_FALSE(gone);
     Tick();
     EXPECT_TRUE(gone);
