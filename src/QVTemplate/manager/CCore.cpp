@@ -11,6 +11,8 @@
 #include "QVFramework/Singleton.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CChatroomManager.h"
+#include "QVTemplate/manager/CXSManager.h"
+#include "QVApp/XSEngine/XSEngineWrap.h"
 #include "QVTemplate/manager/CFbManager.h"
 #include "QVTemplate/manager/CGiftManager.h"
 #include "QVTemplate/manager/CInGameManager.h"
@@ -143,6 +145,7 @@ CCore::CCore()
     m_spMiniGameManager = new CMiniGameManager(m_spCoreManagerGroup);
     m_spGameInfoManager = new CGameInfoManager;
     m_spChatroomManager = new CChatroomManager(m_spCoreManagerGroup);
+    m_spXSManager = new CXSManager;
     m_spInGameManager = new CInGameManager(m_spCoreManagerGroup);
     m_spGAManager = new CGAManager;
 
@@ -183,6 +186,9 @@ CCore::CCore()
     QVFramework::Singleton<QVFramework::QVUtility>::Instance()->SetQVHttp(http);
     m_pQVHttp = http;
 
+    m_spXSEngine = new XSEngineWrap;
+    m_spXSEngine->initWithAppId(Config::s_strXSAppId, Config::s_strXSSecretKey, Config::s_strXSUrl, system->GetAppVersion());
+
     storage::CCoreManagerGroup& group = *m_spCoreManagerGroup;
     group.SetUserDefault(m_spUserDefault);
     group.SetQVLogger(m_pQVLogger);
@@ -196,7 +202,10 @@ CCore::CCore()
     group.SetInGameAPI(m_spInGameAPI);
     group.SetGAManager(m_spGAManager);
     group.SetQVHttp(m_pQVHttp);
+    group.SetXSEngine(m_spXSEngine);
     group.SetItemAPI(m_spItemAPI);
+    m_spXSManager->SetCoreManagerGroup(m_spCoreManagerGroup);
+    m_spXSManager->SetXSEngine(m_spXSEngine);
 
     PreloadSound();
     s_initialized.store(true);
@@ -380,6 +389,7 @@ QV_CORE_GETTERS(Poco::SharedPtr<CGiftManager>, GiftManager, m_spGiftManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CGameInfoManager>, GameInfoManager, m_spGameInfoManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CMiniGameManager>, MiniGameManager, m_spMiniGameManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CChatroomManager>, ChatroomManager, m_spChatroomManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CXSManager>, XSManager, m_spXSManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CInGameManager>, InGameManager, m_spInGameManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CGAManager>, GAManager, m_spGAManager)
 QV_CORE_GETTERS(Poco::SharedPtr<server::CPaymentAPI>, PaymentAPI, m_spPaymentAPI)
@@ -397,6 +407,7 @@ QV_CORE_GETTERS(Poco::SharedPtr<storage::CCoreManagerGroup>, CoreManagerGroup, m
 QV_CORE_GETTERS(Poco::SharedPtr<storage::CStaticDataProcessor>, StaticDataProcessor, m_spStaticDataProcessor)
 QV_CORE_GETTERS(Poco::SharedPtr<storage::CGameDataProcessor>, GameDataProcessor, m_spGameDataProcessor)
 QV_CORE_GETTERS(QVFramework::IQVHttp*, QVHttp, m_pQVHttp)
+QV_CORE_GETTERS(Poco::SharedPtr<XSEngineWrap>, XSEngine, m_spXSEngine)
 QV_CORE_GETTERS(std::vector<int>, SupportedGambleIdList, m_vecSupportedGambleIdList)
 
 #undef QV_CORE_GETTERS

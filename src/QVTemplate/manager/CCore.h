@@ -10,6 +10,8 @@
 #include "QVFramework/IQVLogger.h"
 #include "QVFramework/IQVUserDefault.h"
 
+class XSEngineWrap;
+
 namespace QVTemplate
 {
 namespace storage
@@ -57,6 +59,7 @@ class CGiftManager;
 class CGameInfoManager;
 class CMiniGameManager;
 class CChatroomManager;
+class CXSManager;
 class CInGameManager;
 class CGAManager;
 
@@ -103,6 +106,8 @@ public:
     virtual Poco::SharedPtr<CMiniGameManager> GetMiniGameManager();
     virtual Poco::SharedPtr<CChatroomManager> GetChatroomManager() const;
     virtual Poco::SharedPtr<CChatroomManager> GetChatroomManager();
+    virtual Poco::SharedPtr<CXSManager> GetXSManager() const;
+    virtual Poco::SharedPtr<CXSManager> GetXSManager();
     virtual Poco::SharedPtr<CInGameManager> GetInGameManager() const;
     virtual Poco::SharedPtr<CInGameManager> GetInGameManager();
     virtual Poco::SharedPtr<CGAManager> GetGAManager() const;
@@ -139,6 +144,8 @@ public:
     // Not owned: the framework's utility holder owns the shared client.
     virtual QVFramework::IQVHttp* GetQVHttp() const;
     virtual QVFramework::IQVHttp* GetQVHttp();
+    virtual Poco::SharedPtr<XSEngineWrap> GetXSEngine() const;
+    virtual Poco::SharedPtr<XSEngineWrap> GetXSEngine();
     virtual std::vector<int> GetSupportedGambleIdList() const;
     virtual std::vector<int> GetSupportedGambleIdList();
 
@@ -181,6 +188,7 @@ private:
     Poco::SharedPtr<CMiniGameManager> m_spMiniGameManager;
     Poco::SharedPtr<CGameInfoManager> m_spGameInfoManager;
     Poco::SharedPtr<CChatroomManager> m_spChatroomManager;
+    Poco::SharedPtr<CXSManager> m_spXSManager;
     Poco::SharedPtr<CInGameManager> m_spInGameManager;
     Poco::SharedPtr<CGAManager> m_spGAManager;
     Poco::SharedPtr<server::CPaymentAPI> m_spPaymentAPI;
@@ -198,6 +206,7 @@ private:
     Poco::SharedPtr<storage::CStaticDataProcessor> m_spStaticDataProcessor;
     Poco::SharedPtr<storage::CGameDataProcessor> m_spGameDataProcessor;
     QVFramework::IQVHttp* m_pQVHttp;
+    Poco::SharedPtr<XSEngineWrap> m_spXSEngine;
     std::vector<int> m_vecSupportedGambleIdList;
     std::atomic<int> m_iRefCount;
 

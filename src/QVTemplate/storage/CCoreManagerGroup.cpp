@@ -1,5 +1,6 @@
 #include "QVTemplate/storage/CCoreManagerGroup.h"
 
+#include "QVApp/XSEngine/XSEngineWrap.h"
 #include "QVFramework/IQVLogger.h"
 #include "QVFramework/IQVUserDefault.h"
 #include "QVTemplate/manager/CAccountManager.h"
@@ -217,6 +218,19 @@ QVFramework::IQVHttp* CCoreManagerGroup::GetQVHttp()
 void CCoreManagerGroup::SetQVHttp(QVFramework::IQVHttp* http)
 {
     m_pQVHttp = http;
+}
+
+void CCoreManagerGroup::SetXSEngine(const Poco::SharedPtr<XSEngineWrap>& value)
+{
+    m_spXSEngine = value;
+}
+Poco::SharedPtr<XSEngineWrap> CCoreManagerGroup::GetXSEngine() const
+{
+    return m_spXSEngine;
+}
+Poco::SharedPtr<XSEngineWrap> CCoreManagerGroup::GetXSEngine()
+{
+    return m_spXSEngine;
 }
 
 } // namespace storage

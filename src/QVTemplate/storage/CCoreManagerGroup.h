@@ -2,6 +2,8 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
+class XSEngineWrap;
+
 namespace QVFramework
 {
 class IQVHttp;
@@ -120,6 +122,11 @@ public:
     virtual QVFramework::IQVHttp* GetQVHttp();
     void SetQVHttp(QVFramework::IQVHttp* http);
 
+    // The cross-sell engine facade.
+    virtual void SetXSEngine(const Poco::SharedPtr<XSEngineWrap>& value);
+    virtual Poco::SharedPtr<XSEngineWrap> GetXSEngine() const;
+    virtual Poco::SharedPtr<XSEngineWrap> GetXSEngine();
+
 private:
     CCoreManagerGroup(const CCoreManagerGroup&) = delete;
     CCoreManagerGroup& operator=(const CCoreManagerGroup&) = delete;
@@ -138,6 +145,7 @@ private:
     Poco::SharedPtr<QVFramework::IQVUserDefault> m_spUserDefault;
     QVFramework::IQVLogger* m_pQVLogger;
     Poco::SharedPtr<CGameDataProcessor> m_spGameDataProcessor;
+    Poco::SharedPtr<XSEngineWrap> m_spXSEngine;
     QVFramework::IQVHttp* m_pQVHttp;
 };
 
