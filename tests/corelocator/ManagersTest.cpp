@@ -13,6 +13,7 @@
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/manager/CTestManager.h"
+#include "QVTemplate/server/CPaymentAPI.h"
 #include "android/AssetManager.h"
 #include "android/ConsoleLog.h"
 #include "app/Config.h"
@@ -257,6 +258,23 @@ TEST(TestManager, RequestsTakeAReferenceAndListenersAreReplacedOnlyByTheirOwner)
     manager->GetIAPList(nullptr);
     EXPECT_EQ(manager->GetCount(), 2); // the request built and dropped; one reference kept for its reply
     manager->release();
+
+    // The reply to the table request (tag 0) opens the test socket and gives its reference back;
+    // a second join closes that socket first.
+    QVTemplate::server::CPaymentAPI api;
+    QVTemplate::server::CQVServerCommunicatorPtr reply = api.GetIAPProductList(0);
+    ASSERT_EQ(reply->GetTag(), 0);
+    manager->duplicate();
+    manager->OnReceiveResponse(reply.get());
+    EXPECT_EQ(manager->GetCount(), 1);
+    EXPECT_TRUE(manager->HasSocket());
+    manager->JoinTable(nullptr);
+    EXPECT_FALSE(manager->HasSocket());
+    EXPECT_EQ(manager->GetCount(), 2);
+    manager->release();
+    // An open event tells the listener and drops nothing.
+    manager->OnConnectDidOpen();
+    EXPECT_EQ(manager->GetCount(), 1);
 
     IManagerHandler* a = reinterpret_cast<IManagerHandler*>(0x10);
     IManagerHandler* b = reinterpret_cast<IManagerHandler*>(0x20);

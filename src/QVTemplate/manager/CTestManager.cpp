@@ -2,11 +2,13 @@
 
 #include <iostream>
 
+#include "QVFramework/CQVSocket.h"
 #include "QVFramework/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CPaymentAPI.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVSocketHandler.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 #include "QVTemplate/task/CTestTask.h"
@@ -16,11 +18,45 @@ namespace QVTemplate
 namespace manager
 {
 
-CTestManager::CTestManager() : m_iCount(1), m_pSocketHandler(nullptr) {}
+const std::string CTestManager::kTestSocketUrl = "ws://127.0.0.1:8080/";
+
+// The socket's events, forwarded to the manager that owns the socket (and outlives it).
+class CTestManager::CSocketEvents : public server::CQVSocketHandler
+{
+public:
+    explicit CSocketEvents(CTestManager& owner) : m_owner(owner) {}
+    void OnFailWithError(ESocketError, const long long&) override { m_owner.OnFailWithError(); }
+    void OnConnectDidOpen(const long long&) override { m_owner.OnConnectDidOpen(); }
+    void OnConnectDidClose(const long long& rid) override
+    {
+        server::CQVSocketHandler::OnConnectDidClose(rid);
+        m_owner.OnCloseWithCode();
+    }
+    void OnReceiveMessage(Json::Value& message) override { m_owner.OnReceiveMessage(message); }
+    void OnReceiveInvalidMessage(const std::string&) override { m_owner.OnReceiveInvalidMessage(); }
+
+private:
+    CTestManager& m_owner;
+};
+
+CTestManager::CTestManager() : m_iCount(1), m_pSocketHandler(nullptr), m_pSocket(nullptr)
+{
+    m_spSocketEvents = new CSocketEvents(*this);
+}
 
 CTestManager::~CTestManager()
 {
     std::cout << "~CTestManager" << std::endl;
+    CloseSocket();
+}
+
+void CTestManager::CloseSocket()
+{
+    if (!m_pSocket)
+        return;
+    m_pSocket->CloseSocketChannel();
+    delete m_pSocket;
+    m_pSocket = nullptr;
 }
 
 int CTestManager::duplicate()
@@ -59,6 +95,11 @@ void CTestManager::GetIAPList(IManagerHandler* handler)
 
 void CTestManager::JoinTable(IManagerHandler* handler)
 {
+    if (m_pSocket)
+    {
+        std::cout << "Socket Already Connected" << std::endl;
+        CloseSocket();
+    }
     Request(0, handler);
 }
 
@@ -85,7 +126,14 @@ void CTestManager::OnReceiveResponse(server::CServerCommunicator* communicator)
 {
     const int tag = communicator ? communicator->GetTag() : -1;
     std::cout << "CTestManager::OnReceiveResponse. tag = " << tag << std::endl;
-    if (tag == 6)
+    if (tag == 0)
+    {
+        CloseSocket();
+        m_pSocket = new QVFramework::CQVSocket(1, true);
+        m_pSocket->RegisterSocketHandler(m_spSocketEvents.get());
+        m_pSocket->OpenSocketChannel(kTestSocketUrl);
+    }
+    else if (tag == 6)
     {
         server::CQVServerCommunicator* qv = dynamic_cast<server::CQVServerCommunicator*>(communicator);
         Poco::AutoPtr<CCore> core = CCore::GetExisting();
@@ -105,7 +153,8 @@ void CTestManager::OnConnectDidOpen()
     if (m_pSocketHandler && core)
         core->GetMessageManager()->OnActionCompleted(m_pSocketHandler, 0, -1,
                                                      Poco::AutoPtr<storage::CAbstractManagerData>());
-    release();
+    // No reference is dropped here: the reply already gave back the one its request took, and
+    // dropping another would free the manager under its owner from inside the socket's call.
 }
 
 void CTestManager::OnReceiveMessage(Json::Value&)

@@ -1,10 +1,17 @@
 #pragma once
 #include <atomic>
+#include <string>
 
+#include <Poco/AutoPtr.h>
 #include <json/json.h>
 
 #include "QVTemplate/manager/IManagerHandler.h"
 #include "QVTemplate/server/CAbstractServerCommunicatorHandler.h"
+
+namespace QVFramework
+{
+class CQVSocket;
+}
 
 namespace QVTemplate
 {
@@ -31,23 +38,33 @@ public:
     // Builds the product-list request (operation 6) without posting it; keeps one reference
     // for the reply.
     void GetIAPList(IManagerHandler* handler);
-    // The same with operation 0.
+    // The same with operation 0; its reply opens the test socket. A socket already open is
+    // closed first.
     void JoinTable(IManagerHandler* handler);
     void AddTestTask(IManagerHandler* handler);
     void RegisterSocketHandler(IManagerHandler* handler);
     void UnRegisterSocketHandler(IManagerHandler* handler);
 
     IManagerHandler* GetSocketHandler() const { return m_pSocketHandler; }
+    bool HasSocket() const { return m_pSocket != nullptr; }
+
+    // The fixed test web-socket server: loopback, port 8080.
+    static const std::string kTestSocketUrl;
     int GetCount() const { return m_iCount.load(); }
 
 protected:
     ~CTestManager() override;
 
 private:
+    class CSocketEvents;
+
     void Request(int operation, IManagerHandler* handler);
+    void CloseSocket();
 
     std::atomic<int> m_iCount;
     IManagerHandler* m_pSocketHandler;
+    QVFramework::CQVSocket* m_pSocket;
+    Poco::AutoPtr<CSocketEvents> m_spSocketEvents;
 };
 
 } // namespace manager
