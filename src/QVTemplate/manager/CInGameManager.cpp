@@ -37,10 +37,18 @@ CInGameManager::CInGameManager(const Poco::SharedPtr<storage::CCoreManagerGroup>
 
 CInGameManager::~CInGameManager() = default;
 
+Poco::SharedPtr<server::CInGameAPI> CInGameManager::Api() const
+{
+    // The group's builder when the core published one: the object the core hands out.
+    if (!m_spCoreManagerGroup.isNull() && !m_spCoreManagerGroup->GetInGameAPI().isNull())
+        return m_spCoreManagerGroup->GetInGameAPI();
+    return m_spInGameAPI;
+}
+
 void CInGameManager::GetTable(const long long& taskId, task::IServerHandler* handler, int roomId, int tableMode,
                               const long long& tableId, int gambleId)
 {
-    CQVServerCommunicatorPtr communicator = m_spInGameAPI->GetTable(49, gambleId, roomId, tableMode, 0, false);
+    CQVServerCommunicatorPtr communicator = Api()->GetTable(49, gambleId, roomId, tableMode, 0, false);
     // The builder takes a 32-bit table id; the server's ids are 64-bit, so the id goes on the
     // action whole (a friend's table 2^32 + 7 would otherwise be sent as 7).
     if (tableId > 0)
@@ -56,11 +64,7 @@ void CInGameManager::GetTable(const long long& taskId, task::IServerHandler* han
 void CInGameManager::ListTrans(const long long& taskId, task::IServerHandler* handler, int operation, int kind,
                                const CIdentityPtr& identity, const long long& lastTransId)
 {
-    // The group's builder when the core published one (the same object the core hands out).
-    Poco::SharedPtr<server::CInGameAPI> api =
-        !m_spCoreManagerGroup.isNull() && !m_spCoreManagerGroup->GetInGameAPI().isNull() ? m_spCoreManagerGroup->GetInGameAPI()
-                                                                                        : m_spInGameAPI;
-    CQVServerCommunicatorPtr communicator = api->ListTrans(
+    CQVServerCommunicatorPtr communicator = Api()->ListTrans(
         operation, static_cast<CActionGameListTrans::EListTransType>(kind), identity, lastTransId);
     Queue(m_spCoreManagerGroup, taskId, handler, communicator);
 }

@@ -37,6 +37,7 @@ public:
                        const long long& lastTransId);
 
 private:
+    Poco::SharedPtr<server::CInGameAPI> Api() const;
     void ListTrans(const long long& taskId, task::IServerHandler* handler, int operation, int kind,
                    const CIdentityPtr& identity, const long long& lastTransId);
 
