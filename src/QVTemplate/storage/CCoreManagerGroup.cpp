@@ -3,7 +3,10 @@
 #include "QVApp/XSEngine/XSEngineWrap.h"
 #include "QVFramework/IQVLogger.h"
 #include "QVFramework/IQVUserDefault.h"
+#include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/manager/CFbManager.h"
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CInGameManager.h"
@@ -38,6 +41,21 @@ Poco::AutoPtr<manager::CAccountManager> CCoreManagerGroup::GetAccountManager()
     return m_spAccountManager;
 }
 
+void CCoreManagerGroup::SetAppsManager(const Poco::SharedPtr<manager::CAppsManager>& value)
+{
+    m_spAppsManager = value;
+}
+
+Poco::SharedPtr<manager::CAppsManager> CCoreManagerGroup::GetAppsManager() const
+{
+    return m_spAppsManager;
+}
+
+Poco::SharedPtr<manager::CAppsManager> CCoreManagerGroup::GetAppsManager()
+{
+    return m_spAppsManager;
+}
+
 void CCoreManagerGroup::SetMessageManager(const Poco::SharedPtr<manager::CMessageManager>& value)
 {
     m_spMessageManager = value;
@@ -49,6 +67,21 @@ Poco::SharedPtr<manager::CMessageManager> CCoreManagerGroup::GetMessageManager()
 Poco::SharedPtr<manager::CMessageManager> CCoreManagerGroup::GetMessageManager()
 {
     return m_spMessageManager;
+}
+
+void CCoreManagerGroup::SetIAPManager(const Poco::SharedPtr<iap::CIAPManager>& value)
+{
+    m_spIAPManager = value;
+}
+
+Poco::SharedPtr<iap::CIAPManager> CCoreManagerGroup::GetIAPManager() const
+{
+    return m_spIAPManager;
+}
+
+Poco::SharedPtr<iap::CIAPManager> CCoreManagerGroup::GetIAPManager()
+{
+    return m_spIAPManager;
 }
 
 void CCoreManagerGroup::SetTaskManager(const Poco::SharedPtr<task::CTaskManager>& value)
@@ -88,6 +121,21 @@ Poco::AutoPtr<manager::CFbManager> CCoreManagerGroup::GetFbManager() const
 Poco::AutoPtr<manager::CFbManager> CCoreManagerGroup::GetFbManager()
 {
     return m_spFbManager;
+}
+
+void CCoreManagerGroup::SetPlayerManager(const Poco::AutoPtr<manager::CPlayerManager>& value)
+{
+    m_spPlayerManager = value;
+}
+
+Poco::AutoPtr<manager::CPlayerManager> CCoreManagerGroup::GetPlayerManager() const
+{
+    return m_spPlayerManager;
+}
+
+Poco::AutoPtr<manager::CPlayerManager> CCoreManagerGroup::GetPlayerManager()
+{
+    return m_spPlayerManager;
 }
 
 void CCoreManagerGroup::SetGAManager(const Poco::SharedPtr<manager::CGAManager>& value)

@@ -20,7 +20,13 @@ class CMessageManager;
 class CInGameManager;
 class CGAManager;
 class CFbManager;
+class CAppsManager;
+class CPlayerManager;
 } // namespace manager
+namespace iap
+{
+class CIAPManager;
+} // namespace iap
 } // namespace QVTemplate
 
 namespace QVTemplate
@@ -63,9 +69,17 @@ public:
     virtual Poco::AutoPtr<manager::CAccountManager> GetAccountManager() const;
     virtual Poco::AutoPtr<manager::CAccountManager> GetAccountManager();
 
+    virtual void SetAppsManager(const Poco::SharedPtr<manager::CAppsManager>& value);
+    virtual Poco::SharedPtr<manager::CAppsManager> GetAppsManager() const;
+    virtual Poco::SharedPtr<manager::CAppsManager> GetAppsManager();
+
     virtual void SetMessageManager(const Poco::SharedPtr<manager::CMessageManager>& value);
     virtual Poco::SharedPtr<manager::CMessageManager> GetMessageManager() const;
     virtual Poco::SharedPtr<manager::CMessageManager> GetMessageManager();
+
+    virtual void SetIAPManager(const Poco::SharedPtr<iap::CIAPManager>& value);
+    virtual Poco::SharedPtr<iap::CIAPManager> GetIAPManager() const;
+    virtual Poco::SharedPtr<iap::CIAPManager> GetIAPManager();
 
     virtual void SetTaskManager(const Poco::SharedPtr<task::CTaskManager>& value);
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager() const;
@@ -74,6 +88,10 @@ public:
     virtual void SetInGameManager(const Poco::SharedPtr<manager::CInGameManager>& value);
     virtual Poco::SharedPtr<manager::CInGameManager> GetInGameManager() const;
     virtual Poco::SharedPtr<manager::CInGameManager> GetInGameManager();
+
+    virtual void SetPlayerManager(const Poco::AutoPtr<manager::CPlayerManager>& value);
+    virtual Poco::AutoPtr<manager::CPlayerManager> GetPlayerManager() const;
+    virtual Poco::AutoPtr<manager::CPlayerManager> GetPlayerManager();
 
     virtual void SetGAManager(const Poco::SharedPtr<manager::CGAManager>& value);
     virtual Poco::SharedPtr<manager::CGAManager> GetGAManager() const;
@@ -132,9 +150,12 @@ private:
     CCoreManagerGroup& operator=(const CCoreManagerGroup&) = delete;
 
     Poco::AutoPtr<manager::CAccountManager> m_spAccountManager;
+    Poco::SharedPtr<manager::CAppsManager> m_spAppsManager;
     Poco::SharedPtr<manager::CMessageManager> m_spMessageManager;
+    Poco::SharedPtr<iap::CIAPManager> m_spIAPManager;
     Poco::SharedPtr<task::CTaskManager> m_spTaskManager;
     Poco::SharedPtr<manager::CInGameManager> m_spInGameManager;
+    Poco::AutoPtr<manager::CPlayerManager> m_spPlayerManager;
     Poco::SharedPtr<manager::CGAManager> m_spGAManager;
     Poco::AutoPtr<manager::CFbManager> m_spFbManager;
     Poco::SharedPtr<server::CPaymentAPI> m_spPaymentAPI;

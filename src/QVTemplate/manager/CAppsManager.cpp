@@ -1,0 +1,383 @@
+#include "QVTemplate/manager/CAppsManager.h"
+
+#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/server/CGeneralAPI.h"
+#include "QVTemplate/server/CNoticeAPI.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CUserAPI.h"
+#include "QVTemplate/storage/CActionNoticeClaimReward.h"
+#include "QVTemplate/storage/CActionNoticeUpdateApndt.h"
+#include "QVTemplate/storage/CActionNoticeUpdateGcmdt.h"
+#include "QVTemplate/storage/CActionPromoteActRedeem.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CGenericPopupInfo.h"
+#include "QVTemplate/storage/CPopupQueue.h"
+#include "QVTemplate/storage/CPromoInfo.h"
+#include "QVTemplate/task/CAbstractTask.h"
+#include "QVTemplate/task/CServerTask.h"
+#include "QVTemplate/task/CTaskManager.h"
+#include "QVTemplate/utils/CSystemUtilFactory.h"
+#include "app/Config.h"
+
+#include <stdlib.h>
+#include <time.h>
+
+using QVFramework::IQVUserDefault;
+
+namespace QVTemplate { namespace manager {
+
+namespace {
+
+// Push tokens go to the Amazon endpoint on Amazon builds; this build targets Google Play.
+const bool kIsAmazon = false;
+// Operation codes of the registrations and claims this manager sends.
+enum
+{
+    eOP_UPDATE_APNDT_NOTICE = 29,
+    eOP_UPDATE_APNDT_USER = 30,
+    eOP_APN_CLAIM_REWARD = 51,
+    eOP_DAILY_NOTIFY_CLAIM_REWARD = 52,
+    eOP_UPDATE_GCMDT_NOTICE = 55,
+    eOP_UPDATE_GCMDT_USER = 56,
+    eOP_NOTICE_OPEN = 37,
+};
+
+void AppendPart(std::string& text, bool& any, long long amount, const char* unit)
+{
+    if (amount <= 0)
+        return;
+    if (any)
+        text += ", ";
+    text += std::to_string(amount);
+    text += unit;
+    any = true;
+}
+
+} // namespace
+
+CAppsManager::CAppsManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, CClock clock)
+    : m_spGroup(group),
+      m_clock(clock ? clock : CClock([] { return static_cast<long long>(::time(nullptr)); })),
+      m_bPopOptionalUpdate(false),
+      m_iServerDataVer(0),
+      m_iLastStartUpTs(static_cast<int>(m_clock())),
+      m_iInGameTs(m_iLastStartUpTs),
+      m_bCanPopUpsell(true),
+      m_bCanPopNews(true),
+      m_bCanPopConnectFacebook(true),
+      m_bCanPopXS(true),
+      m_iClientTsDelay(0),
+      m_bCanApnClaimReward(false),
+      m_iNid(0),
+      m_iMid(0),
+      m_llRewardTimestamp(0),
+      m_bCanPushNotifyClaimReward(false),
+      m_llLinkFbIncentive(0),
+      m_bRegistered(false),
+      m_pPopupQueue(nullptr)
+{
+}
+
+CAppsManager::~CAppsManager()
+{
+    if (m_bRegistered && m_spGroup && m_spGroup->GetMessageManager())
+        m_spGroup->GetMessageManager()->UnRegServerHandler(this);
+}
+
+long long CAppsManager::Now()
+{
+    return m_clock();
+}
+
+void CAppsManager::RegisterSelf()
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    if (m_bRegistered)
+        return;
+    m_spGroup->GetMessageManager()->RegServerHandler(this);
+    m_bRegistered = true;
+}
+
+void CAppsManager::Queue(Poco::AutoPtr<server::CQVServerCommunicator> communicator, task::IServerHandler* handler)
+{
+    Poco::AutoPtr<task::CServerTask> serverTask(new task::CServerTask(
+        task::CAbstractTask::GenerateTaskId(), m_spGroup, handler,
+        Poco::AutoPtr<server::CServerCommunicator>(communicator.get(), true)));
+    m_spGroup->GetTaskManager()->AddTask(task::CAbstractTaskPtr(serverTask.get(), true));
+}
+
+void CAppsManager::SetPopupQueue(storage::CPopupQueue* queue)
+{
+    m_pPopupQueue = queue;
+}
+
+std::string CAppsManager::GetAppsVersion()
+{
+    return utils::CSystemUtilFactory::GetSystemUtils()->GetAppVersion();
+}
+
+void CAppsManager::ResetPopupFlags()
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    m_bCanPopUpsell = true;
+    m_bCanPopNews = true;
+    m_bCanPopConnectFacebook = true;
+    m_bCanPopXS = true;
+}
+
+bool CAppsManager::ShouldReloadStartup()
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    return Now() - m_iLastStartUpTs > 14400;
+}
+
+void CAppsManager::ResetInGameTs()
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    m_iInGameTs = static_cast<int>(Now());
+}
+
+std::string CAppsManager::GetPlayingTimeStr()
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    return std::to_string((Now() - m_iInGameTs) / 60) + "min";
+}
+
+int CAppsManager::GetRandomFreeGiftLisId()
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    if (m_vecFreeGiftIdList.empty())
+        return 0;
+    srand48(static_cast<long>(Now()));
+    return m_vecFreeGiftIdList[static_cast<size_t>(lrand48()) % m_vecFreeGiftIdList.size()];
+}
+
+void CAppsManager::SendInstallTrack()
+{
+    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    bool tracked = false;
+    store->GetBool(QVFramework::eUSERDEFAULT_INSTALL_TRACKED, tracked);
+    if (tracked)
+        return;
+    QV_LOG_DEBUG("CAppsManager::SendInstallTrack");
+    Queue(m_spGroup->GetGeneralAPI()->TrackInstall(0, utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID()), this);
+    store->SetBool(QVFramework::eUSERDEFAULT_INSTALL_TRACKED, true);
+}
+
+void CAppsManager::SendLaunchTrack()
+{
+    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    const long long now = Now();
+    long long last = 0;
+    store->GetInt64(QVFramework::eUSERDEFAULT_LAST_LAUNCH_TRACK_TS, last);
+    if (now - last <= 86400)
+        return;
+    QV_LOG_DEBUG("CAppsManager::SendLaunchTrack");
+    Queue(m_spGroup->GetGeneralAPI()->TrackLaunch(0, utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID()), this);
+    store->SetInt64(QVFramework::eUSERDEFAULT_LAST_LAUNCH_TRACK_TS, now);
+}
+
+void CAppsManager::OnRegisterDevice(int)
+{
+    QV_LOG_DEBUG("OnRegisterDevice");
+}
+
+void CAppsManager::OnRequestToken(int, const std::string& token)
+{
+    QV_LOG_DEBUG("CAppsManager::OnRequestToken; token size=%d", static_cast<int>(token.size()));
+    AddAndroidNotificationToken(token);
+}
+
+void CAppsManager::AddAndroidNotificationToken(const std::string& token)
+{
+    QV_LOG_DEBUG("CAppsManager::AddAndroidNotificationToken BEGIN");
+    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    std::string stored;
+    store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, stored);
+    if (!stored.empty() && stored == token)
+        return;
+    if (!stored.empty())
+        store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
+    RegisterSelf();
+    server::CNoticeAPI notice;
+    Queue(notice.UpdateGcmdt(eOP_UPDATE_GCMDT_NOTICE, token, kIsAmazon, false), this);
+}
+
+void CAppsManager::AddAPN(const std::string& token)
+{
+    QV_LOG_DEBUG("CAppsManager::AddAPN");
+    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    std::string stored;
+    store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, stored);
+    if (!stored.empty() && stored == token)
+        return;
+    if (!stored.empty())
+        store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
+    RegisterSelf();
+    server::CNoticeAPI notice;
+    Queue(notice.UpdateApndt(eOP_UPDATE_APNDT_NOTICE, token, false), this);
+}
+
+void CAppsManager::UpdateAndroidNotificationToken(bool skipTokenSentChecking)
+{
+    QV_LOG_DEBUG("CAppsManager::UpdateAndroidNotificationToken BEGIN - bSkipTokenSentChecking: %d",
+                 skipTokenSentChecking ? 1 : 0);
+    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    std::string loginToken;
+    std::string deviceToken;
+    int sent = 0;
+    store->GetString(QVFramework::eUSERDEFAULT_TOKEN, loginToken);
+    store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, deviceToken);
+    store->GetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, sent);
+    if (loginToken.empty() || (sent != 0 && !skipTokenSentChecking))
+        return;
+    // The setting the player chose, on when never set.
+    int setGame = 1;
+    store->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, setGame);
+    RegisterSelf();
+    Queue(m_spGroup->GetUserAPI()->UpdateGcmdt(eOP_UPDATE_GCMDT_USER, deviceToken, setGame, kIsAmazon, false), this);
+}
+
+void CAppsManager::UpdateAPN()
+{
+    QV_LOG_DEBUG("CAppsManager::UpdateAPN");
+    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    std::string deviceToken;
+    int sent = 0;
+    store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, deviceToken);
+    store->GetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, sent);
+    if (sent != 0)
+        return;
+    // The setting the player chose, on when never set.
+    int setGame = 1;
+    store->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, setGame);
+    QV_LOG_DEBUG("eUSERDEFAULT_NOTIFICATION: %d", setGame);
+    RegisterSelf();
+    Queue(m_spGroup->GetUserAPI()->UpdateApndt(eOP_UPDATE_APNDT_USER, deviceToken, setGame, false), this);
+}
+
+void CAppsManager::ApnClaimReward()
+{
+    QV_LOG_DEBUG("CAppsManager::ApnClaimReward BEGIN");
+    const int nid = GetNid();
+    const int mid = GetMid();
+    const long long expiry = GetRewardTimestamp();
+    QV_LOG_DEBUG("CAppsManager, nid: %d, mid: %d, RewardExpiryTimestamp: %lld", nid, mid, expiry);
+    RegisterSelf();
+    server::CNoticeAPI notice;
+    Queue(notice.ApnClaimReward(eOP_APN_CLAIM_REWARD, nid, mid, expiry, false), this);
+    QV_LOG_DEBUG("CAppsManager::ApnClaimReward END");
+}
+
+void CAppsManager::DailyNotificationClaimReward()
+{
+    QV_LOG_DEBUG("Begin");
+    RegisterSelf();
+    Queue(m_spGroup->GetGeneralAPI()->DailyNotificaitonClaimReward(eOP_DAILY_NOTIFY_CLAIM_REWARD, 0, false), this);
+}
+
+void CAppsManager::SendAPNTran(int nid, int mid)
+{
+    QV_LOG_DEBUG("CAppsManager::SendAPNTran");
+    QV_LOG_DEBUG("CAppsManager, nid: %d , iMid:%d", nid, mid);
+    server::CNoticeAPI notice;
+    Queue(notice.NoticeOpen(eOP_NOTICE_OPEN, nid, mid, false), nullptr);
+}
+
+std::string CAppsManager::BuildApnRewardText(long long chips, long long gold, long long tickets)
+{
+    std::string parts;
+    bool any = false;
+    AppendPart(parts, any, chips, " chips");
+    AppendPart(parts, any, gold, " gold");
+    AppendPart(parts, any, tickets, " tickets");
+    return any ? "You've just earned " + parts + " !" : std::string();
+}
+
+std::string CAppsManager::BuildDailyNotifyRewardText(const std::string& project, long long chips, long long gold,
+                                                     long long tickets)
+{
+    std::string parts;
+    bool any = false;
+    AppendPart(parts, any, chips, " free chips");
+    AppendPart(parts, any, gold, " free gold");
+    AppendPart(parts, any, tickets, " free tickets");
+    if (!any)
+        return std::string();
+    return "Thank you for keeping Notifications 'ON' in " + project + ". Please enjoy " + parts + " as a gift!";
+}
+
+void CAppsManager::PopNow(const std::string& message)
+{
+    if (!m_pPopupQueue)
+        return;
+    Poco::AutoPtr<storage::CGenericPopupInfo> info(new storage::CGenericPopupInfo());
+    info->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    info->SetButtonType(storage::CGenericPopupInfo::eBUTTONTYPE_OK);
+    info->SetWithCloseButton(false);
+    info->SetTitle("Congratulations!");
+    info->SetMessage(message);
+    m_pPopupQueue->Add(storage::CPopupQueueData::CPopupPtr(),
+                       storage::CPopupQueueData::CInfoPtr(info.get(), true), false);
+}
+
+void CAppsManager::OnServerCompleted(int code, int operation, Poco::AutoPtr<server::CQVServerCommunicator>,
+                                     Poco::AutoPtr<server::CQVServerData> data)
+{
+    QV_LOG_DEBUG("CAppsManager::OnServerCompleted");
+    if (code != 0 || data.isNull())
+        return;
+    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    switch (operation)
+    {
+    case eOP_UPDATE_APNDT_NOTICE:
+        if (auto action = data->GetAction().cast<storage::CActionNoticeUpdateApndt>())
+            store->SetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, action->GetApndt());
+        break;
+    case eOP_UPDATE_GCMDT_NOTICE:
+        if (auto action = data->GetAction().cast<storage::CActionNoticeUpdateGcmdt>())
+        {
+            store->SetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, action->GetGcmdt());
+            UpdateAndroidNotificationToken(true);
+        }
+        break;
+    case eOP_UPDATE_APNDT_USER:
+    case eOP_UPDATE_GCMDT_USER:
+        store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 1);
+        break;
+    case eOP_APN_CLAIM_REWARD:
+        QV_LOG_DEBUG("CAppsManager::OnServerCompleted:eOP_APN_CLAIM_REWARD");
+        if (auto action = data->GetAction().cast<storage::CActionNoticeClaimReward>())
+        {
+            const std::string text = BuildApnRewardText(action->GetChip(), action->GetGold(), action->GetTicket());
+            if (!text.empty())
+            {
+                QV_LOG_DEBUG("iRewardCnt > 0");
+                PopNow(text);
+            }
+        }
+        break;
+    case eOP_DAILY_NOTIFY_CLAIM_REWARD:
+        QV_LOG_DEBUG("CAppsManager::OnServerCompleted:eOP_DAILY_NOTIFY_CLAIM_REWARD");
+        if (auto action = data->GetAction().cast<storage::CActionPromoteActRedeem>())
+        {
+            const std::string text = BuildDailyNotifyRewardText(Config::s_strProjectShortCode, action->GetChip(),
+                                                                action->GetGold(), action->GetTicket());
+            if (!text.empty())
+                PopNow(text);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CAppsManager::OnTaskCompleted(int, int operation, task::CAbstractTaskPtr)
+{
+    QV_LOG_DEBUG("CAppsManager::OnTaskCompleted");
+    QV_LOG_DEBUG("Operation = %d", operation);
+}
+
+}} // namespace QVTemplate::manager

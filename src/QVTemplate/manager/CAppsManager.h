@@ -1,0 +1,123 @@
+#pragma once
+#include "QVTemplate/task/IServerHandler.h"
+
+#include <Poco/Mutex.h>
+#include <Poco/SharedPtr.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace QVTemplate { namespace storage {
+class CCoreManagerGroup;
+class CPromoInfo;
+class CPopupQueue;
+class CGenericPopupInfo;
+}} // namespace QVTemplate::storage
+
+namespace QVTemplate { namespace manager {
+
+// State of one run that belongs to no single screen, push-token registration with the game
+// server, push-reward claims and install/launch tracking. Lives as long as the core.
+class CAppsManager : public task::IServerHandler
+{
+public:
+    typedef std::vector<Poco::SharedPtr<storage::CPromoInfo>> CPromoInfoList;
+    typedef Poco::SharedPtr<CPromoInfoList> CPromoInfoListPtr;
+    // Seconds since 1970; injectable so tests drive time.
+    typedef std::function<long long()> CClock;
+
+    explicit CAppsManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, CClock clock = CClock());
+
+    void OnTaskCompleted(int code, int operation, task::CAbstractTaskPtr task) override;
+    void OnServerCompleted(int code, int operation, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
+                           Poco::AutoPtr<server::CQVServerData> data) override;
+    virtual ~CAppsManager();
+
+    virtual std::string GetAppsVersion();
+    virtual void AddAPN(const std::string& token);
+    virtual void UpdateAPN();
+    virtual void SendAPNTran(int nid, int mid);
+    virtual void ApnClaimReward();
+    virtual void DailyNotificationClaimReward();
+    virtual void AddAndroidNotificationToken(const std::string& token);
+    virtual void UpdateAndroidNotificationToken(bool skipTokenSentChecking);
+    virtual void OnRegisterDevice(int error);
+    virtual void OnRequestToken(int error, const std::string& token);
+
+#define QV_APPS_FIELD(type, name, member)                                                                \
+    virtual void Set##name(const type& v) { Poco::Mutex::ScopedLock l(m_mutex); member = v; }           \
+    virtual type Get##name() const { Poco::Mutex::ScopedLock l(m_mutex); return member; }               \
+    virtual type Get##name() { Poco::Mutex::ScopedLock l(m_mutex); return member; }
+    QV_APPS_FIELD(bool, PopOptionalUpdate, m_bPopOptionalUpdate)
+    QV_APPS_FIELD(std::string, AppStoreLink, m_strAppStoreLink)
+    QV_APPS_FIELD(int, ServerDataVer, m_iServerDataVer)
+    QV_APPS_FIELD(bool, CanPopUpsell, m_bCanPopUpsell)
+    QV_APPS_FIELD(bool, CanPopNews, m_bCanPopNews)
+    QV_APPS_FIELD(bool, CanPopConnectFacebook, m_bCanPopConnectFacebook)
+    QV_APPS_FIELD(bool, CanPopXS, m_bCanPopXS)
+    virtual void SetLastStartUpTs(const int& ts) { Poco::Mutex::ScopedLock l(m_mutex); m_iLastStartUpTs = ts; }
+    QV_APPS_FIELD(int, ClientTsDelay, m_iClientTsDelay)
+    virtual CPromoInfoListPtr GetShopPromoInfoList() const { Poco::Mutex::ScopedLock l(m_mutex); return m_spShopPromoInfoList; }
+    virtual CPromoInfoListPtr GetShopPromoInfoList() { Poco::Mutex::ScopedLock l(m_mutex); return m_spShopPromoInfoList; }
+    virtual void SetShopPromoInfoList(const CPromoInfoListPtr& v) { Poco::Mutex::ScopedLock l(m_mutex); m_spShopPromoInfoList = v; }
+    QV_APPS_FIELD(bool, CanApnClaimReward, m_bCanApnClaimReward)
+    QV_APPS_FIELD(int, Nid, m_iNid)
+    QV_APPS_FIELD(int, Mid, m_iMid)
+    QV_APPS_FIELD(long long, RewardTimestamp, m_llRewardTimestamp)
+    QV_APPS_FIELD(bool, CanPushNotifyClaimReward, m_bCanPushNotifyClaimReward)
+    QV_APPS_FIELD(std::vector<int>, FreeGiftIdList, m_vecFreeGiftIdList)
+    QV_APPS_FIELD(long long, LinkFbIncentive, m_llLinkFbIncentive)
+#undef QV_APPS_FIELD
+
+    void ResetPopupFlags();
+    bool ShouldReloadStartup();
+    void ResetInGameTs();
+    std::string GetPlayingTimeStr();
+    void SendInstallTrack();
+    void SendLaunchTrack();
+    int GetRandomFreeGiftLisId();
+
+    // Where reward popups are shown at once (front of the queue); null shows nothing.
+    void SetPopupQueue(storage::CPopupQueue* queue);
+
+    // The reward texts of the push and daily-notification claims; empty when nothing was paid.
+    static std::string BuildApnRewardText(long long chips, long long gold, long long tickets);
+    static std::string BuildDailyNotifyRewardText(const std::string& project, long long chips, long long gold,
+                                                  long long tickets);
+
+    CAppsManager(const CAppsManager&) = delete;
+    CAppsManager& operator=(const CAppsManager&) = delete;
+
+private:
+    long long Now();
+    void RegisterSelf();
+    void Queue(Poco::AutoPtr<server::CQVServerCommunicator> communicator, task::IServerHandler* handler);
+    void PopNow(const std::string& message);
+
+    Poco::SharedPtr<storage::CCoreManagerGroup> m_spGroup;
+    CClock m_clock;
+    mutable Poco::Mutex m_mutex;
+    bool m_bPopOptionalUpdate;
+    std::string m_strAppStoreLink;
+    int m_iServerDataVer;
+    int m_iLastStartUpTs;
+    int m_iInGameTs;
+    bool m_bCanPopUpsell;
+    bool m_bCanPopNews;
+    bool m_bCanPopConnectFacebook;
+    bool m_bCanPopXS;
+    int m_iClientTsDelay;
+    CPromoInfoListPtr m_spShopPromoInfoList;
+    bool m_bCanApnClaimReward;
+    int m_iNid;
+    int m_iMid;
+    long long m_llRewardTimestamp;
+    bool m_bCanPushNotifyClaimReward;
+    std::vector<int> m_vecFreeGiftIdList;
+    long long m_llLinkFbIncentive;
+    bool m_bRegistered;
+    storage::CPopupQueue* m_pPopupQueue;
+};
+
+}} // namespace QVTemplate::manager

@@ -1,0 +1,86 @@
+#include "QVTemplate/task/CLoginTask.h"
+
+#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/server/CUserAPI.h"
+#include "QVTemplate/storage/CActionUserLogin.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CGetInfoUserPasscode.h"
+#include "QVTemplate/utils/CSystemUtilFactory.h"
+
+#include <iostream>
+
+namespace QVTemplate { namespace task {
+
+namespace {
+const int eOP_LOGIN_TASK = 1;
+
+bool Succeeded(server::CQVServerCommunicatorPtr communicator)
+{
+    return !communicator->GetServerData().isNull() && communicator->GetServerData()->GetSuc();
+}
+} // namespace
+
+CLoginTask::CLoginTask(const long long& taskId, unsigned long long playerId, const std::string& passcode,
+                       const Poco::SharedPtr<storage::CCoreManagerGroup>& group, ITaskHandler* handler)
+    : CBaseTask(taskId, group, eOP_LOGIN_TASK, handler), m_ullPlayerId(playerId), m_strPasscode(passcode)
+{
+}
+
+CLoginTask::~CLoginTask() {}
+
+int CLoginTask::Run()
+{
+    if (Login() && GetUserInfo(m_spCoreManagerGroup, nullptr))
+        return 0;
+    return -1;
+}
+
+bool CLoginTask::Login()
+{
+    server::CQVServerCommunicatorPtr communicator =
+        m_spCoreManagerGroup->GetUserAPI()->Login(0, m_ullPlayerId, m_strPasscode, false);
+    communicator->SetRetryCount(0);
+    communicator->Post();
+    Poco::SharedPtr<storage::CActionUserLogin> login;
+    if (Succeeded(communicator))
+        login = communicator->GetServerData()->GetAction().cast<storage::CActionUserLogin>();
+    if (login.isNull() || login->GetToken().empty())
+    {
+        std::cout << "Login Fail" << std::endl;
+        return false;
+    }
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
+    store->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, login->GetPid());
+    store->SetString(QVFramework::eUSERDEFAULT_TOKEN, login->GetToken());
+    store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
+    m_spCoreManagerGroup->GetAppsManager()->UpdateAndroidNotificationToken(false);
+    QV_LOG_DEBUG("CLoginTask::Login; pid=%s", std::to_string(login->GetPid()).c_str());
+    QV_LOG_DEBUG("CLoginTask::Login; OpenUDID=%s", login->GetOpenUDID().c_str());
+    QV_LOG_DEBUG("CLoginTask::Login; Android OpenUDID=%s",
+                 utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID().c_str());
+    std::cout << "Login Success" << std::endl;
+    return true;
+}
+
+bool CLoginTask::GetUserInfo(const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+                             server::CQVServerCommunicatorPtr* failed)
+{
+    server::CQVServerCommunicatorPtr communicator = group->GetUserAPI()->UpdateUserInfo(0, false);
+    communicator->SetRetryCount(0);
+    Poco::SharedPtr<server::CQVServerDataGetInfo> passcode(new storage::CGetInfoUserPasscode());
+    communicator->GetServerData()->AddGetInfo(passcode);
+    communicator->Post();
+    if (!Succeeded(communicator))
+    {
+        std::cout << "GetUserInfo Fail" << std::endl;
+        if (failed)
+            *failed = communicator;
+        return false;
+    }
+    std::cout << "GetUserInfo Success" << std::endl;
+    return true;
+}
+
+}} // namespace QVTemplate::task

@@ -1,0 +1,284 @@
+#include "QVTemplate/task/CStartupTask.h"
+
+#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/server/CGeneralAPI.h"
+#include "QVTemplate/server/CUserAPI.h"
+#include "QVTemplate/storage/CActionUserLogin.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CGetInfoClientInfo.h"
+#include "QVTemplate/storage/CGetInfoFreeGiftList.h"
+#include "QVTemplate/storage/CGetInfoIAPUpsellList.h"
+#include "QVTemplate/storage/CGetInfoIncentiveInfo.h"
+#include "QVTemplate/storage/CGetInfoUserPasscode.h"
+#include "QVTemplate/storage/CGetInfoUserStatList.h"
+#include "QVTemplate/utils/CSystemUtilFactory.h"
+
+#include <Poco/Mutex.h>
+
+#include <ctime>
+#include <iostream>
+
+using QVFramework::IQVUserDefault;
+
+namespace QVTemplate { namespace task {
+
+namespace {
+
+const int eOP_STARTUP_TASK = 3;
+const int eOP_UPDATE_GCMDT_USER_STARTUP = 30;
+
+Poco::FastMutex s_gambleMutex;
+std::vector<int> s_gambleIds{1, 2};
+
+template <class Q>
+using QueryPtr = Poco::SharedPtr<Q, Poco::ReferenceCounter, Poco::ReleasePolicy<server::CQVServerDataGetInfo>>;
+
+template <class Q>
+QueryPtr<Q> FindQuery(server::CQVServerDataPtr data)
+{
+    if (data.isNull())
+        return QueryPtr<Q>();
+    auto& queries = data->GetGetInfoMap();
+    auto found = queries.find(Q::NAME);
+    return found == queries.end() ? QueryPtr<Q>() : found->second.template cast<Q>();
+}
+
+void Print(const char* line)
+{
+    std::cout << line << std::endl;
+}
+
+} // namespace
+
+CStartupTask::CStartupTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+                           ITaskHandler* handler)
+    : CBaseTask(taskId, group, eOP_STARTUP_TASK, handler),
+      m_iErrCode(eERR_NONE),
+      m_iUpdateFlag(0),
+      m_llLinkFbIncentive(0),
+      m_bIsActNew(false),
+      m_iServerDataVer(0),
+      m_iServerItemVer(0),
+      m_bUpdateStaticData(true),
+      m_bUpdateItemData(true),
+      m_iResult(0)
+{
+}
+
+CStartupTask::~CStartupTask() {}
+
+void CStartupTask::SetSupportedGambleIds(const std::vector<int>& ids)
+{
+    Poco::FastMutex::ScopedLock lock(s_gambleMutex);
+    s_gambleIds = ids;
+}
+
+std::vector<int> CStartupTask::GetSupportedGambleIds()
+{
+    Poco::FastMutex::ScopedLock lock(s_gambleMutex);
+    return s_gambleIds;
+}
+
+int CStartupTask::Run()
+{
+    if (InitGame() && CreateGameDB() && UpdateStaticData() && Register() && SendAPN() && GetUserInfo())
+    {
+        Poco::SharedPtr<manager::CAppsManager> apps = m_spCoreManagerGroup->GetAppsManager();
+        apps->SetLastStartUpTs(static_cast<int>(::time(nullptr)));
+        apps->ResetPopupFlags();
+        return m_iResult;
+    }
+    return -1;
+}
+
+bool CStartupTask::PostOrFail(server::CQVServerCommunicatorPtr communicator, int retries)
+{
+    if (retries >= 0)
+        communicator->SetRetryCount(retries);
+    communicator->Post();
+    server::CQVServerDataPtr data = communicator->GetServerData();
+    if (!data.isNull() && data->GetSuc())
+        return true;
+    m_iErrCode = eERR_SERVER;
+    m_spErrSC = communicator;
+    return false;
+}
+
+bool CStartupTask::InitGame()
+{
+    Print("CStartupTask::InitGame");
+    Poco::SharedPtr<manager::CAppsManager> apps = m_spCoreManagerGroup->GetAppsManager();
+    apps->SendInstallTrack();
+    apps->SendLaunchTrack();
+
+    server::CQVServerCommunicatorPtr communicator =
+        m_spCoreManagerGroup->GetGeneralAPI()->GetClientInfo(0, apps->GetAppsVersion());
+    if (!PostOrFail(communicator, 0))
+        return false;
+    server::CQVServerDataPtr data = communicator->GetServerData();
+    auto clientInfo = FindQuery<storage::CGetInfoClientInfo>(data);
+    if (!clientInfo.isNull())
+    {
+        m_iUpdateFlag = clientInfo->GetUpdateFlag();
+        m_strAppStoreLink = clientInfo->GetAppStoreLink();
+    }
+    if (m_iUpdateFlag == 1)
+    {
+        Print("Need Force Update . ");
+        m_iErrCode = eERR_UPDATE_REQUIRED;
+        return false;
+    }
+    if (m_iUpdateFlag == 2)
+    {
+        apps->SetPopOptionalUpdate(true);
+        apps->SetAppStoreLink(m_strAppStoreLink);
+    }
+    m_iServerDataVer = data->GetDataVer();
+    m_iServerItemVer = data->GetItemVer();
+    apps->SetServerDataVer(m_iServerDataVer);
+    return InitDB(true);
+}
+
+bool CStartupTask::InitDB(bool force)
+{
+    if (force)
+    {
+        m_bUpdateStaticData = true;
+        m_bUpdateItemData = true;
+    }
+    return true;
+}
+
+bool CStartupTask::CreateGameDB()
+{
+    return true;
+}
+
+bool CStartupTask::UpdateStaticData()
+{
+    Print("CStartupTask::UpdateStaticData");
+    server::CQVServerCommunicatorPtr communicator = m_spCoreManagerGroup->GetGeneralAPI()->GetStaticData(
+        0, m_bUpdateStaticData, m_bUpdateItemData, GetSupportedGambleIds());
+    if (!PostOrFail(communicator, 0))
+        return false;
+    Poco::SharedPtr<IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
+    if (m_bUpdateStaticData)
+        store->SetInt(QVFramework::eUSERDEFAULT_STATIC_DATA_VERSION, m_iServerDataVer);
+    if (m_bUpdateItemData)
+        store->SetInt(QVFramework::eUSERDEFAULT_ITEM_DATA_VERSION, m_iServerItemVer);
+    return true;
+}
+
+bool CStartupTask::Register()
+{
+    Print("CStartupTask::Login");
+    Poco::SharedPtr<IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
+    std::string token;
+    store->GetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+    if (!token.empty())
+    {
+        long long pid = 0;
+        store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, pid);
+        QV_LOG_DEBUG("CStartupTask::Register; pid=%s", std::to_string(pid).c_str());
+        Print("User Already Registered. Skip Register");
+        return true;
+    }
+
+    server::CQVServerCommunicatorPtr communicator = m_spCoreManagerGroup->GetUserAPI()->Register(0, false);
+    if (!PostOrFail(communicator, 0))
+    {
+        QV_LOG_DEBUG("Login Fail");
+        return false;
+    }
+    Poco::SharedPtr<storage::CActionUserLogin> login =
+        communicator->GetServerData()->GetAction().cast<storage::CActionUserLogin>();
+    if (login.isNull() || login->GetToken().empty())
+    {
+        // A success without a token would leave the device signed in as nobody.
+        QV_LOG_DEBUG("Login Fail");
+        m_iErrCode = eERR_SERVER;
+        m_spErrSC = communicator;
+        return false;
+    }
+    m_bIsActNew = login->GetNew();
+    // Player ids are 64-bit end to end.
+    store->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, login->GetPid());
+    store->SetString(QVFramework::eUSERDEFAULT_TOKEN, login->GetToken());
+    m_spCoreManagerGroup->GetAppsManager()->UpdateAndroidNotificationToken(false);
+    QV_LOG_DEBUG("CStartupTask::Register; pid=%s", std::to_string(login->GetPid()).c_str());
+    QV_LOG_DEBUG("CStartupTask::Register; OpenUDID=%s", login->GetOpenUDID().c_str());
+    QV_LOG_DEBUG("CStartupTask::Register; strOpenUDID=%s",
+                 utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID().c_str());
+    QV_LOG_DEBUG("Login Success");
+    return true;
+}
+
+bool CStartupTask::SendAPN()
+{
+    Print("CStartupTask::SendAPN");
+    std::string pushToken;
+    m_spCoreManagerGroup->GetUserDefault()->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, pushToken);
+    if (pushToken.empty())
+        return true;
+    // The notification setting the player chose, on when never set.
+    int notification = 1;
+    m_spCoreManagerGroup->GetUserDefault()->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, notification);
+    server::CQVServerCommunicatorPtr communicator = m_spCoreManagerGroup->GetUserAPI()->UpdateGcmdt(
+        eOP_UPDATE_GCMDT_USER_STARTUP, pushToken, notification, false, false);
+    communicator->Post();
+    server::CQVServerDataPtr data = communicator->GetServerData();
+    if (!data.isNull() && data->GetSuc())
+        QV_LOG_DEBUG("SendAPN Success");
+    else
+        QV_LOG_DEBUG("SendAPN Fail");
+    return true;
+}
+
+bool CStartupTask::GetUserInfo()
+{
+    Print("CStartupTask::GetUserInfo");
+    Poco::SharedPtr<IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
+    long long pid = 0;
+    store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, pid);
+
+    server::CQVServerCommunicatorPtr communicator = m_spCoreManagerGroup->GetUserAPI()->UpdateUserInfo(0, false);
+    server::CQVServerDataPtr data = communicator->GetServerData();
+    Poco::SharedPtr<server::CQVServerDataGetInfo> passcode(new storage::CGetInfoUserPasscode());
+    Poco::SharedPtr<server::CQVServerDataGetInfo> upsell(new storage::CGetInfoIAPUpsellList(1));
+    Poco::SharedPtr<server::CQVServerDataGetInfo> stats(new storage::CGetInfoUserStatList(GetSupportedGambleIds(), pid));
+    Poco::SharedPtr<server::CQVServerDataGetInfo> incentive(
+        new storage::CGetInfoIncentiveInfo(storage::CGetInfoIncentiveInfo::eTYPE_FB_LINK));
+    Poco::SharedPtr<server::CQVServerDataGetInfo> freeGifts(new storage::CGetInfoFreeGiftList());
+    data->AddGetInfo(passcode);
+    data->AddGetInfo(upsell);
+    data->AddGetInfo(stats);
+    data->AddGetInfo(incentive);
+    data->AddGetInfo(freeGifts);
+    if (!PostOrFail(communicator, 0))
+    {
+        Print("GetUserInfo Fail");
+        return false;
+    }
+
+    if (auto upsellList = upsell.cast<storage::CGetInfoIAPUpsellList>())
+        m_spCoreManagerGroup->GetIAPManager()->UpdateIAPUpsellList(upsellList->GetType(), upsellList->GetIAPUpsellList());
+    if (auto statList = stats.cast<storage::CGetInfoUserStatList>())
+        m_spCoreManagerGroup->GetPlayerManager()->UpdateLocalUserStatList(statList->GetJResponse());
+    if (auto info = incentive.cast<storage::CGetInfoIncentiveInfo>())
+    {
+        if (!info->GetIncentiveInfo().isNull() && !info->GetIncentiveInfo()->GetReward().isNull())
+            m_llLinkFbIncentive = info->GetIncentiveInfo()->GetReward()->GetChip();
+    }
+    m_spCoreManagerGroup->GetPlayerManager()->UpdateClaimBigMoneyData(0, 0);
+    m_spCoreManagerGroup->GetPlayerManager()->UpdateMainMenuAP(0, false);
+    if (auto gifts = freeGifts.cast<storage::CGetInfoFreeGiftList>())
+        m_spCoreManagerGroup->GetAppsManager()->SetFreeGiftIdList(gifts->GetFreeGiftList());
+    Print("GetUserInfo Success");
+    return true;
+}
+
+}} // namespace QVTemplate::task
