@@ -2,6 +2,7 @@
 
 #include "QVFramework/CQVUserDefault.h"
 #include "QVTemplate/server/CGeneralAPI.h"
+#include "QVTemplate/storage/CGameDataProcessor.h"
 #include "QVTemplate/server/CPaymentAPI.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/server/CUserAPI.h"
@@ -63,6 +64,7 @@ void StartupFixture::SetUp()
     group->SetUserAPI(new QVTemplate::server::CUserAPI());
     group->SetGeneralAPI(new QVTemplate::server::CGeneralAPI());
     group->SetPaymentAPI(new QVTemplate::server::CPaymentAPI());
+    group->SetGameDataProcessor(new QVTemplate::storage::CGameDataProcessor(dir + "/game.db"));
     apps = new QVTemplate::manager::CAppsManager(group, [this] { return now; });
     group->SetAppsManager(apps);
     iap = new QVTemplate::iap::CIAPManager();

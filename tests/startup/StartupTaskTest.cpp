@@ -3,8 +3,11 @@
 
 #include "QVTemplate/task/CStartupTask.h"
 #include "testserver/GameApiCall.h"
+#include "QVTemplate/storage/CGameDataProcessor.h"
+#include "QVTemplate/storage/CStaticDataProcessor.h"
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 
 using QVTemplate::task::CStartupTask;
@@ -107,6 +110,8 @@ TEST_F(StartupTaskTest, ColdStartRegistersGuestStoresVersionsAndLoadsUser)
     EXPECT_EQ(IntKey(QVFramework::eUSERDEFAULT_STATIC_DATA_VERSION), 41);
     EXPECT_EQ(IntKey(QVFramework::eUSERDEFAULT_ITEM_DATA_VERSION), 42);
     EXPECT_EQ(apps->GetServerDataVer(), 41);
+    QVTemplate::storage::CStaticDataProcessor staticData;
+    EXPECT_FALSE(staticData.GetRoolListJson().empty()) << "static.db holds the downloaded rooms";
 
     // The account data of the last step reached the managers.
     EXPECT_FALSE(iap->GetIAPUpsellListByType(1)->empty());
@@ -227,6 +232,28 @@ TEST_F(StartupTaskTest, FailedRequestsEndWithServerErrorAndKeepTheirCommunicator
         EXPECT_EQ(IntKey(QVFramework::eUSERDEFAULT_STATIC_DATA_VERSION) != -1, c.versionStored);
         EXPECT_EQ(CountQuery("user_passcode"), 0) << "the start stops at the first failed step";
     }
+}
+
+TEST_F(StartupTaskTest, GameDatabaseIsCreatedOnceAndItsFailureStopsTheStart)
+{
+    SkipTracking();
+    Start();
+    ASSERT_EQ(lastResult.code, 0);
+    bool created = false;
+    store->GetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, created);
+    EXPECT_TRUE(created);
+
+    // A game database that cannot be written: the first start on it fails with the local-store code.
+    store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, false);
+    std::ofstream(dir + "/blocker") << "a file where a directory should be";
+    group->SetGameDataProcessor(new QVTemplate::storage::CGameDataProcessor(dir + "/blocker/game.db"));
+    s_api->clearSeen();
+    Poco::AutoPtr<CStartupTask> task = Start();
+    EXPECT_EQ(lastResult.code, -1);
+    EXPECT_EQ(task->GetErrCode(), 3);
+    EXPECT_TRUE(task->GetErrSC().isNull());
+    EXPECT_NE(printed.find("Create Game DB Table Fail!"), std::string::npos);
+    EXPECT_EQ(CountQuery("lvl_list"), 0) << "nothing is downloaded after a failed store";
 }
 
 TEST_F(StartupTaskTest, PushTokenIsSentWithTheChosenSettingAndNeverStopsTheStart)

@@ -23,6 +23,10 @@
 #include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/server/CChatAPI.h"
 #include "QVTemplate/server/CGeneralAPI.h"
+#include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CGeneralManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/server/CInGameAPI.h"
 #include "QVTemplate/server/CItemAPI.h"
 #include "QVTemplate/server/CMiniGameAPI.h"
@@ -114,7 +118,7 @@ bool CCore::GetIsInitialized()
 }
 
 CCore::CCore()
-    : m_pFbManager(nullptr), m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr), m_iRefCount(1)
+    : m_pFbManager(nullptr), m_pGeneralManager(nullptr), m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr), m_iRefCount(1)
 {
     utils::ISystemUtil* system = utils::CSystemUtilFactory::GetSystemUtils();
 
@@ -133,14 +137,18 @@ CCore::CCore()
     QV_LOG_DEBUG("CCore logger ready");
 
     m_spAccountManager = new CAccountManager;
+    m_spAppsManager = new CAppsManager(m_spCoreManagerGroup);
     g_pAccountManager.store(m_spAccountManager.get());
     server::CServerAPIRequest::SetSignedInUserSource(&SignedInUser);
     m_spMessageManager = new CMessageManager;
     // Native alert answers reach their listeners through the message manager.
     utils::CAndroidSystemUtil::GetInstance()->SetMessageManager(m_spMessageManager);
     m_spTaskManager = new task::CTaskManager;
+    m_pGeneralManager = new CGeneralManager(m_spCoreManagerGroup);
     m_pFbManager = new CFbManager;
+    m_spPlayerManager = new CPlayerManager(m_spCoreManagerGroup);
     m_spSettingsManager = new CSettingsManager;
+    m_spIAPManager = new iap::CIAPManager;
     m_spGiftManager = new CGiftManager;
     m_spMiniGameManager = new CMiniGameManager(m_spCoreManagerGroup);
     m_spGameInfoManager = new CGameInfoManager;
@@ -193,13 +201,16 @@ CCore::CCore()
     group.SetUserDefault(m_spUserDefault);
     group.SetQVLogger(m_pQVLogger);
     group.SetAccountManager(m_spAccountManager);
+    group.SetAppsManager(m_spAppsManager);
     group.SetMessageManager(m_spMessageManager);
     group.SetPaymentAPI(m_spPaymentAPI);
     group.SetUserAPI(m_spUserAPI);
     group.SetGeneralAPI(m_spGeneralAPI);
+    group.SetIAPManager(m_spIAPManager);
     group.SetTaskManager(m_spTaskManager);
     group.SetGameDataProcessor(m_spGameDataProcessor);
     group.SetInGameAPI(m_spInGameAPI);
+    group.SetPlayerManager(m_spPlayerManager);
     group.SetGAManager(m_spGAManager);
     group.SetQVHttp(m_pQVHttp);
     group.SetXSEngine(m_spXSEngine);
@@ -218,6 +229,8 @@ CCore::~CCore()
     delete m_pSocietyAPI;
     if (m_pFbManager)
         m_pFbManager->release();
+    if (m_pGeneralManager)
+        m_pGeneralManager->release();
 }
 
 int CCore::duplicate()
@@ -385,6 +398,10 @@ QV_CORE_GETTERS(Poco::SharedPtr<CMessageManager>, MessageManager, m_spMessageMan
 QV_CORE_GETTERS(Poco::SharedPtr<task::CTaskManager>, TaskManager, m_spTaskManager)
 QV_CORE_GETTERS(CFbManager*, FbManager, m_pFbManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CSettingsManager>, SettingsManager, m_spSettingsManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CAppsManager>, AppsManager, m_spAppsManager)
+QV_CORE_GETTERS(CGeneralManager*, GeneralManager, m_pGeneralManager)
+QV_CORE_GETTERS(Poco::AutoPtr<CPlayerManager>, PlayerManager, m_spPlayerManager)
+QV_CORE_GETTERS(Poco::SharedPtr<iap::CIAPManager>, IAPManager, m_spIAPManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CGiftManager>, GiftManager, m_spGiftManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CGameInfoManager>, GameInfoManager, m_spGameInfoManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CMiniGameManager>, MiniGameManager, m_spMiniGameManager)

@@ -24,6 +24,14 @@ class CGameDataProcessor;
 
 namespace QVTemplate
 {
+namespace iap
+{
+class CIAPManager;
+}
+} // namespace QVTemplate
+
+namespace QVTemplate
+{
 namespace task
 {
 class CTaskManager;
@@ -56,6 +64,9 @@ class CMessageManager;
 class CFbManager;
 class CSettingsManager;
 class CGiftManager;
+class CAppsManager;
+class CGeneralManager;
+class CPlayerManager;
 class CGameInfoManager;
 class CMiniGameManager;
 class CChatroomManager;
@@ -98,6 +109,14 @@ public:
     virtual CFbManager* GetFbManager();
     virtual Poco::SharedPtr<CSettingsManager> GetSettingsManager() const;
     virtual Poco::SharedPtr<CSettingsManager> GetSettingsManager();
+    virtual Poco::SharedPtr<CAppsManager> GetAppsManager() const;
+    virtual Poco::SharedPtr<CAppsManager> GetAppsManager();
+    virtual CGeneralManager* GetGeneralManager() const;
+    virtual CGeneralManager* GetGeneralManager();
+    virtual Poco::AutoPtr<CPlayerManager> GetPlayerManager() const;
+    virtual Poco::AutoPtr<CPlayerManager> GetPlayerManager();
+    virtual Poco::SharedPtr<iap::CIAPManager> GetIAPManager() const;
+    virtual Poco::SharedPtr<iap::CIAPManager> GetIAPManager();
     virtual Poco::SharedPtr<CGiftManager> GetGiftManager() const;
     virtual Poco::SharedPtr<CGiftManager> GetGiftManager();
     virtual Poco::SharedPtr<CGameInfoManager> GetGameInfoManager() const;
@@ -185,6 +204,10 @@ private:
     Poco::SharedPtr<task::CTaskManager> m_spTaskManager;
     Poco::SharedPtr<CSettingsManager> m_spSettingsManager;
     Poco::SharedPtr<CGiftManager> m_spGiftManager;
+    Poco::SharedPtr<CAppsManager> m_spAppsManager;
+    CGeneralManager* m_pGeneralManager;
+    Poco::AutoPtr<CPlayerManager> m_spPlayerManager;
+    Poco::SharedPtr<iap::CIAPManager> m_spIAPManager;
     Poco::SharedPtr<CMiniGameManager> m_spMiniGameManager;
     Poco::SharedPtr<CGameInfoManager> m_spGameInfoManager;
     Poco::SharedPtr<CChatroomManager> m_spChatroomManager;

@@ -2,7 +2,25 @@
 
 #include "QVFramework/IQVUserDefault.h"
 #include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/CQVShopFactory.h"
+#include "QVFramework/IQVShop.h"
 #include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/storage/CAccountInfo.h"
+#include "QVTemplate/storage/CGameDataProcessor.h"
+#include "QVTemplate/storage/CGetInfoItemList.h"
+#include "QVTemplate/storage/CGetInfoLvlList.h"
+#include "QVTemplate/storage/CGetInfoMiniGame1Info.h"
+#include "QVTemplate/storage/CGetInfoMiniGame2Info.h"
+#include "QVTemplate/storage/CGetInfoMiniGame3Info.h"
+#include "QVTemplate/storage/CGetInfoRoomList.h"
+#include "QVTemplate/storage/CGetInfoShopItemList.h"
+#include "QVTemplate/storage/CGetInfoSuggestGiftList.h"
+#include "QVTemplate/storage/CGetInfoTrophyList.h"
+#include "QVTemplate/storage/CGetInfoVipList.h"
+#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "app/Config.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/server/CGeneralAPI.h"
@@ -20,6 +38,7 @@
 #include <Poco/Mutex.h>
 
 #include <ctime>
+#include <sstream>
 #include <iostream>
 
 using QVFramework::IQVUserDefault;
@@ -32,7 +51,13 @@ const int eOP_STARTUP_TASK = 3;
 const int eOP_UPDATE_GCMDT_USER_STARTUP = 30;
 
 Poco::FastMutex s_gambleMutex;
-std::vector<int> s_gambleIds{1, 2};
+std::vector<int> s_gambleIds;
+bool s_gambleIdsSet = false;
+
+QVFramework::IQVShop* Shop()
+{
+    return QVFramework::CQVShopFactory::GetInstance(static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop));
+}
 
 template <class Q>
 using QueryPtr = Poco::SharedPtr<Q, Poco::ReferenceCounter, Poco::ReleasePolicy<server::CQVServerDataGetInfo>>;
@@ -45,6 +70,13 @@ QueryPtr<Q> FindQuery(server::CQVServerDataPtr data)
     auto& queries = data->GetGetInfoMap();
     auto found = queries.find(Q::NAME);
     return found == queries.end() ? QueryPtr<Q>() : found->second.template cast<Q>();
+}
+
+// One store call on a query's result; a missing result counts as a failed store.
+template <class Q, class F>
+int Store(QueryPtr<Q> query, F insert)
+{
+    return query.isNull() ? -1 : insert(*query);
 }
 
 void Print(const char* line)
@@ -75,12 +107,18 @@ void CStartupTask::SetSupportedGambleIds(const std::vector<int>& ids)
 {
     Poco::FastMutex::ScopedLock lock(s_gambleMutex);
     s_gambleIds = ids;
+    s_gambleIdsSet = true;
 }
 
 std::vector<int> CStartupTask::GetSupportedGambleIds()
 {
-    Poco::FastMutex::ScopedLock lock(s_gambleMutex);
-    return s_gambleIds;
+    {
+        Poco::FastMutex::ScopedLock lock(s_gambleMutex);
+        if (s_gambleIdsSet)
+            return s_gambleIds;
+    }
+    Poco::AutoPtr<manager::CCore> core = manager::CCore::GetExisting();
+    return core.isNull() ? std::vector<int>{Config::s_iGambleId} : core->GetSupportedGambleIdList();
 }
 
 int CStartupTask::Run()
@@ -150,11 +188,31 @@ bool CStartupTask::InitDB(bool force)
         m_bUpdateStaticData = true;
         m_bUpdateItemData = true;
     }
+    storage::CStaticDataProcessor staticData;
+    if (staticData.CreateTables(m_bUpdateStaticData, m_bUpdateItemData) < 0)
+    {
+        Print("Create Static Data Table Fail!");
+        m_iErrCode = eERR_LOCAL_DB;
+        return false;
+    }
     return true;
 }
 
 bool CStartupTask::CreateGameDB()
 {
+    Poco::SharedPtr<IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
+    bool created = false;
+    store->GetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, created);
+    if (created)
+        return true;
+    Poco::SharedPtr<storage::CGameDataProcessor> gameData = m_spCoreManagerGroup->GetGameDataProcessor();
+    if (gameData.isNull() || gameData->CreateTables() < 0)
+    {
+        Print("Create Game DB Table Fail!");
+        m_iErrCode = eERR_LOCAL_DB;
+        return false;
+    }
+    store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, true);
     return true;
 }
 
@@ -166,10 +224,48 @@ bool CStartupTask::UpdateStaticData()
     if (!PostOrFail(communicator, 0))
         return false;
     Poco::SharedPtr<IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
+    server::CQVServerDataPtr data = communicator->GetServerData();
+    storage::CStaticDataProcessor staticData;
     if (m_bUpdateStaticData)
+    {
+        int sum = 0;
+        auto rooms = FindQuery<storage::CGetInfoRoomList>(data);
+        if (rooms.isNull())
+            sum += -1;
+        else
+        {
+            std::ostringstream text;
+            text << rooms->GetResponse();
+            sum += staticData.InsertRoomList(text.str());
+        }
+        sum += Store(FindQuery<storage::CGetInfoMiniGame1Info>(data), [&](storage::CGetInfoMiniGame1Info& q) { return staticData.InsertMiniGame(q.GetMiniGameList()); });
+        sum += Store(FindQuery<storage::CGetInfoMiniGame2Info>(data), [&](storage::CGetInfoMiniGame2Info& q) { return staticData.InsertMiniGame(q.GetMiniGameList()); });
+        sum += Store(FindQuery<storage::CGetInfoMiniGame3Info>(data), [&](storage::CGetInfoMiniGame3Info& q) { return staticData.InsertMiniGame(q.GetMiniGameList()); });
+        sum += Store(FindQuery<storage::CGetInfoLvlList>(data), [&](storage::CGetInfoLvlList& q) { return staticData.InsertLevelList(q.GetLevelList()); });
+        sum += Store(FindQuery<storage::CGetInfoVipList>(data), [&](storage::CGetInfoVipList& q) { return staticData.InsertVipList(q.GetVipList()); });
+        sum += Store(FindQuery<storage::CGetInfoTrophyList>(data), [&](storage::CGetInfoTrophyList& q) { return staticData.InsertTrophyList(q.GetTrophyList()); });
+        if (sum < 0)
+        {
+            Print("Insert Data Fail! Return code < Success");
+            m_iErrCode = eERR_LOCAL_DB;
+            return false;
+        }
         store->SetInt(QVFramework::eUSERDEFAULT_STATIC_DATA_VERSION, m_iServerDataVer);
+    }
     if (m_bUpdateItemData)
+    {
+        int sum = 0;
+        sum += Store(FindQuery<storage::CGetInfoItemList>(data), [&](storage::CGetInfoItemList& q) { return staticData.InsertItemList(q.GetItemList()); });
+        sum += Store(FindQuery<storage::CGetInfoShopItemList>(data), [&](storage::CGetInfoShopItemList& q) { return staticData.InsertShopItemList(q.GetItemCateList()); });
+        sum += Store(FindQuery<storage::CGetInfoSuggestGiftList>(data), [&](storage::CGetInfoSuggestGiftList& q) { return staticData.InsertSuggestGiftList(q.GetSuggestGiftList()); });
+        if (sum < 0)
+        {
+            Print("Insert Item Fail! Return code < Success");
+            m_iErrCode = eERR_LOCAL_DB;
+            return false;
+        }
         store->SetInt(QVFramework::eUSERDEFAULT_ITEM_DATA_VERSION, m_iServerItemVer);
+    }
     return true;
 }
 
@@ -184,6 +280,8 @@ bool CStartupTask::Register()
         long long pid = 0;
         store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, pid);
         QV_LOG_DEBUG("CStartupTask::Register; pid=%s", std::to_string(pid).c_str());
+        Shop()->SetToken(token);
+        Shop()->SetUserId(std::to_string(pid));
         Print("User Already Registered. Skip Register");
         return true;
     }
@@ -208,11 +306,16 @@ bool CStartupTask::Register()
     // Player ids are 64-bit end to end.
     store->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, login->GetPid());
     store->SetString(QVFramework::eUSERDEFAULT_TOKEN, login->GetToken());
+    if (!m_spCoreManagerGroup->GetAccountManager().isNull())
+        m_spCoreManagerGroup->GetAccountManager()->GetAccInfo()->SetToken(login->GetToken());
     m_spCoreManagerGroup->GetAppsManager()->UpdateAndroidNotificationToken(false);
     QV_LOG_DEBUG("CStartupTask::Register; pid=%s", std::to_string(login->GetPid()).c_str());
     QV_LOG_DEBUG("CStartupTask::Register; OpenUDID=%s", login->GetOpenUDID().c_str());
-    QV_LOG_DEBUG("CStartupTask::Register; strOpenUDID=%s",
-                 utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID().c_str());
+    const std::string openUdid = utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID();
+    Shop()->SetToken(login->GetToken());
+    Shop()->SetUserId(std::to_string(login->GetPid()));
+    Shop()->SetOpenUdid(openUdid);
+    QV_LOG_DEBUG("CStartupTask::Register; strOpenUDID=%s", openUdid.c_str());
     QV_LOG_DEBUG("Login Success");
     return true;
 }
@@ -228,7 +331,7 @@ bool CStartupTask::SendAPN()
     int notification = 1;
     m_spCoreManagerGroup->GetUserDefault()->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, notification);
     server::CQVServerCommunicatorPtr communicator = m_spCoreManagerGroup->GetUserAPI()->UpdateGcmdt(
-        eOP_UPDATE_GCMDT_USER_STARTUP, pushToken, notification, false, false);
+        eOP_UPDATE_GCMDT_USER_STARTUP, pushToken, notification, Config::s_bIsAmazon, false);
     communicator->Post();
     server::CQVServerDataPtr data = communicator->GetServerData();
     if (!data.isNull() && data->GetSuc())
@@ -264,6 +367,11 @@ bool CStartupTask::GetUserInfo()
         return false;
     }
 
+    if (auto code = passcode.cast<storage::CGetInfoUserPasscode>())
+    {
+        if (!m_spCoreManagerGroup->GetAccountManager().isNull())
+            m_spCoreManagerGroup->GetAccountManager()->GetAccInfo()->SetPasscode(code->GetUserPasscode());
+    }
     if (auto upsellList = upsell.cast<storage::CGetInfoIAPUpsellList>())
         m_spCoreManagerGroup->GetIAPManager()->UpdateIAPUpsellList(upsellList->GetType(), upsellList->GetIAPUpsellList());
     if (auto statList = stats.cast<storage::CGetInfoUserStatList>())
