@@ -1,0 +1,167 @@
+#include "demo/DemoJvm.h"
+
+#include <jni.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace demo {
+namespace {
+
+JavaVM* g_vm = nullptr;
+jobject g_loader = nullptr;
+jclass g_nativeLoader = nullptr;
+std::function<int()> g_body;
+
+std::string EnvOr(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+jint JNICALL RunNative(JNIEnv*, jclass)
+{
+    return g_body ? g_body() : 1;
+}
+
+bool Failed(JNIEnv* env, std::string& error, const std::string& what)
+{
+    if (env->ExceptionCheck())
+    {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    error = what;
+    return false;
+}
+
+jobject MakeClassLoader(JNIEnv* env, const std::string& jar)
+{
+    auto bad = [env](const void* p) { return !p || env->ExceptionCheck(); };
+    jclass fileCls = env->FindClass("java/io/File");
+    if (bad(fileCls)) return nullptr;
+    jclass uriCls = env->FindClass("java/net/URI");
+    if (bad(uriCls)) return nullptr;
+    jclass urlCls = env->FindClass("java/net/URL");
+    if (bad(urlCls)) return nullptr;
+    jclass loaderCls = env->FindClass("java/net/URLClassLoader");
+    if (bad(loaderCls)) return nullptr;
+    jclass baseCls = env->FindClass("java/lang/ClassLoader");
+    if (bad(baseCls)) return nullptr;
+    jstring path = env->NewStringUTF(jar.c_str());
+    if (bad(path)) return nullptr;
+    jmethodID fileInit = env->GetMethodID(fileCls, "<init>", "(Ljava/lang/String;)V");
+    if (bad(fileInit)) return nullptr;
+    jobject file = env->NewObject(fileCls, fileInit, path);
+    if (bad(file)) return nullptr;
+    jmethodID toURI = env->GetMethodID(fileCls, "toURI", "()Ljava/net/URI;");
+    if (bad(toURI)) return nullptr;
+    jobject uri = env->CallObjectMethod(file, toURI);
+    if (bad(uri)) return nullptr;
+    jmethodID toURL = env->GetMethodID(uriCls, "toURL", "()Ljava/net/URL;");
+    if (bad(toURL)) return nullptr;
+    jobject url = env->CallObjectMethod(uri, toURL);
+    if (bad(url)) return nullptr;
+    jobjectArray urls = env->NewObjectArray(1, urlCls, url);
+    if (bad(urls)) return nullptr;
+    jmethodID platform = env->GetStaticMethodID(baseCls, "getPlatformClassLoader", "()Ljava/lang/ClassLoader;");
+    if (bad(platform)) return nullptr;
+    jobject parent = env->CallStaticObjectMethod(baseCls, platform);
+    if (bad(parent)) return nullptr;
+    jmethodID init = env->GetMethodID(loaderCls, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V");
+    if (bad(init)) return nullptr;
+    jobject loader = env->NewObject(loaderCls, init, urls, parent);
+    if (bad(loader)) return nullptr;
+    return env->NewGlobalRef(loader);
+}
+
+jclass LoadClass(JNIEnv* env, const char* dotted)
+{
+    jclass loaderCls = env->GetObjectClass(g_loader);
+    jmethodID loadClass = env->GetMethodID(loaderCls, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    if (!loadClass || env->ExceptionCheck())
+        return nullptr;
+    jstring name = env->NewStringUTF(dotted);
+    jobject cls = env->CallObjectMethod(g_loader, loadClass, name);
+    if (!cls || env->ExceptionCheck())
+        return nullptr;
+    return static_cast<jclass>(env->NewGlobalRef(cls));
+}
+
+} // namespace
+
+bool BootJvm(const std::string& dataDir, std::string& error)
+{
+    if (g_vm)
+        return true;
+    const std::string noClasses = dataDir + "/no-classes";
+    std::filesystem::create_directories(noClasses);
+    const std::string jar = EnvOr("FELTHAVEN_JAVA_JAR", FELTHAVEN_DEMO_JAR);
+    const std::string lib = EnvOr("FELTHAVEN_LIB", FELTHAVEN_DEMO_LIB);
+    const std::string assets = EnvOr("FELTHAVEN_ASSETS", FELTHAVEN_DEMO_ASSETS);
+    std::vector<std::string> texts = {
+        "-Djava.class.path=" + noClasses, "-Dfelthaven.datadir=" + dataDir, "-Dfelthaven.assets=" + assets,
+        "-Xmx256m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
+    };
+    std::vector<JavaVMOption> options(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        options[i].optionString = const_cast<char*>(texts[i].c_str());
+        options[i].extraInfo = nullptr;
+    }
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+    {
+        g_vm = nullptr;
+        error = "JNI_CreateJavaVM failed";
+        return false;
+    }
+    g_loader = MakeClassLoader(env, jar);
+    if (!g_loader)
+        return Failed(env, error, "cannot make the class loader for " + jar);
+    g_nativeLoader = LoadClass(env, "felthaven.harness.NativeLoader");
+    if (!g_nativeLoader)
+        return Failed(env, error, "the loader class is not in " + jar);
+    JNINativeMethod run{const_cast<char*>("runNative"), const_cast<char*>("()I"), reinterpret_cast<void*>(&RunNative)};
+    if (env->RegisterNatives(g_nativeLoader, &run, 1) != JNI_OK)
+        return Failed(env, error, "cannot bind the loader's native entry");
+    jmethodID load = env->GetStaticMethodID(g_nativeLoader, "load", "(Ljava/lang/String;)V");
+    if (!load || env->ExceptionCheck())
+        return Failed(env, error, "the loader's load entry is missing");
+    jstring libPath = env->NewStringUTF(lib.c_str());
+    env->CallStaticVoidMethod(g_nativeLoader, load, libPath);
+    if (env->ExceptionCheck())
+        return Failed(env, error, "System.load of " + lib + " failed");
+    return true;
+}
+
+int RunInJavaFrame(const std::function<int()>& body)
+{
+    g_body = body;
+    void* raw = nullptr;
+    if (!g_vm || g_vm->GetEnv(&raw, JNI_VERSION_1_8) != JNI_OK)
+        return 1;
+    JNIEnv* env = static_cast<JNIEnv*>(raw);
+    jmethodID run = env->GetStaticMethodID(g_nativeLoader, "run", "()I");
+    if (!run || env->ExceptionCheck())
+    {
+        env->ExceptionClear();
+        return 1;
+    }
+    jint rc = env->CallStaticIntMethod(g_nativeLoader, run);
+    if (env->ExceptionCheck())
+    {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        return 1;
+    }
+    return rc;
+}
+
+} // namespace demo

@@ -1,0 +1,15 @@
+#pragma once
+// The embedded JVM of the demo, started the way the app starts: the stand-in classes through a
+// class loader of their own, libfelthaven.so loaded by a Java loader class so JNI_OnLoad runs
+// on a Java thread, and the demo's body run from inside a Java frame of that loader.
+#include <functional>
+#include <string>
+
+namespace demo {
+
+// Boots the JVM with the stand-ins' data directory; false with a reason when it cannot.
+bool BootJvm(const std::string& dataDir, std::string& error);
+// Runs the body inside the Java frame; its result is returned.
+int RunInJavaFrame(const std::function<int()>& body);
+
+} // namespace demo

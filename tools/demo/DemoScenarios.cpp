@@ -1,0 +1,327 @@
+#include "demo/DemoScenarios.h"
+
+#include "QVFramework/IQVUserDefault.h"
+#include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CGameDataProcessor.h"
+#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/task/CStartupTask.h"
+#include "QVTemplate/task/CTaskManager.h"
+#include "QVTemplate/task/ITaskHandler.h"
+#include "engine/Director.h"
+#include "testserver/GameApi.h"
+#include "testserver/GameApiWorld.h"
+#include "testserver/GameWorld.h"
+#include "testserver/TestServer.h"
+
+#include <json/json.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+using QVTemplate::manager::CCore;
+using QVTemplate::task::CStartupTask;
+
+namespace demo {
+namespace {
+
+class StartupHandler : public QVTemplate::task::ITaskHandler
+{
+public:
+    void OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr) override
+    {
+        done = true;
+        result = code;
+        op = operation;
+    }
+    bool done = false;
+    int result = 0;
+    int op = 0;
+};
+
+const char* ErrText(int code)
+{
+    switch (code)
+    {
+    case 0:
+        return "none";
+    case 1:
+        return "update required";
+    case 2:
+        return "server or connection failed";
+    case 3:
+        return "local database failed";
+    default:
+        return "?";
+    }
+}
+
+// Drives the render thread at 60 Hz of real time until the start-up reports (bounded).
+Poco::AutoPtr<CStartupTask> RunStartup(const Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>& group,
+                                       StartupHandler& handler)
+{
+    handler = StartupHandler();
+    Poco::AutoPtr<CStartupTask> task(new CStartupTask(QVTemplate::task::CAbstractTask::GenerateTaskId(), group, &handler));
+    group->GetTaskManager()->AddTask(QVTemplate::task::CAbstractTaskPtr(task.get(), true));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!handler.done && std::chrono::steady_clock::now() < end)
+    {
+        engine::Director::getInstance()->advance(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return task;
+}
+
+// What the client sent, as the server saw it: commands and query names, never values.
+void PrintRequests(testserver::GameApi& api)
+{
+    for (const testserver::GameApi::Seen& s : api.seen())
+    {
+        std::string what = s.command.empty() ? std::string() : s.command;
+        auto found = s.fields.find("getinfo");
+        if (found != s.fields.end())
+        {
+            Json::Value getinfo;
+            Json::Reader().parse(found->second, getinfo);
+            if (getinfo.isObject() && !getinfo.empty())
+            {
+                std::string names;
+                for (const std::string& n : getinfo.getMemberNames())
+                    names += (names.empty() ? "" : ",") + n;
+                what += (what.empty() ? "" : " + ") + std::string("getinfo[") + names + "]";
+            }
+        }
+        std::cout << "    client -> server: " << what << (s.checksumOk ? "" : "  (checksum refused)") << std::endl;
+    }
+}
+
+void PrintOutcome(const Poco::AutoPtr<CStartupTask>& task, const StartupHandler& handler,
+                  QVFramework::IQVUserDefault& store)
+{
+    long long pid = 0;
+    std::string token;
+    int dataVer = -1;
+    int itemVer = -1;
+    store.GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, pid);
+    store.GetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+    store.GetInt(QVFramework::eUSERDEFAULT_STATIC_DATA_VERSION, dataVer);
+    store.GetInt(QVFramework::eUSERDEFAULT_ITEM_DATA_VERSION, itemVer);
+    std::cout << "    client got: " << (handler.done ? "" : "NO COMPLETION, ") << "result " << handler.result
+              << ", operation " << handler.op << ", error code " << task->GetErrCode() << " ("
+              << ErrText(task->GetErrCode()) << ")" << ", update flag " << task->GetUpdateFlag()
+              << ", new account " << (task->GetIsActNew() ? "yes" : "no") << std::endl;
+    std::cout << "    stored: player id " << pid << ", login token " << (token.empty() ? "none" : "present (")
+              << (token.empty() ? "" : std::to_string(token.size()) + " chars, not shown)") << ", static data version "
+              << dataVer << ", item data version " << itemVer << std::endl;
+    if (!task->GetErrSC().isNull() && !task->GetErrSC()->GetServerData().isNull())
+        std::cout << "    failed request kept for the error popup: operation " << task->GetErrSC()->GetOperation()
+                  << ", suc " << task->GetErrSC()->GetServerData()->GetSuc() << ", err_code "
+                  << task->GetErrSC()->GetServerData()->GetErrorCode() << std::endl;
+}
+
+void PrintUser(CCore& core)
+{
+    QVTemplate::storage::CStaticDataProcessor staticData;
+    const Json::Value rooms = staticData.GetRoolListJson();
+    std::cout << "    static.db: room list of " << rooms.size() << " gamble group(s) stored" << std::endl;
+    auto upsell = core.GetIAPManager()->GetIAPUpsellListByType(1);
+    std::cout << "    store manager: " << upsell->size() << " upsell product id(s) of type 1" << std::endl;
+    std::cout << "    apps manager: " << core.GetAppsManager()->GetFreeGiftIdList().size()
+              << " free gift id(s), optional update offered: "
+              << (core.GetAppsManager()->GetPopOptionalUpdate() ? "yes" : "no") << std::endl;
+    auto user = core.GetAccountManager()->GetCurrentUser();
+    if (!user.isNull())
+        std::cout << "    user loaded: name length " << user->GetName().size() << ", chips " << user->GetChip()
+                  << ", level " << user->GetLvl() << std::endl;
+}
+
+} // namespace
+
+int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
+{
+    Poco::AutoPtr<CCore> core = CCore::GetInstance();
+    std::cout << "demo: core created (managers, request builders, UserDefault.db, static.db, game.db in "
+              << cacheDir << ")" << std::endl;
+    Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group = core->GetCoreManagerGroup();
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = core->GetUserDefault();
+    StartupHandler handler;
+    core->GetMessageManager()->RegTaskHandler(&handler);
+    int failures = 0;
+
+    auto scenario = [&](const char* title, int expectedErr, const std::function<void()>& before,
+                        const std::function<void()>& after, Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> g) {
+        std::cout << "\n== " << title << std::endl;
+        s.api->clearSeen();
+        before();
+        Poco::AutoPtr<CStartupTask> task = RunStartup(g, handler);
+        PrintRequests(*s.api);
+        PrintOutcome(task, handler, *store);
+        after();
+        const bool ok = handler.done && task->GetErrCode() == expectedErr;
+        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        failures += ok ? 0 : 1;
+        return task;
+    };
+    auto nothing = [] {};
+
+    scenario("1. cold start: a new device registers a guest, fills static.db, stores the versions, loads the user",
+             0, nothing, nothing, group);
+    PrintUser(*core);
+
+    scenario("2. second start: the stored login token is reused, no log-in is sent", 0, nothing, nothing, group);
+
+    Json::Value savedClient;
+    scenario(
+        "3. the server demands an update", 1,
+        [&] {
+            std::lock_guard<std::recursive_mutex> lock(s.api->world().mutex());
+            savedClient = s.world->catalogue()["client"];
+            s.world->catalogue()["client"]["forced_below"] = "99.0";
+        },
+        [&] {
+            std::lock_guard<std::recursive_mutex> lock(s.api->world().mutex());
+            s.world->catalogue()["client"] = savedClient;
+        },
+        group);
+
+    scenario(
+        "4. the server refuses the first request", 2,
+        [&] {
+            testserver::GameApi::Misbehaviour m;
+            m.kind = testserver::GameApi::Misbehaviour::kFailure;
+            s.api->misbehave(m);
+        },
+        [&] { s.api->clearMisbehaviour(); }, group);
+
+    scenario(
+        "5. the connection drops in the middle of the client-info reply", 2,
+        [&] {
+            testserver::GameApi::Misbehaviour m;
+            m.kind = testserver::GameApi::Misbehaviour::kDrop;
+            s.api->misbehave(m);
+        },
+        [&] { s.api->clearMisbehaviour(); }, group);
+
+    // The same services, but a game database that cannot be created on this device.
+    Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> broken(new QVTemplate::storage::CCoreManagerGroup);
+    broken->SetUserDefault(group->GetUserDefault());
+    broken->SetAccountManager(group->GetAccountManager());
+    broken->SetAppsManager(group->GetAppsManager());
+    broken->SetMessageManager(group->GetMessageManager());
+    broken->SetPaymentAPI(group->GetPaymentAPI());
+    broken->SetUserAPI(group->GetUserAPI());
+    broken->SetGeneralAPI(group->GetGeneralAPI());
+    broken->SetIAPManager(group->GetIAPManager());
+    broken->SetTaskManager(group->GetTaskManager());
+    broken->SetPlayerManager(group->GetPlayerManager());
+    std::ofstream(cacheDir + "/not-a-directory") << "blocks the path below it";
+    broken->SetGameDataProcessor(new QVTemplate::storage::CGameDataProcessor(cacheDir + "/not-a-directory/game.db"));
+    scenario(
+        "6. the local game database cannot be created", 3,
+        [&] { store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, false); },
+        [&] { store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, true); }, broken);
+
+    std::cout << "\n== not shown in this version (their parts are not built yet):" << std::endl;
+    std::cout << "    - a push delivered through the JVM before the core exists, replayed once after" << std::endl;
+    std::cout << "    - a purchase through the shop stand-in refreshing the user and the product list" << std::endl;
+    std::cout << "    - the shop's code -203 reaching the caller as -50000" << std::endl;
+    std::cout << "\ndemo: " << (failures == 0 ? "every scenario ended as expected" : "SOME SCENARIOS FAILED")
+              << std::endl;
+    core->GetMessageManager()->UnRegTaskHandler(&handler);
+    return failures == 0 ? 0 : 1;
+}
+
+namespace {
+
+// CPU seconds of this process's threads, split into the test server's and everything else.
+void ThreadTimes(double& server, double& client)
+{
+    server = 0;
+    client = 0;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir)
+        return;
+    while (dirent* e = readdir(dir))
+    {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream in(std::string("/proc/self/task/") + e->d_name + "/stat");
+        std::string line;
+        std::getline(in, line);
+        const size_t open = line.find('(');
+        const size_t close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        const std::string name = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i)
+        {
+            if (i == 14)
+                utime = std::stoull(field);
+            if (i == 15)
+                stime = std::stoull(field);
+        }
+        const double seconds = static_cast<double>(utime + stime) / tick;
+        (name.rfind("testserver", 0) == 0 || name.rfind("TCPServer", 0) == 0 ? server : client) += seconds;
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+int RunBench(DemoServer& s, const std::string&, int rounds)
+{
+    Poco::AutoPtr<CCore> core = CCore::GetInstance();
+    Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group = core->GetCoreManagerGroup();
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = core->GetUserDefault();
+    StartupHandler handler;
+    core->GetMessageManager()->RegTaskHandler(&handler);
+    // Silence the task's own step lines while timing.
+    std::streambuf* saved = std::cout.rdbuf();
+    std::ostringstream sink;
+    double serverBefore = 0, clientBefore = 0;
+    int ok = 0;
+    ThreadTimes(serverBefore, clientBefore);
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+    {
+        // A cold start each round: no login, install and launch not yet reported.
+        store->SetString(QVFramework::eUSERDEFAULT_TOKEN, "");
+        store->SetBool(QVFramework::eUSERDEFAULT_INSTALL_TRACKED, false);
+        store->SetInt64(QVFramework::eUSERDEFAULT_LAST_LAUNCH_TRACK_TS, 0);
+        std::cout.rdbuf(sink.rdbuf());
+        Poco::AutoPtr<CStartupTask> task = RunStartup(group, handler);
+        std::cout.rdbuf(saved);
+        sink.str("");
+        ok += handler.done && task->GetErrCode() == 0 ? 1 : 0;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double serverAfter = 0, clientAfter = 0;
+    ThreadTimes(serverAfter, clientAfter);
+    core->GetMessageManager()->UnRegTaskHandler(&handler);
+    const double client = clientAfter - clientBefore;
+    const double server = serverAfter - serverBefore;
+    std::printf("bench: %d cold start(s), %d succeeded\n", rounds, ok);
+    std::printf("bench: client CPU %.2f ms per cold start (server threads %.2f ms, excluded; wall %.1f ms incl. 60 Hz "
+                "render pacing)\n",
+                1000.0 * client / rounds, 1000.0 * server / rounds, 1000.0 * wall / rounds);
+    (void)s;
+    return ok == rounds ? 0 : 1;
+}
+
+} // namespace demo
