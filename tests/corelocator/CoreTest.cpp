@@ -7,6 +7,7 @@
 
 #include "LocatorSupport.h"
 #include "QVFramework/CConsoleLogger.h"
+#include "QVFramework/CQVShopServerApiUtils.h"
 #include "QVFramework/CQVUserDefault.h"
 #include "QVFramework/QVLoggerUtil.h"
 #include "QVFramework/QVUtility.h"
@@ -28,6 +29,7 @@
 #include "QVTemplate/storage/CCoreManagerGroup.h"
 #include "QVTemplate/storage/CGameDataProcessor.h"
 #include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/utils/CSystemUtilFactory.h"
 #include "android/ConsoleLog.h"
 #include "app/Config.h"
 #include "engine/SoundEngine.h"
@@ -180,6 +182,19 @@ TEST_F(CoreLocator, GroupHandsOutTheCoresOwnObjects)
     EXPECT_TRUE(group->GetFbManager().isNull());
     EXPECT_TRUE(group->GetInGameManager().isNull());
     EXPECT_EQ(group->GetQVHttp(), QVFramework::Singleton<QVFramework::QVUtility>::Instance()->GetQVHttp());
+}
+
+TEST_F(CoreLocator, ShopIsGivenTheGameApiAddressUserAgentAndMode)
+{
+    using QVFramework::CQVShopServerApiUtils;
+    EXPECT_EQ(CQVShopServerApiUtils::GetServerApiScheme(), Config::s_strApiScheme);
+    EXPECT_EQ(CQVShopServerApiUtils::GetServerApiHost(), Config::s_strApiHost);
+    EXPECT_EQ(CQVShopServerApiUtils::GetServerApiPath(), "/api/dlv_api.php");
+    EXPECT_EQ(CQVShopServerApiUtils::GetUserAgent(),
+              utils::CSystemUtilFactory::GetSystemUtils()->GetUserAgent());
+    EXPECT_FALSE(CQVShopServerApiUtils::GetUserAgent().empty());
+    EXPECT_EQ(CQVShopServerApiUtils::GetGetInfo(), "");
+    EXPECT_EQ(CQVShopServerApiUtils::GetMode(), Config::s_iQVShopMode);
 }
 
 TEST_F(CoreLocator, SharedHttpClientIsStarted)

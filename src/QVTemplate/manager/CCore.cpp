@@ -5,6 +5,8 @@
 
 #include "QVFramework/CConsoleLogger.h"
 #include "QVFramework/CQVHttp.h"
+#include "QVFramework/CQVShopFactory.h"
+#include "QVFramework/CQVShopServerApiUtils.h"
 #include "QVFramework/CQVUserDefault.h"
 #include "QVFramework/QVLoggerUtil.h"
 #include "QVFramework/QVUtility.h"
@@ -195,7 +197,8 @@ CCore::CCore()
     m_pQVHttp = http;
 
     m_spXSEngine = new XSEngineWrap;
-    m_spXSEngine->initWithAppId(Config::s_strXSAppId, Config::s_strXSSecretKey, Config::s_strXSUrl, system->GetAppVersion());
+    m_spXSEngine->initWithAppId(Config::s_strXSAppId, Config::s_strXSSecretKey, Config::s_strXSUrl,
+                                system->GetAppVersion());
 
     storage::CCoreManagerGroup& group = *m_spCoreManagerGroup;
     group.SetUserDefault(m_spUserDefault);
@@ -218,8 +221,34 @@ CCore::CCore()
     m_spXSManager->SetCoreManagerGroup(m_spCoreManagerGroup);
     m_spXSManager->SetXSEngine(m_spXSEngine);
 
+    ConfigureShop(*system);
+
     PreloadSound();
     s_initialized.store(true);
+}
+
+void CCore::ConfigureShop(utils::ISystemUtil& system)
+{
+    if (Config::s_eQVShop & Config::eQVSHOP_GOOGLEPLAY)
+        QV_LOG_DEBUG("eQVSHOP_GOOGLEPLAY enabled");
+    if (Config::s_eQVShop & Config::eQVSHOP_AMAZON)
+        QV_LOG_DEBUG("eQVSHOP_AMAZON enabled");
+    QV_LOG_DEBUG("QVShop SetServerApiHost=%s%s", Config::s_strApiHost.c_str(), Config::s_strApiPath.c_str());
+    QVFramework::IQVShop* shop = QVFramework::CQVShopFactory::GetInstance(
+        static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop));
+    // The shop's own requests go to the game API with its scheme, like every other request.
+    QVFramework::CQVShopServerApiUtils::SetServerApiScheme(Config::s_strApiScheme);
+    QVFramework::CQVShopServerApiUtils::SetServerApiHost(Config::s_strApiHost);
+    QVFramework::CQVShopServerApiUtils::SetServerApiPath(Config::s_strApiPath);
+    if (!shop)
+    {
+        QV_LOG_ERROR("no shop for the configured store kind %d", Config::s_eQVShop);
+        return;
+    }
+    shop->SetUserAgent(system.GetUserAgent());
+    shop->SetGetInfo("");
+    shop->SetMode(Config::s_iQVShopMode);
+    QV_LOG_DEBUG("shop mode=, %d", Config::s_iQVShopMode);
 }
 
 CCore::~CCore()

@@ -14,6 +14,14 @@ class XSEngineWrap;
 
 namespace QVTemplate
 {
+namespace utils
+{
+class ISystemUtil;
+}
+} // namespace QVTemplate
+
+namespace QVTemplate
+{
 namespace storage
 {
 class CCoreManagerGroup;
@@ -197,6 +205,8 @@ private:
     template <class T> static CCore* Make() { return new T; }
     static Poco::AutoPtr<CCore> Create(CCore* (*make)());
     bool IsSettingOn(QVFramework::EUserDefaultKey key);
+    // The store back-end of the build: its game-server address, user agent and mode.
+    void ConfigureShop(utils::ISystemUtil& system);
 
     Poco::AutoPtr<CAccountManager> m_spAccountManager;
     Poco::SharedPtr<CMessageManager> m_spMessageManager;
