@@ -1,0 +1,149 @@
+// The feature managers as the core builds them: handed out by its getters, reading the core's
+// static store and posting through the core's task manager to the test server.
+#include "../corelocator/LocatorSupport.h"
+
+#include "QVApp/XSEngine/XSEngineWrap.h"
+#include "QVTemplate/manager/CChatroomManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/manager/CInGameManager.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/manager/CMiniGameManager.h"
+#include "QVTemplate/manager/CXSManager.h"
+#include "QVTemplate/server/CUserAPI.h"
+#include "QVTemplate/storage/CActionGameGetTable.h"
+#include "QVTemplate/storage/CActionUserLogin.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/task/CAbstractTask.h"
+#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/IServerHandler.h"
+#include "app/Config.h"
+#include "engine/Director.h"
+#include "jvmharness/StandInScript.h"
+#include "keystore/KeyStore.h"
+#include "testserver/GameApi.h"
+#include "testserver/GameWorld.h"
+#include "testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace QVTemplate;
+using namespace QVTemplate::manager;
+
+namespace {
+
+class Recorder : public task::IServerHandler
+{
+public:
+    void OnTaskCompleted(int, int, task::CAbstractTaskPtr) override {}
+    void OnServerCompleted(int code, int operation, Poco::AutoPtr<server::CQVServerCommunicator>,
+                           Poco::AutoPtr<server::CQVServerData> data) override
+    {
+        codes.push_back(code);
+        operations.push_back(operation);
+        replies.push_back(data);
+    }
+    std::vector<int> codes, operations;
+    std::vector<Poco::AutoPtr<server::CQVServerData>> replies;
+};
+
+class CoreManagers : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new locatortest::ScratchDir;
+        keystore::KeyStore::SetDirectory(s_dir->file("keys"));
+        s_device = new jvmharness::StandInScript("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java");
+        s_device->Set("GetCacheDirectory", s_dir->file("cache"));
+        s_server = new testserver::TestServer();
+        s_api = &s_server->install<testserver::GameApi>();
+        s_server->install<testserver::GameWorld>(*s_api);
+        s_server->start();
+        Config::s_strApiHost = "127.0.0.1:" + std::to_string(s_server->port());
+        s_core = CCore::GetInstance<CCoreExt>();
+    }
+    static void TearDownTestSuite()
+    {
+        // The core lives until the process ends, as in the app.
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    static locatortest::ScratchDir* s_dir;
+    static jvmharness::StandInScript* s_device;
+    static testserver::TestServer* s_server;
+    static testserver::GameApi* s_api;
+    static Poco::AutoPtr<CCoreExt> s_core;
+};
+
+locatortest::ScratchDir* CoreManagers::s_dir = nullptr;
+jvmharness::StandInScript* CoreManagers::s_device = nullptr;
+testserver::TestServer* CoreManagers::s_server = nullptr;
+testserver::GameApi* CoreManagers::s_api = nullptr;
+Poco::AutoPtr<CCoreExt> CoreManagers::s_core;
+
+TEST_F(CoreManagers, TheCoreHandsOutEveryManagerAndTheEngine)
+{
+    ASSERT_FALSE(s_core.isNull());
+    EXPECT_NE(s_core->GetFbManager(), nullptr);
+    EXPECT_FALSE(s_core->GetGiftManager().isNull());
+    EXPECT_FALSE(s_core->GetMiniGameManager().isNull());
+    EXPECT_FALSE(s_core->GetChatroomManager().isNull());
+    EXPECT_FALSE(s_core->GetInGameManager().isNull());
+    EXPECT_FALSE(s_core->GetXSManager().isNull());
+    ASSERT_FALSE(s_core->GetXSEngine().isNull());
+    EXPECT_EQ(s_core->GetCoreManagerGroup()->GetXSEngine().get(), s_core->GetXSEngine().get());
+    EXPECT_NE(XSEngineWrap::_instance, nullptr) << "the engine was started";
+}
+
+TEST_F(CoreManagers, LookupsReadTheCoresStaticStore)
+{
+    ASSERT_EQ(locatortest::FillStaticStore(*s_core->GetStaticDataProcessor(),
+                                           locatortest::FetchStaticData(Config::s_strApiHost)),
+              0);
+    auto item = s_core->GetGiftManager()->GetItemByItemId(4);
+    EXPECT_EQ(item->GetIid(), 4);
+    EXPECT_FALSE(item->GetName().empty());
+    auto game = s_core->GetMiniGameManager()->GetMiniGameInfo(storage::CMiniGame::eMINIGAME_1, 1);
+    ASSERT_FALSE(game.isNull());
+    EXPECT_EQ(game->GetMiniGameId(), storage::CMiniGame::eMINIGAME_1);
+}
+
+TEST_F(CoreManagers, GetTableRunsOnTheCoresTaskManager)
+{
+    // Signed in as the start-up would leave it: the token in the core's store.
+    server::CUserAPI users;
+    server::CQVServerCommunicatorPtr login = users.Register(3);
+    ::testing::internal::CaptureStdout();
+    login->Post();
+    ::testing::internal::GetCapturedStdout();
+    auto action = login->GetServerData()->GetAction().cast<storage::CActionUserLogin>();
+    ASSERT_TRUE(login->GetServerData()->GetSuc());
+    s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, action->GetToken());
+
+    Recorder recorder;
+    s_core->GetMessageManager()->RegServerHandler(&recorder);
+    s_core->GetInGameManager()->GetTable(task::CAbstractTask::GenerateTaskId(), &recorder, 1, 0, 4294967296LL + 5, 2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (recorder.codes.empty() && std::chrono::steady_clock::now() < end)
+    {
+        if (task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0)
+            engine::Director::getInstance()->advance(task::GLDispatcher::kTickInterval);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    s_core->GetMessageManager()->UnRegServerHandler(&recorder);
+    ASSERT_EQ(recorder.codes.size(), 1u);
+    EXPECT_EQ(recorder.codes[0], 0);
+    EXPECT_EQ(recorder.operations[0], 49);
+    auto table = recorder.replies[0]->GetAction().cast<storage::CActionGameGetTable>();
+    ASSERT_FALSE(table.isNull());
+    EXPECT_EQ(table->GetTable()->GetTableId(), 4294967296LL + 5);
+}
+
+} // namespace
