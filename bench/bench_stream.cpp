@@ -65,6 +65,13 @@ private:
     QVFramework::IQVSocketImplHandler** m_slot;
 };
 
+class NoQuery : public IBJMissingTransQuery
+{
+public:
+    void ListGameTrans(const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>&, const long long&) override {}
+    void ListPlayerTrans(const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>&, const long long&) override {}
+};
+
 std::string Frame(long long gtid)
 {
     return "{\"msg_type\":\"send_game_txn\",\"gamble_id\":2,\"room_id\":3,\"table_id\":7001,\"game_id\":"
@@ -81,6 +88,7 @@ void BM_SocketMessageToReleasedTransaction(benchmark::State& state)
     Poco::SharedPtr<QVTemplate::manager::CMessageManager> messages(new QVTemplate::manager::CMessageManager());
     CBJTransactionManager::Options options;
     options.messageManager = messages;
+    options.query = new NoQuery();
     options.socketFactory = [&socketSide] { return new QVFramework::CQVSocket(1, false, new HandBridge(&socketSide)); };
     Poco::AutoPtr<CBJTransactionManager> manager(new CBJTransactionManager(1001, options));
     CountingListener listener;

@@ -1,6 +1,7 @@
 #include "StreamFixture.h"
 
 #include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/server/CBJGameActionServerData.h"
 #include "blackjack/task/CBJServerTask.h"
 #include "blackjack/transaction/CBJConflictResolver.h"
@@ -232,6 +233,34 @@ TEST(BlackJackManagerRetry, ResendsWhileTheCountLastsThenStops)
     EXPECT_EQ(0, data->GetRetryCount());
     manager.RetrySendingServerData(8, &handler, data, 3006);
     EXPECT_EQ(1u, manager.sent.size()) << "count used up: nothing more is sent";
+}
+
+} // namespace
+} // namespace streamtest
+
+namespace streamtest {
+namespace {
+
+TEST(BlackJackManagerRequests, LeaveNowOrAfterTheGameAndTheirOperations)
+{
+    SendingManager manager;
+    Poco::SharedPtr<blackjack::storage::CBJGameInfo> state(new blackjack::storage::CBJGameInfo());
+    state->SetGameId(5000000001LL);
+    manager.LeaveGame(1, nullptr, state, 4300000000LL, true, 7);
+    manager.LeaveGame(2, nullptr, state, 4300000000LL, false, 7);
+    manager.JoinGame(3, nullptr, 3, 7001, true);
+    manager.Stand(4, nullptr, state, 0, false);
+    manager.NextGameStage(5, nullptr, state, 3);
+    ASSERT_EQ(5u, manager.sent.size());
+    const char* actions[] = {"leave_game", "leave_after_game", "join_game", "perform_act", "perform_act"};
+    const int ops[] = {3002, 3002, 3001, 3006, 3014};
+    const int retries[] = {0, 0, 0, 5, 5};
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(actions[i], manager.sent[i].data->GetAction()->GetAction()) << i;
+        EXPECT_EQ(ops[i], manager.sent[i].op) << i;
+        EXPECT_EQ(retries[i], manager.sent[i].data->GetRetryCount()) << i;
+    }
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "blackjack/manager/CBJBlackJackManager.h"
 
 #include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/task/CBJAutoStandTask.h"
 #include "blackjack/task/CBJServerTask.h"
+#include "blackjack/storage/CBJGameActionUpdateUserStats.h"
+#include "QVTemplate/storage/CActionGameJoin.h"
+#include "QVTemplate/storage/CActionGameLeave.h"
+#include "QVTemplate/storage/CActionGameStartGame.h"
 #include "QVFramework/QVLoggerUtil.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/storage/CCoreManagerGroup.h"
@@ -20,8 +25,13 @@ namespace {
 
 const int kPerformActRetryCount = 5;
 
+const int kGambleId = 2;
+
 enum EOperation
 {
+    eOP_JOIN = 3001,
+    eOP_LEAVE = 3002,
+    eOP_START = 3003,
     eOP_SET_BET = 3004,
     eOP_HIT = 3005,
     eOP_STAND = 3006,
@@ -77,6 +87,63 @@ void CBJBlackJackManager::RetrySendingServerData(const long long& taskId, Handle
     QV_LOG_DEBUG("CBJBlackJackManager RetrySendingServerData eOP: %d with retry count: %d", operation,
                  data->GetRetryCount());
     SendServerData(taskId, handler, data, operation);
+}
+
+void CBJBlackJackManager::AddTask(QVTemplate::task::CAbstractTask* task)
+{
+    QVTemplate::task::CAbstractTaskPtr owned(task);
+    if (m_spGroup.isNull() || m_spGroup->GetTaskManager().isNull())
+        throw Poco::NullPointerException("CBJBlackJackManager has no task manager");
+    m_spGroup->GetTaskManager()->AddTask(owned);
+}
+
+void CBJBlackJackManager::JoinGame(const long long& taskId, Handler* handler, int roomId, const long long& tableId,
+                                   bool isVirtual)
+{
+    SendAction(taskId, handler,
+               new QVTemplate::storage::CActionGameJoin(kGambleId, roomId, tableId, isVirtual), eOP_JOIN, 0);
+}
+
+void CBJBlackJackManager::LeaveGame(const long long& taskId, Handler* handler, const GameInfoPtr& state,
+                                    const long long& pid, bool leaveNow, const long long& sn)
+{
+    SendAction(taskId, handler,
+               new QVTemplate::storage::CActionGameLeave(kGambleId, static_cast<int>(state->GetRoomId()),
+                                                         state->GetTableId(), state->GetGameId(), pid, !leaveNow, sn),
+               eOP_LEAVE, 0);
+}
+
+void CBJBlackJackManager::StartGame(const long long& taskId, Handler* handler, const GameInfoPtr& state)
+{
+    const long long sn = state->GetDealer().isNull() ? 0 : state->GetPlayerSN(0);
+    SendAction(taskId, handler,
+               new QVTemplate::storage::CActionGameStartGame(kGambleId, static_cast<int>(state->GetRoomId()),
+                                                             state->GetTableId(), state->GetGameId(), sn),
+               eOP_START, 0);
+}
+
+void CBJBlackJackManager::UpdateUserStatistics(const long long& taskId, Handler* handler, int hands, int blackjacks,
+                                               int wins, int losses, int pushes, const long long& chipsWon,
+                                               const long long& biggestChips, const std::vector<int>& winPatterns)
+{
+    // Its reply needs no handling: it completes with operation 0.
+    SendAction(taskId, handler,
+               new storage::CBJGameActionUpdateUserStats(hands, blackjacks, wins, losses, pushes, chipsWon,
+                                                         biggestChips, winPatterns),
+               0, 0);
+}
+
+void CBJBlackJackManager::IdleAutoStand(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand)
+{
+    AddTask(new task::CBJAutoStandTask(taskId, m_spGroup, handler, hand, state.isNull() ? state : state->Clone()));
+}
+
+void CBJBlackJackManager::ClaimReward(const long long& taskId, Handler* handler, const GameInfoPtr& state, bool win,
+                                      const long long& chips, int exp, const long long& pid, const long long& sn,
+                                      const std::vector<long long>& idlePlayers)
+{
+    AddTask(new task::CBJClaimRewardTask(taskId, m_spGroup, handler, win, chips, exp, pid, sn, idlePlayers,
+                                         state.isNull() ? state : state->Clone()));
 }
 
 void CBJBlackJackManager::SetBet(const long long& taskId, Handler* handler, const GameInfoPtr& state,

@@ -7,11 +7,14 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
+#include <vector>
+
 namespace QVTemplate {
 namespace storage {
 class CCoreManagerGroup;
 }
 namespace task {
+class CAbstractTask;
 class IServerHandler;
 } // namespace task
 } // namespace QVTemplate
@@ -30,6 +33,18 @@ public:
     explicit CBJBlackJackManager(const Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>& group);
     virtual ~CBJBlackJackManager();
 
+    void JoinGame(const long long& taskId, Handler* handler, int roomId, const long long& tableId, bool isVirtual);
+    void LeaveGame(const long long& taskId, Handler* handler, const GameInfoPtr& state, const long long& pid,
+                   bool leaveNow, const long long& sn);
+    void StartGame(const long long& taskId, Handler* handler, const GameInfoPtr& state);
+    void UpdateUserStatistics(const long long& taskId, Handler* handler, int hands, int blackjacks, int wins,
+                              int losses, int pushes, const long long& chipsWon, const long long& biggestChips,
+                              const std::vector<int>& winPatterns);
+    // The tasks get their own copy of the table state: they read it on a worker.
+    void IdleAutoStand(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand);
+    void ClaimReward(const long long& taskId, Handler* handler, const GameInfoPtr& state, bool win,
+                     const long long& chips, int exp, const long long& pid, const long long& sn,
+                     const std::vector<long long>& idlePlayers);
     void SetBet(const long long& taskId, Handler* handler, const GameInfoPtr& state, const long long& bet, bool isVirtual);
     void Hit(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand, bool isVirtual);
     void Stand(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand, bool isVirtual);
@@ -48,6 +63,7 @@ public:
                                 const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data, int operation);
 
 private:
+    void AddTask(QVTemplate::task::CAbstractTask* task);
     void SendAction(const long long& taskId, Handler* handler,
                     const Poco::SharedPtr<QVTemplate::server::CQVServerDataAction>& action, int operation,
                     int retryCount);

@@ -9,6 +9,8 @@
 #include "blackjack/transaction/IBJTransactionListener.h"
 #include "QVFramework/CQVSocket.h"
 #include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/manager/CCore.h"
+#include "blackjack/transaction/CBJInGameTransQuery.h"
 
 #include <Poco/Exception.h>
 
@@ -45,6 +47,18 @@ CBJTransactionManager::CBJTransactionManager(const long long& ownPlayerId, const
 {
     if (m_options.clock.isNull())
         m_options.clock = CBJTransactionClock::System();
+    // The app's defaults come from the core.
+    if (m_options.messageManager.isNull() || m_options.query.isNull())
+    {
+        Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+        if (!core.isNull())
+        {
+            if (m_options.messageManager.isNull())
+                m_options.messageManager = core->GetMessageManager();
+            if (m_options.query.isNull())
+                m_options.query = new CBJInGameTransQuery(core->GetInGameManager());
+        }
+    }
     m_spGameScheduler = new GameScheduler(this, m_spSharedMutex, m_options.query, m_options.clock);
     m_spOwnPlayerScheduler = new PlayerScheduler(this, m_spSharedMutex, m_options.query, m_options.clock);
     m_spTableScheduler = new TableScheduler(this, m_spSharedMutex, m_options.query, m_options.clock);
