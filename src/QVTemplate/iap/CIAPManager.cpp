@@ -1,10 +1,58 @@
 #include "QVTemplate/iap/CIAPManager.h"
 
 #include "QVTemplate/storage/CIAPProductInfo.h"
+#include "QVFramework/CQVShopFactory.h"
+#include "QVFramework/IQVShop.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/iap/CIAPPurchaseTask.h"
+#include "QVTemplate/iap/CUpdateIAPProductListTask.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CIAPProduct.h"
+#include "QVTemplate/task/CTaskManager.h"
+#include "app/Config.h"
 
 namespace QVTemplate { namespace iap {
 
 CIAPManager::CIAPManager() {}
+
+CIAPManager::CIAPManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group) : m_spGroup(group) {}
+
+Poco::SharedPtr<storage::CCoreManagerGroup> CIAPManager::Group()
+{
+    if (m_spGroup)
+        return m_spGroup;
+    Poco::AutoPtr<manager::CCore> core = manager::CCore::GetExisting();
+    return core.isNull() ? Poco::SharedPtr<storage::CCoreManagerGroup>() : core->GetCoreManagerGroup();
+}
+
+bool CIAPManager::HasProduct()
+{
+    Poco::SharedPtr<storage::CIAPProductInfo> info = GetIAPProductInfo();
+    if (info.isNull() || info->GetProductList().isNull() || info->GetProductList()->empty())
+        return false;
+    const Poco::SharedPtr<storage::CIAPProduct>& first = info->GetProductList()->front();
+    if (first.isNull() || !first->GetHasStoreProduct())
+        return false;
+    QV_LOG_DEBUG("Has Product Lists!");
+    QVFramework::CQVShopFactory::GetInstance(static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop))
+        ->ResumePurchasedItem(nullptr);
+    return true;
+}
+
+void CIAPManager::UpdateProductList(long long taskId, task::IIAPTaskHandler* handler)
+{
+    Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
+    Poco::AutoPtr<CUpdateIAPProductListTask> list(new CUpdateIAPProductListTask(taskId, group, handler));
+    group->GetTaskManager()->AddTask(task::CAbstractTaskPtr(list.get(), true));
+}
+
+void CIAPManager::BuyProduct(long long taskId, task::IIAPTaskHandler* handler, const std::string& productId)
+{
+    Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
+    Poco::AutoPtr<CIAPPurchaseTask> purchase(new CIAPPurchaseTask(taskId, group, handler, productId));
+    group->GetTaskManager()->AddTask(task::CAbstractTaskPtr(purchase.get(), true));
+}
 
 CIAPManager::~CIAPManager() {}
 

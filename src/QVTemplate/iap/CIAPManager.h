@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace QVTemplate { namespace storage { class CIAPProductInfo; } }
+namespace QVTemplate { namespace storage { class CIAPProductInfo; class CCoreManagerGroup; } }
+namespace QVTemplate { namespace task { class IIAPTaskHandler; } }
 
 namespace QVTemplate { namespace iap {
 
@@ -18,11 +19,19 @@ public:
     typedef Poco::SharedPtr<std::vector<std::string>> CProductIdListPtr;
 
     CIAPManager();
+    // The group the store tasks run with; the core's when not given.
+    explicit CIAPManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group);
     virtual ~CIAPManager();
 
     virtual void SetIAPProductInfo(const Poco::SharedPtr<storage::CIAPProductInfo>& info);
     virtual Poco::SharedPtr<storage::CIAPProductInfo> GetIAPProductInfo() const;
     virtual Poco::SharedPtr<storage::CIAPProductInfo> GetIAPProductInfo();
+
+    // True when the last refresh gave products whose first one the store knows; then finishes
+    // purchases the store still holds from an earlier run.
+    bool HasProduct();
+    void UpdateProductList(long long taskId, task::IIAPTaskHandler* handler);
+    void BuyProduct(long long taskId, task::IIAPTaskHandler* handler, const std::string& productId);
 
     // The stored list of the type, or a new empty one that is not stored.
     CProductIdListPtr GetIAPUpsellListByType(int type);
@@ -32,6 +41,9 @@ public:
     CIAPManager& operator=(const CIAPManager&) = delete;
 
 private:
+    Poco::SharedPtr<storage::CCoreManagerGroup> Group();
+
+    Poco::SharedPtr<storage::CCoreManagerGroup> m_spGroup;
     mutable Poco::Mutex m_mutex;
     Poco::SharedPtr<storage::CIAPProductInfo> m_spIAPProductInfo;
     std::map<int, CProductIdListPtr> m_mapUpsellList;

@@ -27,6 +27,7 @@
 #include "QVTemplate/server/CGeneralAPI.h"
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CAndroidNotificationManager.h"
 #include "QVTemplate/manager/CGeneralManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/server/CInGameAPI.h"
@@ -155,6 +156,7 @@ CCore::CCore()
     m_spMiniGameManager = new CMiniGameManager(m_spCoreManagerGroup);
     m_spGameInfoManager = new CGameInfoManager;
     m_spChatroomManager = new CChatroomManager(m_spCoreManagerGroup);
+    m_spAndroidNotificationManager = new CAndroidNotificationManager(m_spMessageManager);
     m_spXSManager = new CXSManager;
     m_spInGameManager = new CInGameManager(m_spCoreManagerGroup);
     m_spGAManager = new CGAManager;
@@ -428,6 +430,7 @@ QV_CORE_GETTERS(Poco::SharedPtr<task::CTaskManager>, TaskManager, m_spTaskManage
 QV_CORE_GETTERS(CFbManager*, FbManager, m_pFbManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CSettingsManager>, SettingsManager, m_spSettingsManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CAppsManager>, AppsManager, m_spAppsManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CAndroidNotificationManager>, AndroidNotificationManager, m_spAndroidNotificationManager)
 QV_CORE_GETTERS(CGeneralManager*, GeneralManager, m_pGeneralManager)
 QV_CORE_GETTERS(Poco::AutoPtr<CPlayerManager>, PlayerManager, m_spPlayerManager)
 QV_CORE_GETTERS(Poco::SharedPtr<iap::CIAPManager>, IAPManager, m_spIAPManager)

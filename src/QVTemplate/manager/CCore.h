@@ -73,6 +73,7 @@ class CFbManager;
 class CSettingsManager;
 class CGiftManager;
 class CAppsManager;
+class CAndroidNotificationManager;
 class CGeneralManager;
 class CPlayerManager;
 class CGameInfoManager;
@@ -119,6 +120,8 @@ public:
     virtual Poco::SharedPtr<CSettingsManager> GetSettingsManager();
     virtual Poco::SharedPtr<CAppsManager> GetAppsManager() const;
     virtual Poco::SharedPtr<CAppsManager> GetAppsManager();
+    virtual Poco::SharedPtr<CAndroidNotificationManager> GetAndroidNotificationManager() const;
+    virtual Poco::SharedPtr<CAndroidNotificationManager> GetAndroidNotificationManager();
     virtual CGeneralManager* GetGeneralManager() const;
     virtual CGeneralManager* GetGeneralManager();
     virtual Poco::AutoPtr<CPlayerManager> GetPlayerManager() const;
@@ -216,6 +219,7 @@ private:
     Poco::SharedPtr<CGiftManager> m_spGiftManager;
     Poco::SharedPtr<CAppsManager> m_spAppsManager;
     CGeneralManager* m_pGeneralManager;
+    Poco::SharedPtr<CAndroidNotificationManager> m_spAndroidNotificationManager;
     Poco::AutoPtr<CPlayerManager> m_spPlayerManager;
     Poco::SharedPtr<iap::CIAPManager> m_spIAPManager;
     Poco::SharedPtr<CMiniGameManager> m_spMiniGameManager;

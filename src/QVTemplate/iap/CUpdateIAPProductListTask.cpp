@@ -1,0 +1,164 @@
+#include "QVTemplate/iap/CUpdateIAPProductListTask.h"
+
+#include "QVFramework/CQVProduct.h"
+#include "QVFramework/CQVShopFactory.h"
+#include "QVFramework/IQVShop.h"
+#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/CIAPProduct.h"
+#include "QVTemplate/storage/CIAPProductInfo.h"
+#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/IGLTask.h"
+#include "QVTemplate/utils/CSystemUtilFactory.h"
+#include "app/Config.h"
+
+#include <json/json.h>
+
+namespace QVTemplate { namespace iap {
+
+namespace {
+
+const int eOP_UPDATE_IAP_PRODUCT_LIST_TASK = 34;
+
+class CReleaseListTaskGLTask : public task::IGLTask
+{
+public:
+    explicit CReleaseListTaskGLTask(task::CAbstractTask* adopted) : m_task(adopted) {}
+    void Run() override { m_task = nullptr; }
+
+private:
+    task::CAbstractTaskPtr m_task;
+};
+
+// The pack as the store manager keeps it: the store's side and the game server's side.
+Poco::SharedPtr<storage::CIAPProduct> ToIAPProduct(const QVFramework::CQVProduct& product)
+{
+    Poco::SharedPtr<storage::CIAPProduct> p(new storage::CIAPProduct());
+    p->SetIdentifier(product.GetProductId());
+    p->SetName(product.GetDisplayName());
+    p->SetDesc(product.GetDisplayDescription());
+    p->SetDisplayPrice(product.GetDisplayPrice());
+    p->SetGPPrice(product.GetDisplayPrice());
+    p->SetItunesCur(product.GetCurrency());
+    p->SetHasStoreProduct(!product.GetJSONResponseFrom3rdPartyStore().empty());
+    Json::Value server;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::string text = product.GetJSONResponseFromGameSvr();
+    std::string errors;
+    if (reader->parse(text.data(), text.data() + text.size(), &server, &errors) && server.isObject())
+    {
+        if (server["type"].isIntegral())
+            p->SetType(server["type"].asInt());
+        if (server["ref_id"].isIntegral())
+            p->SetRefId(server["ref_id"].asInt64());
+        if (server["chip"].isIntegral())
+            p->SetChipAmount(server["chip"].asInt64());
+        if (server["gold"].isIntegral())
+            p->SetGoldAmount(server["gold"].asInt64());
+        if (server["ticket"].isIntegral())
+            p->SetTicketAmount(server["ticket"].asInt());
+        if (server["tag"].isString())
+            p->SetTag(server["tag"].asString());
+    }
+    return p;
+}
+
+} // namespace
+
+CUpdateIAPProductListTask::CUpdateIAPProductListTask(const long long& taskId,
+                                                     const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+                                                     task::IIAPTaskHandler* handler, QVFramework::IQVShop* shop,
+                                                     long waitMs)
+    : CBaseTask(taskId, group, eOP_UPDATE_IAP_PRODUCT_LIST_TASK, nullptr),
+      m_pShop(shop ? shop
+                   : QVFramework::CQVShopFactory::GetInstance(
+                         static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop))),
+      m_pIAPHandler(handler),
+      m_bAnswered(false),
+      m_bWaiting(false),
+      m_lWaitMs(waitMs)
+{
+}
+
+CUpdateIAPProductListTask::~CUpdateIAPProductListTask() {}
+
+int CUpdateIAPProductListTask::Run()
+{
+    QV_LOG_DEBUG("CUpdateIAPProductListTask::Run BEGIN");
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        duplicate(); // the shop holds this task until it answers
+        m_bWaiting = true;
+        m_pShop->RefreshLocalProductListFromServer(this);
+        while (!m_bAnswered)
+        {
+            if (!m_condition.tryWait(m_mutex, m_lWaitMs))
+            {
+                QV_LOG_ERROR("CUpdateIAPProductListTask::Run; no answer from the shop in time");
+                break;
+            }
+        }
+        m_bWaiting = false;
+    }
+    m_pShop->UnregisterDelegate(static_cast<QVFramework::IQVShopHandler*>(this));
+
+    QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 111");
+    QVFramework::CQVProductListPtr products = m_pShop->GetLocalProductList();
+    QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 222");
+    storage::CIAPProductListPtr list(new storage::CIAPProductList());
+    if (!products.isNull())
+        for (const QVFramework::CQVProductPtr& product : *products)
+            if (!product.isNull())
+                list->push_back(ToIAPProduct(*product));
+    QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 333");
+    m_spProductInfo = new storage::CIAPProductInfo(list);
+    QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 444");
+    m_spCoreManagerGroup->GetIAPManager()->SetIAPProductInfo(m_spProductInfo);
+    QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 555");
+
+    long long pid = 0;
+    if (auto account = m_spCoreManagerGroup->GetAccountManager())
+        if (auto user = account->GetCurrentUser())
+            pid = user->GetPid();
+    QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 666");
+    std::string token;
+    m_spCoreManagerGroup->GetUserDefault()->GetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+    m_pShop->SetUserId(std::to_string(pid));
+    m_pShop->SetToken(token);
+    m_pShop->SetOpenUdid(utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID());
+
+    duplicate();
+    m_spCoreManagerGroup->GetMessageManager()->OnIAPTaskCompleted(m_pIAPHandler, 0, eOP_UPDATE_IAP_PRODUCT_LIST_TASK,
+                                                                  task::CAbstractTaskPtr(this));
+    QV_LOG_DEBUG("CUpdateIAPProductListTask::Run END");
+    return 0;
+}
+
+void CUpdateIAPProductListTask::OnSuccess()
+{
+    QV_LOG_DEBUG("CUpdateIAPProductListTask::OnSuccess");
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_bAnswered = true;
+        m_condition.signal();
+    }
+    task::GLDispatcher::sharedGLDispatcher()->AddTask(new CReleaseListTaskGLTask(this));
+}
+
+void CUpdateIAPProductListTask::OnFail(const char*, int)
+{
+    QV_LOG_DEBUG("CUpdateIAPProductListTask::OnFail");
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_bAnswered = true;
+        m_condition.signal();
+    }
+    task::GLDispatcher::sharedGLDispatcher()->AddTask(new CReleaseListTaskGLTask(this));
+}
+
+}} // namespace QVTemplate::iap
