@@ -251,11 +251,14 @@ TEST(BlackJackManagerRequests, LeaveNowOrAfterTheGameAndTheirOperations)
     manager.JoinGame(3, nullptr, 3, 7001, true);
     manager.Stand(4, nullptr, state, 0, false);
     manager.NextGameStage(5, nullptr, state, 3);
-    ASSERT_EQ(5u, manager.sent.size());
-    const char* actions[] = {"leave_game", "leave_after_game", "join_game", "perform_act", "perform_act"};
-    const int ops[] = {3002, 3002, 3001, 3006, 3014};
-    const int retries[] = {0, 0, 0, 5, 5};
-    for (size_t i = 0; i < 5; ++i)
+    manager.GetTable(6, nullptr, 3, 0, 0);
+    manager.StartGame(7, nullptr, state);
+    ASSERT_EQ(7u, manager.sent.size());
+    const char* actions[] = {"leave_game", "leave_after_game", "join_game", "perform_act", "perform_act", "get_table",
+                             "start_game"};
+    const int ops[] = {3002, 3002, 3001, 3006, 3014, 3000, 3003};
+    const int retries[] = {0, 0, 0, 5, 5, 0, 0};
+    for (size_t i = 0; i < 7; ++i)
     {
         EXPECT_EQ(actions[i], manager.sent[i].data->GetAction()->GetAction()) << i;
         EXPECT_EQ(ops[i], manager.sent[i].op) << i;

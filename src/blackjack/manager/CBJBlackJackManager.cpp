@@ -5,6 +5,10 @@
 #include "blackjack/task/CBJServerTask.h"
 #include "blackjack/storage/CBJGameActionUpdateUserStats.h"
 #include "QVTemplate/storage/CActionGameJoin.h"
+#include "QVTemplate/storage/CActionGameGetGameStatus.h"
+#include "QVTemplate/storage/CActionGameGetTable.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/storage/CActionGameLeave.h"
 #include "QVTemplate/storage/CActionGameStartGame.h"
 #include "QVFramework/QVLoggerUtil.h"
@@ -29,7 +33,9 @@ const int kGambleId = 2;
 
 enum EOperation
 {
+    eOP_GET_TABLE = 3000,
     eOP_JOIN = 3001,
+    eOP_GAME_STATUS = 3011,
     eOP_LEAVE = 3002,
     eOP_START = 3003,
     eOP_SET_BET = 3004,
@@ -97,6 +103,22 @@ void CBJBlackJackManager::AddTask(QVTemplate::task::CAbstractTask* task)
     m_spGroup->GetTaskManager()->AddTask(owned);
 }
 
+void CBJBlackJackManager::GetTable(const long long& taskId, Handler* handler, int roomId, int tableMode, int tableId)
+{
+    SendAction(taskId, handler, new QVTemplate::storage::CActionGameGetTable(kGambleId, roomId, tableMode, tableId),
+               eOP_GET_TABLE, 0);
+}
+
+void CBJBlackJackManager::GetGameStatus(const long long& taskId, Handler* handler, const GameInfoPtr& state, bool direct)
+{
+    Poco::SharedPtr<QVTemplate::storage::CActionGameGetGameStatus> action(
+        new QVTemplate::storage::CActionGameGetGameStatus(direct));
+    action->SetRoomId(static_cast<int>(state->GetRoomId()));
+    action->SetTableId(state->GetTableId());
+    action->SetGameId(state->GetGameId());
+    SendAction(taskId, handler, action, eOP_GAME_STATUS, 0);
+}
+
 void CBJBlackJackManager::JoinGame(const long long& taskId, Handler* handler, int roomId, const long long& tableId,
                                    bool isVirtual)
 {
@@ -142,8 +164,13 @@ void CBJBlackJackManager::ClaimReward(const long long& taskId, Handler* handler,
                                       const long long& chips, int exp, const long long& pid, const long long& sn,
                                       const std::vector<long long>& idlePlayers)
 {
+    // The claim's reply refreshes the signed-in user's record.
+    QVTemplate::storage::CUserPtr user;
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+    if (!core.isNull() && !core->GetAccountManager().isNull())
+        user = core->GetAccountManager()->GetCurrentUser();
     AddTask(new task::CBJClaimRewardTask(taskId, m_spGroup, handler, win, chips, exp, pid, sn, idlePlayers,
-                                         state.isNull() ? state : state->Clone()));
+                                         state.isNull() ? state : state->Clone(), user));
 }
 
 void CBJBlackJackManager::SetBet(const long long& taskId, Handler* handler, const GameInfoPtr& state,

@@ -4,6 +4,8 @@
 #include "blackjack/storage/CBJPlayer.h"
 #include "QVTemplate/storage/CActionGameClaimReward.h"
 #include "QVTemplate/storage/CActionGameLeave.h"
+#include "QVTemplate/storage/CGetInfoUserInfo.h"
+#include "QVTemplate/server/CQVServerData.h"
 
 namespace blackjack {
 namespace task {
@@ -61,7 +63,8 @@ CBJClaimRewardTask::CBJClaimRewardTask(const long long& taskId,
                                        QVTemplate::task::IServerHandler* handler, bool win, const long long& chips,
                                        int exp, const long long& playerId, const long long& sn,
                                        const std::vector<long long>& idlePlayers,
-                                       const Poco::SharedPtr<storage::CBJGameInfo>& state)
+                                       const Poco::SharedPtr<storage::CBJGameInfo>& state,
+                                       const QVTemplate::storage::CUserPtr& user)
     : CBJSelfPostingTask(taskId, group, handler),
       m_bWin(win),
       m_llChips(chips),
@@ -69,7 +72,8 @@ CBJClaimRewardTask::CBJClaimRewardTask(const long long& taskId,
       m_llPlayerId(playerId),
       m_llSn(sn),
       m_vIdlePlayers(idlePlayers),
-      m_spState(state)
+      m_spState(state),
+      m_spUser(user)
 {
 }
 
@@ -90,6 +94,11 @@ int CBJClaimRewardTask::Run()
         kGambleId, static_cast<int>(m_spState->GetRoomId()), m_spState->GetTableId(), m_spState->GetGameId(),
         m_llPlayerId, m_llChips, m_iExp, m_bWin ? 1 : 0, m_llSn));
     Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> comm = MakeCommunicator(claim, kOpClaim);
+    if (!m_spUser.isNull())
+    {
+        Poco::SharedPtr<QVTemplate::server::CQVServerDataGetInfo> query(new QVTemplate::storage::CGetInfoUserInfo(m_spUser));
+        comm->GetServerData()->AddGetInfo(query);
+    }
     const int code = Post(comm);
     Report(code, comm);
     return code;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "blackjack/task/CBJSelfPostingTask.h"
+#include "QVTemplate/storage/CUser.h"
+
+#include <vector>
 
 namespace blackjack {
 namespace task {
@@ -28,7 +31,8 @@ public:
     CBJClaimRewardTask(const long long& taskId, Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group,
                        QVTemplate::task::IServerHandler* handler, bool win, const long long& chips, int exp,
                        const long long& playerId, const long long& sn, const std::vector<long long>& idlePlayers,
-                       const Poco::SharedPtr<storage::CBJGameInfo>& state);
+                       const Poco::SharedPtr<storage::CBJGameInfo>& state,
+                       const QVTemplate::storage::CUserPtr& user = QVTemplate::storage::CUserPtr());
     ~CBJClaimRewardTask() override;
     int Run() override;
 
@@ -40,6 +44,7 @@ private:
     long long m_llSn;
     std::vector<long long> m_vIdlePlayers;
     Poco::SharedPtr<storage::CBJGameInfo> m_spState;
+    QVTemplate::storage::CUserPtr m_spUser;
 };
 
 } // namespace task
