@@ -141,6 +141,36 @@ bool BootJvm(const std::string& dataDir, std::string& error)
     return true;
 }
 
+bool DeliverPush(const std::string& message, bool inForeground, bool popNow)
+{
+    void* raw = nullptr;
+    if (!g_vm || g_vm->GetEnv(&raw, JNI_VERSION_1_8) != JNI_OK)
+        return false;
+    JNIEnv* env = static_cast<JNIEnv*>(raw);
+    jclass bridge = LoadClass(env, "com.velmaris.blackjack.gcm.GCMNotificationJava2Cpp");
+    if (!bridge)
+    {
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID deliver = env->GetStaticMethodID(bridge, "deliver", "(Ljava/lang/String;ZZ)V");
+    if (!deliver || env->ExceptionCheck())
+    {
+        env->ExceptionClear();
+        return false;
+    }
+    jstring text = env->NewStringUTF(message.c_str());
+    env->CallStaticVoidMethod(bridge, deliver, text, inForeground ? JNI_TRUE : JNI_FALSE, popNow ? JNI_TRUE : JNI_FALSE);
+    env->DeleteLocalRef(text);
+    if (env->ExceptionCheck())
+    {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        return false;
+    }
+    return true;
+}
+
 int RunInJavaFrame(const std::function<int()>& body)
 {
     g_body = body;

@@ -9,6 +9,8 @@ namespace demo {
 
 // Boots the JVM with the stand-ins' data directory; false with a reason when it cannot.
 bool BootJvm(const std::string& dataDir, std::string& error);
+// Hands a push message to the app's Java push bridge, which calls the library on a Java thread.
+bool DeliverPush(const std::string& message, bool inForeground, bool popNow);
 // Runs the body inside the Java frame; its result is returned.
 int RunInJavaFrame(const std::function<int()>& body);
 

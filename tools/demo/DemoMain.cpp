@@ -76,6 +76,7 @@ int main(int argc, char** argv)
         server->start();
     }
     s.server = server.get();
+    demo::NoteServerThreads();
     Config::s_strApiScheme = "http";
     Config::s_strApiHost = "127.0.0.1:" + std::to_string(server->port());
     std::cout << "demo: game server listening on http://" << Config::s_strApiHost << Config::s_strApiPath

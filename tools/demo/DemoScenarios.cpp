@@ -4,6 +4,9 @@
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CAndroidNotificationManager.h"
+#include "QVTemplate/storage/CAndroidNotificationInfo.h"
+#include "demo/DemoJvm.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
@@ -14,7 +17,12 @@
 #include "QVTemplate/task/CTaskManager.h"
 #include "QVTemplate/task/ITaskHandler.h"
 #include "engine/Director.h"
+#include "QVFramework/CQVShopServerApiUtils.h"
+#include "QVTemplate/storage/CIAPProduct.h"
+#include "QVTemplate/storage/CIAPProductInfo.h"
+#include "QVTemplate/task/IIAPTaskHandler.h"
 #include "testserver/GameApi.h"
+#include "testserver/Payment.h"
 #include "testserver/GameApiWorld.h"
 #include "testserver/GameWorld.h"
 #include "testserver/TestServer.h"
@@ -23,11 +31,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
+#include <unistd.h>
 #include <sstream>
 #include <thread>
 
@@ -36,6 +47,31 @@ using QVTemplate::task::CStartupTask;
 
 namespace demo {
 namespace {
+
+class StoreHandler : public QVTemplate::task::IIAPTaskHandler
+{
+public:
+    void OnIAPCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr) override
+    {
+        ++calls;
+        last = code;
+        op = operation;
+    }
+    int calls = 0;
+    int last = 0;
+    int op = 0;
+};
+
+bool PumpUntil(const std::function<bool()>& done, int seconds = 30)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end)
+    {
+        engine::Director::getInstance()->advance(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return done();
+}
 
 class StartupHandler : public QVTemplate::task::ITaskHandler
 {
@@ -151,6 +187,11 @@ void PrintUser(CCore& core)
 
 int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
 {
+    std::cout << "\n== 0. a reward push arrives through the Java bridge before the core exists" << std::endl;
+    const bool pushed = DeliverPush(R"({"nid":5,"mid":9,"re":1893456000})", false, false);
+    std::cout << "    push bridge called: " << (pushed ? "yes" : "NO") << "; stashed for launch: "
+              << (QVTemplate::storage::CAndroidNotificationInfo::GetJsonMessage().empty() ? "no" : "yes") << std::endl;
+
     Poco::AutoPtr<CCore> core = CCore::GetInstance();
     std::cout << "demo: core created (managers, request builders, UserDefault.db, static.db, game.db in "
               << cacheDir << ")" << std::endl;
@@ -159,6 +200,19 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
     StartupHandler handler;
     core->GetMessageManager()->RegTaskHandler(&handler);
     int failures = 0;
+
+    {
+        auto notifications = core->GetAndroidNotificationManager();
+        const bool first = notifications->ProcessStashedNotification();
+        const bool second = notifications->ProcessStashedNotification();
+        auto apps = core->GetAppsManager();
+        std::cout << "    at launch: stashed push replayed " << (first ? "once" : "NOT") << (second ? " AND AGAIN" : "")
+                  << "; apps manager: reward to claim on the lobby " << (apps->GetCanApnClaimReward() ? "yes" : "no")
+                  << ", nid " << apps->GetNid() << ", mid " << apps->GetMid() << std::endl;
+        const bool ok = pushed && first && !second && apps->GetCanApnClaimReward() && apps->GetNid() == 5;
+        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        failures += ok ? 0 : 1;
+    }
 
     auto scenario = [&](const char* title, int expectedErr, const std::function<void()>& before,
                         const std::function<void()>& after, Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> g) {
@@ -233,10 +287,78 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
         [&] { store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, false); },
         [&] { store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, true); }, broken);
 
-    std::cout << "\n== not shown in this version (their parts are not built yet):" << std::endl;
-    std::cout << "    - a push delivered through the JVM before the core exists, replayed once after" << std::endl;
-    std::cout << "    - a purchase through the shop stand-in refreshing the user and the product list" << std::endl;
-    std::cout << "    - the shop's code -203 reaching the caller as -50000" << std::endl;
+    std::cout << "\n== 7. the device's push token arrives: registered with the server, keys 16 and 17 updated"
+              << std::endl;
+    {
+        s.api->clearSeen();
+        store->SetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, 0); // the player turned notifications off
+        core->GetAppsManager()->OnRequestToken(0, "demo-device-push-token");
+        int sent = 0;
+        PumpUntil([&] {
+            std::string t;
+            store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, t);
+            store->GetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, sent);
+            return t == "demo-device-push-token" && sent == 1;
+        });
+        PrintRequests(*s.api);
+        std::string setGame;
+        for (const testserver::GameApi::Seen& seen : s.api->seen())
+            if (seen.command == "user/update_gcmdt")
+                setGame = seen.fields.count("set_game") ? seen.fields.at("set_game") : "";
+        std::string t;
+        store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, t);
+        std::cout << "    stored: push token " << (t.empty() ? "none" : "present") << " (key 16), sent flag " << sent
+                  << " (key 17); notifications setting sent to the server: " << setGame << std::endl;
+        const bool ok = !t.empty() && sent == 1 && setGame == "0";
+        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        failures += ok ? 0 : 1;
+    }
+
+    {
+        std::cout << "\n== 8. a purchase through the shop stand-in refreshes the user and the product list" << std::endl;
+        // The payment peer answers on the same path as the game API, so it gets a listener of its own.
+        testserver::TestServer paymentServer;
+        testserver::Payment& payment = paymentServer.install<testserver::Payment>();
+        paymentServer.start();
+        QVFramework::CQVShopServerApiUtils::SetServerApiScheme("http");
+        QVFramework::CQVShopServerApiUtils::SetServerApiHost("127.0.0.1:" + std::to_string(paymentServer.port()));
+        QVFramework::CQVShopServerApiUtils::SetServerApiPath(testserver::Payment::kPath);
+        StoreHandler store;
+        core->GetMessageManager()->RegIAPHandler(&store);
+        core->GetIAPManager()->UpdateProductList(QVTemplate::task::CAbstractTask::GenerateTaskId(), &store);
+        PumpUntil([&] { return store.calls > 0; });
+        auto info = core->GetIAPManager()->GetIAPProductInfo();
+        const size_t products = info.isNull() || info->GetProductList().isNull() ? 0 : info->GetProductList()->size();
+        std::cout << "    product list: " << products << " product(s), store knows the first: "
+                  << (core->GetIAPManager()->HasProduct() ? "yes" : "no") << std::endl;
+        bool ok = products > 0;
+        if (products > 0)
+        {
+            const std::string productId = info->GetProductList()->front()->GetIdentifier();
+            const long long chipsBefore = core->GetAccountManager()->GetCurrentUser()->GetChip();
+            s.api->clearSeen();
+            store = StoreHandler();
+            core->GetIAPManager()->BuyProduct(QVTemplate::task::CAbstractTask::GenerateTaskId(), &store, productId);
+            PumpUntil([&] { return store.calls > 0; }, 60);
+            PumpUntil([&] { return payment.count("product_list") >= 2; }, 10);
+            std::cout << "    purchase of " << productId << ": result " << store.last << " (operation " << store.op
+                      << "), payment requests: payload " << payment.count("gpayment/gen_payload") << ", verify "
+                      << payment.count("gpayment/verify") << ", credited " << payment.totalCredits() << std::endl;
+            PrintRequests(*s.api);
+            std::cout << "    user refreshed after the sale; chips before " << chipsBefore << ", now "
+                      << core->GetAccountManager()->GetCurrentUser()->GetChip() << "; product list refreshed again: "
+                      << (payment.count("product_list") >= 2 ? "yes" : "no") << std::endl;
+            ok = store.calls == 1 && store.last == 0 && payment.count("product_list") >= 2;
+        }
+        core->GetMessageManager()->UnRegIAPHandler(&store);
+        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        failures += ok ? 0 : 1;
+        paymentServer.stop();
+    }
+
+    std::cout << "\n== not shown in this version:" << std::endl;
+    std::cout << "    - the shop's code -203 reaching the caller as -50000 (the stand-in store never gives it; the"
+                 " startup_tests suite drives it through a shop double)" << std::endl;
     std::cout << "\ndemo: " << (failures == 0 ? "every scenario ended as expected" : "SOME SCENARIOS FAILED")
               << std::endl;
     core->GetMessageManager()->UnRegTaskHandler(&handler);
@@ -245,7 +367,24 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
 
 namespace {
 
-// CPU seconds of this process's threads, split into the test server's and everything else.
+std::set<std::string> g_serverThreads; // existed right after the server started (main excluded)
+std::set<std::string> g_clientThreads; // existed when the bench began
+
+std::set<std::string> ThreadIds()
+{
+    std::set<std::string> ids;
+    if (DIR* dir = opendir("/proc/self/task"))
+    {
+        while (dirent* e = readdir(dir))
+            if (e->d_name[0] != '.')
+                ids.insert(e->d_name);
+        closedir(dir);
+    }
+    return ids;
+}
+
+// CPU seconds of this process's threads, split into the test server's and everything else. A
+// thread born during the bench is a server pool thread: the client's workers all exist by then.
 void ThreadTimes(double& server, double& client)
 {
     server = 0;
@@ -277,12 +416,20 @@ void ThreadTimes(double& server, double& client)
                 stime = std::stoull(field);
         }
         const double seconds = static_cast<double>(utime + stime) / tick;
-        (name.rfind("testserver", 0) == 0 || name.rfind("TCPServer", 0) == 0 ? server : client) += seconds;
+        const std::string id = e->d_name;
+        const bool serverThread = g_serverThreads.count(id) > 0 || g_clientThreads.count(id) == 0;
+        (serverThread ? server : client) += seconds;
     }
     closedir(dir);
 }
 
 } // namespace
+
+void NoteServerThreads()
+{
+    g_serverThreads = ThreadIds();
+    g_serverThreads.erase(std::to_string(getpid()));
+}
 
 int RunBench(DemoServer& s, const std::string&, int rounds)
 {
@@ -296,6 +443,7 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     std::ostringstream sink;
     double serverBefore = 0, clientBefore = 0;
     int ok = 0;
+    g_clientThreads = ThreadIds();
     ThreadTimes(serverBefore, clientBefore);
     const auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i)

@@ -16,6 +16,9 @@ struct DemoServer
     testserver::GameWorld* world = nullptr;
 };
 
+// Threads of this process now; taken right after the server starts, they are the server's.
+void NoteServerThreads();
+
 // The walk-through: cold start, second start, then the update, server and database failures.
 int RunWalkThrough(DemoServer& server, const std::string& cacheDir);
 // Client CPU time of cold starts against the in-process server, the server's threads excluded.
