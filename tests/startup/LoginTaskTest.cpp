@@ -95,6 +95,8 @@ TEST_F(LoginTaskTest, PasscodeLogInSwitchesAccountOrLeavesEverything)
     EXPECT_FALSE(TextKey(QVFramework::eUSERDEFAULT_TOKEN).empty());
     EXPECT_TRUE(Pump([] { return CountCommand("user/update_gcmdt") == 1; })) << "the device is registered again";
     EXPECT_NE(printed.find("GetUserInfo Success"), std::string::npos);
+    EXPECT_EQ(account->GetAccInfo()->GetToken(), TextKey(QVFramework::eUSERDEFAULT_TOKEN));
+    EXPECT_EQ(account->GetAccInfo()->GetPasscode(), passcode);
     EXPECT_EQ(printed.find(passcode), std::string::npos) << "no passcode on stdout";
 }
 

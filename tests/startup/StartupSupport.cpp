@@ -65,6 +65,9 @@ void StartupFixture::SetUp()
     group->SetGeneralAPI(new QVTemplate::server::CGeneralAPI());
     group->SetPaymentAPI(new QVTemplate::server::CPaymentAPI());
     group->SetGameDataProcessor(new QVTemplate::storage::CGameDataProcessor(dir + "/game.db"));
+    account = new QVTemplate::manager::CAccountManager();
+    account->SetUserDefault(store);
+    group->SetAccountManager(account);
     apps = new QVTemplate::manager::CAppsManager(group, [this] { return now; });
     group->SetAppsManager(apps);
     iap = new QVTemplate::iap::CIAPManager();

@@ -3,6 +3,7 @@
 // fresh user-default store per test and a manager group filled the way the core fills it.
 #include "QVFramework/IQVUserDefault.h"
 #include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
@@ -84,6 +85,7 @@ protected:
     Poco::SharedPtr<QVTemplate::manager::CAppsManager> apps;
     Poco::SharedPtr<QVTemplate::iap::CIAPManager> iap;
     Poco::AutoPtr<QVTemplate::manager::CPlayerManager> players;
+    Poco::AutoPtr<QVTemplate::manager::CAccountManager> account;
     RecordingHandler handler;
     long long now = 1700000000;
 };

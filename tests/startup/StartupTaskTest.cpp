@@ -107,6 +107,8 @@ TEST_F(StartupTaskTest, ColdStartRegistersGuestStoresVersionsAndLoadsUser)
     EXPECT_EQ(CountCommand("user/login"), 1);
     EXPECT_GT(Int64Key(QVFramework::eUSERDEFAULT_PLAYER_ID), 4294967296LL) << "the player id stays 64-bit";
     EXPECT_FALSE(TextKey(QVFramework::eUSERDEFAULT_TOKEN).empty());
+    EXPECT_EQ(account->GetAccInfo()->GetToken(), TextKey(QVFramework::eUSERDEFAULT_TOKEN));
+    EXPECT_FALSE(account->GetAccInfo()->GetPasscode().empty()) << "the passcode of the user-info reply is kept";
     EXPECT_EQ(IntKey(QVFramework::eUSERDEFAULT_STATIC_DATA_VERSION), 41);
     EXPECT_EQ(IntKey(QVFramework::eUSERDEFAULT_ITEM_DATA_VERSION), 42);
     EXPECT_EQ(apps->GetServerDataVer(), 41);

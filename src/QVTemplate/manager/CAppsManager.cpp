@@ -2,7 +2,9 @@
 
 #include "QVFramework/IQVUserDefault.h"
 #include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/server/CGeneralAPI.h"
 #include "QVTemplate/server/CNoticeAPI.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
@@ -30,8 +32,6 @@ namespace QVTemplate { namespace manager {
 
 namespace {
 
-// Push tokens go to the Amazon endpoint on Amazon builds; this build targets Google Play.
-const bool kIsAmazon = false;
 // Operation codes of the registrations and claims this manager sends.
 enum
 {
@@ -187,6 +187,9 @@ void CAppsManager::OnRegisterDevice(int)
 void CAppsManager::OnRequestToken(int, const std::string& token)
 {
     QV_LOG_DEBUG("CAppsManager::OnRequestToken; token size=%d", static_cast<int>(token.size()));
+    Poco::AutoPtr<CCore> core = CCore::GetExisting();
+    if (core && core->GetSettingsManager())
+        core->GetSettingsManager()->LoadFromDB();
     AddAndroidNotificationToken(token);
 }
 
@@ -202,7 +205,7 @@ void CAppsManager::AddAndroidNotificationToken(const std::string& token)
         store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
     RegisterSelf();
     server::CNoticeAPI notice;
-    Queue(notice.UpdateGcmdt(eOP_UPDATE_GCMDT_NOTICE, token, kIsAmazon, false), this);
+    Queue(notice.UpdateGcmdt(eOP_UPDATE_GCMDT_NOTICE, token, Config::s_bIsAmazon, false), this);
 }
 
 void CAppsManager::AddAPN(const std::string& token)
@@ -237,7 +240,7 @@ void CAppsManager::UpdateAndroidNotificationToken(bool skipTokenSentChecking)
     int setGame = 1;
     store->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, setGame);
     RegisterSelf();
-    Queue(m_spGroup->GetUserAPI()->UpdateGcmdt(eOP_UPDATE_GCMDT_USER, deviceToken, setGame, kIsAmazon, false), this);
+    Queue(m_spGroup->GetUserAPI()->UpdateGcmdt(eOP_UPDATE_GCMDT_USER, deviceToken, setGame, Config::s_bIsAmazon, false), this);
 }
 
 void CAppsManager::UpdateAPN()
@@ -363,7 +366,7 @@ void CAppsManager::OnServerCompleted(int code, int operation, Poco::AutoPtr<serv
         QV_LOG_DEBUG("CAppsManager::OnServerCompleted:eOP_DAILY_NOTIFY_CLAIM_REWARD");
         if (auto action = data->GetAction().cast<storage::CActionPromoteActRedeem>())
         {
-            const std::string text = BuildDailyNotifyRewardText(Config::s_strProjectShortCode, action->GetChip(),
+            const std::string text = BuildDailyNotifyRewardText(Config::s_strProjectName, action->GetChip(),
                                                                 action->GetGold(), action->GetTicket());
             if (!text.empty())
                 PopNow(text);

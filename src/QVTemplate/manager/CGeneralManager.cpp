@@ -11,6 +11,9 @@
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CStartupTask.h"
 #include "QVTemplate/task/CTaskManager.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "app/Config.h"
 
 #include <iostream>
 
@@ -28,11 +31,10 @@ enum
     eOP_INVITE_FRIEND_TO_GAME = 40,
     eOP_GET_LOBBY_POPUP_DETAILS = 44,
 };
-const int kDefaultGambleId = 1;
 } // namespace
 
 CGeneralManager::CGeneralManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group)
-    : m_iRefCount(1), m_spGroup(group), m_iCurGambleId(kDefaultGambleId)
+    : m_iRefCount(1), m_spGroup(group), m_iCurGambleId(Config::s_iGambleId)
 {
 }
 
@@ -119,6 +121,14 @@ void CGeneralManager::SetInviteFriendToJoinGame(long long taskId, task::IServerH
 void CGeneralManager::GetLobbyPopupDetails(long long taskId, task::IServerHandler* handler)
 {
     Queue(taskId, handler, m_spGroup->GetGeneralAPI()->GetLobbyPopupDetails(eOP_GET_LOBBY_POPUP_DETAILS));
+}
+
+Json::Value CGeneralManager::GetRoomList()
+{
+    Poco::AutoPtr<CCore> core = CCore::GetExisting();
+    if (core.isNull() || core->GetStaticDataProcessor().isNull())
+        return Json::Value();
+    return core->GetStaticDataProcessor()->GetRoolListJson();
 }
 
 void CGeneralManager::EnterGame(task::ITaskHandler* handler)

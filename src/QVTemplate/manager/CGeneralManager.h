@@ -3,6 +3,7 @@
 #include "QVTemplate/server/CQVServerCommunicator.h"
 
 #include <Poco/SharedPtr.h>
+#include <json/json.h>
 
 #include <atomic>
 #include <string>
@@ -39,6 +40,7 @@ public:
     virtual void SetInviteFriendToJoinGame(long long taskId, task::IServerHandler* handler,
                                            std::vector<long long> friendPids, int gambleId, int roomId,
                                            long long tableId);
+    virtual Json::Value GetRoomList();
     virtual void GetLobbyPopupDetails(long long taskId, task::IServerHandler* handler);
     virtual void SetCurGambleID(int const& gambleId) { m_iCurGambleId = gambleId; }
     virtual int GetCurGambleID() const { return m_iCurGambleId; }

@@ -2,7 +2,9 @@
 
 #include "QVFramework/IQVUserDefault.h"
 #include "QVFramework/QVLoggerUtil.h"
+#include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/storage/CAccountInfo.h"
 #include "QVTemplate/server/CUserAPI.h"
 #include "QVTemplate/storage/CActionUserLogin.h"
 #include "QVTemplate/storage/CCoreManagerGroup.h"
@@ -103,6 +105,8 @@ bool CLinkFbTask::LoginWithFb()
     Poco::SharedPtr<QVFramework::IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
     store->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, login->GetPid());
     store->SetString(QVFramework::eUSERDEFAULT_TOKEN, login->GetToken());
+    if (auto account = m_spCoreManagerGroup->GetAccountManager())
+        account->GetAccInfo()->SetToken(login->GetToken());
     store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
     m_spCoreManagerGroup->GetAppsManager()->UpdateAPN();
     QV_LOG_DEBUG("LoginWithFb Success");

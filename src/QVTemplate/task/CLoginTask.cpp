@@ -2,7 +2,12 @@
 
 #include "QVFramework/IQVUserDefault.h"
 #include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/CQVShopFactory.h"
+#include "QVFramework/IQVShop.h"
+#include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/storage/CAccountInfo.h"
+#include "app/Config.h"
 #include "QVTemplate/server/CUserAPI.h"
 #include "QVTemplate/storage/CActionUserLogin.h"
 #include "QVTemplate/storage/CCoreManagerGroup.h"
@@ -54,12 +59,19 @@ bool CLoginTask::Login()
     Poco::SharedPtr<QVFramework::IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
     store->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, login->GetPid());
     store->SetString(QVFramework::eUSERDEFAULT_TOKEN, login->GetToken());
+    if (auto account = m_spCoreManagerGroup->GetAccountManager())
+        account->GetAccInfo()->SetToken(login->GetToken());
     store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
     m_spCoreManagerGroup->GetAppsManager()->UpdateAndroidNotificationToken(false);
     QV_LOG_DEBUG("CLoginTask::Login; pid=%s", std::to_string(login->GetPid()).c_str());
     QV_LOG_DEBUG("CLoginTask::Login; OpenUDID=%s", login->GetOpenUDID().c_str());
     QV_LOG_DEBUG("CLoginTask::Login; Android OpenUDID=%s",
                  utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID().c_str());
+    QVFramework::IQVShop* shop = QVFramework::CQVShopFactory::GetInstance(
+        static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop));
+    shop->SetToken(login->GetToken());
+    shop->SetUserId(std::to_string(login->GetPid()));
+    shop->SetOpenUdid(utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID());
     std::cout << "Login Success" << std::endl;
     return true;
 }
@@ -79,6 +91,10 @@ bool CLoginTask::GetUserInfo(const Poco::SharedPtr<storage::CCoreManagerGroup>& 
             *failed = communicator;
         return false;
     }
+    auto code = passcode.cast<storage::CGetInfoUserPasscode>();
+    if (!code.isNull())
+        if (auto account = group->GetAccountManager())
+            account->GetAccInfo()->SetPasscode(code->GetUserPasscode());
     std::cout << "GetUserInfo Success" << std::endl;
     return true;
 }
