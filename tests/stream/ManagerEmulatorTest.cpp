@@ -62,6 +62,13 @@ struct Link
     std::mutex mutex;
     QVFramework::IQVSocketImplHandler* handler = nullptr;
     std::vector<std::string> sent; // what the client sent
+
+    // Callbacks run on the test thread, outside the lock, as the socket's thread would.
+    QVFramework::IQVSocketImplHandler* Handler()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return handler;
+    }
 };
 
 class EmulatorConnection : public testserver::ITableConnection
@@ -72,9 +79,8 @@ public:
     {
         std::shared_ptr<Link> link = m_link;
         m_mail.Post([link, frame] {
-            std::lock_guard<std::mutex> lock(link->mutex);
-            if (link->handler)
-                link->handler->OnReceiveMessage(frame);
+            if (auto* h = link->Handler())
+                h->OnReceiveMessage(frame);
         });
     }
 
@@ -104,17 +110,13 @@ public:
         Mailbox& mail = m_mail;
         m_mail.Post([link, &emulator, id, &mail] {
             *id = emulator.ConnectSocket(std::make_shared<EmulatorConnection>(link, mail));
-            std::lock_guard<std::mutex> lock(link->mutex);
-            if (link->handler)
-                link->handler->OnConnectDidOpen();
+            if (auto* h = link->Handler())
+                h->OnConnectDidOpen();
         });
     }
     void send(const std::string& text) override
     {
-        {
-            std::lock_guard<std::mutex> lock(m_link->mutex);
-            m_link->sent.push_back(text);
-        }
+        m_link->sent.push_back(text); // the test thread sends and reads
         TableEmulator& emulator = m_emulator;
         auto id = m_connection;
         m_mail.Post([&emulator, id, text] { emulator.OnSocketText(*id, text); });
@@ -354,9 +356,8 @@ protected:
         const std::string text = Json::FastWriter().write(frame);
         std::shared_ptr<Link> l = link;
         mail.Post([l, text] {
-            std::lock_guard<std::mutex> lock(l->mutex);
-            if (l->handler)
-                l->handler->OnReceiveMessage(text);
+            if (auto* h = l->Handler())
+                h->OnReceiveMessage(text);
         });
     }
 
@@ -570,9 +571,8 @@ TEST_F(ManagerEmulatorTest, MessagesTheDispatcherDoesNotFileHaveNoEffect)
     emptyPlayer["player_txn"] = Json::Value(Json::arrayValue);
     InjectFrame(emptyPlayer);
     mail.Post([this] {
-        std::lock_guard<std::mutex> lock(link->mutex);
-        if (link->handler)
-            link->handler->OnReceiveMessage("not json");
+        if (auto* h = link->Handler())
+            h->OnReceiveMessage("not json");
     });
     Settle();
     EXPECT_EQ(runs, listener.runs.size());

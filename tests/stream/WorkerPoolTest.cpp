@@ -20,6 +20,7 @@
 #include <Poco/Timestamp.h>
 
 #include <atomic>
+#include <memory>
 
 namespace streamtest {
 namespace {
@@ -27,21 +28,22 @@ namespace {
 class GatedTask : public QVTemplate::task::CAbstractTask
 {
 public:
-    GatedTask(Poco::Event& gate, std::atomic<int>& started)
+    GatedTask(std::shared_ptr<Poco::Event> gate, std::shared_ptr<std::atomic<int>> started)
         : CAbstractTask(GenerateTaskId()), m_gate(gate), m_started(started)
     {
     }
     int Run() override
     {
-        ++m_started;
-        m_gate.tryWait(10000);
+        ++*m_started;
+        m_gate->tryWait(10000);
         return 0;
     }
     void TaskCompeleted(int) override {}
 
 private:
-    Poco::Event& m_gate;
-    std::atomic<int>& m_started;
+    // Shared: a worker may still be leaving the wait when the test ends.
+    std::shared_ptr<Poco::Event> m_gate;
+    std::shared_ptr<std::atomic<int>> m_started;
 };
 
 class CompletionHandler : public QVTemplate::task::IServerHandler
@@ -101,11 +103,11 @@ TEST_F(StreamTest, TableRequestRunsWhileFourStreamsListenAndAllWorkersWereBusy)
     tableStream->StartListeningGameTranQueue();
     ASSERT_TRUE(clock->AwaitIdle(4));
 
-    Poco::Event gate(false);
-    std::atomic<int> started(0);
+    auto gate = std::make_shared<Poco::Event>(false);
+    auto started = std::make_shared<std::atomic<int>>(0);
     for (int i = 0; i < QVTemplate::task::CWorkerContainer::kGeneralPoolSize; ++i)
         tasks->AddTask(new GatedTask(gate, started));
-    ASSERT_TRUE(DrainUntil([&] { return started.load() == QVTemplate::task::CWorkerContainer::kGeneralPoolSize; }, 5000))
+    ASSERT_TRUE(DrainUntil([&] { return started->load() == QVTemplate::task::CWorkerContainer::kGeneralPoolSize; }, 5000))
         << "every worker takes one of the other tasks";
 
     CompletionHandler handler;
@@ -113,7 +115,7 @@ TEST_F(StreamTest, TableRequestRunsWhileFourStreamsListenAndAllWorkersWereBusy)
     blackjack::manager::CBJBlackJackManager manager(group);
     Poco::AutoPtr<QVTemplate::server::CQVServerData> data(new QVTemplate::server::CQVServerData());
     manager.SendServerData(QVTemplate::task::CAbstractTask::GenerateTaskId(), &handler, data, 3005);
-    gate.set();
+    gate->set();
     EXPECT_TRUE(DrainUntil([&] { return !handler.operations.empty(); }, 5000))
         << "the table request never ran";
     ASSERT_EQ(1u, handler.operations.size());
