@@ -581,3 +581,54 @@ TEST_F(ManagerEmulatorTest, MessagesTheDispatcherDoesNotFileHaveNoEffect)
 
 } // namespace
 } // namespace streamtest
+
+namespace streamtest {
+namespace {
+
+TEST_F(ManagerEmulatorTest, IdentityBeforeConnectingSendsNothing)
+{
+    manager->InitializeWS("user-token", 2, 3, table);
+    EXPECT_TRUE(link->sent.empty());
+    EXPECT_EQ(table, manager->GetGameScheduler()->GetInGameIdentity()->GetTableId());
+    EXPECT_FALSE(manager->HasSocket());
+}
+
+struct AddressCase
+{
+    const char* name;
+    std::string host;
+    int port;
+    bool opens;
+};
+
+class SocketAddressTest : public ManagerEmulatorTest, public ::testing::WithParamInterface<AddressCase>
+{
+};
+
+TEST_P(SocketAddressTest, OnlyAPlainHostAndPortGetTheToken)
+{
+    const AddressCase& c = GetParam();
+    manager->StartListeningTransaction(c.host, c.port);
+    Settle();
+    EXPECT_EQ(c.opens, manager->HasSocket());
+    if (c.opens)
+        EXPECT_EQ((std::vector<std::string>{"established"}), listener.events);
+    else
+        EXPECT_EQ((std::vector<std::string>{"failed 1"}), listener.events);
+    EXPECT_EQ(0, CountLog(c.host.empty() ? "\x01" : c.host)) << "the refused address is not echoed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, SocketAddressTest,
+    ::testing::Values(AddressCase{"loopback", "127.0.0.1", 8080, true},
+                      AddressCase{"host_name", "table-3.example.net", 443, true},
+                      AddressCase{"path_smuggled", "evil.example/steal", 80, false},
+                      AddressCase{"credentials_smuggled", "user@evil.example", 80, false},
+                      AddressCase{"port_in_host", "evil.example:99", 80, false},
+                      AddressCase{"empty_host", "", 80, false},
+                      AddressCase{"port_zero", "127.0.0.1", 0, false},
+                      AddressCase{"port_too_large", "127.0.0.1", 70000, false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace streamtest

@@ -31,6 +31,22 @@ Json::Value Redacted(const Json::Value& root)
     return copy;
 }
 
+// The host and port come from the server's reply; anything but a plain host name or address and a
+// real port would let the reply reshape the address the login token is sent to.
+bool IsSocketAddress(const std::string& host, int port)
+{
+    if (host.empty() || host.size() > 253 || port < 1 || port > 65535)
+        return false;
+    for (char c : host)
+    {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-';
+        if (!ok)
+            return false;
+    }
+    return host.front() != '-' && host.front() != '.';
+}
+
 } // namespace
 
 CBJTransactionManager::CBJTransactionManager(const long long& ownPlayerId, const Options& options)
@@ -104,6 +120,13 @@ void CBJTransactionManager::AssignScheduler(Poco::SharedPtr<CBJConflictResolver>
 
 void CBJTransactionManager::StartListeningTransaction(const std::string& host, int port)
 {
+    if (!m_pSocket && !IsSocketAddress(host, port))
+    {
+        QV_LOG_ERROR("CBJTransactionManager refuses table socket address (host of %d bytes, port %d)",
+                     static_cast<int>(host.size()), port);
+        FireTransactionConnectionFailedEvent(static_cast<int>(QVFramework::IQVSocketHandler::eRetryExhausted));
+        return;
+    }
     if (!m_pSocket)
     {
         const std::string url = "ws://" + host + ":" + std::to_string(port);
