@@ -632,3 +632,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace streamtest
+
+namespace streamtest {
+namespace {
+
+TEST_F(ManagerEmulatorTest, OnlyGameActionsStartTheSilentHandWatch)
+{
+    Json::Value txn(Json::objectValue);
+    txn["msg_type"] = "send_game_txn";
+    txn["gamble_id"] = 2;
+    txn["room_id"] = 3;
+    txn["table_id"] = Json::Int64(table);
+    txn["game_id"] = Json::Int64(5000000001LL);
+    txn["game_txn"] = Json::Value(Json::arrayValue);
+    manager->StartListeningTransaction("127.0.0.1", 9);
+    Settle();
+    manager->GetGameScheduler()->Reset();
+    InjectFrame(txn);
+    Settle();
+    EXPECT_FALSE(manager->GetGameScheduler()->GetIsNormalMode());
+    Json::Value action = txn;
+    action["msg_type"] = "send_game_action";
+    action["srv_ts"] = 1700000000;
+    action["start_ts"] = 1700000005;
+    InjectFrame(action);
+    Settle();
+    EXPECT_TRUE(manager->GetGameScheduler()->GetIsNormalMode()) << "even with no transaction in it";
+}
+
+TEST_F(ManagerEmulatorTest, ListenerFailureInAConnectionEventIsLoggedAndSwallowed)
+{
+    listener.throwOnRun = true;
+    manager->StartListeningTransaction("bad/host", 80);
+    EXPECT_EQ(1, CountLog("CBJTransactionManager::FireTransactionConnectionFailedEvent std::exception caught"));
+    listener.throwOnRun = false;
+    manager->StartListeningTransaction("127.0.0.1", 9);
+    Settle();
+    EXPECT_TRUE(manager->HasSocket()) << "the manager stays usable";
+}
+
+} // namespace
+} // namespace streamtest

@@ -339,6 +339,11 @@ public:
         Poco::Mutex::ScopedLock lock(m_mutex);
         return m_bMissingMode;
     }
+    bool GetIsNormalMode() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_bNormalMode;
+    }
     bool GetIsQueued() const
     {
         Poco::Mutex::ScopedLock lock(m_mutex);
