@@ -25,7 +25,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace engine;
 
@@ -71,7 +74,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        dir = ::testing::TempDir() + "engine_ui_assets";
+        // One directory per process: suites of other build trees may run at the same time.
+        dir = ::testing::TempDir() + "engine_ui_assets-" + std::to_string(::getpid());
         std::filesystem::create_directories(dir + "/media");
         writeFile(dir + "/media/button.png", pngHeader(120, 44));
         writeFile(dir + "/media/photo.jpg", jpegHeader(300, 200));
@@ -89,6 +93,8 @@ protected:
         director()->reset();
         TextureCache::getInstance()->removeAllTextures();
         Assets::resetRoot();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
         EngineTest::TearDown();
     }
     std::string dir;
