@@ -385,6 +385,11 @@ void CQVSocket::CloseOrFailure(bool failure, int code)
             h->OnReconnecting(m_llRoomId);
     }
 
+    RetryOrGiveUp(IQVSocketHandler::eRetryExhausted);
+}
+
+void CQVSocket::RetryOrGiveUp(IQVSocketHandler::ESocketError exhausted)
+{
     bool retry = false;
     std::string url;
     {
@@ -404,7 +409,7 @@ void CQVSocket::CloseOrFailure(bool failure, int code)
     if (retry)
         OpenSocketChannel(url);
     else if (IQVSocketHandler* h = Handler())
-        h->OnFailWithError(IQVSocketHandler::eRetryExhausted, m_llRoomId);
+        h->OnFailWithError(exhausted, m_llRoomId);
 }
 
 void CQVSocket::HeartBeatReconnect()
@@ -418,24 +423,7 @@ void CQVSocket::HeartBeatReconnect()
     }
     if (IQVSocketHandler* h = Handler())
         h->OnReconnecting(m_llRoomId);
-    bool retry = false;
-    std::string url;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_usRetryCount < m_usRetryMax)
-        {
-            m_eStatus = eReconnecting;
-            ++m_usRetryCount;
-            url = m_strUrl;
-            retry = true;
-        }
-        else
-            m_eStatus = eDisconnected;
-    }
-    if (retry)
-        OpenSocketChannel(url);
-    else if (IQVSocketHandler* h = Handler())
-        h->OnFailWithError(IQVSocketHandler::eHeartBeatExhausted, m_llRoomId);
+    RetryOrGiveUp(IQVSocketHandler::eHeartBeatExhausted);
 }
 
 } // namespace QVFramework

@@ -118,6 +118,8 @@ public:
 private:
     void Init(bool heartBeat);
     void CloseOrFailure(bool failure, int code);
+    // The next reconnect while tries are left, else the end of the socket with this error.
+    void RetryOrGiveUp(IQVSocketHandler::ESocketError exhausted);
     IQVSocketHandler* Handler() const;
 
     IQVSocketImpl* m_pImpl;
