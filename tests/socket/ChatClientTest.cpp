@@ -266,8 +266,10 @@ TEST_F(ChatClientTest, RecoveryThroughTheLookupKeepsWhatWasDelivered)
     chat.ignoreResume(true); // the next join gets the old events again
     JoinAndLogin();
     ASSERT_TRUE(Eventually([&] { return handler.Messages().size() == 4; }));
-    chat.sockets().refuse(4); // the drop and the socket's three reconnects
-    chat.sockets().dropAll();
+    chat.sockets().refuse(4); // the socket's three reconnects and the lookup's open
+    // The connection ends with a close frame: a bare TCP drop that closely follows a frame is at
+    // times never reported by the JVM's web-socket client (its own drop tests are the bridge's).
+    chat.sockets().closeAll(1011);
     ASSERT_TRUE(handler.log.WaitFor(Login(), 2));
     ASSERT_TRUE(Eventually([&] { return handler.Messages().size() >= 5; }));
     EXPECT_EQ(chat.lookups(), 1);
@@ -302,7 +304,7 @@ TEST_F(ChatClientTest, FailedLookupsEndTheRoomWithErrorFive)
         chat.setLookupStatus(c.status);
         chat.setLookupRid(c.rid);
         chat.sockets().refuse(-1);
-        chat.sockets().dropAll();
+        chat.sockets().closeAll(1011); // not a bare drop: see the recovery test above
         ASSERT_TRUE(handler.log.WaitFor("fail:" + std::to_string(kRoom) + ":5"))
             << ::testing::PrintToString(handler.log.Events()) << " lookups " << chat.lookups() - before << " status "
             << client->GetStatus(kRoom) << " count " << client->GetLookupCount(kRoom);
