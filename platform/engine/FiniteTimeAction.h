@@ -3,6 +3,9 @@
 
 #include "engine/Action.h"
 
+#include <cstdarg>
+#include <vector>
+
 namespace engine {
 
 class FiniteTimeAction : public Action
@@ -12,6 +15,15 @@ public:
     void setDuration(float d) { m_duration = d; }
 
 protected:
+    // The actions of a null-terminated argument list (the variadic creates of action lists).
+    static std::vector<FiniteTimeAction*> listOf(FiniteTimeAction* first, va_list rest)
+    {
+        std::vector<FiniteTimeAction*> list;
+        for (FiniteTimeAction* a = first; a; a = va_arg(rest, FiniteTimeAction*))
+            list.push_back(a);
+        return list;
+    }
+
     float m_duration = 0;
 };
 

@@ -11,11 +11,9 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
 
 Sequence* Sequence::create(FiniteTimeAction* first, ...)
 {
-    std::vector<FiniteTimeAction*> list;
     va_list ap;
     va_start(ap, first);
-    for (FiniteTimeAction* a = first; a; a = va_arg(ap, FiniteTimeAction*))
-        list.push_back(a);
+    const std::vector<FiniteTimeAction*> list = listOf(first, ap);
     va_end(ap);
     return createWithArray(list);
 }
