@@ -12,6 +12,8 @@
 #include "QVTemplate/storage/CGeneralStat.h"
 #include "QVTemplate/storage/CGenericPopupInfo.h"
 #include "QVTemplate/storage/CGift.h"
+#include "QVFramework/CQVProduct.h"
+#include "QVTemplate/storage/CIAPProduct.h"
 #include "QVTemplate/storage/CIAPProductInfo.h"
 #include "QVTemplate/storage/CInGameMenuPopupInfo.h"
 #include "QVTemplate/storage/CIncentiveInfo.h"
@@ -224,6 +226,68 @@ Poco::SharedPtr<CIAPProduct> Product(const std::string& id, int type)
     p->SetIdentifier(id);
     p->SetType(type);
     return p;
+}
+
+QVFramework::CQVProductPtr ShopProduct(const std::string& price, const std::string& serverJson)
+{
+    QVFramework::CQVProductPtr p(new QVFramework::CQVProduct());
+    p->SetProductId("com.felthaven.chips1");
+    p->SetDisplayName("Store title");
+    p->SetDisplayDescription("Store text");
+    p->SetDisplayPrice(price);
+    p->SetCurrency("EUR");
+    p->SetItemId(-5);
+    p->SetJSONResponseFromGameSvr(serverJson);
+    return p;
+}
+
+std::string PackText(const CIAPProduct& p)
+{
+    return Text(p.GetType(), p.GetGoldAmount(), p.GetChipAmount(), p.GetTicketAmount(), p.GetNewGoldAmount(),
+                p.GetNewChipAmount(), p.GetNewTicketAmount(), p.GetTag(), p.GetName(), p.GetDesc(), p.GetVipPoint(),
+                p.GetIsCSM());
+}
+
+TEST(IAPProduct, FromTheShopsProduct)
+{
+    struct Case
+    {
+        const char* name;
+        std::string price;
+        std::string server;
+        bool hasStore;
+        std::string pack;
+    };
+    const Case cases[] = {
+        {"no server entry", "$0.99", "", true, "-1|0|0|0|0|0|0||||0|1"},
+        {"not JSON", "", "{oops", false, "-1|0|0|0|0|0|0||||0|1"},
+        {"JSON but not an object", "$1", "[1,2]", true, "-1|0|0|0|0|0|0||||0|1"},
+        {"no type is a chip pack", "$1", "{\"name\":\"Pile\"}", true, "0|0|0|0|0|0|0||Pile||0|0"},
+        {"null tag stays empty", "$1", "{\"type\":1,\"tag\":null}", true, "1|0|0|0|0|0|0||||0|0"},
+        {"full entry", "$4.99",
+         "{\"type\":1,\"amount\":{\"gold\":20,\"chip\":5000000000,\"ticket\":3},"
+         "\"new_amount\":{\"gold\":30,\"chip\":6000000000},\"tag\":\"popular\",\"name\":\"Gold\","
+         "\"desc\":\"Lots\",\"vip_point\":7,\"is_csm\":true}",
+         true, "1|20|5000000000|3|30|6000000000|0|popular|Gold|Lots|7|1"},
+        {"members of the wrong kind read as missing", "$1",
+         "{\"type\":\"x\",\"amount\":{\"chip\":\"many\"},\"name\":5,\"vip_point\":[]}", true,
+         "0|0|0|0|0|0|0||||0|0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CIAPProduct p(ShopProduct(c.price, c.server));
+        EXPECT_EQ(p.GetIdentifier(), "com.felthaven.chips1");
+        EXPECT_EQ(p.GetItunesTitle(), "Store title") << "the store's title never becomes the pack's name";
+        EXPECT_EQ(p.GetItunesDesc(), "Store text");
+        EXPECT_EQ(p.GetDisplayPrice(), c.price);
+        EXPECT_EQ(p.GetGPPrice(), c.price);
+        EXPECT_EQ(p.GetHasStoreProduct(), c.hasStore);
+        EXPECT_EQ(p.GetRefId(), -5) << "the item id is sign-extended";
+        EXPECT_EQ(p.GetItunesPrice(), 0.0);
+        EXPECT_EQ(p.GetItunesCur(), "");
+        EXPECT_EQ(PackText(p), c.pack);
+    }
 }
 
 TEST(IAPProductInfo, SortsByKindAndKeepsTheFirstOfAnIdentifier)

@@ -16,8 +16,6 @@
 #include "QVTemplate/utils/CSystemUtilFactory.h"
 #include "app/Config.h"
 
-#include <json/json.h>
-
 namespace QVTemplate { namespace iap {
 
 namespace {
@@ -33,40 +31,6 @@ public:
 private:
     task::CAbstractTaskPtr m_task;
 };
-
-// The pack as the store manager keeps it: the store's side and the game server's side.
-Poco::SharedPtr<storage::CIAPProduct> ToIAPProduct(const QVFramework::CQVProduct& product)
-{
-    Poco::SharedPtr<storage::CIAPProduct> p(new storage::CIAPProduct());
-    p->SetIdentifier(product.GetProductId());
-    p->SetName(product.GetDisplayName());
-    p->SetDesc(product.GetDisplayDescription());
-    p->SetDisplayPrice(product.GetDisplayPrice());
-    p->SetGPPrice(product.GetDisplayPrice());
-    p->SetItunesCur(product.GetCurrency());
-    p->SetHasStoreProduct(!product.GetJSONResponseFrom3rdPartyStore().empty());
-    Json::Value server;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const std::string text = product.GetJSONResponseFromGameSvr();
-    std::string errors;
-    if (reader->parse(text.data(), text.data() + text.size(), &server, &errors) && server.isObject())
-    {
-        if (server["type"].isIntegral())
-            p->SetType(server["type"].asInt());
-        if (server["ref_id"].isIntegral())
-            p->SetRefId(server["ref_id"].asInt64());
-        if (server["chip"].isIntegral())
-            p->SetChipAmount(server["chip"].asInt64());
-        if (server["gold"].isIntegral())
-            p->SetGoldAmount(server["gold"].asInt64());
-        if (server["ticket"].isIntegral())
-            p->SetTicketAmount(server["ticket"].asInt());
-        if (server["tag"].isString())
-            p->SetTag(server["tag"].asString());
-    }
-    return p;
-}
 
 } // namespace
 
@@ -114,7 +78,7 @@ int CUpdateIAPProductListTask::Run()
     if (!products.isNull())
         for (const QVFramework::CQVProductPtr& product : *products)
             if (!product.isNull())
-                list->push_back(ToIAPProduct(*product));
+                list->push_back(Poco::SharedPtr<storage::CIAPProduct>(new storage::CIAPProduct(product)));
     QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 333");
     m_spProductInfo = new storage::CIAPProductInfo(list);
     QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 444");

@@ -4,6 +4,8 @@
 #include <Poco/SharedPtr.h>
 #include "QVTemplate/storage/QVRecordField.h"
 
+namespace QVFramework { class CQVProduct; }
+
 namespace QVTemplate { namespace storage {
 
 // One in-app purchase pack: what the app store says and what the game server says about it.
@@ -12,6 +14,9 @@ class CIAPProduct
 public:
     static const std::string TAG_POPULAR;
 
+    CIAPProduct() = default;
+    // The store's side from the shop's product, the game server's side from the entry the shop kept.
+    explicit CIAPProduct(Poco::SharedPtr<QVFramework::CQVProduct> product);
     virtual ~CIAPProduct() = default;
     QV_RECORD_FIELD(std::string, Identifier)
     QV_RECORD_FIELD(long long, RefId, 0)
