@@ -294,6 +294,9 @@ TEST_F(TableProbe, OneFullHandWithTwoBotsThroughRequestsAndTheSocket)
     EXPECT_EQ(3u, hit["hand"][0]["cards"].size());
     Json::Value stale = Move("bj_stand", {{"pid", std::to_string(pid)}, {"hand", "0"}, {"sn", "1"}});
     EXPECT_EQ(20000, stale["err_code"].asInt());
+    EXPECT_EQ(1, stale["sn"].asInt64()) << "the client's conflict handling reads these";
+    EXPECT_EQ(sn, stale["cur_sn"].asInt64());
+    EXPECT_TRUE(stale["out_of_sync"].asBool());
     Json::Value stand = Move("bj_stand", {{"pid", std::to_string(pid)}, {"hand", "0"}, {"sn", Sn()}});
     ASSERT_EQ(1, stand["suc"].asInt()) << stand.toStyledString();
 
@@ -354,6 +357,32 @@ TEST_F(TableProbe, OneFullHandWithTwoBotsThroughRequestsAndTheSocket)
         EXPECT_EQ(std::string::npos, entry.find(token)) << "the token must never be logged";
     }
     EXPECT_GE(txns, 15u);
+}
+
+TEST_F(TableProbe, ARefusedMoveKeepsTheMembersOfItsReply)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        bool outOfSync;
+    };
+    for (const Case& c : {Case{"out of sync", 20000, true}, Case{"plain refusal", 10003, false}})
+    {
+        SCOPED_TRACE(c.name);
+        table->emulator().RefuseNext("bj_hit", c.code);
+        Json::Value r = Move("bj_hit", {{"pid", std::to_string(pid)}, {"hand", "0"}, {"sn", "12"}});
+        EXPECT_EQ(0, r["suc"].asInt());
+        EXPECT_EQ(c.code, r["err_code"].asInt());
+        EXPECT_TRUE(r["srv_ts"].isIntegral()) << r.toStyledString();
+        EXPECT_EQ(c.outOfSync, r.isMember("out_of_sync")) << r.toStyledString();
+        if (c.outOfSync)
+        {
+            EXPECT_EQ(12, r["sn"].asInt64());
+            EXPECT_EQ(13, r["cur_sn"].asInt64());
+            EXPECT_TRUE(r["out_of_sync"].asBool());
+        }
+    }
 }
 
 TEST_F(TableProbe, SocketWithAnUnknownTokenIsRefused)

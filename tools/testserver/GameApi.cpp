@@ -295,16 +295,15 @@ void GameApi::handle(Exchange& ex)
     }
 
     Json::Value r = commonMembers(!call.failed());
+    // A refusal keeps the action's members: the client's conflict handling reads "sn", "cur_sn" and
+    // "out_of_sync" from an out-of-sync reply.
+    for (const std::string& n : call.reply().getMemberNames())
+        r[n] = call.reply()[n];
     if (call.failed())
     {
         r["err_code"] = call.errCode();
         r["err_msg"] = call.errMsg();
         r["err_msg_var"] = Json::Value(Json::objectValue);
-    }
-    else
-    {
-        for (const std::string& n : call.reply().getMemberNames())
-            r[n] = call.reply()[n];
     }
     if (hasGetinfo)
         r["getinfo"] = getinfoReply;
