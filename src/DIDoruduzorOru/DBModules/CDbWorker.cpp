@@ -1,6 +1,7 @@
 #include "DIDoruduzorOru/DBModules/CDbWorker.h"
 
 #include <Poco/Data/DataException.h>
+#include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Statement.h>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +44,14 @@ int CodeOf(const Poco::Exception& e, bool statement)
     if (dynamic_cast<const DataException*>(&e))
         return DB_DATA_ERROR;
     return DB_FAILURE;
+}
+
+// The worker keeps one registration of the connector for the whole process, so a store that
+// unregisters its own (balanced) registration never leaves an opened worker without one.
+void EnsureConnectorRegistered()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poco::Data::SQLite::Connector::registerConnector(); });
 }
 
 std::string QuoteLiteral(const std::string& text)
@@ -90,12 +100,36 @@ CDbWorker::~CDbWorker()
 int CDbWorker::Init()
 {
     Poco::Mutex::ScopedLock lock(m_lock);
-    const Poco::Path parent = Poco::Path(m_strPath).parent();
-    const std::string directory = parent.toString(Poco::Path::PATH_UNIX);
-    if (!directory.empty())
-        Poco::File(directory).createDirectories();
     if (m_bInitialized)
         return DB_OK;
+    std::string directory;
+    try
+    {
+        directory = Poco::Path(m_strPath).parent().toString(Poco::Path::PATH_UNIX);
+        if (!directory.empty())
+        {
+            Poco::File folder(directory);
+            folder.createDirectories();
+            // A file in the folder's place: fail now rather than after the connector's open retries.
+            if (!folder.isDirectory())
+                return DB_CANT_OPEN_FILE;
+        }
+    }
+    catch (const Poco::Exception& e)
+    {
+        // A folder that cannot be made is a file that cannot be opened.
+        LogException(e);
+        return DB_CANT_OPEN_FILE;
+    }
+    try
+    {
+        EnsureConnectorRegistered();
+    }
+    catch (const Poco::Exception& e)
+    {
+        LogException(e);
+        return DB_FAILURE;
+    }
     // A new database file is readable by its owner only; SQLite gives its journals the same mode.
     const int fd = ::open(m_strPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd >= 0)
@@ -119,6 +153,11 @@ int CDbWorker::Init()
         LogException(e);
         m_pSession = nullptr;
         return CodeOf(e, false);
+    }
+    catch (const std::exception&)
+    {
+        m_pSession = nullptr;
+        return DB_FAILURE;
     }
 }
 
