@@ -19,6 +19,11 @@
 #include "QVTemplate/manager/CGameInfoManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/manager/CSettingsManager.h"
+#include "QVTemplate/server/CChatClientHandlerProxy.h"
+#include "QVTemplate/server/CQVSocketHandler.h"
+#include "QVTemplate/server/CQVSocketHandlerProxy.h"
+#include "QVTemplate/task/GLDispatcher.h"
+#include "engine/Director.h"
 #include "QVTemplate/server/CGeneralAPI.h"
 #include "QVTemplate/server/CInGameAPI.h"
 #include "QVTemplate/server/CItemAPI.h"
@@ -182,6 +187,51 @@ TEST_F(CoreLocator, GroupHandsOutTheCoresOwnObjects)
     EXPECT_TRUE(group->GetFbManager().isNull());
     EXPECT_TRUE(group->GetInGameManager().isNull());
     EXPECT_EQ(group->GetQVHttp(), QVFramework::Singleton<QVFramework::QVUtility>::Instance()->GetQVHttp());
+}
+
+namespace
+{
+
+class OpenRecorder : public server::CQVSocketHandler
+{
+public:
+    void OnReceiveMessage(Json::Value&) override {}
+    void OnReceiveInvalidMessage(const std::string&) override {}
+    void OnFailWithError(ESocketError, const long long&) override {}
+    void OnConnectDidOpen(const long long& rid) override { events.push_back("open:" + std::to_string(rid)); }
+    std::vector<std::string> events;
+};
+
+class LoginRecorder : public QVFramework::IQVChatClientHandler
+{
+public:
+    void OnReceiveMessage(MessageParam&) override {}
+    void OnFailWithError(EQVChatClientError, const long long&) override {}
+    void OnLoginComplete(const long long& rid) override { events.push_back("login:" + std::to_string(rid)); }
+    void OnLogoutComplete(const long long&) override {}
+    void OnReconnecting(const long long&) override {}
+    std::vector<std::string> events;
+};
+
+} // namespace
+
+TEST_F(CoreLocator, ProxiesWithoutAManagerDeliverThroughTheCores)
+{
+    Poco::AutoPtr<OpenRecorder> socketHandler(new OpenRecorder);
+    LoginRecorder chatHandler;
+    {
+        server::CQVSocketHandlerProxy socketProxy(socketHandler.get());
+        Poco::SharedPtr<server::CChatClientHandlerProxy> chatProxy =
+            server::CChatClientHandlerProxy::MakeClientProxy(&chatHandler);
+        Poco::SharedPtr<server::CChatClientHandlerProxy> plainChat(new server::CChatClientHandlerProxy(&chatHandler));
+        socketProxy.OnConnectDidOpen(4);
+        chatProxy->OnLoginComplete(9);
+        plainChat->OnLoginComplete(10);
+        for (int i = 0; i < 100 && (socketHandler->events.size() < 1 || chatHandler.events.size() < 2); ++i)
+            engine::Director::getInstance()->advance(task::GLDispatcher::kTickInterval);
+    }
+    EXPECT_EQ(socketHandler->events, std::vector<std::string>{"open:4"});
+    EXPECT_EQ(chatHandler.events, (std::vector<std::string>{"login:9", "login:10"}));
 }
 
 TEST_F(CoreLocator, ShopIsGivenTheGameApiAddressUserAgentAndMode)

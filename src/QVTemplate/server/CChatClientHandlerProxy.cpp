@@ -1,6 +1,7 @@
 #include "QVTemplate/server/CChatClientHandlerProxy.h"
 
 #include "QVFramework/IQVChatClient.h"
+#include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/task/CChatClientHandleData.h"
 #include "QVTemplate/task/GLDispatcher.h"
@@ -34,6 +35,18 @@ CChatClientHandlerProxy::CChatClientHandlerProxy(QVFramework::IQVChatClientHandl
 {
     if (m_spMessageManager)
         m_spMessageManager->RegTaskHandler(this);
+}
+
+// The core's manager lives as long as the core; holding it keeps the unregistration safe even when
+// the proxy outlives a core being torn down.
+CChatClientHandlerProxy::CChatClientHandlerProxy(QVFramework::IQVChatClientHandler* handler)
+    : CChatClientHandlerProxy(handler, manager::CCore::GetInstance()->GetMessageManager())
+{
+}
+
+Poco::SharedPtr<CChatClientHandlerProxy> CChatClientHandlerProxy::MakeClientProxy(QVFramework::IQVChatClientHandler* handler)
+{
+    return Poco::SharedPtr<CChatClientHandlerProxy>(new CChatClientHandlerProxy(handler));
 }
 
 CChatClientHandlerProxy::~CChatClientHandlerProxy()

@@ -27,6 +27,8 @@ namespace server
 class CChatClientHandlerProxy : public QVFramework::IQVChatClientHandler, public task::ITaskHandler
 {
 public:
+    // Delivers through the core's message manager.
+    explicit CChatClientHandlerProxy(QVFramework::IQVChatClientHandler* handler);
     CChatClientHandlerProxy(QVFramework::IQVChatClientHandler* handler,
                             const Poco::SharedPtr<manager::CMessageManager>& messageManager);
 
@@ -38,6 +40,7 @@ public:
     virtual ~CChatClientHandlerProxy();
     void OnTaskCompleted(int code, int operation, task::CAbstractTaskPtr task) override;
 
+    static Poco::SharedPtr<CChatClientHandlerProxy> MakeClientProxy(QVFramework::IQVChatClientHandler* handler);
     static Poco::SharedPtr<CChatClientHandlerProxy>
     MakeClientProxy(QVFramework::IQVChatClientHandler* handler,
                     const Poco::SharedPtr<manager::CMessageManager>& messageManager);

@@ -1,6 +1,7 @@
 #include "QVTemplate/server/CQVSocketHandlerProxy.h"
 
 #include "QVFramework/IQVSocket.h"
+#include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVSocketHandler.h"
 #include "QVTemplate/task/CSocketHandlerData.h"
@@ -30,6 +31,11 @@ private:
     QVFramework::IQVSocket* m_pSocket;
 };
 } // namespace
+
+CQVSocketHandlerProxy::CQVSocketHandlerProxy(CQVSocketHandler* handler)
+    : CQVSocketHandlerProxy(handler, manager::CCore::GetInstance()->GetMessageManager())
+{
+}
 
 CQVSocketHandlerProxy::CQVSocketHandlerProxy(CQVSocketHandler* handler,
                                              const Poco::SharedPtr<manager::CMessageManager>& messageManager)

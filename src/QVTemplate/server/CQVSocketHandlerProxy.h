@@ -29,6 +29,8 @@ class CQVSocketHandler;
 class CQVSocketHandlerProxy : public QVFramework::IQVSocketHandler, public task::ITaskHandler
 {
 public:
+    // Delivers through the core's message manager.
+    explicit CQVSocketHandlerProxy(CQVSocketHandler* handler);
     CQVSocketHandlerProxy(CQVSocketHandler* handler, const Poco::SharedPtr<manager::CMessageManager>& messageManager);
 
     void OnReceiveMessage(const std::string& text, const long long& rid) override;
