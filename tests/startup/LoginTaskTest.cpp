@@ -29,6 +29,9 @@ protected:
         ASSERT_EQ(handler.last.code, 0);
         pid = Int64Key(QVFramework::eUSERDEFAULT_PLAYER_ID);
         token = TextKey(QVFramework::eUSERDEFAULT_TOKEN);
+        // The start-up registers the device through the apps manager's queued request; let it
+        // arrive before the count is reset, or under load it lands in the middle of a test.
+        ASSERT_TRUE(Pump([] { return CountCommand("user/update_gcmdt") >= 1; }));
         s_api->clearSeen();
     }
 
@@ -150,11 +153,17 @@ TEST_F(LoginTaskTest, FacebookLinkOutcomes)
         const long long nowPid = Int64Key(QVFramework::eUSERDEFAULT_PLAYER_ID);
         EXPECT_EQ(nowPid != pid, c.switched);
         if (c.ownerExists && c.switched)
+        {
             EXPECT_EQ(nowPid, ownerPid);
+        }
         if (c.result != 0)
+        {
             EXPECT_FALSE(task->GetErrSC().isNull()) << "a failure always names its communicator";
+        }
         if (!c.switched)
+        {
             EXPECT_EQ(TextKey(QVFramework::eUSERDEFAULT_TOKEN), token);
+        }
     }
 }
 

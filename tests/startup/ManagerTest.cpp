@@ -72,7 +72,9 @@ TEST_F(ManagerTest, DeviceTokenRegistrationUpdatesPushKeys)
     EXPECT_EQ(IntKey(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT), 1);
     for (const testserver::GameApi::Seen& s : s_api->seen())
         if (s.command == "user/update_gcmdt")
+        {
             EXPECT_EQ(s.fields.at("set_game"), "0") << "the player's own setting, not always on";
+        }
 
     // The same token again sends nothing; a new one resets the sent flag and registers again.
     s_api->clearSeen();
@@ -296,9 +298,13 @@ TEST_F(ManagerTest, GeneralRequestsCarryTheirQueriesAndOperations)
                 EXPECT_TRUE(s.command.empty()) << "the lobby bundle carries no action";
             }
             if (std::string(c.name) == "friends")
+            {
                 EXPECT_FALSE(getinfo[c.query].isMember("wself"));
+            }
             if (std::string(c.name) == "friends with self")
+            {
                 EXPECT_TRUE(getinfo[c.query].isMember("wself"));
+            }
         }
         else
         {

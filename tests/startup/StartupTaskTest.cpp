@@ -186,9 +186,13 @@ TEST_F(StartupTaskTest, UpdateRules)
         EXPECT_EQ(CountQuery("lvl_list") > 0, c.staticDataAsked);
         EXPECT_EQ(apps->GetPopOptionalUpdate(), c.optionalOffered);
         if (c.updateFlag != 0)
+        {
             EXPECT_FALSE(task->GetAppStoreLink().empty());
+        }
         if (c.errCode == 1)
+        {
             EXPECT_NE(printed.find("Need Force Update . "), std::string::npos);
+        }
     }
 }
 
