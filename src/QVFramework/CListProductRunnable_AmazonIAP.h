@@ -2,6 +2,7 @@
 #include "QVFramework/CQVShopBaseRunnable_AmazonIAP.h"
 #include "QVFramework/CQVShopRunnableSlot.h"
 #include "QVFramework/IQVShopHandler.h"
+#include "QVFramework/TListProductRunnable.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace QVFramework {
 
 // Product-list refresh: the game server's products, then the store's prices for them.
-class CListProductRunnable_AmazonIAP : public CQVShopBaseRunnable_AmazonIAP
+class CListProductRunnable_AmazonIAP : public TListProductRunnable<CQVShopBaseRunnable_AmazonIAP>
 {
 public:
     typedef Poco::SharedPtr<CListProductRunnable_AmazonIAP> Ptr;
@@ -22,18 +23,15 @@ public:
 
     void run() override;
     virtual void SelfStart();
-    // From Java: false when no waiting refresh took the answer.
-    bool OnListProductFinished(int resultCode, const std::vector<std::string>& productIds,
-                               const std::vector<std::string>& productDetails);
+
+protected:
+    Json::Value ServerProducts() override;
+    void AskStore(const std::vector<std::string>& ids) override;
+    void Install(const CQVProductListPtr& list) override;
+    int DetailsErrorCode() const override;
 
 private:
     explicit CListProductRunnable_AmazonIAP(IQVShopHandler* handler);
-    void Work();
-
-    int m_iResultCode = 0;
-    std::vector<std::string> m_vecProductIds;
-    std::vector<std::string> m_vecProductDetails;
-    IQVShopHandler* m_pHandler;
 
     static CQVShopRunnableSlot s_pThis;
     static IQVShopHandler* s_pQVShopHandler;

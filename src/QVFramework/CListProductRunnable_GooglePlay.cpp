@@ -1,5 +1,4 @@
 #include "QVFramework/CListProductRunnable_GooglePlay.h"
-
 #include "QVFramework/CQVProductHelper.h"
 #include "QVFramework/CQVShopGooglePlayCpp2Java.h"
 #include "QVFramework/CQVShopServerApiUtils.h"
@@ -13,7 +12,7 @@ namespace QVFramework {
 CQVShopRunnableSlot CListProductRunnable_GooglePlay::s_pThis;
 IQVShopHandler* CListProductRunnable_GooglePlay::s_pQVShopHandler = nullptr;
 
-CListProductRunnable_GooglePlay::CListProductRunnable_GooglePlay(IQVShopHandler* handler) : m_pHandler(handler)
+CListProductRunnable_GooglePlay::CListProductRunnable_GooglePlay(IQVShopHandler* handler) : TListProductRunnable(handler)
 {
     s_pQVShopHandler = handler;
 }
@@ -50,73 +49,30 @@ void CListProductRunnable_GooglePlay::SelfStart()
     StartThread(*this);
 }
 
-bool CListProductRunnable_GooglePlay::OnListProductFinished(int resultCode, const std::vector<std::string>& productIds,
-                                                            const std::vector<std::string>& productDetails)
-{
-    Poco::Mutex::ScopedLock lock(m_mutex);
-    if (!TakeAnswer())
-        return false;
-    m_iResultCode = resultCode;
-    m_vecProductIds = productIds;
-    m_vecProductDetails = productDetails;
-    return true;
-}
-
 void CListProductRunnable_GooglePlay::run()
 {
-    try
-    {
-        Work();
-    }
-    catch (const std::exception& e)
-    {
-        QV_LOG_ERROR("run; threw %s", e.what());
-        if (m_pHandler)
-            m_pHandler->OnFail("refresh failed", QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
-    }
+    Refresh();
     s_pThis.Clear(); // last act: releases this object
 }
 
-void CListProductRunnable_GooglePlay::Work()
+Json::Value CListProductRunnable_GooglePlay::ServerProducts()
 {
-    CQVShop_AndroidGooglePlay* shop = CQVShop_AndroidGooglePlay::GetInstance();
-    Json::Value records = CQVShopServerApiUtils().ListProduct();
-    CQVProductListPtr list = CQVProductHelper::ConvertJsonObjectToVector(records);
-    // Readers get the game server's prices at once; the store's come with a copy below.
-    shop->SetLocalProductList(list);
+    return CQVShopServerApiUtils().ListProduct();
+}
 
-    std::vector<std::string> ids;
-    ids.reserve(list->size());
-    for (const CQVProductPtr& p : *list)
-        ids.push_back(p->GetProductId());
+void CListProductRunnable_GooglePlay::AskStore(const std::vector<std::string>& ids)
+{
+    CQVShopGooglePlayCpp2Java::ListProduct(ids);
+}
 
-    bool answered;
-    {
-        Poco::Mutex::ScopedLock lock(m_mutex);
-        BeginWait();
-        CQVShopGooglePlayCpp2Java::ListProduct(ids);
-        answered = WaitForAnswer();
-    }
-    if (!answered)
-    {
-        QV_LOG_ERROR("run; the store gave no product details in time");
-        if (m_pHandler)
-            m_pHandler->OnFail("store did not answer", QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
-        return;
-    }
-    QV_LOG_DEBUG("run; product details result=%d count=%d", m_iResultCode, static_cast<int>(m_vecProductIds.size()));
-    CQVShopPriceList priced(list);
-    if (!priced.Apply(m_vecProductIds, m_vecProductDetails))
-    {
-        QV_LOG_ERROR("run; json error");
-        shop->SetLocalProductList(priced.List());
-        if (m_pHandler)
-            m_pHandler->OnFail("parse json error", QVShop::QVSHOP_RET_STORE_DETAILS_NOT_JSON);
-        return;
-    }
-    shop->SetLocalProductList(priced.List());
-    if (m_pHandler)
-        m_pHandler->OnSuccess();
+void CListProductRunnable_GooglePlay::Install(const CQVProductListPtr& list)
+{
+    CQVShop_AndroidGooglePlay::GetInstance()->SetLocalProductList(list);
+}
+
+int CListProductRunnable_GooglePlay::DetailsErrorCode() const
+{
+    return QVShop::QVSHOP_RET_STORE_DETAILS_NOT_JSON;
 }
 
 } // namespace QVFramework

@@ -2,6 +2,7 @@
 #include "QVFramework/CQVShopBaseRunnable_GooglePlay.h"
 #include "QVFramework/CQVShopRunnableSlot.h"
 #include "QVFramework/IQVShopHandler.h"
+#include "QVFramework/TListProductRunnable.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace QVFramework {
 
 // Product-list refresh: the game server's products, then the store's prices for them.
-class CListProductRunnable_GooglePlay : public CQVShopBaseRunnable_GooglePlay
+class CListProductRunnable_GooglePlay : public TListProductRunnable<CQVShopBaseRunnable_GooglePlay>
 {
 public:
     typedef Poco::SharedPtr<CListProductRunnable_GooglePlay> Ptr;
@@ -22,18 +23,15 @@ public:
 
     void run() override;
     virtual void SelfStart();
-    // From Java: false when no waiting refresh took the answer.
-    bool OnListProductFinished(int resultCode, const std::vector<std::string>& productIds,
-                               const std::vector<std::string>& productDetails);
+
+protected:
+    Json::Value ServerProducts() override;
+    void AskStore(const std::vector<std::string>& ids) override;
+    void Install(const CQVProductListPtr& list) override;
+    int DetailsErrorCode() const override;
 
 private:
     explicit CListProductRunnable_GooglePlay(IQVShopHandler* handler);
-    void Work();
-
-    int m_iResultCode = 0;
-    std::vector<std::string> m_vecProductIds;
-    std::vector<std::string> m_vecProductDetails;
-    IQVShopHandler* m_pHandler;
 
     static CQVShopRunnableSlot s_pThis;
     static IQVShopHandler* s_pQVShopHandler;
