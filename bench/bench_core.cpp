@@ -1,9 +1,9 @@
 // Runtime core: a task's round trip through a worker and one delivery through the registry.
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CBaseTask.h"
 #include "QVTemplate/task/CTaskManager.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/task/ITaskHandler.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@
 #include <json/json.h>
 
 #include "DIDoruduzorOru/common/CJsonObject.h"
-#include "QVFramework/CQVUserDefault.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
 #include "keystore/KeyStore.h"
 
 namespace {

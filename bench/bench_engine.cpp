@@ -1,18 +1,18 @@
 // Frame cost of a busy scene: 1,000 nodes, 200 of them running actions, stepped for 600
 // frames at 60 Hz per iteration. "frame" is the time of one frame.
 
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/MoveBy.h"
-#include "engine/RepeatForever.h"
-#include "engine/RotateBy.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
+#include "engine/base/Director.h"
+#include "engine/ui/Label.h"
+#include "engine/actions/motion/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/motion/RotateBy.h"
+#include "engine/nodes/Scene.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/motion/FadeIn.h"
+#include "engine/actions/motion/FadeOut.h"
 
 #include <benchmark/benchmark.h>
 

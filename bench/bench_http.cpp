@@ -1,6 +1,6 @@
 // HTTP client: small POSTs on loopback through the client's queue against the same request on
 // a bare Poco session (one connection per request in both), and a 5 MB download.
-#include "QVFramework/CQVHttp.h"
+#include "QVFramework/http/CQVHttp.h"
 
 #include "testserver/TestServer.h"
 

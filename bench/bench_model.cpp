@@ -1,8 +1,8 @@
 // Reply parsing of the getinfo queries: the start's static-data bundle and a long friend list.
 #include <benchmark/benchmark.h>
 
-#include "QVTemplate/server/CGeneralAPI.h"
-#include "QVTemplate/storage/CGetInfoUserFriendList.h"
+#include "QVTemplate/server/api/CGeneralAPI.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendList.h"
 #include "testserver/GameWorld.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Building a game-server request and reading its reply: what a worker does around every post.
-#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CActionGameJoin.h"
-#include "QVTemplate/storage/CActionUserLikeFriend.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/user/CActionUserLikeFriend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "QVApp/XSEngine/XSEngine_android.h"
-#include "QVFramework/CQVFBJava2Cpp.h"
+#include "QVFramework/facebook/CQVFBJava2Cpp.h"
 
 #include <json/json.h>
 

@@ -1,12 +1,12 @@
 // Socket messages from the test server's web socket, through the Java bridge and the socket
 // proxy, to a JSON handler on the render thread, with the dispatcher's tick advanced as fast as
 // the loop can go (our overhead, not the 0.3 s pacing).
-#include "QVFramework/CQVSocket.h"
+#include "QVFramework/socket/CQVSocket.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVSocketHandler.h"
 #include "QVTemplate/server/CQVSocketHandlerProxy.h"
-#include "QVTemplate/task/GLDispatcher.h"
-#include "engine/Director.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "engine/base/Director.h"
 #include "jvmharness/JvmHarness.h"
 #include "testserver/WebSocketServer.h"
 

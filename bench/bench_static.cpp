@@ -9,16 +9,16 @@
 #include <Poco/Path.h>
 #include <Poco/TemporaryFile.h>
 
-#include "QVTemplate/server/CGeneralAPI.h"
-#include "QVTemplate/storage/CGetInfoItemList.h"
-#include "QVTemplate/storage/CGetInfoLvlList.h"
-#include "QVTemplate/storage/CGetInfoMiniGameInfoBase.h"
-#include "QVTemplate/storage/CGetInfoRoomList.h"
-#include "QVTemplate/storage/CGetInfoShopItemList.h"
-#include "QVTemplate/storage/CGetInfoSuggestGiftList.h"
-#include "QVTemplate/storage/CGetInfoTrophyList.h"
-#include "QVTemplate/storage/CGetInfoVipList.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/server/api/CGeneralAPI.h"
+#include "QVTemplate/storage/getinfo/catalog/CGetInfoItemList.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoLvlList.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoMiniGameInfoBase.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoRoomList.h"
+#include "QVTemplate/storage/getinfo/catalog/CGetInfoShopItemList.h"
+#include "QVTemplate/storage/getinfo/catalog/CGetInfoSuggestGiftList.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoTrophyList.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoVipList.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "testserver/GameWorld.h"
 
 namespace

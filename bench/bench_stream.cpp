@@ -3,11 +3,11 @@
 // task. The render thread's queue is run directly, so the 0.3 s tick pacing is left out.
 #include "blackjack/transaction/CBJTransactionManager.h"
 #include "blackjack/transaction/IBJTransactionListener.h"
-#include "QVFramework/CQVSocket.h"
-#include "QVFramework/IQVSocketImpl.h"
-#include "QVFramework/IQVSocketImplHandler.h"
+#include "QVFramework/socket/CQVSocket.h"
+#include "QVFramework/socket/IQVSocketImpl.h"
+#include "QVFramework/socket/IQVSocketImplHandler.h"
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 
 #include <benchmark/benchmark.h>
 

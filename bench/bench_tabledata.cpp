@@ -1,6 +1,6 @@
 // Reading table socket frames (done on the render thread) and copying the table state for the view.
 #include "blackjack/storage/CBJGameInfo.h"
-#include "blackjack/transaction/CBJGameActionMsg.h"
+#include "blackjack/transaction/message/CBJGameActionMsg.h"
 
 #include <benchmark/benchmark.h>
 #include <json/json.h>

@@ -1,9 +1,9 @@
 // Chat frames from the server: the parsers on their own, and the whole message path of a room
 // (socket, then chat client, then handler) fed with the same bytes as consecutive frames. Any
 // input must be parsed or refused without crashing, leaking or reading out of bounds.
-#include "QVFramework/CAPIManager.h"
-#include "QVFramework/CQVChatClient.h"
-#include "QVFramework/CQVSocket.h"
+#include "QVFramework/chat/CAPIManager.h"
+#include "QVFramework/chat/CQVChatClient.h"
+#include "QVFramework/socket/CQVSocket.h"
 
 #include <atomic>
 #include <cstddef>

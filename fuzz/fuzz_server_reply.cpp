@@ -1,11 +1,11 @@
 // Reply parsing of the game-server envelope with records attached: any body must parse or be
 // refused without crashing, leaking or reading out of bounds.
-#include "QVTemplate/server/CActionClaimGift.h"
+#include "QVTemplate/server/api/CActionClaimGift.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CActionGameClaimReward.h"
-#include "QVTemplate/storage/CActionGameJoin.h"
-#include "QVTemplate/storage/CActionNoticeClaimReward.h"
-#include "QVTemplate/storage/CActionSendGift.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/CActionNoticeClaimReward.h"
+#include "QVTemplate/storage/action/CActionSendGift.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // (hosts, links, ids and keys) come from the build settings, never from literals here.
 #include <string>
 
-#include "QVFramework/IQVLogger.h"
+#include "QVFramework/logging/IQVLogger.h"
 
 class Config
 {

@@ -1,11 +1,11 @@
 #include "CoreFixture.h"
 
-#include "QVFramework/CConsoleLogger.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/CConsoleLogger.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/task/CWorkerContainer.h"
 #include "QVTemplate/task/CTaskOperatorImplAndroid.h"
 #include "android/ConsoleLog.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <Poco/Thread.h>
 #include <Poco/Timestamp.h>

@@ -3,14 +3,14 @@
 // live until the process ends, as in the app), a fresh engine clock and message manager per
 // test, recording handlers, and a latch for what worker threads finish.
 
-#include "QVFramework/IQVLogger.h"
+#include "QVFramework/logging/IQVLogger.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/manager/IManagerHandler.h"
-#include "QVTemplate/storage/CAbstractManagerData.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CAbstractManagerData.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CBaseTask.h"
 #include "QVTemplate/task/CTaskManager.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/task/IIAPTaskHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 

@@ -1,6 +1,6 @@
 #include "CoreFixture.h"
-#include "QVFramework/JobDispatcherImpl.h"
-#include "QVFramework/JobOutput.h"
+#include "QVFramework/jobs/JobDispatcherImpl.h"
+#include "QVFramework/jobs/JobOutput.h"
 
 #include <gtest/gtest.h>
 

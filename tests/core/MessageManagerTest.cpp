@@ -1,10 +1,10 @@
 #include "CoreFixture.h"
 
-#include "QVTemplate/task/CActionCompletedGLTask.h"
-#include "QVTemplate/task/CIAPTaskCompletedGLTask.h"
-#include "QVTemplate/task/CTaskCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/CActionCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/CIAPTaskCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/CTaskCompletedGLTask.h"
 #include "android/ConsoleLog.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <Poco/Event.h>
 

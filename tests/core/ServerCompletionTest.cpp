@@ -3,7 +3,7 @@
 
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/task/CServerCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/CServerCompletedGLTask.h"
 #include "QVTemplate/task/IServerHandler.h"
 
 using namespace QVTemplate;

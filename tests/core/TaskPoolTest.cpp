@@ -4,7 +4,7 @@
 #include "QVTemplate/task/CTestTask.h"
 #include "QVTemplate/task/CWorkerContainer.h"
 #include "android/ConsoleLog.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <Poco/Condition.h>
 #include <Poco/Mutex.h>

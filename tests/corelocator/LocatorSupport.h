@@ -6,7 +6,7 @@
 #include <Poco/AutoPtr.h>
 
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 
 namespace locatortest
 {

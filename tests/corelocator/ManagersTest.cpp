@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "LocatorSupport.h"
-#include "QVFramework/CQVUserDefault.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAndroidAssetManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/manager/CTestManager.h"
-#include "QVTemplate/server/CPaymentAPI.h"
+#include "QVTemplate/server/api/CPaymentAPI.h"
 #include "android/AssetManager.h"
 #include "android/ConsoleLog.h"
 #include "app/Config.h"

@@ -6,9 +6,9 @@
 
 #include "DIDoruduzorOru/DBModules/CDbProcedureAdaptor.h"
 #include "LocatorSupport.h"
-#include "QVFramework/CQVUserDefault.h"
-#include "QVTemplate/storage/CGameDataProcessor.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
+#include "QVTemplate/storage/store/CGameDataProcessor.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "keystore/KeyStore.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "QVFramework/CQVUserDefault.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
 #include "keystore/KeyStore.h"
 #include "tests/data/TempDir.h"
 

@@ -13,8 +13,8 @@
 #include <Poco/Data/Session.h>
 #include <Poco/File.h>
 
-#include "QVFramework/CQVUserDefault.h"
-#include "QVFramework/QVException.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
+#include "QVFramework/logging/QVException.h"
 #include "keystore/KeyStore.h"
 #include "tests/data/TempDir.h"
 

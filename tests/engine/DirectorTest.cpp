@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
 
-#include "engine/Array.h"
-#include "engine/FrameLoop.h"
-#include "engine/Object.h"
+#include "engine/base/Array.h"
+#include "engine/base/FrameLoop.h"
+#include "engine/base/Object.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A fresh director for every test: no timers, empty pool, clock at zero, 60 Hz.
 
-#include "engine/Director.h"
-#include "engine/ReleasePool.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Director.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/base/Scheduler.h"
 
 #include <gtest/gtest.h>
 

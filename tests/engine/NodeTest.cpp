@@ -1,11 +1,11 @@
 #include "EngineFixture.h"
 
-#include "engine/ActionManager.h"
-#include "engine/GLView.h"
-#include "engine/MoveBy.h"
-#include "engine/Node.h"
-#include "engine/NodeFinder.h"
-#include "engine/Scene.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/GLView.h"
+#include "engine/actions/motion/MoveBy.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/NodeFinder.h"
+#include "engine/nodes/Scene.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,13 +1,13 @@
 #include "EngineFixture.h"
 
-#include "engine/Layer.h"
-#include "engine/MultiColumnTableView.h"
-#include "engine/Scene.h"
-#include "engine/TableView.h"
-#include "engine/TableViewCell.h"
-#include "engine/TableViewDataSource.h"
-#include "engine/TableViewDelegate.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
+#include "engine/ui/MultiColumnTableView.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+#include "engine/ui/TableViewDataSource.h"
+#include "engine/ui/TableViewDelegate.h"
+#include "engine/touch/TouchDispatcher.h"
 
 #include <memory>
 #include <vector>

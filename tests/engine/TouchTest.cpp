@@ -1,14 +1,14 @@
 #include "EngineFixture.h"
 
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
-#include "engine/GLView.h"
+#include "engine/nodes/Layer.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/media/Texture2D.h"
+#include "engine/touch/Touch.h"
+#include "engine/touch/TouchDispatcher.h"
+#include "engine/base/GLView.h"
 
 #include <functional>
 #include <string>

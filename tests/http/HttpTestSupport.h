@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the HTTP client tests: a started client, a recorder for callback events.
-#include "QVFramework/CQVHttp.h"
+#include "QVFramework/http/CQVHttp.h"
 
 #include <Poco/Delegate.h>
 

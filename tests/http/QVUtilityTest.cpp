@@ -1,5 +1,5 @@
 // The utility holder owns what it holds: a replaced slot deletes its old object, once.
-#include "QVFramework/QVUtility.h"
+#include "QVFramework/util/QVUtility.h"
 
 #include <gtest/gtest.h>
 

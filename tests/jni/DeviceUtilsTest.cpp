@@ -1,8 +1,8 @@
 #include "JniTestSupport.h"
 
-#include "QVFramework/CJniHandleTable.h"
-#include "QVFramework/CQVDeviceUtils.h"
-#include "QVFramework/QVJniClassCache.h"
+#include "QVFramework/jni/CJniHandleTable.h"
+#include "QVFramework/device/CQVDeviceUtils.h"
+#include "QVFramework/jni/QVJniClassCache.h"
 
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"

@@ -1,7 +1,7 @@
 #include "JniTestSupport.h"
 
-#include "QVFramework/CQVEmail.h"
-#include "QVFramework/CQVGoogleAnalytics.h"
+#include "QVFramework/email/CQVEmail.h"
+#include "QVFramework/analytics/CQVGoogleAnalytics.h"
 
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"

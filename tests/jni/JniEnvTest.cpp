@@ -1,8 +1,8 @@
 #include "JniTestSupport.h"
 
-#include "QVFramework/CJniBridgeCall.h"
-#include "QVFramework/CJniEnv.h"
-#include "QVFramework/QVJniClassCache.h"
+#include "QVFramework/jni/CJniBridgeCall.h"
+#include "QVFramework/jni/CJniEnv.h"
+#include "QVFramework/jni/QVJniClassCache.h"
 
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"

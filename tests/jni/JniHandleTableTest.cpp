@@ -1,4 +1,4 @@
-#include "QVFramework/CJniHandleTable.h"
+#include "QVFramework/jni/CJniHandleTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "JniTestSupport.h"
 
-#include "QVFramework/CQVDeviceUtils.h"
+#include "QVFramework/device/CQVDeviceUtils.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/CTaskManager.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/utils/CAndroidSystemUtil.h"
 #include "QVTemplate/utils/CSystemUtilFactory.h"
 
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"
 

@@ -1,4 +1,4 @@
-#include "QVFramework/QVException.h"
+#include "QVFramework/logging/QVException.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include "jvmharness/StandInScript.h"
 #include "proto/ProtoSupport.h"
-#include "QVFramework/CQVUserDefault.h"
-#include "QVFramework/IQVFacebook.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
+#include "QVFramework/facebook/IQVFacebook.h"
 #include "QVTemplate/manager/CFbManager.h"
 #include "QVTemplate/manager/IManagerHandler.h"
-#include "QVTemplate/server/CServerAPIRequest.h"
+#include "QVTemplate/server/api/CServerAPIRequest.h"
 #include "QVTemplate/task/CFbAcceptAllGiftsTask.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "android/ConsoleLog.h"
 
 #include <json/json.h>

@@ -1,11 +1,11 @@
 #include "ManagersFixture.h"
 
 #include "app/Config.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 #include "proto/ProtoSupport.h"
-#include "QVTemplate/server/CUserAPI.h"
-#include "QVTemplate/storage/CActionUserLogin.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/server/api/CUserAPI.h"
+#include "QVTemplate/storage/action/user/CActionUserLogin.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 
 #include <chrono>
 

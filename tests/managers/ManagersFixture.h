@@ -4,7 +4,7 @@
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CTaskManager.h"
 #include "QVTemplate/task/IServerHandler.h"
 #include "testserver/GameApi.h"

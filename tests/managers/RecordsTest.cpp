@@ -1,5 +1,5 @@
 // The Facebook request records that travel from the Facebook manager to the gift screens.
-#include "QVTemplate/storage/CFbRequestDataList.h"
+#include "QVTemplate/storage/model/popup/CFbRequestDataList.h"
 
 #include <Poco/AutoPtr.h>
 #include <gtest/gtest.h>

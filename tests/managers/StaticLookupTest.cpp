@@ -3,8 +3,8 @@
 #include "proto/ProtoSupport.h"
 #include "QVTemplate/manager/CGiftManager.h"
 #include "QVTemplate/manager/CMiniGameManager.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 
 #include <gtest/gtest.h>
 

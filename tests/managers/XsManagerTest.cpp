@@ -4,7 +4,7 @@
 
 #include "QVApp/XSEngine/XSEngineWrap.h"
 #include "QVApp/XSEngine/XSEngine_android.h"
-#include "QVFramework/CQVDeviceUtils.h"
+#include "QVFramework/device/CQVDeviceUtils.h"
 #include "QVTemplate/manager/CXSManager.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/CGetMoreGameTask.h"

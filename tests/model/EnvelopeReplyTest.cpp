@@ -4,12 +4,12 @@
 
 #include "ModelTestUtil.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CGetInfoLvlList.h"
-#include "QVTemplate/storage/CGetInfoUserFriendCnt.h"
-#include "QVTemplate/storage/CGetInfoUserFriendRequestCnt.h"
-#include "QVTemplate/storage/CGetInfoUserFriendStatus.h"
-#include "QVTemplate/storage/CGetInfoUserLikeStatus.h"
-#include "QVTemplate/storage/CGetInfoVipList.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoLvlList.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendCnt.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendRequestCnt.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendStatus.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserLikeStatus.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoVipList.h"
 
 using namespace QVTemplate::storage;
 using QVTemplate::server::CQVServerData;

@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "ModelTestUtil.h"
-#include "QVTemplate/storage/CConsumedGift.h"
-#include "QVTemplate/storage/CMiniGame.h"
-#include "QVTemplate/storage/CTpUserStat.h"
-#include "QVTemplate/storage/CWSGameActionSendGift.h"
-#include "QVTemplate/storage/CWSGameActionUseGift.h"
-#include "QVTemplate/storage/CWSPlayerActionReceiveGift.h"
-#include "QVTemplate/storage/GiftItemLookup.h"
+#include "QVTemplate/storage/model/shop/CConsumedGift.h"
+#include "QVTemplate/storage/model/bonus/CMiniGame.h"
+#include "QVTemplate/storage/model/user/CTpUserStat.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
+#include "QVTemplate/storage/action/game/CWSPlayerActionReceiveGift.h"
+#include "QVTemplate/storage/store/GiftItemLookup.h"
 
 using namespace QVTemplate::storage;
 using modeltest::Parse;

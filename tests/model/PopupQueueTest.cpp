@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "QVTemplate/storage/CPopupInfo.h"
-#include "QVTemplate/storage/CPopupQueue.h"
+#include "QVTemplate/storage/model/popup/CPopupInfo.h"
+#include "QVTemplate/storage/model/popup/CPopupQueue.h"
 
 using namespace QVTemplate::storage;
 using QVTemplate::controller::CBasePopupController;

@@ -1,15 +1,15 @@
 // What the command records read back from a successful reply.
-#include "QVTemplate/server/CActionClaimGift.h"
+#include "QVTemplate/server/api/CActionClaimGift.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CActionGameClaimReward.h"
-#include "QVTemplate/storage/CActionGameGetGameStatus.h"
-#include "QVTemplate/storage/CActionGameGetTable.h"
-#include "QVTemplate/storage/CActionGameJoin.h"
-#include "QVTemplate/storage/CActionGameLeave.h"
-#include "QVTemplate/storage/CActionNoticeClaimReward.h"
-#include "QVTemplate/storage/CActionPromoteActRedeem.h"
-#include "QVTemplate/storage/CActionSendGift.h"
-#include "QVTemplate/storage/CActionUserLogin.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
+#include "QVTemplate/storage/action/game/CActionGameGetGameStatus.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/game/CActionGameLeave.h"
+#include "QVTemplate/storage/action/CActionNoticeClaimReward.h"
+#include "QVTemplate/storage/action/CActionPromoteActRedeem.h"
+#include "QVTemplate/storage/action/CActionSendGift.h"
+#include "QVTemplate/storage/action/user/CActionUserLogin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ProtoSupport.h"
 
-#include "QVFramework/CQVUserDefault.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "keystore/KeyStore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the protocol tests: a scratch directory and the user-default store the
 // envelope reads the login token from.
-#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 
 #include <Poco/SharedPtr.h>
 

@@ -1,8 +1,8 @@
 // Room, table and table-identity records.
-#include "QVTemplate/storage/CGameRoom.h"
-#include "QVTemplate/storage/CGameRoomList.h"
-#include "QVTemplate/storage/CInGameIdentity.h"
-#include "QVTemplate/storage/CTpRoom.h"
+#include "QVTemplate/storage/model/game/CGameRoom.h"
+#include "QVTemplate/storage/model/game/CGameRoomList.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/storage/model/game/CTpRoom.h"
 
 #include <gtest/gtest.h>
 

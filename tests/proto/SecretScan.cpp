@@ -1,7 +1,7 @@
 #include "SecretScan.h"
 
-#include "QVFramework/CConsoleLogger.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/CConsoleLogger.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "android/ConsoleLog.h"
 
 #include <gtest/gtest.h>

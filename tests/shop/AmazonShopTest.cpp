@@ -1,12 +1,12 @@
 #include "ShopTestSupport.h"
 
-#include "QVFramework/CPurchaseRunnable_AmazonIAP.h"
-#include "QVFramework/CQVProductHelper.h"
-#include "QVFramework/CQVShopBaseRunnable.h"
-#include "QVFramework/CQVShopFactory.h"
-#include "QVFramework/CQVShopServerApiUtils.h"
-#include "QVFramework/CQVShop_AmazonIAP.h"
-#include "QVFramework/QVJniClassCache.h"
+#include "QVFramework/shop/amazon/CPurchaseRunnable_AmazonIAP.h"
+#include "QVFramework/shop/CQVProductHelper.h"
+#include "QVFramework/shop/CQVShopBaseRunnable.h"
+#include "QVFramework/shop/CQVShopFactory.h"
+#include "QVFramework/shop/CQVShopServerApiUtils.h"
+#include "QVFramework/shop/amazon/CQVShop_AmazonIAP.h"
+#include "QVFramework/jni/QVJniClassCache.h"
 #include "jvmharness/StandInScript.h"
 
 #include <Poco/Data/Session.h>

@@ -1,11 +1,11 @@
 #include "ShopTestSupport.h"
 
-#include "QVFramework/CPurchaseRunnable_GooglePlay.h"
-#include "QVFramework/CQVShopBackgroundWork.h"
-#include "QVFramework/CQVShopBaseRunnable.h"
-#include "QVFramework/CQVShopFactory.h"
-#include "QVFramework/CQVShopServerApiUtils.h"
-#include "QVFramework/CQVShop_AndroidGooglePlay.h"
+#include "QVFramework/shop/googleplay/CPurchaseRunnable_GooglePlay.h"
+#include "QVFramework/shop/CQVShopBackgroundWork.h"
+#include "QVFramework/shop/CQVShopBaseRunnable.h"
+#include "QVFramework/shop/CQVShopFactory.h"
+#include "QVFramework/shop/CQVShopServerApiUtils.h"
+#include "QVFramework/shop/googleplay/CQVShop_AndroidGooglePlay.h"
 #include "android/ConsoleLog.h"
 #include "jvmharness/StandInScript.h"
 

@@ -1,9 +1,9 @@
 #include "ShopTestSupport.h"
 
-#include "QVFramework/CQVProductHelper.h"
-#include "QVFramework/CQVShopFactory.h"
-#include "QVFramework/CQVShopServerApiUtils.h"
-#include "QVFramework/CQVShop_AndroidGooglePlay.h"
+#include "QVFramework/shop/CQVProductHelper.h"
+#include "QVFramework/shop/CQVShopFactory.h"
+#include "QVFramework/shop/CQVShopServerApiUtils.h"
+#include "QVFramework/shop/googleplay/CQVShop_AndroidGooglePlay.h"
 #include "android/ConsoleLog.h"
 
 #include "testserver/Reply.h"

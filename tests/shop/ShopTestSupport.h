@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the shop suites: the payment peer, recording handlers and the log scan.
-#include "QVFramework/IQVShopHandler.h"
-#include "QVFramework/IQVShopPurchaseHandler.h"
+#include "QVFramework/shop/IQVShopHandler.h"
+#include "QVFramework/shop/IQVShopPurchaseHandler.h"
 
 #include "testserver/Payment.h"
 #include "testserver/TestServer.h"

@@ -2,7 +2,7 @@
 
 #include "QVApp/XSEngine/XSEngineWrap.h"
 #include "QVApp/XSEngine/XSEngine_android.h"
-#include "QVFramework/CQVDeviceUtils.h"
+#include "QVFramework/device/CQVDeviceUtils.h"
 #include "jvmharness/StandInScript.h"
 #include "testserver/CrossSellService.h"
 #include "testserver/TestServer.h"

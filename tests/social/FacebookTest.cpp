@@ -1,7 +1,7 @@
 #include "SocialSupport.h"
 
-#include "QVFramework/CQVFBJava2Cpp.h"
-#include "QVFramework/CQVFacebook.h"
+#include "QVFramework/facebook/CQVFBJava2Cpp.h"
+#include "QVFramework/facebook/CQVFacebook.h"
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"
 

@@ -1,7 +1,7 @@
 #include "SocialSupport.h"
 
-#include "QVFramework/CQVNotification.h"
-#include "QVFramework/CQVNotificationServerApiUtils.h"
+#include "QVFramework/notification/CQVNotification.h"
+#include "QVFramework/notification/CQVNotificationServerApiUtils.h"
 #include "jvmharness/StandInScript.h"
 #include "testserver/NotificationApi.h"
 #include "testserver/TestServer.h"

@@ -5,12 +5,12 @@
 #include "QVTemplate/server/CChatClientHandlerProxy.h"
 #include "QVTemplate/server/CQVSocketHandler.h"
 #include "QVTemplate/server/CQVSocketHandlerProxy.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAndroidNotificationTask.h"
-#include "QVTemplate/task/GLDispatcher.h"
-#include "QVFramework/CQVSocket.h"
-#include "QVFramework/IQVChatClient.h"
-#include "engine/Director.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVFramework/socket/CQVSocket.h"
+#include "QVFramework/chat/IQVChatClient.h"
+#include "engine/base/Director.h"
 
 #include <json/writer.h>
 

@@ -1,9 +1,9 @@
 // The chat-room client against the test server's chat rooms, over the Java socket bridge.
 #include "SocketSupport.h"
 
-#include "QVFramework/CQVChatClient.h"
-#include "QVFramework/CQVHttp.h"
-#include "QVFramework/CQVSocket.h"
+#include "QVFramework/chat/CQVChatClient.h"
+#include "QVFramework/http/CQVHttp.h"
+#include "QVFramework/socket/CQVSocket.h"
 #include "testserver/ChatServer.h"
 
 #include "FelthavenSettings.h"

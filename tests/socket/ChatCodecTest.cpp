@@ -1,5 +1,5 @@
 // The chat wire format: frames built exactly, frames and replies parsed strictly.
-#include "QVFramework/CAPIManager.h"
+#include "QVFramework/chat/CAPIManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // the render thread, drops and reconnects, refusals, closes, and callbacks that must be dropped.
 #include "SocketSupport.h"
 
-#include "QVFramework/CJniHandleTable.h"
-#include "QVFramework/CQVSocket.h"
+#include "QVFramework/jni/CJniHandleTable.h"
+#include "QVFramework/socket/CQVSocket.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVSocketHandler.h"
 #include "QVTemplate/server/CQVSocketHandlerProxy.h"
-#include "QVTemplate/task/GLDispatcher.h"
-#include "engine/Director.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "engine/base/Director.h"
 #include "jvmharness/StandInScript.h"
 #include "testserver/WebSocketServer.h"
 

@@ -1,7 +1,7 @@
 // The socket's status machine, reconnect policy and heartbeat, over a bridge the test plays.
 #include "SocketSupport.h"
 
-#include "QVFramework/CQVSocket.h"
+#include "QVFramework/socket/CQVSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "QVFramework/IQVChatClientHandler.h"
-#include "QVFramework/IQVSocketHandler.h"
-#include "QVFramework/IQVSocketImpl.h"
-#include "QVFramework/IQVSocketImplHandler.h"
+#include "QVFramework/chat/IQVChatClientHandler.h"
+#include "QVFramework/socket/IQVSocketHandler.h"
+#include "QVFramework/socket/IQVSocketImpl.h"
+#include "QVFramework/socket/IQVSocketImplHandler.h"
 
 #include <chrono>
 #include <condition_variable>

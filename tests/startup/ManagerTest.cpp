@@ -3,11 +3,11 @@
 
 #include "QVTemplate/iap/CUpdateIAPUpsellProductTask.h"
 #include "QVTemplate/manager/CGeneralManager.h"
-#include "QVTemplate/storage/CGenericPopupInfo.h"
-#include "QVTemplate/storage/CPopupQueue.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "QVTemplate/storage/model/popup/CPopupQueue.h"
 #include "testserver/GameApiCall.h"
 #include "testserver/GameApiWorld.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 
 #include <mutex>
 

@@ -1,14 +1,14 @@
 // Purchases and product-list refreshes against a scriptable shop double and the test server.
 #include "StartupSupport.h"
 
-#include "QVFramework/CQVProduct.h"
-#include "QVFramework/IQVShop.h"
+#include "QVFramework/shop/CQVProduct.h"
+#include "QVFramework/shop/IQVShop.h"
 #include "QVTemplate/iap/CIAPPurchaseTask.h"
 #include "QVTemplate/iap/CUpdateIAPProductListTask.h"
-#include "QVTemplate/storage/CIAPProduct.h"
-#include "QVTemplate/storage/CIAPProductInfo.h"
+#include "QVTemplate/storage/model/shop/CIAPProduct.h"
+#include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
 #include "QVTemplate/task/CTaskManager.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/task/IIAPTaskHandler.h"
 #include "testserver/GameApiWorld.h"
 

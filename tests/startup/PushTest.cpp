@@ -3,8 +3,8 @@
 #include "StartupSupport.h"
 
 #include "QVTemplate/manager/CAndroidNotificationManager.h"
-#include "QVTemplate/storage/CAndroidNotificationInfo.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/storage/model/popup/CAndroidNotificationInfo.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "jvmharness/JvmHarness.h"
 #include "testserver/GameApiWorld.h"
 

@@ -1,15 +1,15 @@
 #include "StartupSupport.h"
 
-#include "QVFramework/CQVUserDefault.h"
-#include "QVTemplate/server/CGeneralAPI.h"
-#include "QVTemplate/storage/CGameDataProcessor.h"
-#include "QVTemplate/server/CPaymentAPI.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
+#include "QVTemplate/server/api/CGeneralAPI.h"
+#include "QVTemplate/storage/store/CGameDataProcessor.h"
+#include "QVTemplate/server/api/CPaymentAPI.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/server/CUserAPI.h"
+#include "QVTemplate/server/api/CUserAPI.h"
 #include "QVTemplate/task/CTaskManager.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "app/Config.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 #include "keystore/KeyStore.h"
 
 #include <Poco/File.h>

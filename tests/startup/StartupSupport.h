@@ -1,13 +1,13 @@
 #pragma once
 // A core-like fixture for the start-up suites: the test server with the game API and world, a
 // fresh user-default store per test and a manager group filled the way the core fills it.
-#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/IServerHandler.h"
 #include "testserver/GameApi.h"

@@ -3,8 +3,8 @@
 
 #include "QVTemplate/task/CStartupTask.h"
 #include "testserver/GameApiCall.h"
-#include "QVTemplate/storage/CGameDataProcessor.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/storage/store/CGameDataProcessor.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 
 #include <atomic>
 #include <fstream>

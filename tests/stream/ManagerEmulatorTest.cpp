@@ -3,9 +3,9 @@
 #include "StreamFixture.h"
 
 #include "blackjack/transaction/CBJTransactionManager.h"
-#include "QVFramework/CQVSocket.h"
-#include "QVFramework/IQVSocketImpl.h"
-#include "QVFramework/IQVSocketImplHandler.h"
+#include "QVFramework/socket/CQVSocket.h"
+#include "QVFramework/socket/IQVSocketImpl.h"
+#include "QVFramework/socket/IQVSocketImplHandler.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "testserver/TableEmulator.h"
 

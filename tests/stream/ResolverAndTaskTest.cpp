@@ -6,12 +6,12 @@
 #include "blackjack/task/CBJServerTask.h"
 #include "blackjack/transaction/CBJConflictResolver.h"
 #include "blackjack/transaction/TBJTransactionScheduler.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "android/ConsoleLog.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
-#include "QVTemplate/storage/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
 #include "StreamFixture.h"
 
-#include "QVFramework/CConsoleLogger.h"
-#include "QVFramework/QVLoggerUtil.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVFramework/logging/CConsoleLogger.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "android/ConsoleLog.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <stdexcept>
 

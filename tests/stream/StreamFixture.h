@@ -1,8 +1,8 @@
 #pragma once
 
-#include "blackjack/transaction/CBJGameAction.h"
-#include "blackjack/transaction/CBJGameTransaction.h"
-#include "blackjack/transaction/CBJPlayerTransaction.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJGameTransaction.h"
+#include "blackjack/transaction/model/CBJPlayerTransaction.h"
 #include "blackjack/transaction/CBJTransactionClock.h"
 #include "blackjack/transaction/IBJMissingTransQuery.h"
 #include "blackjack/transaction/IBJTransactionListener.h"

@@ -2,7 +2,7 @@
 
 #include "blackjack/controller/CBJIdlePlayerActionController.h"
 #include "blackjack/controller/CBJVirtualPlayerActionController.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <Poco/AutoPtr.h>
 

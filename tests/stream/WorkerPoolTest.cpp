@@ -8,12 +8,12 @@
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CTaskManager.h"
 #include "QVTemplate/task/CWorkerContainer.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/task/IServerHandler.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <Poco/Event.h>
 #include <Poco/Thread.h>

@@ -1,6 +1,6 @@
 // The table's requests: the exact form fields each move sends, and what their replies give back.
 #include "blackjack/server/CBJGameActionServerData.h"
-#include "blackjack/transaction/CBJGameStatus.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

@@ -2,14 +2,14 @@
 // damaged copies of them that must discard the whole message.
 #include "TableFixture.h"
 
-#include "blackjack/transaction/CBJGameAction.h"
-#include "blackjack/transaction/CBJGameActionMsg.h"
-#include "blackjack/transaction/CBJGameTransactionMsg.h"
-#include "blackjack/transaction/CBJPlayerActionMsg.h"
-#include "blackjack/transaction/CBJTableActionMsg.h"
-#include "blackjack/transaction/CBJTableTransactionMsg.h"
-#include "QVTemplate/storage/CWSGameActionSendGift.h"
-#include "QVTemplate/storage/CWSPlayerActionReceiveGift.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/message/CBJGameActionMsg.h"
+#include "blackjack/transaction/message/CBJGameTransactionMsg.h"
+#include "blackjack/transaction/message/CBJPlayerActionMsg.h"
+#include "blackjack/transaction/message/CBJTableActionMsg.h"
+#include "blackjack/transaction/message/CBJTableTransactionMsg.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/action/game/CWSPlayerActionReceiveGift.h"
 
 #include <gtest/gtest.h>
 

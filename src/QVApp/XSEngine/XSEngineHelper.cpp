@@ -1,13 +1,13 @@
 #include "QVApp/XSEngine/XSEngineHelper.h"
 
 #include "QVApp/XSEngine/XSEngine_android.h"
-#include "QVFramework/CQVDeviceUtils.h"
-#include "QVFramework/CQVHttp.h"
-#include "QVFramework/CQVUserDefault.h"
-#include "QVFramework/QVException.h"
-#include "QVFramework/QVLoggerUtil.h"
-#include "QVFramework/QVUtility.h"
-#include "QVFramework/Singleton.h"
+#include "QVFramework/device/CQVDeviceUtils.h"
+#include "QVFramework/http/CQVHttp.h"
+#include "QVFramework/userdefault/CQVUserDefault.h"
+#include "QVFramework/logging/QVException.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/util/QVUtility.h"
+#include "QVFramework/util/Singleton.h"
 
 #include <Poco/Delegate.h>
 

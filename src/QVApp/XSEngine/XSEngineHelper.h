@@ -1,6 +1,6 @@
 #pragma once
-#include "QVFramework/IQVHttp.h"
-#include "QVFramework/JobOutput.h"
+#include "QVFramework/http/IQVHttp.h"
+#include "QVFramework/jobs/JobOutput.h"
 
 #include <atomic>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "QVApp/XSEngine/XSEngine_android.h"
 
 #include "QVApp/XSEngine/XSEngineHelper.h"
-#include "QVFramework/CQVDeviceUtils.h"
-#include "QVFramework/IQVUserDefault.h"
-#include "QVFramework/QVException.h"
-#include "QVFramework/QVLoggerUtil.h"
-#include "QVFramework/QVUtility.h"
-#include "QVFramework/Singleton.h"
+#include "QVFramework/device/CQVDeviceUtils.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVFramework/logging/QVException.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/util/QVUtility.h"
+#include "QVFramework/util/Singleton.h"
 
 #include <Poco/Timestamp.h>
 #include <Poco/URI.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include "QVApp/XSEngine/XSECampaign.h"
 #include "QVApp/XSEngine/XSEngineDelegate.h"
-#include "QVFramework/IQVHttp.h"
+#include "QVFramework/http/IQVHttp.h"
 
 #include <json/json.h>
 

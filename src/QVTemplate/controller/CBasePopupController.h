@@ -1,5 +1,5 @@
 #pragma once
-#include "QVTemplate/storage/CAtomicRefCount.h"
+#include "QVTemplate/storage/model/CAtomicRefCount.h"
 
 namespace QVTemplate { namespace controller {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "QVFramework/IQVShopPurchaseHandler.h"
+#include "QVFramework/shop/IQVShopPurchaseHandler.h"
 #include "QVTemplate/task/CBaseTask.h"
 
 #include <Poco/Condition.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "QVFramework/IQVShopHandler.h"
+#include "QVFramework/shop/IQVShopHandler.h"
 #include "QVTemplate/task/CBaseTask.h"
 
 #include <Poco/Condition.h>

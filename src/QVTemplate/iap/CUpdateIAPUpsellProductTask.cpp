@@ -1,9 +1,9 @@
 #include "QVTemplate/iap/CUpdateIAPUpsellProductTask.h"
 
 #include "QVTemplate/iap/CIAPManager.h"
-#include "QVTemplate/server/CPaymentAPI.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
-#include "QVTemplate/storage/CGetInfoIAPUpsellList.h"
+#include "QVTemplate/server/api/CPaymentAPI.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/storage/getinfo/catalog/CGetInfoIAPUpsellList.h"
 
 #include <iostream>
 

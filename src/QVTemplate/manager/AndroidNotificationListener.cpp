@@ -1,9 +1,9 @@
 // The push entry the Java layer calls, under its plain name and under each app package's name.
-#include "QVFramework/CJniEnv.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/jni/CJniEnv.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CAndroidNotificationManager.h"
 #include "QVTemplate/manager/CCore.h"
-#include "QVTemplate/storage/CAndroidNotificationInfo.h"
+#include "QVTemplate/storage/model/popup/CAndroidNotificationInfo.h"
 
 #include <jni.h>
 

@@ -7,11 +7,11 @@
 #include <Poco/SharedPtr.h>
 #include <json/json.h>
 
-#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/server/CAbstractServerCommunicatorHandler.h"
-#include "QVTemplate/storage/CAccountInfo.h"
-#include "QVTemplate/storage/CGeneralStat.h"
-#include "QVTemplate/storage/CUserGift.h"
+#include "QVTemplate/storage/model/user/CAccountInfo.h"
+#include "QVTemplate/storage/model/user/CGeneralStat.h"
+#include "QVTemplate/storage/model/user/CUserGift.h"
 
 namespace QVTemplate
 {

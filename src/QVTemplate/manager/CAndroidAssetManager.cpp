@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "android/NativeAssetManager.h"
-#include "engine/ConsoleLog.h"
+#include "engine/debug/ConsoleLog.h"
 
 namespace
 {

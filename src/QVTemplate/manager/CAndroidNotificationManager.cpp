@@ -1,11 +1,11 @@
 #include "QVTemplate/manager/CAndroidNotificationManager.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/storage/CAndroidNotificationInfo.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/model/popup/CAndroidNotificationInfo.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAndroidNotificationTask.h"
 #include "QVTemplate/utils/JsonUtil.h"
 

@@ -2,8 +2,8 @@
 
 #include <Poco/Exception.h>
 
-#include "QVTemplate/server/CChatAPI.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/server/api/CChatAPI.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <Poco/SharedPtr.h>
 
-#include "QVTemplate/storage/EChatroomMode.h"
+#include "QVTemplate/storage/model/game/EChatroomMode.h"
 
 namespace QVTemplate {
 namespace storage { class CCoreManagerGroup; }

@@ -6,9 +6,9 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
-#include "QVFramework/IQVHttp.h"
-#include "QVFramework/IQVLogger.h"
-#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/http/IQVHttp.h"
+#include "QVFramework/logging/IQVLogger.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 
 class XSEngineWrap;
 

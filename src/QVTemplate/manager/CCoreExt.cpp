@@ -2,7 +2,7 @@
 
 #include <Poco/DateTimeFormatter.h>
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 namespace QVTemplate
 {

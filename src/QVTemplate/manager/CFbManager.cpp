@@ -6,12 +6,12 @@
 #include <json/json.h>
 #include <Poco/Exception.h>
 
-#include "QVFramework/CQVFacebook.h"
-#include "QVFramework/IQVUserDefault.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/facebook/CQVFacebook.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/server/CServerAPIRequest.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/server/api/CServerAPIRequest.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/CFbAcceptAllGiftsTask.h"
 #include "QVTemplate/task/CTaskManager.h"

@@ -8,8 +8,8 @@
 
 #include <Poco/SharedPtr.h>
 
-#include "QVFramework/IQVFacebookHandler.h"
-#include "QVTemplate/storage/CFbRequestDataList.h"
+#include "QVFramework/facebook/IQVFacebookHandler.h"
+#include "QVTemplate/storage/model/popup/CFbRequestDataList.h"
 #include "QVTemplate/task/IServerHandler.h"
 
 namespace QVFramework { class IQVFacebook; class IQVUserDefault; }

@@ -1,7 +1,7 @@
 #include "QVTemplate/manager/CGAManager.h"
 
-#include "QVFramework/CQVGoogleAnalytics.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/analytics/CQVGoogleAnalytics.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
 #include "app/Config.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "QVFramework/IQVGoogleAnalytics.h"
+#include "QVFramework/analytics/IQVGoogleAnalytics.h"
 
 namespace QVTemplate
 {

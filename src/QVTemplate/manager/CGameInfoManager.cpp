@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "QVTemplate/manager/CCore.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/utils/JsonUtil.h"
 
 namespace QVTemplate

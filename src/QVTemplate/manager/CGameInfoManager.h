@@ -6,10 +6,10 @@
 #include <Poco/SharedPtr.h>
 #include <json/json.h>
 
-#include "QVTemplate/storage/CItem.h"
-#include "QVTemplate/storage/CLevel.h"
-#include "QVTemplate/storage/CTrophy.h"
-#include "QVTemplate/storage/CVip.h"
+#include "QVTemplate/storage/model/shop/CItem.h"
+#include "QVTemplate/storage/model/user/CLevel.h"
+#include "QVTemplate/storage/model/user/CTrophy.h"
+#include "QVTemplate/storage/model/user/CVip.h"
 
 namespace QVTemplate
 {

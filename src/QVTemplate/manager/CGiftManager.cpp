@@ -5,10 +5,10 @@
 
 #include <Poco/Exception.h>
 
-#include "QVTemplate/server/CItemAPI.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
-#include "QVTemplate/storage/CGetInfoUserGiftList.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/server/api/CItemAPI.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserGiftList.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 

@@ -7,10 +7,10 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
-#include "QVTemplate/storage/CInGameIdentity.h"
-#include "QVTemplate/storage/CItem.h"
-#include "QVTemplate/storage/CShopItemInfo.h"
-#include "QVTemplate/storage/CUserGift.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/storage/model/shop/CItem.h"
+#include "QVTemplate/storage/model/shop/CShopItemInfo.h"
+#include "QVTemplate/storage/model/user/CUserGift.h"
 
 namespace QVTemplate {
 namespace storage { class CCoreManagerGroup; class CStaticDataProcessor; }

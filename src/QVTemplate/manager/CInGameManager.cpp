@@ -2,10 +2,10 @@
 
 #include <Poco/Exception.h>
 
-#include "QVTemplate/server/CInGameAPI.h"
-#include "QVTemplate/storage/CActionGameGetTable.h"
-#include "QVTemplate/storage/CActionGameListTrans.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/server/api/CInGameAPI.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameListTrans.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <Poco/SharedPtr.h>
 
-#include "QVTemplate/storage/CInGameIdentity.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
 
 namespace QVTemplate {
 namespace storage { class CCoreManagerGroup; }

@@ -1,19 +1,19 @@
 #include "QVTemplate/manager/CMessageManager.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/IManagerHandler.h"
-#include "QVTemplate/storage/CAbstractManagerData.h"
-#include "QVTemplate/task/CActionCompletedGLTask.h"
-#include "QVTemplate/task/CIAPTaskCompletedGLTask.h"
-#include "QVTemplate/task/CTaskCompletedGLTask.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/storage/store/CAbstractManagerData.h"
+#include "QVTemplate/task/dispatch/CActionCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/CIAPTaskCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/CTaskCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/task/IIAPTaskHandler.h"
 #include "QVTemplate/task/IServerHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/task/CServerCompletedGLTask.h"
+#include "QVTemplate/task/dispatch/CServerCompletedGLTask.h"
 
 namespace QVTemplate
 {

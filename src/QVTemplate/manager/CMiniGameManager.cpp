@@ -2,9 +2,9 @@
 
 #include <Poco/Exception.h>
 
-#include "QVTemplate/server/CMiniGameAPI.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
-#include "QVTemplate/storage/CStaticDataProcessor.h"
+#include "QVTemplate/server/api/CMiniGameAPI.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 

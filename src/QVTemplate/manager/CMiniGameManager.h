@@ -1,7 +1,7 @@
 #pragma once
 #include <Poco/SharedPtr.h>
 
-#include "QVTemplate/storage/CMiniGame.h"
+#include "QVTemplate/storage/model/bonus/CMiniGame.h"
 
 namespace QVTemplate {
 namespace storage { class CCoreManagerGroup; class CStaticDataProcessor; }

@@ -1,10 +1,10 @@
 #include "QVTemplate/manager/CPlayerManager.h"
 
-#include "QVFramework/IQVUserDefault.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
-#include "QVTemplate/server/CUserAPI.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/server/api/CUserAPI.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
 

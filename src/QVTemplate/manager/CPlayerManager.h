@@ -1,9 +1,9 @@
 #pragma once
 #include "QVTemplate/server/CAbstractServerCommunicatorHandler.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
-#include "QVTemplate/storage/CGeneralStat.h"
-#include "QVTemplate/storage/CGetInfoUserGiftList.h"
-#include "QVTemplate/storage/CUserGift.h"
+#include "QVTemplate/storage/model/user/CGeneralStat.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserGiftList.h"
+#include "QVTemplate/storage/model/user/CUserGift.h"
 
 #include <Poco/SharedPtr.h>
 #include <json/json.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include <Poco/SharedPtr.h>
 
-#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 
 namespace QVTemplate
 {

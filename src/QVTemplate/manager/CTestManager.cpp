@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "QVFramework/CQVSocket.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/socket/CQVSocket.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/server/CPaymentAPI.h"
+#include "QVTemplate/server/api/CPaymentAPI.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVSocketHandler.h"
 #include "QVTemplate/task/CAbstractTask.h"

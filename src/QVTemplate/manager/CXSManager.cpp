@@ -5,9 +5,9 @@
 #include <Poco/Exception.h>
 
 #include "QVApp/XSEngine/XSEngineWrap.h"
-#include "QVFramework/QVLoggerUtil.h"
-#include "QVTemplate/server/CGeneralAPI.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/server/api/CGeneralAPI.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/CGetMoreGameTask.h"
 #include "QVTemplate/task/CServerTask.h"

@@ -1,11 +1,11 @@
 #include "QVTemplate/server/CChatClientHandlerProxy.h"
 
-#include "QVFramework/IQVChatClient.h"
+#include "QVFramework/chat/IQVChatClient.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/task/CChatClientHandleData.h"
-#include "QVTemplate/task/GLDispatcher.h"
-#include "QVTemplate/task/IGLTask.h"
+#include "QVTemplate/task/dispatch/CChatClientHandleData.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/IGLTask.h"
 
 namespace QVTemplate
 {

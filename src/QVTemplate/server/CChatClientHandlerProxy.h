@@ -1,5 +1,5 @@
 #pragma once
-#include "QVFramework/IQVChatClientHandler.h"
+#include "QVFramework/chat/IQVChatClientHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 
 #include <Poco/SharedPtr.h>

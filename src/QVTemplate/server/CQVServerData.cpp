@@ -1,6 +1,6 @@
 #include "QVTemplate/server/CQVServerData.h"
 
-#include "QVFramework/IQVUserDefault.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/server/ServerDiagnostic.h"
 #include "QVTemplate/utils/JsonUtil.h"
 

@@ -2,7 +2,7 @@
 #include "QVTemplate/server/CQVServerDataAction.h"
 #include "QVTemplate/server/CQVServerDataGetInfo.h"
 #include "QVTemplate/server/CQVServerDataWS.h"
-#include "QVTemplate/storage/CAbstractManagerData.h"
+#include "QVTemplate/storage/store/CAbstractManagerData.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>

@@ -1,6 +1,6 @@
 #include "QVTemplate/server/CQVSocketHandler.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 #include <json/reader.h>
 

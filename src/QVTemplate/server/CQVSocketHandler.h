@@ -1,5 +1,5 @@
 #pragma once
-#include "QVFramework/IQVSocketHandler.h"
+#include "QVFramework/socket/IQVSocketHandler.h"
 
 #include <json/value.h>
 

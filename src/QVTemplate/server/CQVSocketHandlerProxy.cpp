@@ -1,12 +1,12 @@
 #include "QVTemplate/server/CQVSocketHandlerProxy.h"
 
-#include "QVFramework/IQVSocket.h"
+#include "QVFramework/socket/IQVSocket.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVSocketHandler.h"
-#include "QVTemplate/task/CSocketHandlerData.h"
-#include "QVTemplate/task/GLDispatcher.h"
-#include "QVTemplate/task/IGLTask.h"
+#include "QVTemplate/task/dispatch/CSocketHandlerData.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/IGLTask.h"
 
 #include <Poco/Bugcheck.h>
 

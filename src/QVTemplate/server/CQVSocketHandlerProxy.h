@@ -1,5 +1,5 @@
 #pragma once
-#include "QVFramework/IQVSocketHandler.h"
+#include "QVFramework/socket/IQVSocketHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 
 #include <Poco/SharedPtr.h>

@@ -1,7 +1,7 @@
 #include "QVTemplate/server/CServerCommunicator.h"
 
-#include "QVFramework/CQVHttp.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/http/CQVHttp.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/server/ServerDiagnostic.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "QVFramework/IQVHttp.h"
+#include "QVFramework/http/IQVHttp.h"
 #include "QVTemplate/server/CAbstractServerCommunicatorHandler.h"
 
 #include <Poco/AutoPtr.h>

@@ -1,7 +1,7 @@
 #include "QVTemplate/task/CBaseTask.h"
 
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 
 namespace QVTemplate
 {

@@ -1,8 +1,8 @@
 #include "QVTemplate/task/CDownloadFbProfilePicTask.h"
 
 #include "FelthavenSettings.h"
-#include "QVFramework/JobOutput.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVFramework/jobs/JobOutput.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/utils/JsonUtil.h"
 
 #include <Poco/URI.h>

@@ -1,8 +1,8 @@
 #include "QVTemplate/task/CDownloadImageTask.h"
 
-#include "QVFramework/JobOutput.h"
-#include "QVFramework/QVLoggerUtil.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVFramework/jobs/JobOutput.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 
 namespace QVTemplate {
 namespace task {

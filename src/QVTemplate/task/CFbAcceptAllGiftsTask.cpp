@@ -7,8 +7,8 @@
 
 #include <json/json.h>
 
-#include "QVTemplate/server/CActionClaimGift.h"
-#include "QVTemplate/server/CItemAPI.h"
+#include "QVTemplate/server/api/CActionClaimGift.h"
+#include "QVTemplate/server/api/CItemAPI.h"
 #include "QVTemplate/utils/JsonUtil.h"
 
 namespace QVTemplate { namespace task {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "QVTemplate/storage/CFbRequestDataList.h"
+#include "QVTemplate/storage/model/popup/CFbRequestDataList.h"
 #include "QVTemplate/task/CBaseTask.h"
 
 namespace QVTemplate { namespace task {

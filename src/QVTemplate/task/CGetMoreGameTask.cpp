@@ -1,7 +1,7 @@
 #include "QVTemplate/task/CGetMoreGameTask.h"
 
 #include "QVApp/XSEngine/XSEngineWrap.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 namespace QVTemplate { namespace task {
 

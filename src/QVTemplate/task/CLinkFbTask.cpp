@@ -1,13 +1,13 @@
 #include "QVTemplate/task/CLinkFbTask.h"
 
-#include "QVFramework/IQVUserDefault.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
-#include "QVTemplate/storage/CAccountInfo.h"
-#include "QVTemplate/server/CUserAPI.h"
-#include "QVTemplate/storage/CActionUserLogin.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/model/user/CAccountInfo.h"
+#include "QVTemplate/server/api/CUserAPI.h"
+#include "QVTemplate/storage/action/user/CActionUserLogin.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CLoginTask.h"
 
 #include <json/json.h>

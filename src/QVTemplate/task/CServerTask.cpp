@@ -1,9 +1,9 @@
 #include "QVTemplate/task/CServerTask.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/IServerHandler.h"
 
 namespace QVTemplate {

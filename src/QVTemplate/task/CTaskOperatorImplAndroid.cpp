@@ -1,6 +1,6 @@
 #include "QVTemplate/task/CTaskOperatorImplAndroid.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 #include <Poco/Exception.h>
 

@@ -1,6 +1,6 @@
 #include "QVTemplate/task/CWorkerContainer.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/task/CBaseTask.h"
 #include "QVTemplate/task/CTaskOperatorImplAndroid.h"
 

@@ -1,9 +1,9 @@
 #include "QVTemplate/utils/CAndroidSystemUtil.h"
 
-#include "QVFramework/CJniBridgeCall.h"
-#include "QVFramework/CQVDeviceUtils.h"
-#include "QVFramework/CQVEmail.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/jni/CJniBridgeCall.h"
+#include "QVFramework/device/CQVDeviceUtils.h"
+#include "QVFramework/email/CQVEmail.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/utils/AlertViewData.h"

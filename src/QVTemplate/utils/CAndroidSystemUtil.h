@@ -1,5 +1,5 @@
 #pragma once
-#include "QVFramework/IQVDeviceUtilsHandler.h"
+#include "QVFramework/device/IQVDeviceUtilsHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 #include "QVTemplate/utils/ISystemUtil.h"
 

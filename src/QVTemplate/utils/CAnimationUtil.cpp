@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/motion/Animate.h"
+#include "engine/media/Animation.h"
+#include "engine/media/SpriteFrame.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
 
 namespace QVTemplate {
 namespace utils {

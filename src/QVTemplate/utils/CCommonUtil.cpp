@@ -1,9 +1,9 @@
 #include "QVTemplate/utils/CCommonUtil.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "android/AssetManager.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/media/TextureCache.h"
 
 namespace QVTemplate {
 namespace utils {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 namespace QVTemplate {
 namespace utils {

@@ -1,8 +1,8 @@
 #include "blackjack/controller/CBJIdlePlayerActionController.h"
 
-#include "QVFramework/QVLoggerUtil.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "blackjack/controller/IBJTableActionTarget.h"
 #include "blackjack/storage/EBJActionType.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 #include <vector>
 

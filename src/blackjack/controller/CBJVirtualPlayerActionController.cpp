@@ -1,7 +1,7 @@
 #include "blackjack/controller/CBJVirtualPlayerActionController.h"
 
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 
 namespace blackjack {
 namespace controller {

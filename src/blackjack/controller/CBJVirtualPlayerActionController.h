@@ -3,7 +3,7 @@
 #include "blackjack/controller/IBJTableActionTarget.h"
 #include "blackjack/virtualPlayer/CBJVirtualPlayerDecision.h"
 #include "blackjack/virtualPlayer/IBJRandomSource.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 #include <Poco/AutoPtr.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QVFramework/IQVSocketHandler.h"
+#include "QVFramework/socket/IQVSocketHandler.h"
 #include "QVTemplate/task/ITaskHandler.h"
 
 #include <Poco/SharedPtr.h>

@@ -1,6 +1,6 @@
 #include "blackjack/storage/CBJGameInfo.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 namespace blackjack {
 namespace storage {

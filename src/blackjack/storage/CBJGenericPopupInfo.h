@@ -1,5 +1,5 @@
 #pragma once
-#include "QVTemplate/storage/CGenericPopupInfo.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 
 namespace blackjack {
 namespace storage {

@@ -2,7 +2,7 @@
 #include "blackjack/storage/CBJCards.h"
 #include "blackjack/transaction/EBJTransactionType.h"
 #include "DIDoruduzorOru/common/CJsonObject.h"
-#include "QVTemplate/storage/CInGamePlayer.h"
+#include "QVTemplate/storage/model/game/CInGamePlayer.h"
 
 #include <Poco/SharedPtr.h>
 #include <string>

@@ -1,6 +1,6 @@
 #include "blackjack/storage/CBJPlayer.h"
 
-#include "engine/ConsoleLog.h"
+#include "engine/debug/ConsoleLog.h"
 
 #include <Poco/NumberParser.h>
 

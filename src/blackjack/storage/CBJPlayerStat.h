@@ -1,5 +1,5 @@
 #pragma once
-#include "QVTemplate/storage/CGameUserStat.h"
+#include "QVTemplate/storage/model/user/CGameUserStat.h"
 
 #include <json/value.h>
 

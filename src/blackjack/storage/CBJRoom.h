@@ -1,7 +1,7 @@
 #pragma once
 #include "blackjack/server/CBJAbstractInfo.h"
 #include "blackjack/storage/CBJRoomRequirement.h"
-#include "QVTemplate/storage/CGameRoom.h"
+#include "QVTemplate/storage/model/game/CGameRoom.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>

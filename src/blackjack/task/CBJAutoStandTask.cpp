@@ -2,9 +2,9 @@
 
 #include "blackjack/server/CBJGameActionServerData.h"
 #include "blackjack/storage/CBJPlayer.h"
-#include "QVTemplate/storage/CActionGameClaimReward.h"
-#include "QVTemplate/storage/CActionGameLeave.h"
-#include "QVTemplate/storage/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
+#include "QVTemplate/storage/action/game/CActionGameLeave.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 #include "QVTemplate/server/CQVServerData.h"
 
 namespace blackjack {

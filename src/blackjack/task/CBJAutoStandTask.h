@@ -1,7 +1,7 @@
 #pragma once
 
 #include "blackjack/task/CBJSelfPostingTask.h"
-#include "QVTemplate/storage/CUser.h"
+#include "QVTemplate/storage/model/user/CUser.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "blackjack/task/CBJRetryFailedEventGLTask.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 namespace blackjack {
 namespace task {

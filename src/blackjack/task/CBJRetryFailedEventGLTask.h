@@ -2,7 +2,7 @@
 
 #include "blackjack/transaction/CBJTransSchedulerHelper.h"
 #include "blackjack/transaction/IBJTransactionSchedulerBase.h"
-#include "QVTemplate/task/IGLTask.h"
+#include "QVTemplate/task/dispatch/IGLTask.h"
 
 #include <Poco/SharedPtr.h>
 

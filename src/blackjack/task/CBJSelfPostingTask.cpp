@@ -1,10 +1,10 @@
 #include "blackjack/task/CBJSelfPostingTask.h"
 
 #include "blackjack/task/CBJServerTask.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 
 #include <cmath>
 #include <exception>

@@ -1,9 +1,9 @@
 #include "blackjack/task/CBJServerTask.h"
 
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/CCoreManagerGroup.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 
 #include <Poco/Mutex.h>
 #include <Poco/Thread.h>

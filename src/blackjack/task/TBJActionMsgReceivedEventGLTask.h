@@ -2,8 +2,8 @@
 
 #include "blackjack/transaction/CBJTransSchedulerHelper.h"
 #include "blackjack/transaction/IBJTransactionSchedulerBase.h"
-#include "QVFramework/QVLoggerUtil.h"
-#include "QVTemplate/task/IGLTask.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/task/dispatch/IGLTask.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>

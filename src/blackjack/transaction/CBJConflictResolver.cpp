@@ -1,8 +1,8 @@
 #include "blackjack/transaction/CBJConflictResolver.h"
 
 #include "blackjack/manager/CBJBlackJackManager.h"
-#include "blackjack/transaction/CBJGameAction.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/task/CAbstractTask.h"
 

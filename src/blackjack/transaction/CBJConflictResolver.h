@@ -1,7 +1,7 @@
 #pragma once
 
 #include "blackjack/transaction/CBJConflictItem.h"
-#include "blackjack/transaction/CBJGameTransaction.h"
+#include "blackjack/transaction/model/CBJGameTransaction.h"
 #include "blackjack/transaction/TBJTransactionScheduler.h"
 
 #include <Poco/AutoPtr.h>

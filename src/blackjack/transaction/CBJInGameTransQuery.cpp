@@ -1,6 +1,6 @@
 #include "blackjack/transaction/CBJInGameTransQuery.h"
 
-#include "QVTemplate/storage/CInGamePlayer.h"
+#include "QVTemplate/storage/model/game/CInGamePlayer.h"
 #include "QVTemplate/task/CAbstractTask.h"
 
 namespace blackjack {

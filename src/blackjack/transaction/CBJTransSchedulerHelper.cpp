@@ -1,7 +1,7 @@
 #include "blackjack/transaction/CBJTransSchedulerHelper.h"
 
 #include "blackjack/transaction/IBJTransactionListener.h"
-#include "QVFramework/QVLoggerUtil.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 #include <Poco/Exception.h>
 

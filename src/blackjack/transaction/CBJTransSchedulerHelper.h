@@ -1,10 +1,10 @@
 #pragma once
 
-#include "blackjack/transaction/CBJGameTransaction.h"
-#include "blackjack/transaction/CBJPlayerTransaction.h"
-#include "blackjack/transaction/CBJTableTransaction.h"
+#include "blackjack/transaction/model/CBJGameTransaction.h"
+#include "blackjack/transaction/model/CBJPlayerTransaction.h"
+#include "blackjack/transaction/model/CBJTableTransaction.h"
 #include "blackjack/transaction/IBJMissingTransQuery.h"
-#include "QVTemplate/storage/CInGameIdentity.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Mutex.h>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "blackjack/transaction/CBJGameTransaction.h"
-#include "blackjack/transaction/CBJPlayerTransaction.h"
-#include "blackjack/transaction/CBJTableTransaction.h"
+#include "blackjack/transaction/model/CBJGameTransaction.h"
+#include "blackjack/transaction/model/CBJPlayerTransaction.h"
+#include "blackjack/transaction/model/CBJTableTransaction.h"
 #include "blackjack/transaction/CBJTransactionClock.h"
 #include "blackjack/transaction/IBJMissingTransQuery.h"
 #include "blackjack/transaction/TBJTransactionScheduler.h"
-#include "QVFramework/IQVSocket.h"
+#include "QVFramework/socket/IQVSocket.h"
 #include "QVTemplate/server/CQVSocketHandler.h"
 
 #include <Poco/AutoPtr.h>

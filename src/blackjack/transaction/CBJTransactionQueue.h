@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blackjack/transaction/CBJTransactionBase.h"
+#include "blackjack/transaction/model/CBJTransactionBase.h"
 
 #include <Poco/Mutex.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QVTemplate/storage/CInGameIdentity.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
 
 #include <Poco/SharedPtr.h>
 

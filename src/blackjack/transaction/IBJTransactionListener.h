@@ -1,9 +1,9 @@
 #pragma once
 
-#include "blackjack/transaction/CBJGameTransaction.h"
-#include "blackjack/transaction/CBJPlayerTransaction.h"
-#include "blackjack/transaction/CBJTableTransaction.h"
-#include "blackjack/transaction/CBJTransactionBase.h"
+#include "blackjack/transaction/model/CBJGameTransaction.h"
+#include "blackjack/transaction/model/CBJPlayerTransaction.h"
+#include "blackjack/transaction/model/CBJTableTransaction.h"
+#include "blackjack/transaction/model/CBJTransactionBase.h"
 
 #include <Poco/AutoPtr.h>
 

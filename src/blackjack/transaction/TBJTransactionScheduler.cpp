@@ -1,8 +1,8 @@
 #include "blackjack/transaction/TBJTransactionScheduler.h"
 
-#include "blackjack/transaction/CBJGameTransaction.h"
-#include "blackjack/transaction/CBJPlayerTransaction.h"
-#include "blackjack/transaction/CBJTableTransaction.h"
+#include "blackjack/transaction/model/CBJGameTransaction.h"
+#include "blackjack/transaction/model/CBJPlayerTransaction.h"
+#include "blackjack/transaction/model/CBJTableTransaction.h"
 
 namespace blackjack {
 namespace transaction {

@@ -2,15 +2,15 @@
 
 #include "blackjack/task/CBJRetryFailedEventGLTask.h"
 #include "blackjack/task/TBJActionMsgReceivedEventGLTask.h"
-#include "blackjack/transaction/CBJPlayerTransaction.h"
+#include "blackjack/transaction/model/CBJPlayerTransaction.h"
 #include "blackjack/transaction/CBJTransSchedulerHelper.h"
 #include "blackjack/transaction/CBJTransactionClock.h"
 #include "blackjack/transaction/CBJTransactionQueue.h"
 #include "blackjack/transaction/IBJTransactionSchedulerBase.h"
-#include "QVFramework/QVLoggerUtil.h"
-#include "QVTemplate/storage/CInGameIdentity.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
 #include "QVTemplate/task/CAbstractTask.h"
-#include "QVTemplate/task/GLDispatcher.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Exception.h>

@@ -1,8 +1,0 @@
-#include "QVFramework/JobParamBase.h"
-
-namespace QVFramework
-{
-
-JobParamBase::~JobParamBase() {}
-
-} // namespace QVFramework

@@ -1,0 +1,8 @@
+#include "QVFramework/jobs/JobParamBase.h"
+
+namespace QVFramework
+{
+
+JobParamBase::~JobParamBase() {}
+
+} // namespace QVFramework

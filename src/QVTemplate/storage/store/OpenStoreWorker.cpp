@@ -1,0 +1,32 @@
+#include "QVTemplate/storage/store/OpenStoreWorker.h"
+
+#include <iostream>
+
+#include <Poco/Data/SQLite/Connector.h>
+#include <Poco/Exception.h>
+
+namespace QVTemplate
+{
+namespace storage
+{
+
+int OpenStoreWorker(DIDoruduzorOru::DBModules::CDbWorker& worker)
+{
+    try
+    {
+        Poco::Data::SQLite::Connector::registerConnector();
+        return worker.Init();
+    }
+    catch (const Poco::Exception& e)
+    {
+        std::cout << "store not opened: " << e.displayText() << std::endl;
+    }
+    catch (const std::exception& e)
+    {
+        std::cout << "store not opened: " << e.what() << std::endl;
+    }
+    return DIDoruduzorOru::DBModules::DB_FAILURE;
+}
+
+} // namespace storage
+} // namespace QVTemplate
