@@ -7,52 +7,17 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/shop/QVShopRetCode.h"
 
-namespace QVFramework {
-
-CQVShopRunnableSlot CListProductRunnable_AmazonIAP::s_pThis;
-IQVShopHandler* CListProductRunnable_AmazonIAP::s_pQVShopHandler = nullptr;
-
-CListProductRunnable_AmazonIAP::CListProductRunnable_AmazonIAP(IQVShopHandler* handler) : TListProductRunnable(handler)
+namespace QVFramework
 {
-    s_pQVShopHandler = handler;
+
+CListProductRunnable_AmazonIAP::CListProductRunnable_AmazonIAP(IQVShopHandler* handler)
+    : TShopOperation(handler, handler)
+{
 }
 
 CListProductRunnable_AmazonIAP::Ptr CListProductRunnable_AmazonIAP::Create(IQVShopHandler* handler)
 {
-    Ptr p(new CListProductRunnable_AmazonIAP(handler));
-    if (!s_pThis.SetIfEmpty(p))
-        return Ptr();
-    return p;
-}
-
-CListProductRunnable_AmazonIAP::Ptr CListProductRunnable_AmazonIAP::GetInstance()
-{
-    return s_pThis.Get().cast<CListProductRunnable_AmazonIAP>();
-}
-
-bool CListProductRunnable_AmazonIAP::IsRunning()
-{
-    return s_pThis.IsSet();
-}
-
-void CListProductRunnable_AmazonIAP::UnregisterDelegate(IQVShopHandler* /*handler*/)
-{
-}
-
-bool CListProductRunnable_AmazonIAP::WaitUntilIdle(long milliseconds)
-{
-    return s_pThis.WaitUntilEmpty(milliseconds);
-}
-
-void CListProductRunnable_AmazonIAP::SelfStart()
-{
-    StartThread(*this);
-}
-
-void CListProductRunnable_AmazonIAP::run()
-{
-    Refresh();
-    s_pThis.Clear(); // last act: releases this object
+    return TakeSlot(new CListProductRunnable_AmazonIAP(handler));
 }
 
 Json::Value CListProductRunnable_AmazonIAP::ServerProducts()

@@ -5,70 +5,24 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/shop/QVShopRetCode.h"
 
-namespace QVFramework {
-
-CQVShopRunnableSlot CPurchaseRunnable_AmazonIAP::s_pThis;
-IQVShopPurchaseHandler* CPurchaseRunnable_AmazonIAP::s_pQVShopPurchaseHandler = nullptr;
-bool CPurchaseRunnable_AmazonIAP::s_bIsTestingErrorCase = false;
-bool CPurchaseRunnable_AmazonIAP::s_bIsTestingPostErrorCase = false;
+namespace QVFramework
+{
 
 CPurchaseRunnable_AmazonIAP::CPurchaseRunnable_AmazonIAP(const std::string& productId,
-                                                           IQVShopPurchaseHandler* handler)
-    : m_strProductId(productId), m_pHandler(handler)
+                                                         IQVShopPurchaseHandler* handler)
+    : TShopPurchaseOperation(handler), m_strProductId(productId)
 {
-    s_pQVShopPurchaseHandler = handler;
 }
 
 CPurchaseRunnable_AmazonIAP::Ptr CPurchaseRunnable_AmazonIAP::Create(const std::string& productId,
-                                                                       IQVShopPurchaseHandler* handler)
+                                                                     IQVShopPurchaseHandler* handler)
 {
-    Ptr p(new CPurchaseRunnable_AmazonIAP(productId, handler));
-    if (!s_pThis.SetIfEmpty(p))
-        return Ptr();
-    return p;
-}
-
-CPurchaseRunnable_AmazonIAP::Ptr CPurchaseRunnable_AmazonIAP::GetInstance()
-{
-    return s_pThis.Get().cast<CPurchaseRunnable_AmazonIAP>();
-}
-
-bool CPurchaseRunnable_AmazonIAP::IsRunning()
-{
-    return s_pThis.IsSet();
-}
-
-void CPurchaseRunnable_AmazonIAP::UnregisterDelegate(IQVShopPurchaseHandler* /*handler*/)
-{
-}
-
-bool CPurchaseRunnable_AmazonIAP::WaitUntilIdle(long milliseconds)
-{
-    return s_pThis.WaitUntilEmpty(milliseconds);
-}
-
-void CPurchaseRunnable_AmazonIAP::SetTestingErrorCase(bool on)
-{
-    s_bIsTestingErrorCase = on;
-}
-
-void CPurchaseRunnable_AmazonIAP::SetTestingPostErrorCase(bool on)
-{
-    s_bIsTestingPostErrorCase = on;
-}
-
-bool CPurchaseRunnable_AmazonIAP::GetTestingPostErrorCase()
-{
-    return s_bIsTestingPostErrorCase;
-}
-
-void CPurchaseRunnable_AmazonIAP::SelfStart()
-{
-    StartThread(*this);
+    return TakeSlot(new CPurchaseRunnable_AmazonIAP(productId, handler));
 }
 
 bool CPurchaseRunnable_AmazonIAP::OnPurchaseFinished(int resultCode, const std::string& requestId,
-                                                     const std::string& purchaseToken, const std::string& userId)
+                                                     const std::string& purchaseToken,
+                                                     const std::string& userId)
 {
     Poco::Mutex::ScopedLock lock(m_mutex);
     if (!TakeAnswer())
@@ -78,22 +32,6 @@ bool CPurchaseRunnable_AmazonIAP::OnPurchaseFinished(int resultCode, const std::
     m_strPurchaseToken = purchaseToken;
     m_strUserId = userId;
     return true;
-}
-
-void CPurchaseRunnable_AmazonIAP::run()
-{
-    try
-    {
-        Work();
-    }
-    catch (const std::exception& e)
-    {
-        QV_LOG_ERROR("run; threw %s", e.what());
-        if (m_pHandler)
-            m_pHandler->OnTransactionFail("Paid, connection error, retry later",
-                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
-    }
-    s_pThis.Clear(); // last act: releases this object
 }
 
 void CPurchaseRunnable_AmazonIAP::Work()
@@ -120,9 +58,11 @@ void CPurchaseRunnable_AmazonIAP::Work()
     {
         // The store may still take the payment: its answer then still writes the receipt.
         shop->NoteTimedOutPurchase(m_strProductId);
-        QV_LOG_ERROR("run; the store did not answer the purchase in time; productId=%s", m_strProductId.c_str());
+        QV_LOG_ERROR("run; the store did not answer the purchase in time; productId=%s",
+                     m_strProductId.c_str());
         if (m_pHandler)
-            m_pHandler->OnTransactionFail("Store did not answer, retry later", QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
+            m_pHandler->OnTransactionFail("Store did not answer, retry later",
+                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
         return;
     }
     if (m_iResultCode != 0)
@@ -136,7 +76,8 @@ void CPurchaseRunnable_AmazonIAP::Work()
     if (s_bIsTestingErrorCase)
     {
         if (m_pHandler)
-            m_pHandler->OnTransactionFail("Error; Testing Error Case", QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
+            m_pHandler->OnTransactionFail("Error; Testing Error Case",
+                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
         return;
     }
     m_strPrice = shop->PriceOf(m_strProductId);
@@ -147,19 +88,12 @@ void CPurchaseRunnable_AmazonIAP::Work()
     receipt.userId = m_strUserId;
     receipt.price = m_strPrice;
     const bool saved = shop->SaveReceipt(receipt);
-    const int r = shop->VerifyAndConsumePurchaseIAP(m_strRequestId, m_strProductId, m_strPurchaseToken, m_strUserId,
-                                                    m_strPrice);
+    const int r = shop->VerifyAndConsumePurchaseIAP(m_strRequestId, m_strProductId, m_strPurchaseToken,
+                                                    m_strUserId, m_strPrice);
     QV_LOG_DEBUG("run; verify and consume result=%d", r);
     if (!saved && !QVShop::IsRetryLater(r))
         shop->ForgetUnsaved(m_strRequestId); // settled with the game server; nothing left to resume
-    if (!m_pHandler)
-        return;
-    if (r == QVShop::QVSHOP_RET_OK)
-        m_pHandler->OnTransactionSuccess();
-    else if (QVShop::IsRetryLater(r))
-        m_pHandler->OnTransactionFail("Paid, connection error, retry later", static_cast<QVShop::EQVShopRetCode>(r));
-    else
-        m_pHandler->OnTransactionFail("verify error", static_cast<QVShop::EQVShopRetCode>(r));
+    ReportSettled(r);
 }
 
 } // namespace QVFramework

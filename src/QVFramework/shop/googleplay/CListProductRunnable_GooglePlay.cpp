@@ -7,52 +7,17 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/shop/QVShopRetCode.h"
 
-namespace QVFramework {
-
-CQVShopRunnableSlot CListProductRunnable_GooglePlay::s_pThis;
-IQVShopHandler* CListProductRunnable_GooglePlay::s_pQVShopHandler = nullptr;
-
-CListProductRunnable_GooglePlay::CListProductRunnable_GooglePlay(IQVShopHandler* handler) : TListProductRunnable(handler)
+namespace QVFramework
 {
-    s_pQVShopHandler = handler;
+
+CListProductRunnable_GooglePlay::CListProductRunnable_GooglePlay(IQVShopHandler* handler)
+    : TShopOperation(handler, handler)
+{
 }
 
 CListProductRunnable_GooglePlay::Ptr CListProductRunnable_GooglePlay::Create(IQVShopHandler* handler)
 {
-    Ptr p(new CListProductRunnable_GooglePlay(handler));
-    if (!s_pThis.SetIfEmpty(p))
-        return Ptr();
-    return p;
-}
-
-CListProductRunnable_GooglePlay::Ptr CListProductRunnable_GooglePlay::GetInstance()
-{
-    return s_pThis.Get().cast<CListProductRunnable_GooglePlay>();
-}
-
-bool CListProductRunnable_GooglePlay::IsRunning()
-{
-    return s_pThis.IsSet();
-}
-
-void CListProductRunnable_GooglePlay::UnregisterDelegate(IQVShopHandler* /*handler*/)
-{
-}
-
-bool CListProductRunnable_GooglePlay::WaitUntilIdle(long milliseconds)
-{
-    return s_pThis.WaitUntilEmpty(milliseconds);
-}
-
-void CListProductRunnable_GooglePlay::SelfStart()
-{
-    StartThread(*this);
-}
-
-void CListProductRunnable_GooglePlay::run()
-{
-    Refresh();
-    s_pThis.Clear(); // last act: releases this object
+    return TakeSlot(new CListProductRunnable_GooglePlay(handler));
 }
 
 Json::Value CListProductRunnable_GooglePlay::ServerProducts()

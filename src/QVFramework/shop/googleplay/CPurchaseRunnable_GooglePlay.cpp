@@ -6,66 +6,19 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/shop/QVShopRetCode.h"
 
-namespace QVFramework {
-
-CQVShopRunnableSlot CPurchaseRunnable_GooglePlay::s_pThis;
-IQVShopPurchaseHandler* CPurchaseRunnable_GooglePlay::s_pQVShopPurchaseHandler = nullptr;
-bool CPurchaseRunnable_GooglePlay::s_bIsTestingErrorCase = false;
-bool CPurchaseRunnable_GooglePlay::s_bIsTestingPostErrorCase = false;
+namespace QVFramework
+{
 
 CPurchaseRunnable_GooglePlay::CPurchaseRunnable_GooglePlay(const std::string& productId,
                                                            IQVShopPurchaseHandler* handler)
-    : m_strProductId(productId), m_pHandler(handler)
+    : TShopPurchaseOperation(handler), m_strProductId(productId)
 {
-    s_pQVShopPurchaseHandler = handler;
 }
 
 CPurchaseRunnable_GooglePlay::Ptr CPurchaseRunnable_GooglePlay::Create(const std::string& productId,
                                                                        IQVShopPurchaseHandler* handler)
 {
-    Ptr p(new CPurchaseRunnable_GooglePlay(productId, handler));
-    if (!s_pThis.SetIfEmpty(p))
-        return Ptr();
-    return p;
-}
-
-CPurchaseRunnable_GooglePlay::Ptr CPurchaseRunnable_GooglePlay::GetInstance()
-{
-    return s_pThis.Get().cast<CPurchaseRunnable_GooglePlay>();
-}
-
-bool CPurchaseRunnable_GooglePlay::IsRunning()
-{
-    return s_pThis.IsSet();
-}
-
-void CPurchaseRunnable_GooglePlay::UnregisterDelegate(IQVShopPurchaseHandler* /*handler*/)
-{
-}
-
-bool CPurchaseRunnable_GooglePlay::WaitUntilIdle(long milliseconds)
-{
-    return s_pThis.WaitUntilEmpty(milliseconds);
-}
-
-void CPurchaseRunnable_GooglePlay::SetTestingErrorCase(bool on)
-{
-    s_bIsTestingErrorCase = on;
-}
-
-void CPurchaseRunnable_GooglePlay::SetTestingPostErrorCase(bool on)
-{
-    s_bIsTestingPostErrorCase = on;
-}
-
-bool CPurchaseRunnable_GooglePlay::GetIsTestingPostErrorCase()
-{
-    return s_bIsTestingPostErrorCase;
-}
-
-void CPurchaseRunnable_GooglePlay::SelfStart()
-{
-    StartThread(*this);
+    return TakeSlot(new CPurchaseRunnable_GooglePlay(productId, handler));
 }
 
 bool CPurchaseRunnable_GooglePlay::OnPurchaseFinished(int resultCode, const std::string& purchaseData,
@@ -80,22 +33,6 @@ bool CPurchaseRunnable_GooglePlay::OnPurchaseFinished(int resultCode, const std:
     return true;
 }
 
-void CPurchaseRunnable_GooglePlay::run()
-{
-    try
-    {
-        Work();
-    }
-    catch (const std::exception& e)
-    {
-        QV_LOG_ERROR("run; threw %s", e.what());
-        if (m_pHandler)
-            m_pHandler->OnTransactionFail("Paid, connection error, retry later",
-                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
-    }
-    s_pThis.Clear(); // last act: releases this object
-}
-
 void CPurchaseRunnable_GooglePlay::Work()
 {
     CQVShop_AndroidGooglePlay* shop = CQVShop_AndroidGooglePlay::GetInstance();
@@ -103,7 +40,8 @@ void CPurchaseRunnable_GooglePlay::Work()
     if (m_strPayload.empty())
     {
         if (m_pHandler)
-            m_pHandler->OnTransactionFail("ignore purchase because generate payload fail", QVShop::QVSHOP_RET_NO_PAYLOAD);
+            m_pHandler->OnTransactionFail("ignore purchase because generate payload fail",
+                                          QVShop::QVSHOP_RET_NO_PAYLOAD);
         return;
     }
 
@@ -120,9 +58,11 @@ void CPurchaseRunnable_GooglePlay::Work()
     {
         // The store may still take the payment: its answer is then settled when it comes.
         shop->NoteTimedOutPurchase();
-        QV_LOG_ERROR("run; the store did not answer the purchase in time; productId=%s", m_strProductId.c_str());
+        QV_LOG_ERROR("run; the store did not answer the purchase in time; productId=%s",
+                     m_strProductId.c_str());
         if (m_pHandler)
-            m_pHandler->OnTransactionFail("Store did not answer, retry later", QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
+            m_pHandler->OnTransactionFail("Store did not answer, retry later",
+                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
         return;
     }
     if (m_iResultCode != 1)
@@ -135,19 +75,13 @@ void CPurchaseRunnable_GooglePlay::Work()
     if (s_bIsTestingErrorCase)
     {
         if (m_pHandler)
-            m_pHandler->OnTransactionFail("Error; Testing Error Case", QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
+            m_pHandler->OnTransactionFail("Error; Testing Error Case",
+                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
         return;
     }
     const int r = shop->VerifyAndConsumePurchase(m_strPurchaseData, m_strSignature);
     QV_LOG_DEBUG("run; verify and consume result=%d", r);
-    if (!m_pHandler)
-        return;
-    if (r == QVShop::QVSHOP_RET_OK)
-        m_pHandler->OnTransactionSuccess();
-    else if (QVShop::IsRetryLater(r))
-        m_pHandler->OnTransactionFail("Paid, connection error, retry later", static_cast<QVShop::EQVShopRetCode>(r));
-    else
-        m_pHandler->OnTransactionFail("verify error", static_cast<QVShop::EQVShopRetCode>(r));
+    ReportSettled(r);
 }
 
 } // namespace QVFramework

@@ -7,76 +7,18 @@
 
 #include <algorithm>
 
-namespace QVFramework {
-
-CQVShopRunnableSlot CResumePurchaseRunnable_GooglePlay::s_pThis;
-IQVShopPurchaseHandler* CResumePurchaseRunnable_GooglePlay::s_pQVShopPurchaseHandler = nullptr;
+namespace QVFramework
+{
 
 CResumePurchaseRunnable_GooglePlay::CResumePurchaseRunnable_GooglePlay(IQVShopPurchaseHandler* handler)
-    : m_pHandler(handler)
-{
-    s_pQVShopPurchaseHandler = handler;
-}
-
-CResumePurchaseRunnable_GooglePlay::Ptr CResumePurchaseRunnable_GooglePlay::Create(IQVShopPurchaseHandler* handler)
-{
-    Ptr p(new CResumePurchaseRunnable_GooglePlay(handler));
-    if (!s_pThis.SetIfEmpty(p))
-        return Ptr();
-    return p;
-}
-
-CResumePurchaseRunnable_GooglePlay::Ptr CResumePurchaseRunnable_GooglePlay::GetInstance()
-{
-    return s_pThis.Get().cast<CResumePurchaseRunnable_GooglePlay>();
-}
-
-bool CResumePurchaseRunnable_GooglePlay::IsRunning()
-{
-    return s_pThis.IsSet();
-}
-
-void CResumePurchaseRunnable_GooglePlay::UnregisterDelegate(IQVShopPurchaseHandler* /*handler*/)
+    : TShopResumeOperation(handler)
 {
 }
 
-bool CResumePurchaseRunnable_GooglePlay::WaitUntilIdle(long milliseconds)
+CResumePurchaseRunnable_GooglePlay::Ptr
+CResumePurchaseRunnable_GooglePlay::Create(IQVShopPurchaseHandler* handler)
 {
-    return s_pThis.WaitUntilEmpty(milliseconds);
-}
-
-void CResumePurchaseRunnable_GooglePlay::SelfStart()
-{
-    StartThread(*this);
-}
-
-bool CResumePurchaseRunnable_GooglePlay::OnListPurchasedFinished(int resultCode,
-                                                                 const std::vector<std::string>& purchaseData,
-                                                                 const std::vector<std::string>& signatures)
-{
-    Poco::Mutex::ScopedLock lock(m_mutex);
-    if (!TakeAnswer())
-        return false;
-    m_iResultCode = resultCode;
-    m_vecPurchaseData = purchaseData;
-    m_vecSignature = signatures;
-    return true;
-}
-
-void CResumePurchaseRunnable_GooglePlay::run()
-{
-    try
-    {
-        Work();
-    }
-    catch (const std::exception& e)
-    {
-        QV_LOG_ERROR("run; threw %s", e.what());
-        if (m_pHandler)
-            m_pHandler->OnTransactionFail("Paid, connection error, retry later",
-                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
-    }
-    s_pThis.Clear(); // last act: releases this object
+    return TakeSlot(new CResumePurchaseRunnable_GooglePlay(handler));
 }
 
 void CResumePurchaseRunnable_GooglePlay::Work()
@@ -93,7 +35,8 @@ void CResumePurchaseRunnable_GooglePlay::Work()
         // Unsettled purchases stay in the store; the next resume lists them again.
         QV_LOG_ERROR("run; the store did not list the purchases in time");
         if (m_pHandler)
-            m_pHandler->OnTransactionFail("Store did not answer, retry later", QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
+            m_pHandler->OnTransactionFail("Store did not answer, retry later",
+                                          QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
         return;
     }
     if (m_iResultCode != 1)
@@ -109,14 +52,7 @@ void CResumePurchaseRunnable_GooglePlay::Work()
     {
         const int r = shop->VerifyAndConsumePurchase(m_vecPurchaseData[i], m_vecSignature[i]);
         QV_LOG_DEBUG("run; purchase %d verify and consume result=%d", static_cast<int>(i), r);
-        if (!m_pHandler)
-            continue;
-        if (r == QVShop::QVSHOP_RET_OK)
-            m_pHandler->OnTransactionSuccess();
-        else if (QVShop::IsRetryLater(r))
-            m_pHandler->OnTransactionFail("Paid, connection error, retry later", static_cast<QVShop::EQVShopRetCode>(r));
-        else
-            m_pHandler->OnTransactionFail("verify error", static_cast<QVShop::EQVShopRetCode>(r));
+        ReportSettled(r);
     }
 }
 

@@ -12,8 +12,7 @@ CIAPTaskCompletedGLTask::CIAPTaskCompletedGLTask(IIAPTaskHandler* handler, int c
                                                  const CAbstractTaskPtr& task,
                                                  manager::CMessageManager* messageManager,
                                                  unsigned long long registration)
-    : m_pMessageManager(messageManager), m_pHandler(handler), m_iReturnCode(code), m_iOperation(operation),
-      m_spTask(task), m_ullRegistration(registration)
+    : TTaskCompletedGLTask(handler, code, operation, task, messageManager, registration)
 {
 }
 
@@ -28,39 +27,6 @@ void CIAPTaskCompletedGLTask::Run()
     }
     if (m_pMessageManager)
         m_pMessageManager->InvokeIAPTaskHandler(this);
-}
-
-IIAPTaskHandler* CIAPTaskCompletedGLTask::GetHandler() const
-{
-    return m_pHandler;
-}
-IIAPTaskHandler* CIAPTaskCompletedGLTask::GetHandler()
-{
-    return m_pHandler;
-}
-int CIAPTaskCompletedGLTask::GetReturnCode() const
-{
-    return m_iReturnCode;
-}
-int CIAPTaskCompletedGLTask::GetReturnCode()
-{
-    return m_iReturnCode;
-}
-int CIAPTaskCompletedGLTask::GetOperation() const
-{
-    return m_iOperation;
-}
-int CIAPTaskCompletedGLTask::GetOperation()
-{
-    return m_iOperation;
-}
-CAbstractTaskPtr CIAPTaskCompletedGLTask::GetAbstractTask() const
-{
-    return m_spTask;
-}
-CAbstractTaskPtr CIAPTaskCompletedGLTask::GetAbstractTask()
-{
-    return m_spTask;
 }
 
 } // namespace task

@@ -1,0 +1,149 @@
+#pragma once
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/shop/CQVShopRunnableSlot.h"
+#include "QVFramework/shop/IQVShopPurchaseHandler.h"
+#include "QVFramework/shop/QVShopRetCode.h"
+
+#include <Poco/SharedPtr.h>
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QVFramework
+{
+
+// The life every shop operation of both stores shares: at most one of a kind at a time, held by a
+// process-wide slot that is its only lasting owner, run on a thread of its own, and released by
+// that thread as its last act.
+template <class Derived, class Base, class Handler> class TShopOperation : public Base
+{
+public:
+    typedef Poco::SharedPtr<Derived> Ptr;
+
+    static Ptr GetInstance() { return s_pThis.Get().template cast<Derived>(); }
+    static bool IsRunning() { return s_pThis.IsSet(); }
+    // The operation keeps its handler to the end; a screen that goes stops listening by itself.
+    static void UnregisterDelegate(Handler* /*handler*/) {}
+    static bool WaitUntilIdle(long milliseconds) { return s_pThis.WaitUntilEmpty(milliseconds); }
+
+    virtual void SelfStart() { this->StartThread(*this); }
+
+    void run() override
+    {
+        RunOnce();
+        s_pThis.Clear(); // last act: releases this object
+    }
+
+protected:
+    template <class... Args>
+    explicit TShopOperation(Handler* handler, Args&&... baseArgs) : Base(std::forward<Args>(baseArgs)...)
+    {
+        s_pHandler = handler;
+    }
+
+    // Puts a new operation in the slot unless one of its kind runs (then the new one is dropped).
+    static Ptr TakeSlot(Derived* created)
+    {
+        Ptr p(created);
+        if (!s_pThis.SetIfEmpty(p))
+            return Ptr();
+        return p;
+    }
+
+    // The whole operation; reports its own failures.
+    virtual void RunOnce() = 0;
+
+    // The handler of the latest operation of this kind.
+    inline static Handler* s_pHandler = nullptr;
+
+private:
+    inline static CQVShopRunnableSlot s_pThis;
+};
+
+// A purchase or a resume of unsettled purchases: a throw ends it as a failure the player can retry.
+template <class Derived, class Base>
+class TShopPurchaseOperation : public TShopOperation<Derived, Base, IQVShopPurchaseHandler>
+{
+protected:
+    explicit TShopPurchaseOperation(IQVShopPurchaseHandler* handler)
+        : TShopOperation<Derived, Base, IQVShopPurchaseHandler>(handler), m_pHandler(handler)
+    {
+    }
+
+    virtual void Work() = 0;
+
+    void RunOnce() override
+    {
+        try
+        {
+            Work();
+        }
+        catch (const std::exception& e)
+        {
+            QV_LOG_ERROR("run; threw %s", e.what());
+            if (m_pHandler)
+                m_pHandler->OnTransactionFail("Paid, connection error, retry later",
+                                              QVShop::QVSHOP_RET_SERVER_REQUEST_FAILED);
+        }
+    }
+
+    // Tells the handler how the game server settled one paid purchase.
+    void ReportSettled(int result)
+    {
+        if (!m_pHandler)
+            return;
+        if (result == QVShop::QVSHOP_RET_OK)
+            m_pHandler->OnTransactionSuccess();
+        else if (QVShop::IsRetryLater(result))
+            m_pHandler->OnTransactionFail("Paid, connection error, retry later",
+                                          static_cast<QVShop::EQVShopRetCode>(result));
+        else
+            m_pHandler->OnTransactionFail("verify error", static_cast<QVShop::EQVShopRetCode>(result));
+    }
+
+    IQVShopPurchaseHandler* m_pHandler;
+};
+
+// A resume of purchases paid but not settled; the store's list of them, as Java hands it over.
+template <class Derived, class Base> class TShopResumeOperation : public TShopPurchaseOperation<Derived, Base>
+{
+public:
+    // From Java: false when no waiting resume took the answer.
+    bool OnListPurchasedFinished(int resultCode, const std::vector<std::string>& purchaseData,
+                                 const std::vector<std::string>& signatures)
+    {
+        Poco::Mutex::ScopedLock lock(this->m_mutex);
+        if (!this->TakeAnswer())
+            return false;
+        m_iResultCode = resultCode;
+        m_vecPurchaseData = purchaseData;
+        m_vecSignature = signatures;
+        return true;
+    }
+
+protected:
+    explicit TShopResumeOperation(IQVShopPurchaseHandler* handler)
+        : TShopPurchaseOperation<Derived, Base>(handler)
+    {
+    }
+
+    int m_iResultCode = 0;
+    std::vector<std::string> m_vecPurchaseData;
+    std::vector<std::string> m_vecSignature;
+};
+
+// The two failure switches tests flip on a store's purchases.
+template <class Derived> class TShopTestingCases
+{
+public:
+    static void SetTestingErrorCase(bool on) { s_bIsTestingErrorCase = on; }
+    static void SetTestingPostErrorCase(bool on) { s_bIsTestingPostErrorCase = on; }
+
+protected:
+    inline static bool s_bIsTestingErrorCase = false;
+    inline static bool s_bIsTestingPostErrorCase = false;
+};
+
+} // namespace QVFramework
