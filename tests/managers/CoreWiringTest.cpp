@@ -3,6 +3,7 @@
 #include "../corelocator/LocatorSupport.h"
 
 #include "QVApp/XSEngine/XSEngineWrap.h"
+#include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CChatroomManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/manager/CFbManager.h"
@@ -10,10 +11,14 @@
 #include "QVTemplate/manager/CInGameManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/manager/CMiniGameManager.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
 #include "QVTemplate/manager/CXSManager.h"
 #include "QVTemplate/server/api/CUserAPI.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
 #include "QVTemplate/storage/action/user/CActionUserLogin.h"
+#include "QVTemplate/storage/model/shop/CConsumedGift.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
@@ -27,6 +32,8 @@
 #include "testserver/TestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <json/json.h>
 
 #include <chrono>
 #include <thread>
@@ -144,6 +151,64 @@ TEST_F(CoreManagers, GetTableRunsOnTheCoresTaskManager)
     auto table = recorder.replies[0]->GetAction().cast<storage::CActionGameGetTable>();
     ASSERT_FALSE(table.isNull());
     EXPECT_EQ(table->GetTable()->GetTableId(), 4294967296LL + 5);
+}
+
+TEST_F(CoreManagers, FacebookPostsAndRequestsCarryTheAppsManagersFacts)
+{
+    jvmharness::StandInScript fb("org/qvframework/qvfacebook/QVFBCpp2Java");
+    fb.Reset();
+    fb.Set("getActiveSessionState", "3");
+    fb.Set("getAccessToken", "a-session-token");
+    s_core->GetAppsManager()->SetServerDataVer(7);
+    s_core->GetAppsManager()->SetFreeGiftIdList({5});
+
+    ASSERT_TRUE(s_core->GetFbManager()->AutoFeed("Level up", "Level 5", "You reached level 5",
+                                                 "http://img.example.invalid/l5.png", "https://x.invalid", false));
+    std::string posted;
+    for (const std::string& arg : fb.LastArgs("postWithGraphPath"))
+        posted += arg + "|";
+    EXPECT_NE(posted.find("http://img.example.invalid/l5.png?v=7"), std::string::npos) << posted;
+
+    s_core->GetFbManager()->SendRequest({"11"});
+    std::string sent;
+    for (const std::string& arg : fb.LastArgs("sendRequest"))
+        sent += arg + "|";
+    EXPECT_NE(sent.find("\"iid\" : 5"), std::string::npos) << sent;
+    EXPECT_TRUE(fb.AwaitIdle());
+    fb.Reset();
+}
+
+TEST_F(CoreManagers, GiftRecordsReadTheAnimationModeFromTheCoresStaticStore)
+{
+    storage::CStaticDataProcessor& store = *s_core->GetStaticDataProcessor();
+    ASSERT_EQ(locatortest::FillStaticStore(store, locatortest::FetchStaticData(Config::s_strApiHost)), 0);
+    Poco::SharedPtr<storage::CItem> item(new storage::CItem);
+    item->SetIid(901);
+    item->SetName("Champagne");
+    item->SetAnimationMode(3);
+    storage::CStaticDataProcessor::ListPtr<storage::CItem> items(new std::vector<Poco::SharedPtr<storage::CItem>>{item});
+    ASSERT_EQ(store.InsertItemList(items), 0);
+
+    EXPECT_EQ(storage::CConsumedGift(4294967296LL + 1, 901).GetAnimationMode(), 3);
+    Json::Value send;
+    ASSERT_TRUE(Json::Reader().parse(R"({"frm_pid":1,"iid":901,"dur":60,"to_pid":9})", send));
+    Poco::AutoPtr<storage::CWSGameActionSendGift> sendGift(new storage::CWSGameActionSendGift);
+    ASSERT_TRUE(sendGift->ProcessResponse(send));
+    EXPECT_EQ(sendGift->GetAnimation_mode(), 3);
+    Json::Value use;
+    ASSERT_TRUE(Json::Reader().parse(R"({"iid":901,"dur":60})", use));
+    Poco::AutoPtr<storage::CWSGameActionUseGift> useGift(new storage::CWSGameActionUseGift);
+    ASSERT_TRUE(useGift->ProcessResponse(use));
+    EXPECT_EQ(useGift->GetAnimationMode(), 3);
+    // An id the store does not hold animates with mode 0.
+    EXPECT_EQ(storage::CConsumedGift(1, 902).GetAnimationMode(), 0);
+}
+
+TEST_F(CoreManagers, TheRewardRecoveryManagerIsTheCoresAndTheGroups)
+{
+    ASSERT_FALSE(s_core->GetRetryClaimRewardManager().isNull());
+    EXPECT_EQ(s_core->GetCoreManagerGroup()->GetRetryClaimRewardManager().get(),
+              s_core->GetRetryClaimRewardManager().get());
 }
 
 } // namespace

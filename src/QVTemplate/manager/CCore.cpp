@@ -30,6 +30,7 @@
 #include "QVTemplate/manager/CAndroidNotificationManager.h"
 #include "QVTemplate/manager/CGeneralManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
 #include "QVTemplate/server/api/CInGameAPI.h"
 #include "QVTemplate/server/api/CItemAPI.h"
 #include "QVTemplate/server/api/CMiniGameAPI.h"
@@ -42,6 +43,7 @@
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/storage/store/CGameDataProcessor.h"
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
+#include "QVTemplate/storage/store/GiftItemLookup.h"
 #include "QVTemplate/task/CTaskManager.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/utils/CAndroidSystemUtil.h"
@@ -78,6 +80,15 @@ storage::CUserPtr SignedInUser()
 {
     CAccountManager* account = g_pAccountManager.load();
     return account ? account->GetCurrentUser() : storage::CUserPtr();
+}
+
+// The static store the gift records read their items from; lives as long as the core.
+std::atomic<storage::CStaticDataProcessor*> g_pStaticData{nullptr};
+
+Poco::SharedPtr<storage::CItem> StaticGiftItem(int itemId)
+{
+    storage::CStaticDataProcessor* store = g_pStaticData.load();
+    return store ? store->GetItemByItemId(itemId) : Poco::SharedPtr<storage::CItem>();
 }
 
 } // namespace
@@ -158,6 +169,7 @@ CCore::CCore()
     m_spChatroomManager = new CChatroomManager(m_spCoreManagerGroup);
     m_spAndroidNotificationManager = new CAndroidNotificationManager(m_spMessageManager);
     m_spXSManager = new CXSManager;
+    m_spRetryClaimRewardManager = new CRetryClaimRewardManager;
     m_spInGameManager = new CInGameManager(m_spCoreManagerGroup);
     m_spGAManager = new CGAManager;
 
@@ -174,6 +186,13 @@ CCore::CCore()
     m_spGiftManager->SetItemAPI(m_spItemAPI);
     m_pFbManager->SetCoreManagerGroup(m_spCoreManagerGroup);
     m_pFbManager->SetProductTexts(Config::s_strProjectName, Config::s_strAppDownloadLink);
+    // Feed pictures carry the server's data version and app requests a free gift, both the apps
+    // manager's; it outlives the Facebook manager, which holds a share of it.
+    {
+        Poco::SharedPtr<CAppsManager> apps = m_spAppsManager;
+        m_pFbManager->SetAppsInfo([apps]() mutable { return apps->GetServerDataVer(); },
+                                  [apps]() mutable { return apps->GetRandomFreeGiftLisId(); });
+    }
 
     task::GLDispatcher::sharedGLDispatcher()->Initialize();
 
@@ -191,6 +210,8 @@ CCore::CCore()
     m_spStaticDataProcessor = new storage::CStaticDataProcessor;
     m_spGiftManager->SetStaticDataProcessor(m_spStaticDataProcessor);
     m_spMiniGameManager->SetStaticDataProcessor(m_spStaticDataProcessor);
+    g_pStaticData.store(m_spStaticDataProcessor.get());
+    storage::SetGiftItemLookup(&StaticGiftItem);
     m_spGameDataProcessor = new storage::CGameDataProcessor;
 
     QVFramework::CQVHttp* http = new QVFramework::CQVHttp;
@@ -215,6 +236,7 @@ CCore::CCore()
     group.SetTaskManager(m_spTaskManager);
     group.SetGameDataProcessor(m_spGameDataProcessor);
     group.SetInGameAPI(m_spInGameAPI);
+    group.SetRetryClaimRewardManager(m_spRetryClaimRewardManager);
     group.SetPlayerManager(m_spPlayerManager);
     group.SetGAManager(m_spGAManager);
     group.SetQVHttp(m_pQVHttp);
@@ -257,6 +279,9 @@ CCore::~CCore()
 {
     CAccountManager* expected = m_spAccountManager.get();
     g_pAccountManager.compare_exchange_strong(expected, nullptr);
+    storage::CStaticDataProcessor* staticData = m_spStaticDataProcessor.get();
+    if (g_pStaticData.compare_exchange_strong(staticData, nullptr))
+        storage::SetGiftItemLookup(nullptr);
     delete m_pSocietyAPI;
     if (m_pFbManager)
         m_pFbManager->release();
@@ -439,6 +464,7 @@ QV_CORE_GETTERS(Poco::SharedPtr<CGameInfoManager>, GameInfoManager, m_spGameInfo
 QV_CORE_GETTERS(Poco::SharedPtr<CMiniGameManager>, MiniGameManager, m_spMiniGameManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CChatroomManager>, ChatroomManager, m_spChatroomManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CXSManager>, XSManager, m_spXSManager)
+QV_CORE_GETTERS(Poco::SharedPtr<CRetryClaimRewardManager>, RetryClaimRewardManager, m_spRetryClaimRewardManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CInGameManager>, InGameManager, m_spInGameManager)
 QV_CORE_GETTERS(Poco::SharedPtr<CGAManager>, GAManager, m_spGAManager)
 QV_CORE_GETTERS(Poco::SharedPtr<server::CPaymentAPI>, PaymentAPI, m_spPaymentAPI)

@@ -82,6 +82,7 @@ class CChatroomManager;
 class CXSManager;
 class CInGameManager;
 class CGAManager;
+class CRetryClaimRewardManager;
 
 // The process-wide service locator: creates, in a fixed order, every manager, request builder
 // and local store, the shared HTTP client and the logger, publishes what tasks need into the
@@ -138,6 +139,8 @@ public:
     virtual Poco::SharedPtr<CChatroomManager> GetChatroomManager();
     virtual Poco::SharedPtr<CXSManager> GetXSManager() const;
     virtual Poco::SharedPtr<CXSManager> GetXSManager();
+    virtual Poco::SharedPtr<CRetryClaimRewardManager> GetRetryClaimRewardManager() const;
+    virtual Poco::SharedPtr<CRetryClaimRewardManager> GetRetryClaimRewardManager();
     virtual Poco::SharedPtr<CInGameManager> GetInGameManager() const;
     virtual Poco::SharedPtr<CInGameManager> GetInGameManager();
     virtual Poco::SharedPtr<CGAManager> GetGAManager() const;
@@ -226,6 +229,7 @@ private:
     Poco::SharedPtr<CGameInfoManager> m_spGameInfoManager;
     Poco::SharedPtr<CChatroomManager> m_spChatroomManager;
     Poco::SharedPtr<CXSManager> m_spXSManager;
+    Poco::SharedPtr<CRetryClaimRewardManager> m_spRetryClaimRewardManager;
     Poco::SharedPtr<CInGameManager> m_spInGameManager;
     Poco::SharedPtr<CGAManager> m_spGAManager;
     Poco::SharedPtr<server::CPaymentAPI> m_spPaymentAPI;

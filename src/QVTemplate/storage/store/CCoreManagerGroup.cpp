@@ -11,6 +11,7 @@
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CInGameManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
 #include "QVTemplate/server/api/CGeneralAPI.h"
 #include "QVTemplate/server/api/CInGameAPI.h"
 #include "QVTemplate/server/api/CItemAPI.h"
@@ -95,6 +96,21 @@ Poco::SharedPtr<task::CTaskManager> CCoreManagerGroup::GetTaskManager() const
 Poco::SharedPtr<task::CTaskManager> CCoreManagerGroup::GetTaskManager()
 {
     return m_spTaskManager;
+}
+
+void CCoreManagerGroup::SetRetryClaimRewardManager(const Poco::SharedPtr<manager::CRetryClaimRewardManager>& value)
+{
+    m_spRetryClaimRewardManager = value;
+}
+
+Poco::SharedPtr<manager::CRetryClaimRewardManager> CCoreManagerGroup::GetRetryClaimRewardManager() const
+{
+    return m_spRetryClaimRewardManager;
+}
+
+Poco::SharedPtr<manager::CRetryClaimRewardManager> CCoreManagerGroup::GetRetryClaimRewardManager()
+{
+    return m_spRetryClaimRewardManager;
 }
 
 void CCoreManagerGroup::SetInGameManager(const Poco::SharedPtr<manager::CInGameManager>& value)

@@ -22,6 +22,7 @@ class CGAManager;
 class CFbManager;
 class CAppsManager;
 class CPlayerManager;
+class CRetryClaimRewardManager;
 } // namespace manager
 namespace iap
 {
@@ -84,6 +85,10 @@ public:
     virtual void SetTaskManager(const Poco::SharedPtr<task::CTaskManager>& value);
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager() const;
     virtual Poco::SharedPtr<task::CTaskManager> GetTaskManager();
+
+    virtual void SetRetryClaimRewardManager(const Poco::SharedPtr<manager::CRetryClaimRewardManager>& value);
+    virtual Poco::SharedPtr<manager::CRetryClaimRewardManager> GetRetryClaimRewardManager() const;
+    virtual Poco::SharedPtr<manager::CRetryClaimRewardManager> GetRetryClaimRewardManager();
 
     virtual void SetInGameManager(const Poco::SharedPtr<manager::CInGameManager>& value);
     virtual Poco::SharedPtr<manager::CInGameManager> GetInGameManager() const;
@@ -154,6 +159,7 @@ private:
     Poco::SharedPtr<manager::CMessageManager> m_spMessageManager;
     Poco::SharedPtr<iap::CIAPManager> m_spIAPManager;
     Poco::SharedPtr<task::CTaskManager> m_spTaskManager;
+    Poco::SharedPtr<manager::CRetryClaimRewardManager> m_spRetryClaimRewardManager;
     Poco::SharedPtr<manager::CInGameManager> m_spInGameManager;
     Poco::AutoPtr<manager::CPlayerManager> m_spPlayerManager;
     Poco::SharedPtr<manager::CGAManager> m_spGAManager;

@@ -89,7 +89,7 @@ public final class QVFBCpp2Java {
     }
 
     public static void sendRequest(int handler, Map<String, String> params) {
-        S.enter("sendRequest", handler, new java.util.TreeMap<>(params).keySet());
+        S.enter("sendRequest", handler, new java.util.TreeMap<>(params).keySet(), new java.util.TreeMap<>(params).toString());
         answer("request", () -> QVFBJava2Cpp.OnRequestSent(handler, success(), errorCode(), errorMsg(), "send", S.text("sendRequest", "request-1")));
     }
 
@@ -121,7 +121,7 @@ public final class QVFBCpp2Java {
     }
 
     public static void postWithGraphPath(int handler, String path, Map<String, String> params) {
-        S.enter("postWithGraphPath", handler, path, new java.util.TreeMap<>(params).keySet());
+        S.enter("postWithGraphPath", handler, path, new java.util.TreeMap<>(params).keySet(), new java.util.TreeMap<>(params).toString());
         String data = S.text("postWithGraphPath", "{\"id\":\"1\"}");
         answer("graphPost", () -> QVFBJava2Cpp.OnGraphDataPosted(handler, success(), errorCode(), errorMsg(), data));
     }

@@ -1,0 +1,9 @@
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+
+namespace QVTemplate { namespace manager {
+
+CRetryClaimRewardManager::CRetryClaimRewardManager() {}
+
+CRetryClaimRewardManager::~CRetryClaimRewardManager() {}
+
+}} // namespace QVTemplate::manager
