@@ -262,9 +262,10 @@ TEST_F(FbManagerTest, UserInfoKeepsOnlyIdAndNameAndAFailedCallStillReports)
                                       {{"id", "42"}, {"name", "Bo"}, {"email", "bo@example.invalid"}});
     QVFramework::IQVFacebookHandler::Status failed;
     failed.bIsSuccess = false;
-    fake->handler->OnUserInfoReceived(failed, {});
+    fake->handler->OnUserInfoReceived(failed, {{"id", "99"}, {"name", "Stale"}});
     ASSERT_TRUE(Delivered(2));
-    EXPECT_EQ(screen.reports[1].code, 0);
+    EXPECT_EQ(screen.reports[0].code, 0);
+    EXPECT_NE(screen.reports[1].code, 0) << "a failed answer is reported as a failure";
     EXPECT_EQ(Text(store, QVFramework::eUSERDEFAULT_FB_ID), "42");
     EXPECT_EQ(Text(store, QVFramework::eUSERDEFAULT_FB_NAME), "Bo");
     EXPECT_NE(messages->GetServerHandlerRegistration(fb.get()), 0u) << "ready for the name change it may send";

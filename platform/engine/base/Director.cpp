@@ -194,6 +194,7 @@ void Director::reset()
     m_frames = 0;
     m_loopRunning = true;
     m_inFrame = false;
+    m_displayStats = false;
 }
 
 } // namespace engine

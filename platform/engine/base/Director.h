@@ -47,6 +47,9 @@ public:
     void advance(double seconds);
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return m_interval; }
+    // The frame-statistics overlay; headless, only the switch is kept.
+    void setDisplayStats(bool on) { m_displayStats = on; }
+    bool isDisplayStats() const { return m_displayStats; }
 
     // App lifecycle: the frame loop stops in the background and restarts in the foreground.
     void enterBackground();
@@ -101,6 +104,7 @@ private:
     uint64_t m_frames = 0;
     bool m_loopRunning = true;
     bool m_inFrame = false;
+    bool m_displayStats = false;
 
     Scene* m_runningScene = nullptr;
     std::vector<Scene*> m_stack;

@@ -1,4 +1,5 @@
 #pragma once
+#include "QVFramework/notification/IQVNotificationHandler.h"
 #include "QVTemplate/task/IServerHandler.h"
 
 #include <Poco/Mutex.h>
@@ -19,7 +20,7 @@ namespace QVTemplate { namespace manager {
 
 // State of one run that belongs to no single screen, push-token registration with the game
 // server, push-reward claims and install/launch tracking. Lives as long as the core.
-class CAppsManager : public task::IServerHandler
+class CAppsManager : public task::IServerHandler, public QVFramework::IQVNotificationHandler
 {
 public:
     typedef std::vector<Poco::SharedPtr<storage::CPromoInfo>> CPromoInfoList;
@@ -42,8 +43,9 @@ public:
     virtual void DailyNotificationClaimReward();
     virtual void AddAndroidNotificationToken(const std::string& token);
     virtual void UpdateAndroidNotificationToken(bool skipTokenSentChecking);
-    virtual void OnRegisterDevice(int error);
-    virtual void OnRequestToken(int error, const std::string& token);
+    // The push bridge's token handler: the device token arrives on a Java thread.
+    void OnRegisterDevice(int error) override;
+    void OnRequestToken(int error, const std::string& token) override;
 
 #define QV_APPS_FIELD(type, name, member)                                                                \
     virtual void Set##name(const type& v) { Poco::Mutex::ScopedLock l(m_mutex); member = v; }           \

@@ -272,12 +272,14 @@ void CFbManager::OnSessionStateChanged(const Status& status, QVFramework::QVFace
     Report(m_pManagerHandler.load(), code, kOpFbLogin);
 }
 
-void CFbManager::OnUserInfoReceived(const Status&, const TextMap& userInfo)
+void CFbManager::OnUserInfoReceived(const Status& status, const TextMap& userInfo)
 {
     Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault();
+    // A failed answer leaves the stored Facebook facts alone and is reported as a failure, so
+    // nobody links with stale or empty keys.
     for (const auto& field : userInfo)
     {
-        if (store.isNull())
+        if (store.isNull() || !status.bIsSuccess)
             break;
         if (field.first == "id")
             store->SetString(QVFramework::eUSERDEFAULT_FB_ID, field.second);
@@ -287,7 +289,7 @@ void CFbManager::OnUserInfoReceived(const Status&, const TextMap& userInfo)
     Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
     if (!group.isNull() && !group->GetMessageManager().isNull())
         group->GetMessageManager()->RegServerHandler(this);
-    Report(m_pManagerHandler.load(), 0, kOpFbGetUserInfo);
+    Report(m_pManagerHandler.load(), status.bIsSuccess ? 0 : -1, kOpFbGetUserInfo);
 }
 
 void CFbManager::OnOutstandingRequestsReceived(const Status&, const std::vector<CQVFBAppRequest>& requests)
