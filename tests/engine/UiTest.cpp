@@ -305,6 +305,12 @@ TEST_F(UiTest, EditBoxTypingLimitsAndReturn)
     EXPECT_EQ(box->getText().size(), 26u); // 13 two-byte code points, never a split one
     box->setNativeFieldPosition(Point(5000, 5000));
     EXPECT_EQ(box->getNativeFieldPosition(), Point(5000, 5000));
+    EXPECT_EQ(box->getNativeFieldSize(), Size(300, 50)) << "the field follows the box until it is sized itself";
+    box->setPreferredSize(Size(320, 60));
+    EXPECT_EQ(box->getNativeFieldSize(), Size(320, 60));
+    box->setNativeFieldSize(Size(280, 40));
+    box->setPreferredSize(Size(330, 70));
+    EXPECT_EQ(box->getNativeFieldSize(), Size(280, 40));
 
     delegate.log.clear();
     director()->getTouchDispatcher()->tapNode(box);

@@ -180,9 +180,10 @@ TEST_F(ImageDownloads, AnImageByUrlIsFetchedOverTlsExactlyWhenItBeginsWithHttps)
 TEST_F(ImageDownloads, EveryFailureCompletesOnceWithNoData)
 {
     server.reply("/missing.png", testserver::Reply::text("<html>not found</html>", 404));
-    server.reply("/nodata/picture", testserver::Reply::json(R"({"error":{"code":803}})"));
-    server.reply("/nourl/picture", testserver::Reply::json(R"({"data":{"is_silhouette":true}})"));
-    server.reply("/notjson/picture", testserver::Reply::text("<html>oops</html>"));
+    server.reply("/900001/picture", testserver::Reply::json(R"({"error":{"code":803}})"));
+    server.reply("/900002/picture", testserver::Reply::json(R"({"data":{"is_silhouette":true}})"));
+    server.reply("/900003/picture", testserver::Reply::text("<html>oops</html>"));
+    pictures.addImage("/huge.png", std::string(CDownloadImageTask::kMaxImageBytes + 1, 'x'));
     struct Case
     {
         const char* name;
@@ -192,9 +193,14 @@ TEST_F(ImageDownloads, EveryFailureCompletesOnceWithNoData)
         {"a 404 page is not an image", false, server.url("/missing.png")},
         {"nobody listening", false, "http://127.0.0.1:1/none.png"},
         {"no address", false, ""},
-        {"Graph reply without data", true, "nodata"},
-        {"Graph reply without url", true, "nourl"},
-        {"Graph reply not JSON", true, "notjson"},
+        {"a picture over the size limit", false, server.url("/huge.png")},
+        {"Graph reply without data", true, "900001"},
+        {"Graph reply without url", true, "900002"},
+        {"Graph reply not JSON", true, "900003"},
+        // Not a Facebook id: never put into the Graph address, so nothing is asked.
+        {"id with a path in it", true, "../admin"},
+        {"id with a query in it", true, "1?fields=email"},
+        {"id with letters", true, "12a"},
     };
     for (const auto& c : cases)
     {
@@ -211,6 +217,10 @@ TEST_F(ImageDownloads, EveryFailureCompletesOnceWithNoData)
         EXPECT_FALSE(handler.got[0].hasData);
         EXPECT_EQ(handler.got[0].length, 0u);
     }
+    for (const auto& r : server.requests())
+        EXPECT_EQ(r.path.find("admin"), std::string::npos) << r.path;
+    EXPECT_TRUE(server.requests("/1/picture").empty());
+    EXPECT_TRUE(server.requests("/12a/picture").empty());
 }
 
 TEST_F(ImageDownloads, AHandlerThatUnregisteredBeforeDeliveryGetsNothing)

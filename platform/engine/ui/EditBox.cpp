@@ -64,6 +64,17 @@ Point EditBox::getNativeFieldPosition() const
     return m_nativeSet ? m_nativePosition : convertToWorldSpace(Point());
 }
 
+void EditBox::setNativeFieldSize(const Size& size)
+{
+    m_nativeSizeSet = true;
+    m_nativeSize = size;
+}
+
+Size EditBox::getNativeFieldSize() const
+{
+    return m_nativeSizeSet ? m_nativeSize : getPreferredSize();
+}
+
 void EditBox::beginEditing()
 {
     if (m_editing || !m_enabled)

@@ -50,6 +50,9 @@ public:
     // Where the native field is shown (world points); follows the box unless set.
     void setNativeFieldPosition(const Point& p);
     Point getNativeFieldPosition() const;
+    // The native field's size; follows the preferred size unless set.
+    void setNativeFieldSize(const Size& size);
+    Size getNativeFieldSize() const;
 
     // Test hooks.
     void beginEditing();
@@ -76,6 +79,8 @@ private:
     bool m_editing = false;
     bool m_nativeSet = false;
     Point m_nativePosition;
+    bool m_nativeSizeSet = false;
+    Size m_nativeSize;
 };
 
 } // namespace engine

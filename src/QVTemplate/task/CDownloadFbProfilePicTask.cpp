@@ -5,8 +5,6 @@
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/utils/JsonUtil.h"
 
-#include <Poco/URI.h>
-
 #include <json/json.h>
 
 #include <iostream>
@@ -43,6 +41,16 @@ std::string CDownloadFbProfilePicTask::GetGraphHost()
     return Host();
 }
 
+bool CDownloadFbProfilePicTask::IsFacebookId(const std::string& id)
+{
+    if (id.empty())
+        return false;
+    for (char c : id)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 CDownloadFbProfilePicTask::CDownloadFbProfilePicTask(const long long& taskId,
                                                      Poco::SharedPtr<storage::CCoreManagerGroup> group,
                                                      ITaskHandler* handler, std::string facebookId)
@@ -55,11 +63,9 @@ CDownloadFbProfilePicTask::~CDownloadFbProfilePicTask() {}
 std::string CDownloadFbProfilePicTask::GetImgUrl()
 {
     IQVHttp* http = m_spCoreManagerGroup.isNull() ? nullptr : m_spCoreManagerGroup->GetQVHttp();
-    if (!http || m_strFacebookId.empty())
+    if (!http || !IsFacebookId(m_strFacebookId))
         return m_strUrl;
-    // The id is one path segment: nothing in it can reach another path.
-    std::string id;
-    Poco::URI::encode(m_strFacebookId, "/?#%", id);
+    const std::string& id = m_strFacebookId;
     IQVHttp::QVFieldMap fields;
     fields["redirect"] = "false";
     fields["type"] = "square";

@@ -32,6 +32,7 @@ int CDownloadImageTask::Run()
         return 0;
     const bool https = url.compare(0, 5, "https") == 0;
     IQVHttp::QVHttpReqConfig config(10, 1, https, "GET", IQVHttp::QVFieldMap(), true, false);
+    config.m_ui64MaxDownloadSize = kMaxImageBytes;
     IQVHttp::QVHttpDownloadEventPtr event = new IQVHttp::QVHttpDownloadEvent;
     QVFramework::JobOutput job = http->Download(url, IQVHttp::QVFieldMap(), event, config, IQVHttp::QVHttpProxySetting());
     if (!job.tryWait(kJobWaitMs))

@@ -15,6 +15,9 @@ class CDownloadImageTask : public CBaseTask
 public:
     typedef QVFramework::IQVHttp::QVByteArrayPtr QVByteArrayPtr;
 
+    // Largest picture taken; a bigger one is a failed download, whatever the server announces.
+    static const Poco::UInt64 kMaxImageBytes = 4ull * 1024 * 1024;
+
     // Upper bound of the wait for one job; the job's own time-outs end it well before.
     static const long kJobWaitMs = 60000;
 
