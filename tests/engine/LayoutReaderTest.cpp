@@ -25,6 +25,8 @@
 #include "engine/touch/TouchDispatcher.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,28 @@ protected:
     Node* createNode(Node*, LayoutReader*) override { return EditBox::create(Size(10, 10), nullptr); }
 };
 
+// Counts the nodes alive, so a failed read can show it kept none.
+class CountedNode : public Node
+{
+public:
+    CountedNode() { ++live; }
+    ~CountedNode() override { --live; }
+    static int live;
+};
+int CountedNode::live = 0;
+
+class CountedLoader : public NodeLoader
+{
+protected:
+    Node* createNode(Node*, LayoutReader*) override
+    {
+        auto* n = new CountedNode();
+        n->init();
+        n->autorelease();
+        return n;
+    }
+};
+
 } // namespace
 
 class LayoutTest : public EngineTest
@@ -362,6 +386,50 @@ TEST_F(LayoutTest, ReadFailures)
         EXPECT_EQ(read(c.path, nullptr), nullptr) << c.path;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
     }
+}
+
+TEST_F(LayoutTest, KeysOfTheWrongTypeFailTheReadNamingFileAndKeyAndKeepNothing)
+{
+    auto* counted = new CountedLoader();
+    library->registerNodeLoader("CCounted", counted);
+    counted->release();
+    struct Case
+    {
+        const char* node; // the last child of a counted root that already has a counted child
+        const char* key;
+    };
+    const Case cases[] = {
+        {R"({"class":"Node","custom":"yes"})", "\"custom\""},
+        {R"({"class":"Node","custom":1})", "\"custom\""},
+        {R"({"class":"Node","member":["TitleLabel"]})", "\"member\""},
+        {R"({"class":"Node","member":{"name":{"a":1}}})", "member \"name\""},
+        {R"({"class":"Node","member":{"name":"Hidden","target":["owner"]}})", "member \"target\""},
+        {R"({"class":"MenuItemImage","properties":[["block","block",{"selector":"OnClosePressed","target":[1]}]]})",
+         "\"target\""},
+        {R"({"class":"CCounted","children":[{"class":"Node","custom":{}}]})", "\"custom\""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text = std::string(R"({"root":{"class":"CCounted","custom":true,"children":[)") +
+                                 R"({"class":"CCounted","member":"Hidden"},)" + c.node + "]}}";
+        auto* owner = new Owner();
+        owner->init();
+        auto* reader = new LayoutReader(library);
+        EXPECT_EQ(reader->readString(text, owner, "ccb/Inline.ccbi"), nullptr) << c.node;
+        EXPECT_EQ(reader->getError().find("ccb/Inline.ccbi: "), 0u) << reader->getError();
+        EXPECT_NE(reader->getError().find(c.key), std::string::npos) << c.node << ": " << reader->getError();
+        reader->release();
+        owner->release();
+        director()->step(0.016f);
+        EXPECT_EQ(CountedNode::live, 0) << c.node;
+    }
+    // The minimal file through the checker: one problem, no exception.
+    const std::string dir = ::testing::TempDir() + "layout-types";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/Custom.ccbi") << R"({"root":{"class":"Node","custom":"yes"}})";
+    std::vector<std::string> problems = LayoutChecker::check(dir + "/Custom.ccbi", library);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("\"custom\" must be true or false"), std::string::npos) << problems[0];
 }
 
 TEST_F(LayoutTest, PropertiesArriveInFileOrder)

@@ -17,6 +17,7 @@
 #include "engine/media/SoundEngine.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "android/ConsoleLog.h"
 #include "engine/media/Texture2D.h"
 #include "engine/media/TextureCache.h"
 #include "engine/touch/TouchDispatcher.h"
@@ -186,6 +187,36 @@ TEST_F(UiTest, SpritesTakeTheirSizeFromTheImage)
     plate->setPreferredSize(Size(200, 60));
     EXPECT_EQ(plate->getContentSize(), Size(200, 60));
     EXPECT_EQ(plate->getCapInsets(), Rect(1, 1, 1, 1));
+}
+
+TEST_F(UiTest, SpriteSheetsOfTheWrongShapeAreRefusedWholeNamingTheFile)
+{
+    struct Case
+    {
+        const char* sheet;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"texture":{}})", "\"texture\" must be a text"},
+        {R"({"frames":{"a.png":{"x":0}}})", "\"texture\" must be a text"},
+        {R"({"texture":"media/button.png","frames":[]})", "\"frames\" must be an object"},
+        {R"({"texture":"media/button.png","frames":{"a.png":{"x":0,"w":4},"b.png":{"x":"1"}}})",
+         "frame \"b.png\": \"x\" must be a number"},
+        {R"({"texture":"media/button.png","frames":{"a.png":{"h":[1]}}})", "frame \"a.png\": \"h\" must be a number"},
+        {R"({"texture":"media/missing.png","frames":{}})", "cannot read the texture"},
+    };
+    android::LogCapture::Enable(true);
+    for (const Case& c : cases)
+    {
+        android::LogCapture::Clear();
+        writeFile(dir + "/media/bad.json", c.sheet);
+        EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("media/bad.json"), 0u) << c.sheet;
+        EXPECT_EQ(SpriteFrameCache::getInstance()->spriteFrameByName("a.png"), nullptr) << c.sheet;
+        EXPECT_NE(android::LogCapture::Text().find(std::string("media/bad.json: ") + c.why), std::string::npos)
+            << c.sheet << "\n" << android::LogCapture::Text();
+    }
+    android::LogCapture::Enable(false);
+    SpriteFrameCache::getInstance()->removeAll();
 }
 
 TEST_F(UiTest, LabelsMeasureTextDeterministically)

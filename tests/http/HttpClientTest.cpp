@@ -196,6 +196,52 @@ TEST_F(HttpClientTest, ResponsesAreReadNotJudged)
     }
 }
 
+TEST_F(HttpClientTest, RepliesPastTheSizeLimitFailBeforeTheirMemoryIsTaken)
+{
+    const std::string big = Pattern(5000);
+    server.reply("/plain", Reply::text(big));
+    server.reply("/chunked", [&] { Reply r = Reply::text(big); r.chunked = true; return r; }());
+    server.reply("/unsized", [&] { Reply r = Reply::text(big); r.omitContentLength = true; return r; }());
+    server.reply("/gz", Reply::text(big).gzipped()); // small on the wire, large once decoded
+    server.reply("/gzsmall", Reply::text(big.substr(0, 1000)).gzipped());
+    server.reply("/exact", Reply::text(big.substr(0, 1000)));
+    struct Case
+    {
+        const char* path;
+        Poco::UInt64 limit;
+        int code;
+    } cases[] = {
+        {"/plain", 1000, 2},    {"/chunked", 1000, 2}, {"/unsized", 1000, 2},  {"/gz", 1000, 2},
+        {"/gzsmall", 1000, 0},  {"/exact", 1000, 0},   {"/exact", 999, 2},     {"/plain", 5000, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Http::QVHttpReqConfig cfg = Config();
+        cfg.m_ui64MaxReplySize = c.limit;
+        QVFramework::JobOutput job = http.Send(server.url(c.path), {}, nullptr, cfg, Http::QVHttpProxySetting());
+        job.wait();
+        EXPECT_EQ(c.code, Out(job).m_iResultCode) << c.path << " " << c.limit;
+        EXPECT_EQ(c.code == 0, Out(job).m_bSuccess) << c.path;
+        if (c.code != 0)
+        {
+            EXPECT_TRUE(Out(job).m_strBody.empty()) << c.path;
+        }
+    }
+    // The default: a reply of zeros that packs to a few kilobytes but decodes past it.
+    EXPECT_EQ(Http::QVHttpReqConfig().m_ui64MaxReplySize, Http::DEFAULT_MAX_REPLY_SIZE);
+    server.reply("/bomb", Reply::text(std::string(Http::DEFAULT_MAX_REPLY_SIZE + 1, '\0')).gzipped());
+    QVFramework::JobOutput bomb = http.Send(server.url("/bomb"), {}, nullptr);
+    bomb.wait();
+    EXPECT_EQ(2, Out(bomb).m_iResultCode);
+    // An upload's reply has the same limit.
+    Http::QVHttpReqConfig cfg = Config();
+    cfg.m_ui64MaxReplySize = 1000;
+    Http::QVByteArrayPtr data(new char[3]{'a', 'b', 'c'});
+    QVFramework::JobOutput up = http.Upload(server.url("/gz"), data, 3, "f.bin", nullptr, cfg, Http::QVHttpProxySetting(), "file");
+    up.wait();
+    EXPECT_EQ(2, Out(up).m_iResultCode);
+}
+
 TEST_F(HttpClientTest, GzipRequestBodyIsCompleteAndMeasured)
 {
     server.reply("/up", Reply::text("ok"));

@@ -266,3 +266,41 @@ TEST(JniBridgeCall, ArgumentsReachJava)
     }
     EXPECT_EQ(email.LastArgs("SendEmail"), (std::vector<std::string>{"Join me", "Felthaven \xE2\x99\xA0 table 7"}));
 }
+
+TEST(JniStrings, AnyBytesCrossToJavaAsUtf16AndComeBackAsUtf8)
+{
+    struct Case
+    {
+        std::string text;
+        std::u16string java;
+        std::string back;
+    };
+    const Case cases[] = {
+        {"plain", u"plain", "plain"},
+        {"caf\xc3\xa9", u"caf\u00e9", "caf\xc3\xa9"},
+        {"A\xf0\x9f\x98\x80" "B", u"A\U0001F600B", "A\xf0\x9f\x98\x80" "B"}, // beyond the basic plane: one pair
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+        {"x\xff" "y", u"x\uFFFDy", "x\xef\xbf\xbdy"},           // not UTF-8 at all
+        {"\xed\xa0\x80", u"\uFFFD", "\xef\xbf\xbd"}, // an encoded surrogate
+        {"\xc0\x80", u"\uFFFD", "\xef\xbf\xbd"},                    // modified UTF-8's NUL
+        {"cut \xe2\x82", u"cut \uFFFD", "cut \xef\xbf\xbd"},                             // a sequence cut short
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CJniEnv::Utf8ToUtf16(c.text), c.java);
+        CJniBridgeCall call;
+        ASSERT_TRUE(call.Static(kDevice, "GetDeviceModel", "()Ljava/lang/String;"));
+        jstring s = call.String(c.text);
+        ASSERT_NE(s, nullptr);
+        JNIEnv* env = call.Env();
+        std::u16string units(static_cast<size_t>(env->GetStringLength(s)), u'\0');
+        env->GetStringRegion(s, 0, static_cast<jsize>(units.size()), reinterpret_cast<jchar*>(&units[0]));
+        EXPECT_EQ(units, c.java);
+        EXPECT_EQ(CJniEnv::jstring2string(s), c.back);
+    }
+    // From Java, half a surrogate pair is replaced; a whole pair is one character.
+    const char16_t lone[] = {u'a', 0xD83D, u'b', 0xDE00};
+    EXPECT_EQ(CJniEnv::Utf16ToUtf8(lone, 4), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    const char16_t pair[] = {0xD83D, 0xDE00};
+    EXPECT_EQ(CJniEnv::Utf16ToUtf8(pair, 2), "\xf0\x9f\x98\x80");
+}

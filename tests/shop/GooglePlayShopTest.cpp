@@ -207,6 +207,18 @@ TEST_F(GooglePlayShopTest, PurchaseOutcomes)
         {"no payload",
          [](jvmharness::StandInScript&) { Pay().script(testserver::Payment::kPayload, Answer(0, 0, false)); }, false,
          "ignore purchase because generate payload fail", -303, 0, 0, 0},
+        // A payload the client cannot use is a refused payload step, not a paid purchase to retry.
+        {"payload is an object",
+         [](jvmharness::StandInScript&) {
+             shoptest::Server().reply(testserver::Payment::kPath,
+                                      testserver::Reply::json(R"({"suc":1,"payload":{"a":1}})"));
+         },
+         false, "ignore purchase because generate payload fail", -303, 0, 0, 0},
+        {"payload is a list",
+         [](jvmharness::StandInScript&) {
+             shoptest::Server().reply(testserver::Payment::kPath, testserver::Reply::json(R"({"suc":1,"payload":[1]})"));
+         },
+         false, "ignore purchase because generate payload fail", -303, 0, 0, 0},
         {"verified, consume fails",
          [](jvmharness::StandInScript& s) { s.Set("consumeCode", "0"); }, false, "verify error", -20, 1, 1, 1},
         {"rejected, consumed",
@@ -243,6 +255,7 @@ TEST_F(GooglePlayShopTest, PurchaseOutcomes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        shoptest::Server().clearScript(testserver::Payment::kPath);
         billing.Reset();
         billing.Act("forget");
         Pay().reset();
@@ -266,6 +279,7 @@ TEST_F(GooglePlayShopTest, PurchaseOutcomes)
         EXPECT_EQ(Pay().totalCredits(), c.credits);
         EXPECT_EQ(Owned(), c.ownedAfter);
     }
+    shoptest::Server().clearScript(testserver::Payment::kPath);
 }
 
 TEST_F(GooglePlayShopTest, UnsettledPurchaseIsSettledByResumeWithOneCredit)

@@ -102,6 +102,15 @@ TEST(ShopServerApi, VerifyRepliesMapToResultCodes)
         {true, R"({"suc":1,"vstatus":-1})", -301},
         {true, R"({"suc":1,"vstatus":2})", -300},
         {true, R"({"suc":1,"vstatus":0})", -300},
+        {true, R"({"suc":1.0,"vstatus":1.0})", 0}, // whole numbers written as reals
+        // Numbers that are not whole ints are no verdict: retry later, never settle.
+        {true, R"({"suc":1.5,"vstatus":1})", -101},
+        {true, R"({"suc":1.99,"vstatus":1.7})", -101},
+        {true, R"({"suc":1,"vstatus":1.5})", -101},
+        {true, R"({"suc":1e300,"vstatus":1})", -101},
+        {true, R"({"suc":1,"vstatus":1e300})", -101},
+        {true, R"({"suc":1,"vstatus":-1e300})", -101},
+        {true, R"({"suc":4294967297,"vstatus":1})", -101},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CQVShopServerApiUtils::MapVerifyReply(c.jobOk, c.body), c.code) << c.body;
@@ -120,6 +129,7 @@ TEST(ShopServerApi, ProductListReplies)
         {R"({"suc":1})", true, "ListProduct; getinfo is null"},
         {R"({"suc":0,"getinfo":{"iap_product_list":[]}})", true, "ListProduct; response suc != 1; iResSuc=0"},
         {"not json", true, "ListProduct; parse json fail"},
+        {R"({"suc":1.5,"getinfo":{"iap_product_list":[]}})", true, "ListProduct; suc is not an integer"},
     };
     for (const Case& c : cases)
     {
@@ -174,9 +184,13 @@ TEST(ShopServerApi, PayloadAndVerifyForms)
                                                                    {"token", "tok-SECRET-login"}}));
         EXPECT_EQ(last.userAgent, "BJ/1.0 (Google Test; Android 4.0.3)");
     }
-    // A payload reply without its payload gives none.
-    Server().reply(testserver::Payment::kPath, testserver::Reply::json(R"({"suc":1})"));
-    EXPECT_EQ(CQVShopServerApiUtils().GeneratePayload("bj.chips.small"), "");
+    // A payload reply without a usable payload, or with a malformed "suc", gives none.
+    for (const char* reply : {R"({"suc":1})", R"({"suc":1,"payload":{"a":1}})", R"({"suc":1,"payload":[1]})",
+                              R"({"suc":1.5,"payload":"p"})", R"({"suc":1e300,"payload":"p"})"})
+    {
+        Server().reply(testserver::Payment::kPath, testserver::Reply::json(reply));
+        EXPECT_EQ(CQVShopServerApiUtils().GeneratePayload("bj.chips.small"), "") << reply;
+    }
     Server().clearScript(testserver::Payment::kPath);
 
     EXPECT_EQ(CQVShopServerApiUtils().Verify_GooglePlay("data-SECRET", "sig-SECRET"), 0);

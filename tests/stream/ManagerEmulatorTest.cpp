@@ -2,6 +2,7 @@
 // bridge that carries frames to and from the emulator in-process, on the render thread's pace.
 #include "StreamFixture.h"
 
+#include "blackjack/transaction/model/CBJTableTransaction.h"
 #include "blackjack/transaction/CBJTransactionManager.h"
 #include "QVFramework/socket/CQVSocket.h"
 #include "QVFramework/socket/IQVSocketImpl.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -669,6 +671,72 @@ TEST_F(ManagerEmulatorTest, ListenerFailureInAConnectionEventIsLoggedAndSwallowe
     manager->StartListeningTransaction("127.0.0.1", 9);
     Settle();
     EXPECT_TRUE(manager->HasSocket()) << "the manager stays usable";
+}
+
+} // namespace
+} // namespace streamtest
+
+namespace streamtest {
+namespace {
+
+TEST_F(ManagerEmulatorTest, TransactionIdsWithoutRoomForTheirNeighboursAreRefusedWhenRead)
+{
+    const long long kMax = std::numeric_limits<long long>::max();
+    const long long kMin = std::numeric_limits<long long>::min();
+    // The records themselves, each kind by its own key.
+    struct RecordCase
+    {
+        const char* key;
+        long long id;
+        bool accepted;
+    };
+    const RecordCase records[] = {
+        {"gtid", kMax, false}, {"gtid", kMin, false}, {"gtid", kMax - 1, true},
+        {"ttid", kMax, false}, {"ptid", kMax, false}, {"ptid", kMin + 1, true},
+    };
+    for (const RecordCase& c : records)
+    {
+        Json::Value json(Json::objectValue);
+        json[c.key] = Json::Int64(c.id);
+        Poco::AutoPtr<CBJTransactionBase> tran;
+        if (std::string(c.key) == "gtid")
+            tran = new CBJGameTransaction();
+        else if (std::string(c.key) == "ttid")
+            tran = new CBJTableTransaction();
+        else
+            tran = new CBJPlayerTransaction();
+        EXPECT_EQ(tran->Map(json).GetFinalReturnCode() >= 0, c.accepted) << c.key << " " << c.id;
+    }
+
+    // Whole frames: nothing of a message carrying such an id reaches a stream.
+    Open();
+    const size_t runs = listener.runs.size();
+    struct FrameCase
+    {
+        const char* type;
+        const char* list;
+        const char* key;
+        long long id;
+    };
+    const FrameCase frames[] = {
+        {"send_game_action", "game_txn", "gtid", kMax},
+        {"send_game_txn", "game_txn", "gtid", kMax},
+        {"send_player_action", "player_txn", "ptid", kMax},
+        {"send_player_action", "player_txn", "ptid", kMin},
+    };
+    for (const FrameCase& c : frames)
+    {
+        Json::Value frame(Json::objectValue);
+        frame["msg_type"] = c.type;
+        frame["game_id"] = 1;
+        frame["player_id"] = Json::Int64(user);
+        Json::Value tran(Json::objectValue);
+        tran[c.key] = Json::Int64(c.id);
+        frame[c.list].append(tran);
+        InjectFrame(frame);
+    }
+    Settle();
+    EXPECT_EQ(runs, listener.runs.size());
 }
 
 } // namespace

@@ -71,7 +71,10 @@ bool block(const Json::Value& v, LayoutBlock& out, bool control)
     if (!v.isObject() || !v["selector"].isString())
         return false;
     out.selector = v["selector"].asString();
-    std::string target = v.get("target", "owner").asString();
+    const Json::Value& t = v["target"];
+    if (!t.isNull() && !t.isString())
+        return false;
+    std::string target = t.isString() ? t.asString() : "owner";
     if (target == "owner")
         out.target = LayoutBlock::Target::Owner;
     else if (target == "custom")
@@ -145,7 +148,7 @@ void LayoutReader::problem(const std::string& message)
 void LayoutReader::fail(const std::string& message)
 {
     if (m_error.empty())
-        m_error = message;
+        m_error = m_path + ": " + message;
     problem(message);
 }
 
@@ -218,6 +221,24 @@ Node* LayoutReader::readNode(const Json::Value& json, Node* parent, Node* custom
         fail(where + ": no loader for class " + cls);
         return nullptr;
     }
+    // Keys of the wrong JSON type make the file unreadable; refused before anything is made.
+    if (json.isMember("custom") && !json["custom"].isBool())
+    {
+        fail(where + " (" + cls + "): \"custom\" must be true or false");
+        return nullptr;
+    }
+    const Json::Value& member = json["member"];
+    if (!member.isNull() && !member.isString() && !member.isObject())
+    {
+        fail(where + " (" + cls + "): \"member\" must be a text or an object");
+        return nullptr;
+    }
+    for (const char* key : {"name", "target"})
+        if (member.isObject() && member.isMember(key) && !member[key].isString())
+        {
+            fail(where + " (" + cls + "): member \"" + key + "\" must be a text");
+            return nullptr;
+        }
     static const char* const known[] = {"class", "member", "custom", "properties", "children", "comment"};
     for (const std::string& key : json.getMemberNames())
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
@@ -243,9 +264,15 @@ Node* LayoutReader::readNode(const Json::Value& json, Node* parent, Node* custom
         {
             m_currentClass = cls;
             applyProperty(p, node, parent, loader, where + " (" + cls + ")");
+            if (!m_error.empty())
+            {
+                node->release();
+                loader->release();
+                return nullptr;
+            }
         }
 
-    bool custom = json.isMember("custom") ? json["custom"].asBool() : m_library->isCustomClass(cls);
+    bool custom = json["custom"].isBool() ? json["custom"].asBool() : m_library->isCustomClass(cls);
     Node* childCustom = custom ? node : customAncestor;
     const Json::Value& children = json["children"];
     if (!children.isNull() && !children.isArray())
@@ -382,6 +409,11 @@ bool LayoutReader::applyProperty(const Json::Value& p, Node* node, Node* parent,
     }
     else if (kind == "block" || kind == "blockControl")
     {
+        if (value.isObject() && value.isMember("target") && !value["target"].isString())
+        {
+            fail(where + ": property \"" + name + "\": \"target\" must be a text");
+            return false;
+        }
         LayoutBlock blk;
         bool control = kind == "blockControl";
         if (!block(value, blk, control))

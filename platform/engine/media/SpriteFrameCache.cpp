@@ -49,10 +49,29 @@ size_t SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath)
         Log("SpriteFrameCache: %s is not a sheet", sheetPath.c_str());
         return 0;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(root.get("texture", "").asString());
+    // Every key is checked before anything is added: a sheet is taken whole or not at all.
+    auto refuse = [&sheetPath](const std::string& why) {
+        Log("SpriteFrameCache: %s: %s", sheetPath.c_str(), why.c_str());
+        return size_t(0);
+    };
+    const Json::Value& textureName = root["texture"];
+    if (!textureName.isString())
+        return refuse("\"texture\" must be a text");
     const Json::Value& frames = root["frames"];
-    if (!texture || !frames.isObject())
-        return 0;
+    if (!frames.isObject())
+        return refuse("\"frames\" must be an object");
+    for (const std::string& name : frames.getMemberNames())
+    {
+        const Json::Value& f = frames[name];
+        if (!f.isObject())
+            continue;
+        for (const char* key : {"x", "y", "w", "h"})
+            if (f.isMember(key) && !f[key].isNumeric())
+                return refuse("frame \"" + name + "\": \"" + key + "\" must be a number");
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(textureName.asString());
+    if (!texture)
+        return refuse("cannot read the texture");
     size_t added = 0;
     for (const std::string& name : frames.getMemberNames())
     {

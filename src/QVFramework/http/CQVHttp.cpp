@@ -517,7 +517,7 @@ namespace {
 
 // Reads a send or upload response into the output record.
 void ReadResponse(Poco::Net::HTTPClientSession& session, const Poco::Net::HTTPResponse& response, std::istream& rs,
-                  IQVHttp::QVHttpOutputParam& out, const std::string& method)
+                  IQVHttp::QVHttpOutputParam& out, const IQVHttp::QVHttpReqConfig& cfg)
 {
     if (rs.bad())
     {
@@ -527,12 +527,27 @@ void ReadResponse(Poco::Net::HTTPClientSession& session, const Poco::Net::HTTPRe
         return;
     }
     out.m_iHttpStatus = response.getStatus();
+    const Poco::UInt64 limit = cfg.m_ui64MaxReplySize;
+    auto tooLarge = [&out, limit] {
+        out.m_bSuccess = false;
+        out.m_iResultCode = IQVHttp::QVHTTP_RESULT_INVALID_INPUT;
+        QV_LOG(3, "END. exception = reply larger than the limit of %llu bytes", static_cast<unsigned long long>(limit));
+    };
+    // Refused before a byte of the body is read when its announced length is already too much.
+    if (response.hasContentLength() && !response.getChunkedTransferEncoding() && response.getContentLength64() >= 0 &&
+        static_cast<Poco::UInt64>(response.getContentLength64()) > limit)
+        return tooLarge();
     std::string body;
     char buf[8192];
+    Poco::UInt64 compressed = 0;
     while (rs)
     {
         rs.read(buf, sizeof buf);
-        body.append(buf, static_cast<std::size_t>(rs.gcount()));
+        const std::size_t n = static_cast<std::size_t>(rs.gcount());
+        ResponseDecoded(session, compressed);
+        if (body.size() + n > limit || compressed > limit)
+            return tooLarge();
+        body.append(buf, n);
     }
     if (rs.bad())
     {
@@ -544,10 +559,9 @@ void ReadResponse(Poco::Net::HTTPClientSession& session, const Poco::Net::HTTPRe
     }
     // A body that ends before its announced length is a broken connection, tried again.
     const int status = response.getStatus();
-    const bool hasBody = method != Poco::Net::HTTPRequest::HTTP_HEAD && status != 204 && status != 304 && status >= 200;
+    const bool hasBody = cfg.m_strMethod != Poco::Net::HTTPRequest::HTTP_HEAD && status != 204 && status != 304 && status >= 200;
     if (hasBody && response.hasContentLength() && !response.getChunkedTransferEncoding())
     {
-        Poco::UInt64 compressed = 0;
         Poco::UInt64 got = ResponseDecoded(session, compressed) ? compressed : body.size();
         if (got < static_cast<Poco::UInt64>(response.getContentLength64()))
         {
@@ -601,7 +615,7 @@ void CQVHttp::SendImpl(JobParamSet set)
         QV_LOG(6, "Receive Http Response : %s", in->m_strUrl.c_str());
         Poco::Net::HTTPResponse response;
         std::istream& rs = session->receiveResponse(response);
-        ReadResponse(*session, response, rs, out, cfg.m_strMethod);
+        ReadResponse(*session, response, rs, out, cfg);
     });
 }
 
@@ -679,7 +693,7 @@ void CQVHttp::UploadImpl(JobParamSet set)
         }
         Poco::Net::HTTPResponse response;
         std::istream& rs = session->receiveResponse(response);
-        ReadResponse(*session, response, rs, out, cfg.m_strMethod);
+        ReadResponse(*session, response, rs, out, cfg);
         if (out.m_iResultCode == QVHTTP_RESULT_SUCCESS)
             QV_LOG(6, "END WITH SUCCESS");
     });

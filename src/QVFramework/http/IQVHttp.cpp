@@ -3,6 +3,7 @@
 namespace QVFramework {
 
 const Poco::UInt64 IQVHttp::DEFAULT_MAX_DOWNLOAD_SIZE;
+const Poco::UInt64 IQVHttp::DEFAULT_MAX_REPLY_SIZE;
 
 IQVHttp::QVHttpReqConfig::QVHttpReqConfig(unsigned int timeout, unsigned int retryCount, bool https,
                                           const std::string& method, const QVFieldMap& headers, bool acceptGzip,
@@ -14,7 +15,8 @@ IQVHttp::QVHttpReqConfig::QVHttpReqConfig(unsigned int timeout, unsigned int ret
       m_mapHeaders(headers),
       m_bGzipBody(gzipBody),
       m_bAcceptGzip(acceptGzip),
-      m_ui64MaxDownloadSize(DEFAULT_MAX_DOWNLOAD_SIZE)
+      m_ui64MaxDownloadSize(DEFAULT_MAX_DOWNLOAD_SIZE),
+      m_ui64MaxReplySize(DEFAULT_MAX_REPLY_SIZE)
 {
 }
 

@@ -24,6 +24,8 @@ public:
 
     // Largest download a call accepts unless its settings say otherwise.
     static const Poco::UInt64 DEFAULT_MAX_DOWNLOAD_SIZE = 16ull * 1024 * 1024;
+    // Largest reply body of a send or an upload, as received and once decoded.
+    static const Poco::UInt64 DEFAULT_MAX_REPLY_SIZE = 16ull * 1024 * 1024;
 
     enum EQVHttpJobType
     {
@@ -64,6 +66,9 @@ public:
         // Largest resource a download accepts (result code 2 beyond it), so a server's length
         // never decides how much memory is taken.
         Poco::UInt64 m_ui64MaxDownloadSize;
+        // Largest reply body of a send or an upload (result code 2 beyond it), counted both as
+        // it arrives and after gzip decoding, so a small compressed reply cannot fill memory.
+        Poco::UInt64 m_ui64MaxReplySize;
     };
 
     struct QVHttpProxySetting

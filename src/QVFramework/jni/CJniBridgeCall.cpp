@@ -55,10 +55,7 @@ jstring CJniBridgeCall::String(const std::string& text)
 {
     if (!m_info.env)
         return nullptr;
-    jstring s = m_info.env->NewStringUTF(text.c_str());
-    if (!s)
-        CJniEnv::ClearPendingException(m_info.env, "NewStringUTF");
-    return static_cast<jstring>(Keep(s));
+    return static_cast<jstring>(Keep(CJniEnv::string2jstring(m_info.env, text)));
 }
 
 jobject CJniBridgeCall::StringList(const std::vector<std::string>& texts)
@@ -84,7 +81,7 @@ jobject CJniBridgeCall::StringList(const std::vector<std::string>& texts)
     Keep(list);
     for (const auto& t : texts)
     {
-        jstring s = env->NewStringUTF(t.c_str());
+        jstring s = CJniEnv::string2jstring(env, t);
         if (s)
         {
             env->CallBooleanMethod(list, add, s);
@@ -119,8 +116,8 @@ jobject CJniBridgeCall::StringMap(const std::map<std::string, std::string>& text
     Keep(map);
     for (const auto& kv : texts)
     {
-        jstring k = env->NewStringUTF(kv.first.c_str());
-        jstring v = env->NewStringUTF(kv.second.c_str());
+        jstring k = CJniEnv::string2jstring(env, kv.first);
+        jstring v = CJniEnv::string2jstring(env, kv.second);
         if (k && v)
         {
             jobject previous = env->CallObjectMethod(map, put, k, v);

@@ -2,6 +2,11 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 
+#include <utf8.h>
+
+#include <cstdint>
+#include <iterator>
+
 namespace QVFramework {
 
 std::atomic<JavaVM*> CJniEnv::m_psJavaVM{nullptr};
@@ -59,15 +64,62 @@ std::string CJniEnv::jstring2string(jstring s)
     JNIEnv* env = nullptr;
     if (!getEnv(&env))
         return std::string();
-    const char* chars = env->GetStringUTFChars(s, nullptr);
+    const jchar* chars = env->GetStringChars(s, nullptr);
     if (!chars)
     {
         ClearPendingException(env, "jstring2string");
         return std::string();
     }
-    std::string text(chars, static_cast<size_t>(env->GetStringUTFLength(s)));
-    env->ReleaseStringUTFChars(s, chars);
+    std::string text = Utf16ToUtf8(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(env->GetStringLength(s)));
+    env->ReleaseStringChars(s, chars);
     return text;
+}
+
+jstring CJniEnv::string2jstring(JNIEnv* env, const std::string& text)
+{
+    if (!env)
+        return nullptr;
+    const std::u16string units = Utf8ToUtf16(text);
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (!s)
+        ClearPendingException(env, "NewString");
+    return s;
+}
+
+std::u16string CJniEnv::Utf8ToUtf16(const std::string& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    if (utf8::is_valid(text.begin(), text.end()))
+        utf8::unchecked::utf8to16(text.begin(), text.end(), std::back_inserter(out));
+    else
+    {
+        std::string fixed;
+        utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(fixed), 0xFFFD);
+        utf8::unchecked::utf8to16(fixed.begin(), fixed.end(), std::back_inserter(out));
+    }
+    return out;
+}
+
+std::string CJniEnv::Utf16ToUtf8(const char16_t* text, size_t length)
+{
+    std::string out;
+    out.reserve(length);
+    auto put = [&out](uint32_t cp) { utf8::unchecked::append(cp, std::back_inserter(out)); };
+    for (size_t i = 0; i < length; ++i)
+    {
+        const uint32_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        {
+            put(0x10000 + ((u - 0xD800) << 10) + (static_cast<uint32_t>(text[i + 1]) - 0xDC00));
+            ++i;
+        }
+        else if (u >= 0xD800 && u <= 0xDFFF)
+            put(0xFFFD); // half a pair
+        else
+            put(u);
+    }
+    return out;
 }
 
 jclass CJniEnv::getClassID(const char* className, JNIEnv* env)

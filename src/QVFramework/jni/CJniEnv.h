@@ -22,7 +22,14 @@ public:
     // The calling thread's environment, attaching the thread when it is not attached yet.
     static bool getEnv(JNIEnv** env);
 
+    // Java strings are UTF-16 inside: both ways go through it, so any bytes may cross (text that
+    // is not UTF-8 has its bad sequences replaced with U+FFFD) and characters beyond the basic
+    // plane arrive whole, never as the modified UTF-8 the JNI's own UTF calls speak.
     static std::string jstring2string(jstring s);
+    // A new local reference; null (exception cleared) when Java has no memory for it.
+    static jstring string2jstring(JNIEnv* env, const std::string& text);
+    static std::u16string Utf8ToUtf16(const std::string& text);
+    static std::string Utf16ToUtf8(const char16_t* text, size_t length);
 
     // Finds a class by JNI path through env (or this thread's environment when env is null).
     static jclass getClassID(const char* className, JNIEnv* env = nullptr);

@@ -63,11 +63,26 @@ bool ParseObject(const std::string& body, Json::Value& out)
     return out.isObject();
 }
 
-// "suc" as an int; a missing (or non-numeric) member counts as 0.
-int Suc(const Json::Value& reply)
+// A numeric member as an int: absent (or not a number) gives fallback; a number that is not
+// a whole int (1.5, 1e300) is malformed and gives false.
+bool IntMember(const Json::Value& reply, const char* name, int fallback, int& out)
 {
-    const Json::Value& v = reply["suc"];
-    return v.isInt() ? v.asInt() : (v.isNumeric() ? static_cast<int>(v.asDouble()) : 0);
+    const Json::Value& v = reply[name];
+    if (!v.isNumeric())
+    {
+        out = fallback;
+        return true;
+    }
+    if (!v.isInt())
+        return false;
+    out = v.asInt();
+    return true;
+}
+
+// "suc" as an int; a missing (or non-numeric) member counts as 0.
+bool Suc(const Json::Value& reply, int& out)
+{
+    return IntMember(reply, "suc", 0, out);
 }
 
 std::once_flag s_httpOnce;
@@ -193,7 +208,9 @@ Json::Value CQVShopServerApiUtils::ListProduct(CQVShopFactory::EQVShop kind)
     int suc = 0;
     if (!ParseObject(r.body, reply))
         problem = "ListProduct; parse json fail";
-    else if ((suc = Suc(reply)) != 1)
+    else if (!Suc(reply, suc))
+        problem = "ListProduct; suc is not an integer";
+    else if (suc != 1)
         problem = "ListProduct; response suc != 1";
     else if (!reply.isMember("getinfo") || reply["getinfo"].isNull())
         problem = "ListProduct; getinfo is null";
@@ -201,7 +218,7 @@ Json::Value CQVShopServerApiUtils::ListProduct(CQVShopFactory::EQVShop kind)
         problem = amazon ? "ListProduct; amazon_iap_product_list not found" : "ListProduct; iap_product_list not found";
     if (problem)
     {
-        if (suc != 1 && reply.isObject())
+        if (suc != 1 && reply.isObject() && reply["suc"].isInt())
             QV_LOG_ERROR("ListProduct; response suc != 1; iResSuc=%d", suc);
         else
             QV_LOG_ERROR("%s", problem);
@@ -235,15 +252,21 @@ std::string CQVShopServerApiUtils::GeneratePayload(const std::string& productId)
         QV_LOG_DEBUG("GeneratePayload; ResultString(%d)", static_cast<int>(r.body.size()));
         return std::string();
     }
-    const int suc = Suc(reply);
-    if (suc != 1)
+    int suc = 0;
+    if (!Suc(reply, suc) || suc != 1)
     {
         QV_LOG_DEBUG("GeneratePayload; response suc != 1; iResSuc=%d", suc);
         QV_LOG_DEBUG("GeneratePayload; ResultString(%d)", static_cast<int>(r.body.size()));
         return std::string();
     }
     const Json::Value& p = reply["payload"];
-    return p.isString() ? p.asString() : (p.isNull() ? std::string() : p.asString());
+    if (p.isArray() || p.isObject())
+    {
+        // Nothing to buy with: the server's answer is refused, before anything is paid.
+        QV_LOG_DEBUG("GeneratePayload; payload is not a text");
+        return std::string();
+    }
+    return p.isNull() ? std::string() : p.asString();
 }
 
 int CQVShopServerApiUtils::MapVerifyReply(bool jobSucceeded, const std::string& body)
@@ -260,7 +283,12 @@ int CQVShopServerApiUtils::MapVerifyReply(bool jobSucceeded, const std::string& 
         QV_LOG_DEBUG("Verify; ResultString(%d)", static_cast<int>(body.size()));
         return QVShop::QVSHOP_RET_SERVER_REPLY_UNUSABLE;
     }
-    const int suc = Suc(reply);
+    int suc = 0;
+    if (!Suc(reply, suc))
+    {
+        QV_LOG_DEBUG("Verify; suc is not an integer");
+        return QVShop::QVSHOP_RET_SERVER_REPLY_UNUSABLE;
+    }
     if (suc == -1)
     {
         QV_LOG_DEBUG("Verify; connection fail, retry later; iResSuc == -1");
@@ -281,7 +309,13 @@ int CQVShopServerApiUtils::MapVerifyReply(bool jobSucceeded, const std::string& 
         QV_LOG_DEBUG("Verify; vstatus missing, retry later");
         return QVShop::QVSHOP_RET_SERVER_REPLY_UNUSABLE;
     }
-    const int vstatus = vs.isNumeric() ? static_cast<int>(vs.asDouble()) : -1;
+    int vstatus = -1;
+    if (!IntMember(reply, "vstatus", -1, vstatus))
+    {
+        // 1.5 is no verdict: keep the purchase for a later try.
+        QV_LOG_DEBUG("Verify; vstatus is not an integer, retry later");
+        return QVShop::QVSHOP_RET_SERVER_REPLY_UNUSABLE;
+    }
     QV_LOG_DEBUG("Verify; vstatus=%d", vstatus);
     if (vstatus == 1)
         return QVShop::QVSHOP_RET_OK;
@@ -340,7 +374,10 @@ int CQVShopServerApiUtils::Verify_Ios(const std::string& receipt, const std::str
     Json::Value reply;
     if (!ParseObject(r.body, reply))
         return QVShop::QVSHOP_RET_SERVER_REPLY_UNUSABLE;
-    return Suc(reply) == 1 ? QVShop::QVSHOP_RET_OK : QVShop::QVSHOP_RET_REJECTED;
+    int suc = 0;
+    if (!Suc(reply, suc))
+        return QVShop::QVSHOP_RET_SERVER_REPLY_UNUSABLE;
+    return suc == 1 ? QVShop::QVSHOP_RET_OK : QVShop::QVSHOP_RET_REJECTED;
 }
 
 } // namespace QVFramework

@@ -1,10 +1,24 @@
 #include "blackjack/transaction/model/CBJTransactionBase.h"
 
+#include <limits>
+
 namespace blackjack {
 namespace transaction {
 
 CBJTransactionBase::CBJTransactionBase() : m_iRefCount(1), m_llTranCatId(0), m_llTranId(0), m_llPlayerId(0) {}
 CBJTransactionBase::~CBJTransactionBase() = default;
+
+namespace {
+const int kTranIdOutOfRange = -19320;
+}
+
+DIDoruduzorOru::common::CResult CBJTransactionBase::PostMap(const DIDoruduzorOru::common::CResult& result)
+{
+    DIDoruduzorOru::common::CResult out = result;
+    if (m_llTranId == std::numeric_limits<long long>::max() || m_llTranId == std::numeric_limits<long long>::min())
+        out.AddResult(kTranIdOutOfRange, "transaction id leaves no room for its neighbours");
+    return out;
+}
 
 int CBJTransactionBase::duplicate() { return ++m_iRefCount; }
 

@@ -23,6 +23,8 @@ public:
     virtual int duplicate();
     virtual int release();
     virtual void BindJsonAttributes() = 0;
+    // Refuses an id at either end of its range: the stream asks for "id + 1" after it.
+    DIDoruduzorOru::common::CResult PostMap(const DIDoruduzorOru::common::CResult& result) override;
 
     virtual void SetTranCatId(const long long& value);
     virtual const long long& GetTranCatId() const;
