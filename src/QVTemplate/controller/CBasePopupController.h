@@ -1,18 +1,16 @@
 #pragma once
-#include "QVTemplate/storage/model/CAtomicRefCount.h"
+#include "QVTemplate/controller/CBaseController.h"
+#include "QVTemplate/controller/IPopupHandler.h"
 
 namespace QVTemplate { namespace controller {
 
-// Counted base of the popup controllers the popup queue holds. The least the queue needs:
-// showing a popup (Run) belongs to the screen framework, which grows this class.
-class CBasePopupController
+// Base of every popup controller. Run builds the view, gives it the queue's popup id and this
+// controller as listener, adds it to the scene and starts its show effect; it returns false only
+// when no view could be built (nothing is on screen then, and the queue moves on).
+class CBasePopupController : public CBaseController, public IPopupHandler
 {
 public:
-    virtual ~CBasePopupController() = default;
-    QV_COUNTED_OPERATIONS(virtual)
-
-private:
-    storage::CAtomicRefCount m_refCount;
+    bool Run(long long popupId, engine::Scene* scene, const Poco::AutoPtr<storage::CBaseInfo>& info) override;
 };
 
 }} // namespace QVTemplate::controller

@@ -10,8 +10,13 @@ int CPopupQueue::GetQueueCount()
 
 int CPopupQueue::GetQueueShowingCount()
 {
+    return GetQueueCountWithStatus(ePOPUPQUEUE_SHOWING);
+}
+
+int CPopupQueue::GetQueueCountWithStatus(EPopupQueueStatus status)
+{
     return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
-        [](const CEntryPtr& e) { return e->GetStatus() == ePOPUPQUEUE_SHOWING; }));
+        [status](const CEntryPtr& e) { return e->GetStatus() == status; }));
 }
 
 CPopupQueue::CEntryPtr CPopupQueue::GetCurrent()

@@ -13,6 +13,7 @@ public:
     virtual ~CPopupQueue() = default;
     virtual int GetQueueCount();
     virtual int GetQueueShowingCount();
+    virtual int GetQueueCountWithStatus(EPopupQueueStatus status);
     // The first waiting entry, now marked showing; empty when none waits.
     virtual CEntryPtr GetCurrent();
     virtual CEntryPtr GetByQueueId(long long queueId);

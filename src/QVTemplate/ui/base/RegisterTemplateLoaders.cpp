@@ -1,0 +1,41 @@
+#include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
+
+#include "QVTemplate/ui/base/TNodeBindableLoader.h"
+#include "QVTemplate/ui/base/label/CBoldFontLabel.h"
+#include "QVTemplate/ui/base/label/CDefaultFontLabel.h"
+#include "QVTemplate/ui/base/label/CDefaultMenuItemLabel.h"
+#include "QVTemplate/ui/base/label/CLabelLoader.h"
+#include "QVTemplate/ui/base/label/CMediumFontLabel.h"
+#include "QVTemplate/ui/base/label/CMediumMenuItemLabel.h"
+#include "QVTemplate/ui/base/label/CRegularFontLabel.h"
+#include "QVTemplate/ui/base/label/CSmallBlackMenuItemLabel.h"
+#include "QVTemplate/ui/base/label/CSmallMenuItemLabel.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImageLoader.h"
+#include "engine/layout/NodeLoaderLibrary.h"
+
+namespace QVTemplate { namespace ui {
+
+namespace {
+template <class T> void RegisterLabel(engine::NodeLoaderLibrary* library, const char* name)
+{
+    library->registerNodeLoader(name, TNodeBindableLoader<T, CLabelLoader>::loader());
+}
+} // namespace
+
+void RegisterTemplateLoaders(engine::NodeLoaderLibrary* library)
+{
+    if (!library)
+        library = engine::NodeLoaderLibrary::getShared();
+    library->registerNodeLoader("CLabel", CLabelLoader::loader());
+    RegisterLabel<CDefaultMenuItemLabel>(library, "CDefaultMenuItemLabel");
+    RegisterLabel<CDefaultFontLabel>(library, "CDefaultFontLabel");
+    RegisterLabel<CRegularFontLabel>(library, "CRegularFontLabel");
+    RegisterLabel<CMediumFontLabel>(library, "CMediumFontLabel");
+    RegisterLabel<CBoldFontLabel>(library, "CBoldFontLabel");
+    RegisterLabel<CMediumMenuItemLabel>(library, "CMediumMenuItemLabel");
+    RegisterLabel<CSmallMenuItemLabel>(library, "CSmallMenuItemLabel");
+    RegisterLabel<CSmallBlackMenuItemLabel>(library, "CSmallBlackMenuItemLabel");
+    library->registerNodeLoader("CMenuItemImage", CMenuItemImageLoader::loader());
+}
+
+}} // namespace QVTemplate::ui

@@ -1,0 +1,41 @@
+#include "QVTemplate/ui/base/layer/CLoadingLayer.h"
+
+#include "QVFramework/logging/QVLoggerUtil.h"
+
+namespace QVTemplate { namespace ui {
+
+std::string CLoadingLayer::s_strCCBPath = "ccb/LoadingLayer.ccbi";
+
+bool CLoadingLayer::Init(std::string path)
+{
+    if (!CBaseLayer::Init())
+        return false;
+    if (!AddCCBNode(path))
+        return false;
+    setTouchMode(TouchMode::OneByOne);
+    setTouchEnabled(true);
+    setTouchPriority(kTouchPriority);
+    return true;
+}
+
+bool CLoadingLayer::onTouchBegan(engine::Touch*)
+{
+    QV_LOG_DEBUG("Touch event swallowed by LoadingLayer.");
+    return true;
+}
+
+void CLoadingLayer::onTouchEnded(engine::Touch*) {}
+
+CLoadingLayer* CreateLoadLayer()
+{
+    auto* layer = new CLoadingLayer();
+    if (!layer->Init(CLoadingLayer::s_strCCBPath))
+    {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+}} // namespace QVTemplate::ui

@@ -1,0 +1,185 @@
+// The popup queue: one queued popup at a time, in order, with popups shown at once on top.
+#include "QVTemplate/controller/CBasePopupController.h"
+#include "QVTemplate/controller/CGenericPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "QVTemplate/ui/base/layer/CPopupLayer.h"
+#include "engine/base/Director.h"
+#include "support/ScreenTest.h"
+
+#include <map>
+
+using namespace QVTemplate;
+using controller::CPopupQueueController;
+
+namespace {
+
+// A popup controller that shows a bare popup layer named after it, or fails to build one.
+class CNamedPopupController : public controller::CBasePopupController
+{
+public:
+    CNamedPopupController(std::vector<std::string>& runs, std::string name, bool builds = true)
+        : m_runs(runs), m_name(std::move(name)), m_builds(builds)
+    {
+    }
+    bool Run(long long popupId, engine::Scene* scene, const Poco::AutoPtr<storage::CBaseInfo>&) override
+    {
+        m_runs.push_back(m_name);
+        ids[m_name] = popupId;
+        if (!m_builds)
+            return false;
+        ui::CPopupLayer* view = ui::CBaseLayer::MakeLayer<ui::CPopupLayer>();
+        view->setName(m_name);
+        view->SetPopupId(popupId);
+        scene->addChild(view);
+        view->ShowPopup(ui::ePOPUP_EFFECT_SCALE_IN);
+        return true;
+    }
+    static std::map<std::string, long long> ids;
+
+private:
+    std::vector<std::string>& m_runs;
+    std::string m_name;
+    bool m_builds;
+};
+std::map<std::string, long long> CNamedPopupController::ids;
+
+class PopupQueueTest : public screentest::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        CNamedPopupController::ids.clear();
+        queue = CPopupQueueController::GetInstance();
+    }
+    void Add(const std::string& name, bool atBack = true, bool builds = true)
+    {
+        queue->AddPopup(new CNamedPopupController(runs, name, builds), new storage::CBaseInfo(), atBack);
+    }
+    void Now(const std::string& name)
+    {
+        queue->PopNow(new CNamedPopupController(runs, name), new storage::CBaseInfo());
+    }
+    // Closes the named popup and lets the queue move on (it does so on the next frame).
+    void Close(const std::string& name)
+    {
+        auto* view = NamedAs<ui::CPopupLayer>(name);
+        ASSERT_NE(view, nullptr) << name << " is not on screen";
+        view->Close();
+        Frames(1);
+    }
+    bool OnScreen(const std::string& name) { return Named(name) != nullptr; }
+
+    Poco::SharedPtr<CPopupQueueController> queue;
+    std::vector<std::string> runs;
+};
+
+} // namespace
+
+TEST_F(PopupQueueTest, QueuedPopupsShowOneAtATimeInOrderAndAFrontInsertGoesNext)
+{
+    Add("A");
+    Add("B");
+    Add("C");
+    EXPECT_EQ(runs, std::vector<std::string>{"A"});
+    EXPECT_EQ(CNamedPopupController::ids["A"], 1) << "ids start at 1";
+    Add("D", false);
+    Close("A");
+    EXPECT_EQ(runs, (std::vector<std::string>{"A", "D"}));
+    Close("D");
+    Close("B");
+    Close("C");
+    EXPECT_EQ(runs, (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_GT(CNamedPopupController::ids["C"], CNamedPopupController::ids["B"]);
+    EXPECT_FALSE(queue->IsShowing());
+    Add("E");
+    EXPECT_EQ(runs.back(), "E") << "an empty queue shows a new popup at once";
+}
+
+TEST_F(PopupQueueTest, APopupThatCannotBeBuiltDoesNotStallTheQueue)
+{
+    Add("A");
+    // A layout-file popup whose file is missing: its controller shows nothing.
+    Poco::AutoPtr<storage::CGenericPopupInfo> missing = new storage::CGenericPopupInfo();
+    missing->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_CCB);
+    missing->SetCcbFile("ccb/NoSuchPopup.ccbi");
+    queue->AddPopup(new controller::CGenericPopupController(), missing.cast<storage::CBaseInfo>(), true);
+    Add("B");
+    Close("A");
+    EXPECT_FALSE(OnScreen("B")) << "the failed popup leaves the next one to the retry tick";
+    EXPECT_TRUE(queue->IsTicking());
+    Advance(4.9);
+    EXPECT_FALSE(OnScreen("B"));
+    Advance(0.2);
+    EXPECT_TRUE(OnScreen("B")) << "the 5 s retry brings the waiting popup up";
+    Close("B");
+    Add("C");
+    EXPECT_TRUE(OnScreen("C")) << "the failed entry is not left showing";
+}
+
+TEST_F(PopupQueueTest, ASceneChangeWithPopupsQueuedLosesNone)
+{
+    Add("A");
+    Add("B");
+    Add("C");
+    engine::Director::getInstance()->replaceScene(ui::CBaseScene::MakeScene<ui::CBaseScene>());
+    Frames(1);
+    // A left with the old scene; B comes up in the new one, not in the scene that went away.
+    EXPECT_EQ(runs, (std::vector<std::string>{"A"}));
+    Frames(1);
+    ASSERT_EQ(runs, (std::vector<std::string>{"A", "B"}));
+    ASSERT_TRUE(OnScreen("B"));
+    EXPECT_EQ(Named("B")->getParent(), Running());
+    Close("B");
+    EXPECT_TRUE(OnScreen("C"));
+}
+
+TEST_F(PopupQueueTest, APopupShownAtOnceIsNeverCoveredByAQueuedOne)
+{
+    Now("Restart");
+    Add("A");
+    EXPECT_EQ(runs, std::vector<std::string>{"Restart"}) << "A waits under the popup shown at once";
+    Close("Restart");
+    EXPECT_TRUE(OnScreen("A"));
+
+    // Shown at once over a queued popup: the queued one closing first moves nothing on.
+    Add("B");
+    Now("Store");
+    Close("A");
+    EXPECT_FALSE(OnScreen("B"));
+    Close("Store");
+    EXPECT_TRUE(OnScreen("B"));
+}
+
+TEST_F(PopupQueueTest, ClosingThePopupShownAtOnceLeavesTheQueuedOneUp)
+{
+    Add("A");
+    Add("B");
+    Now("Message");
+    EXPECT_TRUE(OnScreen("A"));
+    EXPECT_TRUE(OnScreen("Message"));
+    Close("Message");
+    EXPECT_TRUE(OnScreen("A"));
+    EXPECT_FALSE(OnScreen("B"));
+    Close("A");
+    EXPECT_TRUE(OnScreen("B"));
+}
+
+TEST_F(PopupQueueTest, NullControllersAndPopupsOutsideTheQueueChangeNothing)
+{
+    queue->AddPopup(nullptr, new storage::CBaseInfo(), true);
+    queue->PopNow(nullptr, new storage::CBaseInfo());
+    EXPECT_EQ(queue->GetQueue().GetQueueCount(), 0);
+    Add("A");
+    ui::CPopupLayer* outside = ui::CBaseLayer::MakeLayer<ui::CPopupLayer>();
+    Running()->addChild(outside);
+    Add("B");
+    outside->Close();
+    queue->PopupClosed(999);
+    Frames(1);
+    EXPECT_EQ(runs, std::vector<std::string>{"A"}) << "A is still up";
+    Close("A");
+    EXPECT_TRUE(OnScreen("B"));
+}
