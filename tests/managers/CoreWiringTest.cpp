@@ -3,6 +3,7 @@
 #include "../corelocator/LocatorSupport.h"
 
 #include "QVApp/XSEngine/XSEngineWrap.h"
+#include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CChatroomManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
@@ -13,11 +14,13 @@
 #include "QVTemplate/manager/CMiniGameManager.h"
 #include "QVTemplate/manager/CRetryClaimRewardManager.h"
 #include "QVTemplate/manager/CXSManager.h"
+#include "QVTemplate/server/api/CServerAPIRequest.h"
 #include "QVTemplate/server/api/CUserAPI.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
 #include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
 #include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
 #include "QVTemplate/storage/action/user/CActionUserLogin.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 #include "QVTemplate/storage/model/shop/CConsumedGift.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAbstractTask.h"
@@ -35,6 +38,7 @@
 
 #include <json/json.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -209,6 +213,41 @@ TEST_F(CoreManagers, TheRewardRecoveryManagerIsTheCoresAndTheGroups)
     ASSERT_FALSE(s_core->GetRetryClaimRewardManager().isNull());
     EXPECT_EQ(s_core->GetCoreManagerGroup()->GetRetryClaimRewardManager().get(),
               s_core->GetRetryClaimRewardManager().get());
+}
+
+TEST_F(CoreManagers, AWorkerReadsTheSignedInUserWhileRepliesUpdateIt)
+{
+    // The requests' "user_info" lands in the account manager's own record.
+    storage::CUserPtr shared = server::CServerAPIRequest::GetSignedInUser();
+    ASSERT_EQ(shared.get(), s_core->GetAccountManager()->GetCurrentUser().get());
+
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0}, reads{0};
+    std::thread worker([&] {
+        while (!done.load())
+        {
+            storage::CUserPtr user = s_core->GetAccountManager()->GetCurrentUserCopy();
+            if (user->GetChip() != user->GetGold() || user->GetLvl() != user->GetTxnCount())
+                ++torn;
+            ++reads;
+        }
+    });
+    ::testing::internal::CaptureStdout();
+    for (int i = 1; i <= 2000 || reads.load() < 10; ++i)
+    {
+        Json::Value reply(Json::objectValue);
+        reply["chip"] = i;
+        reply["gold"] = i;
+        reply["lvl"] = i;
+        reply["txn_cnt"] = i;
+        storage::CGetInfoUserInfo(shared).ProcessResponse(reply);
+    }
+    done = true;
+    worker.join();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(s_core->GetAccountManager()->GetCurrentUserCopy()->GetChip(), shared->GetChip());
+    EXPECT_NE(s_core->GetAccountManager()->GetCurrentUserCopy().get(), shared.get()) << "a copy, not the record";
 }
 
 } // namespace

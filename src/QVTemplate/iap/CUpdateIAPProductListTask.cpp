@@ -87,7 +87,7 @@ int CUpdateIAPProductListTask::Run()
 
     long long pid = 0;
     if (auto account = m_spCoreManagerGroup->GetAccountManager())
-        if (auto user = account->GetCurrentUser())
+        if (auto user = account->GetCurrentUserCopy())
             pid = user->GetPid();
     QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 666");
     std::string token;

@@ -1,5 +1,7 @@
 #include "QVTemplate/manager/CAccountManager.h"
 
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+
 namespace QVTemplate
 {
 namespace manager
@@ -19,6 +21,11 @@ CAccountManager::~CAccountManager() {}
 storage::CUserPtr CAccountManager::GetCurrentUser()
 {
     return GetAccInfo()->GetUser();
+}
+
+storage::CUserPtr CAccountManager::GetCurrentUserCopy()
+{
+    return storage::CGetInfoUserInfo::Snapshot(GetCurrentUser());
 }
 
 void CAccountManager::SetCurrentUser(const storage::CUserPtr& user)

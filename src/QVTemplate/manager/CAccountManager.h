@@ -28,7 +28,11 @@ public:
     CAccountManager();
     ~CAccountManager() override;
 
+    // The shared record itself: getinfo replies write its fields (under
+    // CGetInfoUserInfo::UserMutex()), so hand it only to what refreshes it.
     virtual storage::CUserPtr GetCurrentUser();
+    // A copy taken under that mutex: what every reader of the user's fields uses, on any thread.
+    storage::CUserPtr GetCurrentUserCopy();
     virtual void SetCurrentUser(const storage::CUserPtr& user);
     // The stored login token (user-default key 2), empty when unset.
     virtual std::string GetToken();

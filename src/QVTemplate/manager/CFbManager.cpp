@@ -11,6 +11,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/api/CServerAPIRequest.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/CFbAcceptAllGiftsTask.h"
@@ -219,7 +220,7 @@ void CFbManager::SendRequest(const std::vector<std::string>& ids)
     QV_LOG_DEBUG("redirect_url: %s", link.c_str());
 
     Json::Value data(Json::objectValue);
-    storage::CUserPtr user = server::CServerAPIRequest::GetSignedInUser();
+    storage::CUserPtr user = storage::CGetInfoUserInfo::Snapshot(server::CServerAPIRequest::GetSignedInUser());
     data["fpid"] = static_cast<Json::Int64>(user.isNull() ? 0 : user->GetPid());
     data["iid"] = giftId;
     params["data"] = data.toStyledString();

@@ -18,6 +18,14 @@ bool CGetInfoUserInfo::ProcessResponse(Json::Value& member)
     return true;
 }
 
+CUserPtr CGetInfoUserInfo::Snapshot(const CUserPtr& user)
+{
+    if (!user)
+        return CUserPtr();
+    std::lock_guard<std::mutex> lock(UserMutex());
+    return CUserPtr(new CUser(*user));
+}
+
 std::mutex& CGetInfoUserInfo::UserMutex()
 {
     static std::mutex mutex;

@@ -7,7 +7,8 @@ namespace QVTemplate { namespace storage {
 
 // "user_info" for the signed-in user: the reply lands in the shared user record itself.
 // The reply is read into a scratch copy and written into the shared record in one assignment
-// under UserMutex(), so a reader holding that mutex never sees a half-written user.
+// under UserMutex(); readers take a Snapshot() under the same mutex and read that, never the
+// shared record, so no reader sees a half-written user.
 class CGetInfoUserInfo : public TGetInfo<CGetInfoUserInfo, CGetInfoPlayerInfo>
 {
 public:
@@ -21,6 +22,8 @@ public:
     Json::Value RequestParams() const { return NoParams(); }
 
     static std::mutex& UserMutex();
+    // A copy of the record taken under UserMutex(); null for null.
+    static CUserPtr Snapshot(const CUserPtr& user);
 
 private:
     CUserPtr m_pUser;
