@@ -6,6 +6,7 @@
 #include "blackjack/task/CBJServerTask.h"
 #include "blackjack/transaction/CBJConflictResolver.h"
 #include "blackjack/transaction/TBJTransactionScheduler.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "android/ConsoleLog.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
@@ -264,6 +265,41 @@ TEST(BlackJackManagerRequests, LeaveNowOrAfterTheGameAndTheirOperations)
         EXPECT_EQ(ops[i], manager.sent[i].op) << i;
         EXPECT_EQ(retries[i], manager.sent[i].data->GetRetryCount()) << i;
     }
+}
+
+} // namespace
+} // namespace streamtest
+
+namespace streamtest {
+namespace {
+
+// The status request is the table's status record, so its reply is read as the game's status.
+TEST(BlackJackManagerRequests, GameStatusAsksForTheTablesGameAndReadsItsStatus)
+{
+    SendingManager manager;
+    Poco::SharedPtr<blackjack::storage::CBJGameInfo> state(new blackjack::storage::CBJGameInfo());
+    state->SetRoomId(3);
+    state->SetTableId(7001);
+    state->SetGameId(5000000001LL);
+    manager.GetGameStatus(9, nullptr, state, true);
+    ASSERT_EQ(1u, manager.sent.size());
+    EXPECT_EQ(3011, manager.sent[0].op);
+    Poco::SharedPtr<blackjack::transaction::CBJGameStatus> status =
+        manager.sent[0].data->GetAction().cast<blackjack::transaction::CBJGameStatus>();
+    ASSERT_FALSE(status.isNull());
+    Json::Value request;
+    status->PopulateRequest(request);
+    EXPECT_EQ("get_game_status", request["action"].asString());
+    EXPECT_EQ(3, request["room_id"].asInt());
+    EXPECT_EQ(7001, request["table_id"].asInt64());
+    EXPECT_EQ(5000000001LL, request["game_id"].asInt64());
+    EXPECT_EQ("1", request["direct"].asString());
+
+    Json::Value reply;
+    ASSERT_TRUE(Json::Reader().parse(R"({"stage":2,"seat_order":[0,12],"player_list":[{"pid":12,"seat":1}]})", reply));
+    ASSERT_TRUE(status->ProcessResponse(reply));
+    EXPECT_EQ(2, status->GetGameStage());
+    EXPECT_EQ(1u, status->GetPlayerList().size());
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "blackjack/task/CBJServerTask.h"
 #include "blackjack/storage/CBJGameActionUpdateUserStats.h"
 #include "QVTemplate/storage/action/game/CActionGameJoin.h"
-#include "QVTemplate/storage/action/game/CActionGameGetGameStatus.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/storage/action/game/CActionGameLeave.h"
@@ -111,12 +111,10 @@ void CBJBlackJackManager::GetTable(const long long& taskId, Handler* handler, in
 
 void CBJBlackJackManager::GetGameStatus(const long long& taskId, Handler* handler, const GameInfoPtr& state, bool direct)
 {
-    Poco::SharedPtr<QVTemplate::storage::CActionGameGetGameStatus> action(
-        new QVTemplate::storage::CActionGameGetGameStatus(direct));
-    action->SetRoomId(static_cast<int>(state->GetRoomId()));
-    action->SetTableId(state->GetTableId());
-    action->SetGameId(state->GetGameId());
-    SendAction(taskId, handler, action, eOP_GAME_STATUS, 0);
+    // The table's own status record, so the reply is read into what the table controller reads.
+    SendAction(taskId, handler,
+               new transaction::CBJGameStatus(state->GetRoomId(), state->GetTableId(), state->GetGameId(), direct),
+               eOP_GAME_STATUS, 0);
 }
 
 void CBJBlackJackManager::JoinGame(const long long& taskId, Handler* handler, int roomId, const long long& tableId,
