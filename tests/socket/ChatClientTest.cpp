@@ -4,6 +4,8 @@
 #include "QVFramework/chat/CQVChatClient.h"
 #include "QVFramework/http/CQVHttp.h"
 #include "QVFramework/socket/CQVSocket.h"
+#include "QVFramework/util/QVUtility.h"
+#include "QVFramework/util/Singleton.h"
 #include "testserver/ChatServer.h"
 
 #include "FelthavenSettings.h"
@@ -312,6 +314,25 @@ TEST_F(ChatClientTest, FailedLookupsEndTheRoomWithErrorFive)
         EXPECT_FALSE(client->HasRoom(kRoom));
         EXPECT_FALSE(client->HasRoom(kRoom + 1)) << "a reply never makes a room";
     }
+}
+
+TEST_F(ChatClientTest, WithoutAnHttpClientTheRecoveryFailsTheRoom)
+{
+    ASSERT_EQ(QVFramework::Singleton<QVFramework::QVUtility>::Instance()->GetQVHttp(), nullptr)
+        << "this binary installs no shared client";
+    client.reset(new CQVChatClient(chat.apiBaseUrl())); // no SetHttp
+    client->SetSocketFactory([](const long long& rid) {
+        QVFramework::CQVSocket* s = new QVFramework::CQVSocket(rid, false);
+        s->SetRetryInterval(10);
+        return s;
+    });
+    JoinAndLogin();
+    chat.sockets().refuse(-1);
+    chat.sockets().closeAll(1011);
+    ASSERT_TRUE(handler.log.WaitFor("fail:" + std::to_string(kRoom) + ":5"))
+        << ::testing::PrintToString(handler.log.Events());
+    EXPECT_FALSE(client->HasRoom(kRoom));
+    EXPECT_EQ(chat.lookups(), 0);
 }
 
 TEST_F(ChatClientTest, LeavingRoomCancelsItsFetches)

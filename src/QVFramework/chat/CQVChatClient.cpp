@@ -642,6 +642,7 @@ void CQVChatClient::GetChatMessageImpl(JobParamSet set)
 void CQVChatClient::Recover(const long long& roomId, bool afterFailure)
 {
     bool exhausted = false;
+    bool lookupFailed = false;
     {
         Poco::Mutex::ScopedLock lock(m_roomMutex);
         auto r = m_mapRooms.find(roomId);
@@ -651,24 +652,28 @@ void CQVChatClient::Recover(const long long& roomId, bool afterFailure)
         {
             ++r->second.lookupCount;
             // The delivery state is kept: what was delivered is not handed on again.
-            GetRoomInfo(roomId);
-            return;
+            if (GetRoomInfo(roomId))
+                return;
+            lookupFailed = true;
         }
-        exhausted = true;
+        else
+            exhausted = true;
     }
-    if (exhausted)
+    if (lookupFailed)
+        FailRoom(roomId, IQVChatClientHandler::eRoomLookupFailed);
+    else if (exhausted)
         FailRoom(roomId, afterFailure ? IQVChatClientHandler::eReconnectExhausted
                                       : IQVChatClientHandler::eConnectionEnded);
 }
 
-void CQVChatClient::GetRoomInfo(const long long& roomId)
+bool CQVChatClient::GetRoomInfo(const long long& roomId)
 {
     Poco::Mutex::ScopedLock lock(m_roomMutex);
     IQVHttp* http = m_pHttp ? m_pHttp : Singleton<QVUtility>::Instance()->GetQVHttp();
     if (!http)
     {
         QV_LOG_ERROR("CQVChatClient: no HTTP client for the room lookup of %lld", roomId);
-        return;
+        return false;
     }
     IQVHttp::QVFieldMap fields;
     fields["rid"] = std::to_string(roomId);
@@ -682,9 +687,13 @@ void CQVChatClient::GetRoomInfo(const long long& roomId)
                                IQVHttp::QVHttpProxySetting());
     const IQVHttp::QVHttpOutputParam* out = dynamic_cast<const IQVHttp::QVHttpOutputParam*>(job.data());
     if (!out)
-        return;
+    {
+        QV_LOG_ERROR("CQVChatClient: the room lookup of %lld was not sent", roomId);
+        return false;
+    }
     m_mapLookups[out->m_ui64RequestId] = roomId;
     m_mapLookupEvents[out->m_ui64RequestId] = event;
+    return true;
 }
 
 void CQVChatClient::OnGetRoomInfoResponse(const void*, IQVHttp::QVHttpOutputParam& output)
@@ -725,7 +734,7 @@ void CQVChatClient::OnGetRoomInfoResponse(const void*, IQVHttp::QVHttpOutputPara
         else if (r->second.lookupCount < r->second.lookupLimit)
         {
             ++r->second.lookupCount;
-            GetRoomInfo(roomId);
+            lookupFailed = !GetRoomInfo(roomId);
         }
         else
             lookupFailed = true;

@@ -104,7 +104,8 @@ private:
     void SendLeaveMessage(const long long& roomId, const std::string& custom);
     void SendGetHistoryMessage(const long long& roomId, const long long& txid);
     JobOutput GetChatMessage(const long long& roomId, const long long& txid);
-    void GetRoomInfo(const long long& roomId);
+    // False when the lookup could not be sent (no HTTP client): the caller fails the room.
+    bool GetRoomInfo(const long long& roomId);
     // Recovery through the room lookup; afterFailure picks the error when lookups are used up.
     void Recover(const long long& roomId, bool afterFailure);
     // Cleans the room up and tells its handler (outside the lock).
