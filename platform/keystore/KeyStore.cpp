@@ -49,6 +49,20 @@ bool IsAlias(const std::string& alias)
     throw Poco::IOException("key store: " + what, path + ": " + std::strerror(errno));
 }
 
+// Every folder made here, parents included, is the owner's only; existing ones stay as they are.
+void MakeFolders(const std::string& directory)
+{
+    Poco::Path path(directory);
+    path.makeDirectory();
+    std::string name = path.isAbsolute() ? "/" : "";
+    for (int i = 0; i < path.depth(); ++i)
+    {
+        name += path.directory(i) + "/";
+        if (::mkdir(name.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            Fail("cannot make folder", name);
+    }
+}
+
 bool ReadKey(const std::string& path, std::vector<unsigned char>& key)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -132,12 +146,7 @@ std::vector<unsigned char> KeyStore::GetOrCreateKey(const std::string& alias)
         throw Poco::InvalidArgumentException("key store: bad alias");
     const std::string directory = GetDirectory();
     std::lock_guard<std::mutex> guard(Lock());
-    Poco::File dir(directory);
-    if (!dir.exists())
-    {
-        dir.createDirectories();
-        ::chmod(directory.c_str(), S_IRWXU); // only a directory made here
-    }
+    MakeFolders(directory);
     const std::string path = Poco::Path(directory, alias + ".key").toString();
     std::vector<unsigned char> key;
     if (ReadKey(path, key))

@@ -4,6 +4,7 @@
 #include "demo/DemoScenarios.h"
 
 #include "app/Config.h"
+#include "keystore/KeyStore.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
 #include "testserver/TestServer.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     if (!keep)
         std::filesystem::remove_all(cacheDir, ec);
     std::filesystem::create_directories(cacheDir, ec);
+    // The device's key store lives with its other files: two demo devices never share one key.
+    keystore::KeyStore::SetDirectory(cacheDir + "/keystore");
     std::cout << "demo: device files in " << cacheDir << (keep ? " (kept from earlier runs)" : " (fresh device)")
               << std::endl;
 

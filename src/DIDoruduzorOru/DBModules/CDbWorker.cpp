@@ -5,10 +5,12 @@
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Statement.h>
+#include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/Path.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -97,6 +99,20 @@ CDbWorker::~CDbWorker()
     }
 }
 
+void CDbWorker::CreatePrivateFolders(const std::string& directory)
+{
+    Poco::Path path(directory);
+    path.makeDirectory();
+    Poco::Path partial(path.isAbsolute() ? "/" : "");
+    for (int i = 0; i < path.depth(); ++i)
+    {
+        partial.pushDirectory(path.directory(i));
+        const std::string name = partial.toString(Poco::Path::PATH_UNIX);
+        if (::mkdir(name.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            throw Poco::FileException("cannot make folder", name, errno);
+    }
+}
+
 int CDbWorker::Init()
 {
     Poco::Mutex::ScopedLock lock(m_lock);
@@ -108,8 +124,8 @@ int CDbWorker::Init()
         directory = Poco::Path(m_strPath).parent().toString(Poco::Path::PATH_UNIX);
         if (!directory.empty())
         {
+            CreatePrivateFolders(directory);
             Poco::File folder(directory);
-            folder.createDirectories();
             // A file in the folder's place: fail now rather than after the connector's open retries.
             if (!folder.isDirectory())
                 return DB_CANT_OPEN_FILE;

@@ -38,6 +38,10 @@ public:
     virtual int Init();
     virtual int Invoke(IDbProcedure& procedure);
 
+    // Makes each missing folder of `directory` readable by its owner only (0700); folders that
+    // exist are left as they are. Throws Poco::FileException when one cannot be made.
+    static void CreatePrivateFolders(const std::string& directory);
+
     // Held across several calls by a caller that opens a transaction.
     Poco::Mutex& GetLock();
     bool IsTransaction();

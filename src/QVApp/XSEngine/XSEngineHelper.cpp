@@ -1,5 +1,9 @@
 #include "QVApp/XSEngine/XSEngineHelper.h"
 
+#include <Poco/Exception.h>
+
+#include "DIDoruduzorOru/DBModules/CDbWorker.h"
+
 #include "QVApp/XSEngine/XSEngine_android.h"
 #include "QVFramework/device/CQVDeviceUtils.h"
 #include "QVFramework/http/CQVHttp.h"
@@ -92,8 +96,14 @@ void XSEngineHelper::initQVUserDefault()
     const std::string path = dir + "/app.db";
     QV_LOG_DEBUG("DB Dest Path: = %s", path.c_str());
     QV_LOG_DEBUG("DB Src Path: = %s", "");
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    try
+    {
+        DIDoruduzorOru::DBModules::CDbWorker::CreatePrivateFolders(dir);
+    }
+    catch (const Poco::Exception& e)
+    {
+        QV_LOG_ERROR("Database folder cannot be made: %s", e.displayText().c_str());
+    }
     try
     {
         IQVUserDefault* store = new CQVUserDefault(path, "");

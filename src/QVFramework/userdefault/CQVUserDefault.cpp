@@ -1,5 +1,7 @@
 #include "QVFramework/userdefault/CQVUserDefault.h"
 
+#include "DIDoruduzorOru/DBModules/CDbWorker.h"
+
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -172,7 +174,7 @@ CQVUserDefault::CQVUserDefault(const std::string& dbPath, const std::string& see
         {
             Poco::Path parent = Poco::Path(dbPath).parent();
             if (!parent.toString().empty())
-                Poco::File(parent).createDirectories();
+                DIDoruduzorOru::DBModules::CDbWorker::CreatePrivateFolders(parent.toString());
             if (!seedPath.empty())
             {
                 Poco::File(seedPath).copyTo(dbPath);
