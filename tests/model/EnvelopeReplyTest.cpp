@@ -5,6 +5,7 @@
 #include "ModelTestUtil.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/storage/getinfo/game/CGetInfoLvlList.h"
+#include "QVTemplate/storage/getinfo/game/CGetInfoMiniGame1Info.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendCnt.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendRequestCnt.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendStatus.h"
@@ -71,6 +72,19 @@ TEST_F(EnvelopeReply, AGuardedListKeepsItsRecordsAndTheLaterQueriesRun)
     EXPECT_EQ(levels->GetLevelList()->size(), 1u);
     ASSERT_EQ(tiers->GetVipList()->size(), 1u);
     EXPECT_EQ((*tiers->GetVipList())[0]->GetVip(), 2);
+}
+
+TEST_F(EnvelopeReply, AMiniGameGiftPast32BitsKeepsTheQueriesAfterIt)
+{
+    auto games = Add(new CGetInfoMiniGame1Info);
+    auto tiers = Add(new CGetInfoVipList);
+    Reply(R"({"minigame_1_info":{"ticket":1,"setting":[{"min_lvl":1,"max_lvl":3,"rewards":[{"r":5,"gift":[4294967296,6]}]}]},
+              "vip_list":[{"vip":2}]})");
+    ASSERT_EQ(games->GetMiniGameList()->size(), 1u);
+    auto rewards = (*games->GetMiniGameList())[0]->GetMiniGameRewardList();
+    ASSERT_EQ(rewards->size(), 1u);
+    EXPECT_EQ(*(*rewards)[0]->GetGiftIds(), (std::vector<int>{6}));
+    EXPECT_EQ(tiers->GetVipList()->size(), 1u) << "the query after the mini-game is read";
 }
 
 TEST_F(EnvelopeReply, ASaltedReplyTouchesNoQuery)

@@ -112,6 +112,8 @@ TEST_P(GiftReadTable, ReadsTheMessage)
 const ReadCase kReads[] = {
     {"send to a list skipping a text", R"({"frm_pid":4294967297,"iid":4,"dur":60,"to_pid":[5,"x",7,null]})", SendGift, "1|4294967297|5,7,0,|4|60|7|0|0", "Unable to convert value to Int64 in CWSGameActionSendGift"},
     {"send to one number", R"({"frm_pid":1,"iid":2,"dur":60,"to_pid":9})", SendGift, "1|1|9,|2|60|0|0|0", ""},
+    {"send to a list with an id past 64 bits skips it", R"({"frm_pid":1,"iid":2,"dur":60,"to_pid":[5,9223372036854775808,7,1e30]})", SendGift, "1|1|5,7,|2|60|0|0|0", "Unable to convert value to Int64 in CWSGameActionSendGift"},
+    {"send to one id past 64 bits names nobody", R"({"frm_pid":1,"iid":2,"dur":60,"to_pid":18446744073709551615})", SendGift, "1|1||2|60|0|0|0", "Unable to convert value to Int64 in CWSGameActionSendGift"},
     {"send to a text refused", R"({"frm_pid":1,"iid":2,"dur":60,"to_pid":"9"})", SendGift, "0|1||2|60|0|0|0", ""},
     {"send without sender", R"({"iid":2})", SendGift, "0|0||0|0|0|0|0", "Unable to convert frm_pid to Int64"},
     {"send without duration", R"({"frm_pid":1,"iid":2})", SendGift, "0|1||2|0|0|0|0", "Unable to convert dur to int"},
@@ -122,6 +124,22 @@ const ReadCase kReads[] = {
     {"receive without duration keeps the four ids", R"({"pgid":9,"frm_pid":2,"to_pid":3,"iid":4})", ReceiveGift, "0|9|2|3|4|0|1|100", "param missing: dur"},
 };
 INSTANTIATE_TEST_SUITE_P(Push, GiftReadTable, ::testing::ValuesIn(kReads));
+
+TEST_F(GiftTest, ReadingAMessageLeavesItAsItWas)
+{
+    for (const char* text : {R"({"frm_pid":1,"iid":2,"dur":60})", R"({"iid":4})", R"({"pgid":9})"})
+    {
+        SCOPED_TRACE(text);
+        Json::Value m = Parse(text);
+        const Json::Value before = m;
+        ::testing::internal::CaptureStdout();
+        Poco::AutoPtr<CWSGameActionSendGift>(new CWSGameActionSendGift)->ProcessResponse(m);
+        Poco::AutoPtr<CWSGameActionUseGift>(new CWSGameActionUseGift)->ProcessResponse(m);
+        Poco::AutoPtr<CWSPlayerActionReceiveGift>(new CWSPlayerActionReceiveGift)->ProcessResponse(m);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m, before);
+    }
+}
 
 TEST_F(GiftTest, ConsumedGiftExpiresExactlyAtItsEnd)
 {
@@ -167,12 +185,12 @@ TEST(TpUserStat, ReadsTheGambleOneNode)
 TEST(MiniGame, RewardsAndCellsFromValuesAndTexts)
 {
     CMiniGame game;
-    Json::Value rewards = Parse(R"([{}, {"r":5,"gift":[5,"a",7],"gold":3,"chip":6000000000}])");
+    Json::Value rewards = Parse(R"([{}, {"r":5,"gift":[5,"a",7,4294967296,9],"gold":3,"chip":6000000000}])");
     EXPECT_EQ(game.ProcessRewards(rewards), 1);
     auto list = game.GetMiniGameRewardList();
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ(Text((*list)[0]->GetChance(), (*list)[0]->GetGiftIds()->size()), "0|0");
-    EXPECT_EQ(*(*list)[1]->GetGiftIds(), (std::vector<int>{5, 7}));
+    EXPECT_EQ(*(*list)[1]->GetGiftIds(), (std::vector<int>{5, 7, 9})) << "an id past 32 bits is skipped";
     EXPECT_EQ(Text((*list)[1]->GetChance(), (*list)[1]->GetGold(), (*list)[1]->GetChip()), "5|3|6000000000");
     EXPECT_TRUE(game.GetJRewards().isNull()); // the value forms leave the raw JSON alone
 

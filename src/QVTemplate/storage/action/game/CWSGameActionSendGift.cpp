@@ -4,8 +4,20 @@
 
 namespace QVTemplate { namespace storage {
 
-bool CWSGameActionSendGift::ProcessResponse(Json::Value& message)
+namespace {
+
+// By the JSON library's rules (null counts as 0), and only what fits in 64 bits.
+bool IsPid(const Json::Value& pid)
 {
+    return pid.isConvertibleTo(Json::intValue) || pid.isInt64();
+}
+
+} // namespace
+
+bool CWSGameActionSendGift::ProcessResponse(Json::Value& reply)
+{
+    // Read only: looking a member up must not add it to the caller's message.
+    const Json::Value& message = reply;
     if (!ReadInt64(message, "frm_pid", m_llFromPid) || !ReadInt64(message, "iid", m_llItemId) ||
         !ReadInt(message, "dur", m_iDuration))
         return false;
@@ -15,7 +27,7 @@ bool CWSGameActionSendGift::ProcessResponse(Json::Value& message)
     {
         for (const Json::Value& pid : to)
         {
-            if (pid.isConvertibleTo(Json::intValue) || pid.isInt64() || pid.isUInt64())
+            if (IsPid(pid))
                 AddToPid(pid.asInt64());
             else
                 WriteLine("Unable to convert value to Int64 in CWSGameActionSendGift");
@@ -24,7 +36,11 @@ bool CWSGameActionSendGift::ProcessResponse(Json::Value& message)
     }
     if (to.isNumeric())
     {
-        AddToPid(to.asInt64());
+        // A number past the 64-bit range names nobody; the gift itself still reads.
+        if (IsPid(to))
+            AddToPid(to.asInt64());
+        else
+            WriteLine("Unable to convert value to Int64 in CWSGameActionSendGift");
         return true;
     }
     return false;

@@ -49,8 +49,9 @@ int CMiniGame::ProcessRewards(Json::Value& rewards)
             .OptionalInt("ticket", 0, &CMiniGameReward::SetTicket);
         if (element.isObject() && element["gift"].isArray())
         {
+            // An integer outside the 32-bit range is no item id: skipped like any other element.
             for (const Json::Value& gift : element["gift"])
-                if (gift.isIntegral())
+                if (gift.isIntegral() && gift.isInt())
                     reward->GetGiftIds()->push_back(gift.asInt());
         }
         list->push_back(reward);
