@@ -24,6 +24,7 @@
 #include <Poco/Path.h>
 
 #include <chrono>
+#include <iostream>
 #include <cstdlib>
 #include <thread>
 
@@ -163,6 +164,13 @@ bool ScreenTest::Tap(engine::Node* node)
 std::string ScreenTest::Dump()
 {
     return Running() ? engine::SceneDump::dump(Running()) : std::string();
+}
+
+std::string ScreenTest::PrintDump(const std::string& title)
+{
+    const std::string dump = Dump();
+    std::cout << "--- scene: " << title << " ---\n" << dump << "--- end of scene ---" << std::endl;
+    return dump;
 }
 
 std::vector<std::string> ScreenTest::MessageBoxTitles()

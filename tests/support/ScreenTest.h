@@ -45,6 +45,8 @@ protected:
     static bool TapNamed(const std::string& name) { return Tap(Named(name)); }
     // The running scene as the engine's dump prints it.
     static std::string Dump();
+    // Prints the dump to standard output under a title (for the test log) and returns it.
+    static std::string PrintDump(const std::string& title);
     // Titles of the message boxes shown since SetUp.
     static std::vector<std::string> MessageBoxTitles();
     // Effects played since SetUp.
