@@ -1,44 +1,85 @@
-#include "CoreWidgetFixture.h"
+#include "support/ScreenTest.h"
+#include "widgets/TestPictures.h"
 
+#include "QVTemplate/task/CDownloadFbProfilePicTask.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "QVTemplate/ui/base/picture/CUrlSprite.h"
 #include "engine/media/Texture2D.h"
 #include "engine/media/TextureCache.h"
+#include "engine/layout/LayoutReader.h"
+#include "testserver/PictureHost.h"
 #include "testserver/Reply.h"
+#include "testserver/TestServer.h"
 
 #include <string>
 
 using namespace QVTemplate::ui;
-using widgetcoretest::CoreWidgetTest;
 using widgettest::PngHeader;
 
 namespace {
 
 engine::TextureCache* Cache() { return engine::TextureCache::getInstance(); }
 
-class PictureTest : public CoreWidgetTest
+// Pictures come from a host of their own: the Graph lookup and the images.
+class PictureTest : public screentest::ScreenTest
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        ScreenTest::SetUpTestSuite();
+        s_pictureServer = new testserver::TestServer();
+        s_pictures = &s_pictureServer->install<testserver::PictureHost>();
+        s_pictureServer->start();
+        QVTemplate::task::CDownloadFbProfilePicTask::SetGraphHost("127.0.0.1:" +
+                                                                  std::to_string(s_pictureServer->port()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pictureServer;
+        s_pictureServer = nullptr;
+        ScreenTest::TearDownTestSuite();
+    }
     void SetUp() override
     {
-        CoreWidgetTest::SetUp();
+        ScreenTest::SetUp();
+        Cache()->removeAllTextures();
+        s_pictureServer->clearRequests();
         placeholder = Cache()->addDeclared("media/placeholder.png", 10, 10);
+    }
+    void TearDown() override
+    {
+        Drain();
+        ScreenTest::TearDown();
+        Cache()->removeAllTextures();
+    }
+    // Delivers whatever completions are still queued.
+    static void Drain()
+    {
+        using QVTemplate::task::GLDispatcher;
+        for (int i = 0; i < 1000 && GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0; ++i)
+            Advance(GLDispatcher::kTickInterval);
     }
     template <class T> T* Sprite()
     {
         T* sprite = T::create();
         sprite->UpdateTexture(placeholder);
-        scene->addChild(sprite);
+        Running()->addChild(sprite);
         return sprite;
     }
     static std::string Shown(const engine::Sprite* s) { return s->getTexture() ? s->getTexture()->getKey() : "<none>"; }
     static bool Idle(const CUrlSprite* s) { return s->GetPendingCount() == 0; }
     static size_t Hits(const std::string& facebookId)
     {
-        return s_server->hits("/" + facebookId + "/picture") + s_server->hits(testserver::PictureHost::imagePath(facebookId));
+        return s_pictureServer->hits("/" + facebookId + "/picture") +
+               s_pictureServer->hits(testserver::PictureHost::imagePath(facebookId));
     }
+    static testserver::TestServer* s_pictureServer;
+    static testserver::PictureHost* s_pictures;
     engine::Texture2D* placeholder = nullptr;
 };
+testserver::TestServer* PictureTest::s_pictureServer = nullptr;
+testserver::PictureHost* PictureTest::s_pictures = nullptr;
 
 } // namespace
 
@@ -85,14 +126,14 @@ TEST_F(PictureTest, IdsThatAreNoFacebookIdKeepThePlaceholderAndAskNothing)
         EXPECT_TRUE(sprite->GetFbId().empty());
     }
     Drain();
-    EXPECT_TRUE(s_server->requests().empty());
+    EXPECT_TRUE(s_pictureServer->requests().empty());
 }
 
 TEST_F(PictureTest, AFailedOrUnreadablePictureKeepsThePlaceholderAndCachesNothing)
 {
-    s_server->reply("/missing.png", testserver::Reply::text("<html>not found</html>", 404));
+    s_pictureServer->reply("/missing.png", testserver::Reply::text("<html>not found</html>", 404));
     s_pictures->addImage("/junk.png", "these bytes are no picture");
-    const std::string urls[] = {s_server->url("/missing.png"), s_server->url("/junk.png"), "http://127.0.0.1:1/none.png"};
+    const std::string urls[] = {s_pictureServer->url("/missing.png"), s_pictureServer->url("/junk.png"), "http://127.0.0.1:1/none.png"};
     for (const std::string& url : urls)
     {
         SCOPED_TRACE(url);
@@ -107,7 +148,7 @@ TEST_F(PictureTest, AFailedOrUnreadablePictureKeepsThePlaceholderAndCachesNothin
     CUrlSprite* again = Sprite<CUrlSprite>();
     again->LoadUrlImage(urls[0]);
     ASSERT_TRUE(Pump([&] { return Idle(again); }));
-    EXPECT_EQ(s_server->hits("/missing.png"), 2u);
+    EXPECT_EQ(s_pictureServer->hits("/missing.png"), 2u);
 }
 
 TEST_F(PictureTest, AReusedCellShowsOnlyThePictureOfItsCurrentPlayer)
@@ -156,24 +197,46 @@ TEST_F(PictureTest, ASpriteOfAClosedScreenLivesUntilItsPictureArrives)
         bool& m_gone;
     };
     s_pictures->addImage("/banner.png", PngHeader(120, 40));
-    const std::string url = s_server->url("/banner.png");
+    const std::string url = s_pictureServer->url("/banner.png");
     bool gone = false;
     Tracked* sprite = new Tracked(gone);
     ASSERT_TRUE(sprite->init());
     sprite->autorelease();
-    scene->addChild(sprite);
+    Running()->addChild(sprite);
     sprite->LoadUrlImage(url);
     sprite->removeFromParentAndCleanup(true); // the screen closes
-    engine::Director::getInstance()->step(1.0f / 60);
+    Frames(1);
     EXPECT_FALSE(gone) << "the pending download holds it";
 
     ASSERT_TRUE(Pump([&] { return Cache()->textureForKey(url) != nullptr; }));
-    engine::Director::getInstance()->step(1.0f / 60);
+    Frames(1);
     EXPECT_TRUE(gone) << "released after its completion, on the frame's end";
 
     CUrlSprite* next = Sprite<CUrlSprite>();
     next->LoadUrlImage(url);
     EXPECT_EQ(next->getContentSize(), engine::Size(120, 40));
     Drain();
-    EXPECT_EQ(s_server->hits("/banner.png"), 1u);
+    EXPECT_EQ(s_pictureServer->hits("/banner.png"), 1u);
+}
+
+TEST_F(PictureTest, ALayoutFileNamesProfilePicturesByClass)
+{
+    s_pictures->addUser("4001", PngHeader(75, 75));
+    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create());
+    engine::Node* root = reader->readString(
+        R"({"format": "felthaven-layout", "version": 1, "root": {"class": "Node", "children": [
+            {"class": "CProfilePicSprite", "properties": [["displayFrame", "spriteFrame", "media/blank.png"],
+                                                           ["tag", "integer", 11]]},
+            {"class": "CUrlSprite", "properties": [["tag", "integer", 12]]}]}})",
+        nullptr);
+    ASSERT_NE(root, nullptr) << reader->getError();
+    Running()->addChild(root);
+    auto* picture = dynamic_cast<CProfilePicSprite*>(root->getChildByTag(11));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(dynamic_cast<CUrlSprite*>(root->getChildByTag(12)), nullptr);
+    EXPECT_EQ(Shown(picture), "media/blank.png") << "the layout's picture is the placeholder";
+    picture->LoadFbPicImage("4001");
+    ASSERT_TRUE(Pump([&] { return Idle(picture); }));
+    EXPECT_EQ(Shown(picture), "fbProfile_4001");
+    EXPECT_EQ(picture->getContentSize(), engine::Size(75, 75));
 }

@@ -1,6 +1,11 @@
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 
 #include "QVTemplate/ui/base/TNodeBindableLoader.h"
+#include "QVTemplate/ui/base/clip/CClipNode.h"
+#include "QVTemplate/ui/base/edit/CEditBoxLoader.h"
+#include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
+#include "QVTemplate/ui/base/timer/CProgressBarSpriteLoader.h"
+#include "QVTemplate/ui/base/timer/CTimerLabel.h"
 #include "QVTemplate/ui/base/label/CBoldFontLabel.h"
 #include "QVTemplate/ui/base/label/CDefaultFontLabel.h"
 #include "QVTemplate/ui/base/label/CDefaultMenuItemLabel.h"
@@ -36,6 +41,13 @@ void RegisterTemplateLoaders(engine::NodeLoaderLibrary* library)
     RegisterLabel<CSmallMenuItemLabel>(library, "CSmallMenuItemLabel");
     RegisterLabel<CSmallBlackMenuItemLabel>(library, "CSmallBlackMenuItemLabel");
     library->registerNodeLoader("CMenuItemImage", CMenuItemImageLoader::loader());
+    library->registerNodeLoader("CUrlSprite", TNodeBindableLoader<CUrlSprite, engine::SpriteLoader>::loader());
+    library->registerNodeLoader("CProfilePicSprite",
+                                TNodeBindableLoader<CProfilePicSprite, engine::SpriteLoader>::loader());
+    RegisterLabel<CTimerLabel>(library, "CTimerLabel");
+    library->registerNodeLoader("CClipNode", TNodeBindableLoader<CClipNode, engine::NodeLoader>::loader());
+    library->registerNodeLoader("CProgressBarSprite", CProgressBarSpriteLoader::loader());
+    library->registerNodeLoader("CEditBox", CEditBoxLoader::loader());
 }
 
 }} // namespace QVTemplate::ui

@@ -1,5 +1,7 @@
 #pragma once
+#include "QVTemplate/ui/base/TNodeBindable.h"
 #include "engine/base/Geometry.h"
+#include "engine/layout/NodeLoader.h"
 #include "engine/nodes/Node.h"
 
 namespace QVTemplate { namespace ui {
@@ -7,7 +9,7 @@ namespace QVTemplate { namespace ui {
 // Clips what its children draw to a rectangle of its own space, for scrolling strips and
 // masked pictures. The scissor uses the node's own scale only, and drawing turns it off at
 // the end, so an enclosing clip is not restored.
-class CClipNode : public engine::Node
+class CClipNode : public engine::Node, public TNodeBindable<CClipNode, engine::NodeLoader>
 {
 public:
     CClipNode();

@@ -1,5 +1,7 @@
 #pragma once
 #include "QVTemplate/task/ITaskHandler.h"
+#include "QVTemplate/ui/base/TNodeBindable.h"
+#include "engine/layout/SpriteLoader.h"
 #include "engine/nodes/Sprite.h"
 
 #include <map>
@@ -14,7 +16,7 @@ namespace QVTemplate { namespace ui {
 // URL), so a second request for the key downloads nothing. Each result is stored under the key
 // it was requested with and shown only while that is still the sprite's key, so a reused list
 // cell never shows, or caches, one picture as another's.
-class CUrlSprite : public engine::Sprite, public task::ITaskHandler
+class CUrlSprite : public engine::Sprite, public TNodeBindable<CUrlSprite, engine::SpriteLoader>, public task::ITaskHandler
 {
 public:
     CUrlSprite();

@@ -1,18 +1,8 @@
 #include "QVTemplate/ui/base/timer/CTimerAbstract.h"
 
-#include <ctime>
-#include <utility>
+#include "QVTemplate/utils/CWallClock.h"
 
 namespace QVTemplate { namespace ui {
-
-namespace {
-// Read and replaced on the render thread only, like every timer.
-CTimerAbstract::WallClock& Clock()
-{
-    static CTimerAbstract::WallClock* clock = new CTimerAbstract::WallClock();
-    return *clock;
-}
-} // namespace
 
 CTimerAbstract::CTimerAbstract() : m_eTimerMode(eTIMER_MODE_COUNT_DOWN), m_fDurationSec(10.0f), m_lTargetTs(0) {}
 
@@ -28,12 +18,6 @@ void CTimerAbstract::SetTimerTargetTs(const long& ts) { m_lTargetTs = ts; }
 const long& CTimerAbstract::GetTimerTargetTs() const { return m_lTargetTs; }
 long& CTimerAbstract::GetTimerTargetTs() { return m_lTargetTs; }
 
-long CTimerAbstract::Now()
-{
-    const WallClock& clock = Clock();
-    return clock ? clock() : static_cast<long>(std::time(nullptr));
-}
-
-void CTimerAbstract::SetWallClock(WallClock clock) { Clock() = std::move(clock); }
+long CTimerAbstract::Now() { return static_cast<long>(utils::CWallClock::Now()); }
 
 }} // namespace QVTemplate::ui

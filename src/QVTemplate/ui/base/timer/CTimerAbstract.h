@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 namespace QVTemplate { namespace ui {
 
 // Interface and state of a timer that counts against the wall clock: a mode, a duration and
@@ -13,8 +11,6 @@ public:
         eTIMER_MODE_COUNT_UP = 1,
         eTIMER_MODE_COUNT_DOWN = 2,
     };
-
-    typedef std::function<long()> WallClock;
 
     CTimerAbstract();
     virtual ~CTimerAbstract();
@@ -35,12 +31,10 @@ public:
     virtual const long& GetTimerTargetTs() const;
     virtual long& GetTimerTargetTs();
 
-    // Seconds since the epoch from the process's wall clock (time() unless replaced).
-    static long Now();
-    // Replaces the wall clock of every timer; an empty function restores time().
-    static void SetWallClock(WallClock clock);
-
 protected:
+    // Whole seconds of the wall clock (CWallClock, which tests replace).
+    static long Now();
+
     ETimerMode m_eTimerMode;
     float m_fDurationSec;
     long m_lTargetTs;

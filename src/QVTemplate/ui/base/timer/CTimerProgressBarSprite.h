@@ -1,5 +1,7 @@
 #pragma once
+#include "QVTemplate/ui/base/TNodeBindable.h"
 #include "QVTemplate/ui/base/timer/CProgressBarSprite.h"
+#include "QVTemplate/ui/base/timer/CProgressBarSpriteLoader.h"
 
 #include <map>
 
@@ -9,7 +11,8 @@ class ITimerProgressHandler;
 
 // A progress bar that fills (0 to 100) or drains (100 to 0) over a duration, frame by frame,
 // and reports the armed whole percentages it passes through, each once per reset.
-class CTimerProgressBarSprite : public CProgressBarSprite
+class CTimerProgressBarSprite : public CProgressBarSprite,
+                                public TNodeBindable<CTimerProgressBarSprite, CProgressBarSpriteLoader>
 {
 public:
     enum ETimerMode
