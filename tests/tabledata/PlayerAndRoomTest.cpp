@@ -104,10 +104,11 @@ TEST(Player, HandOperations)
 
     player.SplitCard(0);
     ASSERT_EQ(2, player.GetNumOfHands());
+    const int kept[2] = {Code(8), Code(8, 2)}; // each hand keeps one card of the pair
     for (int i = 0; i < 2; ++i)
     {
         ASSERT_EQ(1, player.GetCards(i)->GetSizeOfDeck());
-        EXPECT_EQ(Code(8), player.GetCards(i)->GetCard(0)->GetCardActualValue());
+        EXPECT_EQ(kept[i], player.GetCards(i)->GetCard(0)->GetCardActualValue());
         EXPECT_EQ(20, player.GetCards(i)->GetBet());
         EXPECT_TRUE(player.GetCards(i)->GetIsSplited());
     }

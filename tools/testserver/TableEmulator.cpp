@@ -342,6 +342,12 @@ TableReply TableEmulator::JoinGame(Player& who, const TableFields& f)
     reply.body["gtid"] = txn["gtid"];
     reply.body["apid"] = Json::Value(static_cast<Json::Int64>(forVirtual ? joiner->pid : 0));
     reply.body["seat_order"] = StatusJson(*t)["seat_order"];
+    if (m_overfillJoin)
+    {
+        m_overfillJoin = false;
+        reply.body["seat_order"].append(Json::Value(0));
+        Log("overfilled join reply pid=" + std::to_string(joiner->pid));
+    }
     return reply;
 }
 
@@ -1412,6 +1418,27 @@ void TableEmulator::CloseSockets(long long tableId)
             Log("socket " + std::to_string(entry.first) + " closed on command");
         }
     }
+}
+
+void TableEmulator::OverfillNextJoinReply()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_overfillJoin = true;
+}
+
+bool TableEmulator::LeaveBot(long long pid)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* bot = PlayerById(pid);
+    Table* t = bot && bot->bot ? TableById(bot->tableId) : nullptr;
+    if (!t || SeatOf(*t, pid) < 0)
+        return false;
+    Json::Value txns(Json::arrayValue);
+    txns.append(Record(*t, pid, NewAction("leave")));
+    PushGameTxns(*t, txns);
+    RemoveFromSeat(*t, *bot);
+    Log("bot left pid=" + std::to_string(pid));
+    return true;
 }
 
 void TableEmulator::RefuseNext(const std::string& what, int errCode, int count)

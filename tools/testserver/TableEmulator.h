@@ -80,6 +80,8 @@ public:
     long long AddBot(long long tableId, const std::string& name, long long chips,
                      const std::vector<std::string>& script = {});
     void ScriptDeck(long long tableId, const std::vector<int>& codes);
+    // A bot gets up from its table at once, as a player who closes the app between hands.
+    bool LeaveBot(long long pid);
     void SetWsPort(int port);
 
     // One request of the game protocol: controller, action, the sender's login token and the form fields.
@@ -101,6 +103,8 @@ public:
     void CloseSockets(long long tableId);
     // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused.
     void RefuseNext(const std::string& what, int errCode, int count = 1);
+    // The next join reply lists one seat more than a table has.
+    void OverfillNextJoinReply();
 
     // Inspection.
     std::vector<std::string> Trace() const;
@@ -292,6 +296,7 @@ private:
     Json::Value m_heldTxn;
     bool m_withholdLists = false;
     std::map<std::string, Refusal> m_refusals;
+    bool m_overfillJoin = false;
 
     std::vector<std::string> m_trace;
 };

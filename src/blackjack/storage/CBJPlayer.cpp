@@ -244,9 +244,16 @@ void CBJPlayer::SplitCard(int index)
     Poco::SharedPtr<CBJCards> hand = GetCards(index);
     if (hand.isNull())
         return;
+    // The second hand takes the pair's second card: a split 10/K shows the K there, not a copy of the 10.
+    Poco::SharedPtr<CBJCard> moved = hand->GetLastCard();
+    if (hand->GetSizeOfDeck() < 2 || moved.isNull())
+        return;
     hand->RemoveLastCard();
     hand->SetIsSplited(true);
     Poco::SharedPtr<CBJCards> second = hand->Clone();
+    second->Clear();
+    second->SetBet(hand->GetBet());
+    second->AddCard(moved);
     second->SetIsSplited(true);
     AddOneHandofCards(second);
 }

@@ -1,0 +1,1649 @@
+#include "blackjack/controller/CBJBlackJackController.h"
+
+#include "blackjack/controller/CBJIdlePlayerActionController.h"
+#include "blackjack/controller/CBJVirtualPlayerActionController.h"
+#include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/transaction/CBJConflictResolver.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayer.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayerDecision.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/model/game/CTable.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/task/CAbstractTask.h"
+
+#include <Poco/NumberParser.h>
+
+#include <exception>
+
+namespace blackjack {
+namespace controller {
+
+using QVTemplate::server::CQVServerCommunicator;
+using QVTemplate::server::CQVServerData;
+using storage::CBJCards;
+using storage::CBJPlayer;
+using transaction::CBJGameAction;
+using transaction::CBJGameTransaction;
+using transaction::CBJTransactionBase;
+
+namespace {
+
+enum EOperation
+{
+    eOP_GET_TABLE = 3000,
+    eOP_JOIN = 3001,
+    eOP_START = 3003,
+    eOP_SET_BET = 3004,
+    eOP_HIT = 3005,
+    eOP_STAND = 3006,
+    eOP_DOUBLE = 3007,
+    eOP_SPLIT = 3008,
+    eOP_INSURANCE = 3009,
+    eOP_NEXT_STAGE = 3014,
+};
+
+const int kGambleId = 2;
+const int kMaxSeats = 5;
+const int kJoinRefusedError = 10006;
+const int kNoBetLeaveSeconds = 60;
+const int kEndOfHandSeconds = 20;
+const int kMaxCardsInHand = 6;
+
+// Action mask bits of the action panel.
+const int kMaskSplit = 1;
+const int kMaskDouble = 2;
+const int kMaskHitAndStand = 4 | 8;
+
+// Pre-selected decisions on the bottom layer.
+const int kDecisionStand = 0;
+const int kDecisionSplit = 1;
+const int kDecisionHit = 2;
+const int kDecisionDouble = 3;
+
+Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault()
+{
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    if (!core.isNull() && !core->GetUserDefault().isNull())
+        return core->GetUserDefault();
+    return CQVServerData::GetUserDefaultStore();
+}
+
+// The own player's id as the log-in stored it; 0 when there is none.
+long long StoredPlayerId()
+{
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault();
+    long long id = 0;
+    if (!store.isNull() && store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, id))
+        return id;
+    return 0;
+}
+
+Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    if (tran.isNull() || tran->GetAction().isNull())
+        return Poco::AutoPtr<CBJGameAction>();
+    return tran->GetAction().cast<CBJGameAction>();
+}
+
+bool HandFinished(const Poco::SharedPtr<CBJCards>& hand)
+{
+    return hand.isNull() || hand->IsBlackJack() || hand->IsBust() || hand->GetSizeOfDeck() == kMaxCardsInHand;
+}
+
+} // namespace
+
+CBJBlackJackController::CBJBlackJackController() : CBJBlackJackController(Options()) {}
+
+CBJBlackJackController::CBJBlackJackController(const Options& options) : m_options(options)
+{
+    Build();
+}
+
+void CBJBlackJackController::Build()
+{
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    if (m_options.group.isNull() && !core.isNull())
+        m_options.group = core->GetCoreManagerGroup();
+    if (!m_options.group.isNull())
+        m_spMessages = m_options.group->GetMessageManager();
+    if (m_options.transactions.messageManager.isNull())
+        m_options.transactions.messageManager = m_spMessages;
+    if (m_spMessages.isNull())
+        m_spMessages = m_options.transactions.messageManager;
+    if (m_spMessages)
+        m_spMessages->RegServerHandler(this);
+
+    m_pGameInfo = new storage::CBJGameInfo();
+    long long ownId = StoredPlayerId();
+    if (!core.isNull() && !core->GetAccountManager().isNull())
+    {
+        Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = core->GetAccountManager();
+        if (accounts->GetCurrentUser())
+            ownId = accounts->GetCurrentUser()->GetPid();
+    }
+    m_pTranMgr = new transaction::CBJTransactionManager(ownId, m_options.transactions);
+    m_pBlackJackManager = new manager::CBJBlackJackManager(m_options.group);
+    m_pVirtualPlayer = new virtualPlayer::CBJVirtualPlayer();
+    m_pTranMgr->SetTransactionListener(this);
+    m_iCurrentGameTranId = 0;
+    m_iGameStatusTranId = 0;
+    m_iCurrentHand = 0;
+    m_iJoinTaskId = 0;
+    m_iInsuranceCount = 0;
+    ResetFlags();
+    m_pVirtualPlayerActionController = new CBJVirtualPlayerActionController();
+    m_pVirtualPlayerActionController->SetBlackJackController(this);
+    m_pIdlePlayerActionController = new CBJIdlePlayerActionController();
+    m_pIdlePlayerActionController->SetBlackJackController(this);
+    m_pConflictResolver = new transaction::CBJConflictResolver();
+    m_pConflictResolver->SetBlackJackManager(m_pBlackJackManager);
+    m_pTranMgr->AssignScheduler(m_pConflictResolver);
+}
+
+CBJBlackJackController::~CBJBlackJackController()
+{
+    if (m_spMessages)
+        m_spMessages->UnRegServerHandler(this);
+    m_pTranMgr->SetTransactionListener(nullptr);
+    m_pTranMgr->StopListeningTransaction();
+    m_pVirtualPlayerActionController->StopTakingAction();
+    m_pVirtualPlayerActionController->SetBlackJackController(nullptr);
+    m_pVirtualPlayerActionController->release();
+    m_pIdlePlayerActionController->StopAllAction();
+    m_pIdlePlayerActionController->SetBlackJackController(nullptr);
+    m_pIdlePlayerActionController->release();
+}
+
+void CBJBlackJackController::ResetFlags()
+{
+    m_bRejoinAfterLeave = false;
+    m_bSnapshotShown = false;
+    m_bOwnPlayerBet = false;
+    m_bGameStartScheduled = false;
+    m_bNotEnoughChips = false;
+    m_bOwnPlayerLeaving = false;
+    m_bVirtualPlayerLeaving = false;
+    m_bGameStateCleared = false;
+    m_bVirtualPlayerJoining = false;
+    m_bInsuranceWins = false;
+    m_bCallLeaveRoomByIdle60sec = false;
+    m_bWaitingWsInit = false;
+    m_bLeaveByInvitation = false;
+    m_bGiftForTablePopupShown = false;
+    ResetIdleStandCnt();
+}
+
+long long CBJBlackJackController::NewTaskId() const { return QVTemplate::task::CAbstractTask::GenerateTaskId(); }
+
+Poco::Timestamp CBJBlackJackController::ServerNow() const
+{
+    if (m_options.serverClock)
+        return m_options.serverClock();
+    Poco::AutoPtr<QVTemplate::manager::CCoreExt> core = QVTemplate::manager::CCore::GetExisting().cast<QVTemplate::manager::CCoreExt>();
+    if (!core.isNull())
+        return core->GetServerTime().timestamp();
+    return Poco::Timestamp();
+}
+
+void CBJBlackJackController::ReadOwnPlayerId()
+{
+    const long long id = StoredPlayerId();
+    if (id != 0)
+        m_pGameInfo->SetCurrentPlayerId(id);
+}
+
+bool CBJBlackJackController::IsOwn(long long pid) const { return pid != 0 && m_pGameInfo->IsCurrentPlayer(pid); }
+
+bool CBJBlackJackController::IsVirtual(long long pid) const { return pid > 0 && m_pGameInfo->IsVirtualPlayer(pid); }
+
+CBJBlackJackController::PlayerPtr CBJBlackJackController::MoveOwner(bool isVirtual) const
+{
+    return isVirtual ? m_pGameInfo->GetVirtualPlayer() : m_pGameInfo->GetCurrentPlayer();
+}
+
+bool CBJBlackJackController::HasView() const { return !m_pViewController.isNull() && !m_pViewController->IsShutdown(); }
+
+void CBJBlackJackController::SetViewController(const ui::CBJInGameViewControllerPtr& view)
+{
+    m_pViewController = view;
+    if (m_pViewController.isNull())
+    {
+        m_pVirtualPlayerActionController->SetInGameViewController(nullptr);
+        return;
+    }
+    m_pViewController->SetParentName("CBJBlackJackController");
+    m_pVirtualPlayerActionController->SetInGameViewController(m_pViewController.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entering and joining
+
+void CBJBlackJackController::EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
+                                       IBJBlackJackControllerListener* listener, int tableId)
+{
+    m_pGameInfo->SetRoom(room);
+    if (!room.isNull())
+        m_pGameInfo->SetRoomId(room->GetRoomId());
+    m_pGameInfo->SetTableMode(mode);
+    ReadOwnPlayerId();
+    const long long taskId = NewTaskId();
+    if (listener)
+        m_mapListeners.insert(std::make_pair(taskId, listener));
+    m_pBlackJackManager->GetTable(taskId, this, static_cast<int>(m_pGameInfo->GetRoomId()), mode, tableId);
+}
+
+void CBJBlackJackController::WithdrawListener(IBJBlackJackControllerListener* listener)
+{
+    for (auto it = m_mapListeners.begin(); it != m_mapListeners.end();)
+        it = it->second == listener ? m_mapListeners.erase(it) : std::next(it);
+}
+
+void CBJBlackJackController::OnGetTableReply(int code, const Poco::AutoPtr<CQVServerCommunicator>& communicator,
+                                             const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<QVTemplate::storage::CActionGameGetTable> action;
+    if (!data.isNull() && !data->GetAction().isNull())
+        action = data->GetAction().cast<QVTemplate::storage::CActionGameGetTable>();
+    m_iJoinTaskId = NewTaskId();
+    auto it = communicator.isNull() ? m_mapListeners.end() : m_mapListeners.find(communicator->GetId());
+    if (it != m_mapListeners.end())
+    {
+        IBJBlackJackControllerListener* listener = it->second;
+        m_mapListeners.erase(it);
+        listener->OnGetTable(code, action.get());
+        if (code < 0)
+            return;
+        m_mapListeners.insert(std::make_pair(m_iJoinTaskId, listener));
+    }
+    else if (code < 0)
+    {
+        return;
+    }
+    if (action.isNull() || action->GetTable().isNull())
+    {
+        QV_LOG_ERROR("CBJBlackJackController get-table reply without a table");
+        return;
+    }
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault();
+    m_strToken.clear();
+    if (!store.isNull())
+        store->GetString(QVFramework::eUSERDEFAULT_TOKEN, m_strToken);
+    m_pGameInfo->SetRoomId(action->GetRoomId());
+    m_pGameInfo->SetTableId(action->GetTable()->GetTableId());
+    Poco::SharedPtr<storage::CBJTable> table(new storage::CBJTable());
+    table->SetTableId(action->GetTable()->GetTableId());
+    table->SetTableStyle(action->GetRoomId());
+    table->SetTableType(action->GetiTableMode());
+    m_pGameInfo->SetTable(table);
+    m_pGameInfo->ClearPlayersAndDealer();
+    m_pTable = action->GetTable();
+    ResetFlags();
+    if (HasView())
+        m_pViewController->PreOnEnter(m_pGameInfo->GetRoom(), table);
+    m_pTranMgr->StartListeningTransaction(m_pTable->GetWsHost(), m_pTable->GetWsPort());
+}
+
+void CBJBlackJackController::OnTransactionConnectionEstablised(transaction::CBJTransactionManager*)
+{
+    m_bWaitingWsInit = true;
+    m_pTranMgr->InitializeWS(m_strToken, kGambleId, static_cast<int>(m_pGameInfo->GetRoomId()),
+                             m_pGameInfo->GetTableId());
+}
+
+void CBJBlackJackController::OnTransactionConnectionInitialized(transaction::CBJTransactionManager*)
+{
+    m_bWaitingWsInit = false;
+    m_pBlackJackManager->JoinGame(m_iJoinTaskId, this, static_cast<int>(m_pGameInfo->GetRoomId()),
+                                  m_pGameInfo->GetTableId(), false);
+}
+
+void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServerCommunicator>& communicator,
+                                         const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<QVTemplate::storage::CActionGameJoin> action;
+    if (!data.isNull() && !data->GetAction().isNull())
+        action = data->GetAction().cast<QVTemplate::storage::CActionGameJoin>();
+    if (!action.isNull() && action->GetVirtaulPid() != 0)
+    {
+        // The virtual player's seat.
+        m_bVirtualPlayerJoining = false;
+        if (code < 0)
+            return;
+        m_pGameInfo->SetVirtualPlayerId(action->GetVirtaulPid());
+        m_pGameInfo->SetSeatOrderList(action->GetSeatOrderList());
+        m_bVirtualPlayerLeaving = false;
+        PlayerPtr virtualPlayer = m_pGameInfo->GetVirtualPlayer();
+        if (virtualPlayer)
+        {
+            VirtualPlayerSetBet();
+            if (HasView())
+                m_pViewController->JoinGame(virtualPlayer);
+        }
+        return;
+    }
+    if (code >= 0 && action.isNull())
+        code = -1;
+    if (code >= 0 && action->GetSeatOrderList().size() > static_cast<size_t>(kMaxSeats))
+    {
+        QV_LOG_DEBUG("CBJBlackJackController::OnServerCompleted eOP_BJ_JOIN_GAME invalid seat size: %d",
+                     static_cast<int>(action->GetSeatOrderList().size()));
+        code = IBJBlackJackControllerListener::kInvalidSeatCount;
+    }
+    auto it = communicator.isNull() ? m_mapListeners.end() : m_mapListeners.find(communicator->GetId());
+    if (it != m_mapListeners.end())
+    {
+        if (!data.isNull() && data->GetErrorCode() == kJoinRefusedError)
+            code = IBJBlackJackControllerListener::kJoinRefused;
+        IBJBlackJackControllerListener* listener = it->second;
+        m_mapListeners.erase(it);
+        listener->OnJoinGame(code, action.get());
+    }
+    if (code < 0)
+        return;
+    m_pGameInfo->SetGameId(action->GetGameId());
+    m_pGameInfo->SetSeatOrderList(action->GetSeatOrderList());
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (own && HasView())
+    {
+        m_pViewController->JoinGame(own);
+        m_pViewController->ShowSetBetPanel();
+    }
+    ReadOwnPlayerId();
+    m_pTranMgr->StartNextGame(action->GetGameId());
+    InitForNewTable(true);
+}
+
+void CBJBlackJackController::InitForNewTable(bool armLeaveTimer)
+{
+    m_iInsuranceCount = 0;
+    m_bGameStartScheduled = false;
+    // A bet belongs to one hand; a user who sits out the next one has none.
+    m_bOwnPlayerBet = false;
+    m_mapGameStatusPlayers.clear();
+    m_pGameInfo->ClearPlayerCards();
+    m_pGameInfo->ResetSN();
+    if (armLeaveTimer && !m_bOwnPlayerBet)
+    {
+        Poco::SharedPtr<storage::CBJTable> table = m_pGameInfo->GetTable();
+        if (table && table->GetTableType() == 0)
+            m_pIdlePlayerActionController->StartLeaveGameAction(kNoBetLeaveSeconds);
+    }
+}
+
+void CBJBlackJackController::OnTransactionConnectionFailed(transaction::CBJTransactionManager*, int error)
+{
+    QV_LOG_DEBUG("CBJBlackJackController table connection failed: %d", error);
+    if (m_bWaitingWsInit)
+        LeaveRoom(false);
+}
+
+void CBJBlackJackController::ScheduleGameStart(int seconds)
+{
+    if (seconds >= 0)
+        m_pIdlePlayerActionController->StartGameAction(static_cast<float>(seconds + 3));
+    else if (!m_bGameStartScheduled)
+        m_pIdlePlayerActionController->StartGameAction(0);
+    m_bGameStartScheduled = true;
+}
+
+void CBJBlackJackController::StopIdlePlayerTimer() { m_pIdlePlayerActionController->StopIdlePlayerAction(); }
+
+void CBJBlackJackController::StopIdleTableInsuracnePlayerTimer(const long long& playerId)
+{
+    m_pIdlePlayerActionController->RemoveIdleTableInsurancePlayer(playerId);
+}
+
+void CBJBlackJackController::OnXSellLoadingCompleted() {}
+
+void CBJBlackJackController::StopTransactionManager()
+{
+    m_pTranMgr->StopListeningTransaction();
+    m_pTranMgr->Reset();
+}
+
+void CBJBlackJackController::LeaveRoom(bool notEnoughChips)
+{
+    if (HasView())
+        m_pViewController->LeaveRoom(notEnoughChips, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests
+
+void CBJBlackJackController::SetBet(const long long& amount, bool isVirtual)
+{
+    SetBet(m_pGameInfo->GetGameId(), amount, isVirtual);
+}
+
+void CBJBlackJackController::SetBet(const long long& gameId, const long long& amount, bool isVirtual)
+{
+    m_pIdlePlayerActionController->StopLeaveGameAction();
+    storage::CBJGameInfoPtr state = m_pGameInfo;
+    if (gameId != m_pGameInfo->GetGameId())
+    {
+        state = m_pGameInfo->Clone();
+        state->SetGameId(gameId);
+    }
+    m_pBlackJackManager->SetBet(NewTaskId(), this, state, amount, isVirtual);
+}
+
+void CBJBlackJackController::Hit(int hand, bool isVirtual)
+{
+    if (isVirtual && HasView())
+        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    m_pBlackJackManager->Hit(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
+}
+
+void CBJBlackJackController::Stand(int hand, bool isVirtual)
+{
+    if (isVirtual && HasView())
+        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    m_pBlackJackManager->Stand(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
+}
+
+void CBJBlackJackController::Double(int hand, bool isVirtual)
+{
+    if (isVirtual && HasView())
+        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    m_pBlackJackManager->Double(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
+}
+
+void CBJBlackJackController::Split(int hand, bool isVirtual)
+{
+    if (isVirtual && HasView())
+        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    m_pBlackJackManager->Split(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
+}
+
+void CBJBlackJackController::Insurance(bool buy, bool isVirtual)
+{
+    if (isVirtual && HasView())
+        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    m_pBlackJackManager->Insurance(NewTaskId(), this, m_pGameInfo, buy, isVirtual);
+}
+
+void CBJBlackJackController::NotifyServerStartGame()
+{
+    const double seconds =
+        static_cast<double>(m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
+                            ServerNow().epochMicroseconds()) /
+        1000000.0;
+    if (seconds > 0)
+        ScheduleGameStart(static_cast<int>(seconds + 1.0));
+    else
+        m_pBlackJackManager->StartGame(NewTaskId(), this, m_pGameInfo);
+}
+
+void CBJBlackJackController::NextStage(int stage)
+{
+    m_pBlackJackManager->NextGameStage(NewTaskId(), this, m_pGameInfo, stage);
+}
+
+void CBJBlackJackController::NotifyServerEndGame()
+{
+    QV_LOG_DEBUG("Notify server end game. Game Id: %lld", m_pGameInfo->GetGameId());
+    NextStage(transaction::EBJGameStage_Ended);
+}
+
+void CBJBlackJackController::IdleAutoStand(int hand)
+{
+    QV_LOG_DEBUG("CBJBlackJackController::IdleAutoStand - hand: %d", hand);
+    m_bOwnPlayerLeaving = true;
+    m_pBlackJackManager->IdleAutoStand(NewTaskId(), this, m_pGameInfo->Clone(), hand);
+}
+
+void CBJBlackJackController::LeaveGame(bool immediately, bool virtualPlayer)
+{
+    PlayerPtr player = MoveOwner(virtualPlayer);
+    if (!player)
+        return;
+    if (virtualPlayer)
+        m_bVirtualPlayerLeaving = true;
+    else
+        m_bOwnPlayerLeaving = true;
+    const long long pid = player->GetPlayerId();
+    m_pBlackJackManager->LeaveGame(NewTaskId(), this, m_pGameInfo, pid, immediately, m_pGameInfo->GetPlayerSN(pid));
+}
+
+void CBJBlackJackController::StandIdlePlayer(const long long& playerId)
+{
+    m_pBlackJackManager->StandIdlePlayer(NewTaskId(), this, m_pGameInfo, playerId);
+}
+
+void CBJBlackJackController::RejectInsuranceIdlePlayer(const long long& playerId)
+{
+    m_pBlackJackManager->RejectInsuranceIdlePlayer(NewTaskId(), this, m_pGameInfo, playerId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hand
+
+void CBJBlackJackController::StartNewGame()
+{
+    m_iCurrentHand = 0;
+    m_bInsuranceWins = false;
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        PlayerPtr player = entry.second;
+        if (m_mapGameStatusPlayers.find(entry.first) == m_mapGameStatusPlayers.end())
+            player->SetAsLeft();
+        else
+            player->AddToTotalBet(player->GetBet());
+    }
+    if (!m_bOwnPlayerLeaving && m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
+        CreateVirtualPlayer();
+    m_pGameInfo->InitFirstPlayer();
+    if (HasView())
+        m_pViewController->StartNewGame(m_pGameInfo);
+
+    Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
+    Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
+    Poco::SharedPtr<storage::CBJCard> upCard = dealerHand ? dealerHand->GetLastCard() : Poco::SharedPtr<storage::CBJCard>();
+    if (upCard && upCard->GetCardValue() == storage::EBJCardValue_Ace)
+    {
+        m_pGameInfo->SetGameStage(transaction::EBJGameStage_Insurance);
+        PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+        if (own && own->IsPlaying())
+        {
+            if (own->GetChipStock() < own->GetBet() / 2)
+            {
+                QV_LOG_DEBUG("current player doesn't have enough chips to buy insurance");
+                Insurance(false, false);
+            }
+            else if (HasView())
+            {
+                m_pViewController->ShowInsurancePopup();
+            }
+        }
+        PlayerPtr virtualPlayer = m_pGameInfo->GetVirtualPlayer();
+        if (virtualPlayer && virtualPlayer->IsPlaying())
+        {
+            if (virtualPlayer->GetChipStock() < virtualPlayer->GetBet() / 2)
+            {
+                QV_LOG_DEBUG("Virtual player doesn't have enough chips to buy insurance");
+                Insurance(false, true);
+            }
+            else
+            {
+                QV_LOG_DEBUG("Virtual player buy insurance");
+                VirtualPlayerBuyInsurence();
+            }
+        }
+        StartIdlePlayerRejectInsuranceTimer();
+        return;
+    }
+    m_pGameInfo->SetGameStage(transaction::EBJGameStage_PlayersTurn);
+    InitPlayerTurn();
+}
+
+void CBJBlackJackController::CountInsuranceAnswer()
+{
+    ++m_iInsuranceCount;
+    QV_LOG_DEBUG("CBJBlackJackController WS - m_iInsuranceCount %d", m_iInsuranceCount);
+    if (m_iInsuranceCount == m_pGameInfo->GetPlayingPlayerCount())
+        NextStage(transaction::EBJGameStage_PlayersTurn);
+}
+
+void CBJBlackJackController::InitPlayerTurn()
+{
+    m_iCurrentHand = 0;
+    PlayerPtr first = m_pGameInfo->GetFirstPlayer();
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (first && own && first.get() == own.get())
+    {
+        Poco::SharedPtr<CBJCards> hand = own->GetCards(0);
+        if (hand && hand->IsBlackJack())
+        {
+            Stand(0, false);
+        }
+        else
+        {
+            ShowActionPanelForCurrentPlayer(0, false);
+            if (HasView())
+                m_pViewController->NextPlayer(own);
+        }
+        return;
+    }
+    ShowActionPanelForCurrentPlayer(0, true);
+    if (!first)
+        return;
+    if (IsVirtual(first->GetPlayerId()))
+    {
+        if (HasView())
+            m_pViewController->NextPlayer(first);
+        VirtualPlayerDoCardAction(0, 2);
+    }
+    else if (HasView())
+    {
+        m_pViewController->NextPlayer(first);
+    }
+}
+
+bool CBJBlackJackController::ShowActionPanelForCurrentPlayer(int handIndex, bool preSelect)
+{
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    ui::CBJInGameView* view = HasView() ? m_pViewController->GetInGameView() : nullptr;
+    if (!own || !own->IsPlaying())
+    {
+        if (view)
+            view->HideActionPanel(false);
+        return false;
+    }
+    Poco::SharedPtr<CBJCards> hand = own->GetCards(handIndex);
+    if (!hand)
+        return false;
+    if (hand->IsBust() || hand->IsBlackJack() || hand->GetSizeOfDeck() > kMaxCardsInHand)
+    {
+        QV_LOG_DEBUG("IsBust: %d, IsBlackJack: %d, Deck Size: %d", hand->IsBust() ? 1 : 0, hand->IsBlackJack() ? 1 : 0,
+                     hand->GetSizeOfDeck());
+        return false;
+    }
+    int mask = kMaskHitAndStand;
+    if (hand->IsSplitable() && own->GetNumOfHands() < 3)
+    {
+        if (own->GetChipStock() < own->GetBet())
+            QV_LOG_DEBUG("current player doesn't have enough chips to split");
+        else
+            mask += kMaskSplit;
+    }
+    if (hand->GetSizeOfDeck() == 2)
+    {
+        if (own->GetChipStock() < own->GetBet())
+            QV_LOG_DEBUG("current player doesn't have enough chips to double");
+        else
+            mask += kMaskDouble;
+    }
+    if (!HasView())
+        return false;
+    if (preSelect)
+    {
+        m_pViewController->ShowActionPanel(mask, handIndex, true);
+        return false;
+    }
+    storage::CBJGameInfoPtr keep = m_pGameInfo;
+    const int selected = view && view->GetBottomLayer() ? view->GetBottomLayer()->GetSelectedValue() : -1;
+    switch (selected)
+    {
+    case kDecisionStand:
+        Stand(handIndex, false);
+        break;
+    case kDecisionSplit:
+        Split(handIndex, false);
+        break;
+    case kDecisionHit:
+        Hit(handIndex, false);
+        break;
+    case kDecisionDouble:
+        Double(handIndex, false);
+        break;
+    default:
+        m_pViewController->ShowActionPanel(mask, handIndex, false);
+        return true;
+    }
+    if (view)
+        view->HideActionPanel(true);
+    return false;
+}
+
+void CBJBlackJackController::StandPlayer(const long long& tranId, const long long& playerId, int hand)
+{
+    m_pGameInfo->SetPlayerSN(playerId, tranId);
+    PlayerPtr player = m_pGameInfo->GetPlayer(playerId);
+    if (player && HasView())
+        m_pViewController->Stand(player, hand);
+    if (player && hand < player->GetNumOfHands() - 1)
+    {
+        m_iCurrentHand = hand + 1;
+        if (IsOwn(playerId))
+        {
+            Poco::SharedPtr<CBJCards> next = player->GetCards(hand + 1);
+            if (next && next->IsBlackJack())
+                Stand(hand + 1, false);
+            else
+                ShowActionPanelForCurrentPlayer(hand + 1, false);
+        }
+        else if (IsVirtual(playerId))
+        {
+            VirtualPlayerDoCardAction(hand + 1, player->GetNumOfHands() > 2 ? 3 : 2);
+        }
+        return;
+    }
+    PlayerPtr next;
+    if (player)
+    {
+        m_iCurrentHand = 0;
+        next = m_pGameInfo->UpdateNextActivePlayer(playerId);
+    }
+    if (!next)
+    {
+        if (HasView())
+            m_pViewController->NextPlayer(PlayerPtr());
+        NextStage(transaction::EBJGameStage_DealersTurn);
+        return;
+    }
+    if (HasView())
+        m_pViewController->NextPlayerPreAction();
+    const long long nextId = next->GetPlayerId();
+    if (IsOwn(nextId))
+    {
+        Poco::SharedPtr<CBJCards> current = next->GetCards(m_iCurrentHand);
+        if (current && current->IsBlackJack())
+        {
+            if (HasView())
+                m_pViewController->NextPlayer(player);
+            Stand(m_iCurrentHand, false);
+        }
+        else if (ShowActionPanelForCurrentPlayer(m_iCurrentHand, false) && HasView())
+        {
+            m_pViewController->NextPlayer(next);
+        }
+    }
+    else if (IsVirtual(nextId))
+    {
+        if (HasView())
+            m_pViewController->NextPlayer(next);
+        VirtualPlayerDoCardAction(m_iCurrentHand, 2);
+    }
+    else if (HasView())
+    {
+        m_pViewController->NextPlayer(next);
+    }
+}
+
+void CBJBlackJackController::PlayerActionTimeout(const PlayerPtr& player)
+{
+    if (!player)
+        return;
+    const long long pid = player->GetPlayerId();
+    QV_LOG_DEBUG("CBJBlackJackController::PlayerActionTimeout - game id: %lld , player id: %lld",
+                 m_pGameInfo->GetGameId(), pid);
+    const int stage = m_pGameInfo->GetGameStage();
+    if (IsOwn(pid))
+    {
+        if (stage == transaction::EBJGameStage_Insurance)
+        {
+            Insurance(false, false);
+        }
+        else if (stage == transaction::EBJGameStage_PlayersTurn)
+        {
+            if (player->GetNumOfHands() <= 1 || m_iCurrentHand >= player->GetNumOfHands() - 1)
+            {
+                --m_iIdleStandCnt;
+                if (m_iIdleStandCnt <= 0)
+                {
+                    IdleAutoStand(m_iCurrentHand);
+                    return;
+                }
+            }
+            Stand(m_iCurrentHand, false);
+        }
+        return;
+    }
+    if (IsVirtual(pid))
+    {
+        if (stage == transaction::EBJGameStage_Insurance)
+            Insurance(false, true);
+        else if (stage == transaction::EBJGameStage_PlayersTurn)
+            Stand(m_iCurrentHand, true);
+        return;
+    }
+    // Moving an idle player on is quicker when this client plays next.
+    float delay = 10.0f;
+    PlayerPtr after = m_pGameInfo->GetNextPlayer(pid);
+    if (after)
+    {
+        if (IsOwn(after->GetPlayerId()) || IsVirtual(after->GetPlayerId()))
+            delay = 3.0f;
+    }
+    else
+    {
+        PlayerPtr first = m_pGameInfo->GetFirstPlayer();
+        if (first && IsOwn(first->GetPlayerId()))
+            delay = 3.0f;
+    }
+    if (stage == transaction::EBJGameStage_Insurance)
+        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Insure, m_iCurrentHand, delay);
+    else if (stage == transaction::EBJGameStage_PlayersTurn)
+        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Stand, m_iCurrentHand, delay);
+}
+
+void CBJBlackJackController::SetDealerAction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool)
+{
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    if (action.isNull())
+        return;
+    Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
+    if (ShouldUpdateGameInfo() && dealer)
+        dealer->SetLastGameAction(action->GetTranType());
+    if (action->GetTranType() != transaction::EBJTransactionType_Deal)
+        return;
+    Poco::SharedPtr<CBJCards> cards = action->GetAllCards();
+    if (!cards || cards->GetSizeOfDeck() == 0)
+    {
+        QV_LOG_ERROR("CBJBlackJackController dealer has no card");
+    }
+    else
+    {
+        Poco::SharedPtr<storage::CBJCard> first = cards->GetCard(0);
+        if (first->GetIsFaceDown())
+            QV_LOG_ERROR("CBJBlackJackController should not flip a face down card");
+        if (!dealer)
+        {
+            dealer = new storage::CBJDealer();
+            m_pGameInfo->SetDealer(dealer);
+        }
+        if (ShouldUpdateGameInfo())
+        {
+            Poco::SharedPtr<CBJCards> hand = dealer->GetCards(0);
+            if (!hand)
+            {
+                hand = storage::CBJPerson::CreateCards();
+                dealer->AddOneHandofCards(hand);
+            }
+            hand->FlipTheFirstDownCard(first->GetSuit(), first->GetCardValue());
+        }
+        if (HasView())
+            m_pViewController->ShowDealerFaceDownCard(first);
+        for (int i = 2; i < cards->GetSizeOfDeck(); ++i)
+        {
+            Poco::SharedPtr<storage::CBJCard> card = cards->GetCard(i);
+            if (ShouldUpdateGameInfo())
+                dealer->AddCard(card, 0);
+            if (HasView())
+                m_pViewController->DealerHit(dealer, card);
+        }
+    }
+    if (m_bInsuranceWins)
+    {
+        UpdatePlayerInsuranceResult(true);
+        ShowInsuranceResult(true);
+    }
+    m_pIdlePlayerActionController->StartEndGameAction(kEndOfHandSeconds);
+    CalcGameResult();
+}
+
+void CBJBlackJackController::UpdatePlayerInsuranceResult(bool dealerBlackJack)
+{
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        PlayerPtr player = entry.second;
+        if (!player->GetIsInsuranceBought())
+            continue;
+        const long long half = player->GetBet() / 2;
+        if (dealerBlackJack)
+        {
+            const long long payout = half * 3;
+            player->AddChip(payout);
+            player->SetWinInsuranceChip(payout);
+        }
+        else
+        {
+            player->AddToTotalBet(-half);
+        }
+    }
+}
+
+void CBJBlackJackController::ShowInsuranceResult(bool dealerBlackJack)
+{
+    if (!HasView())
+        return;
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+        if (entry.second->GetIsInsuranceBought())
+            m_pViewController->ShowInsuranceResult(PlayerPtr(entry.second), dealerBlackJack);
+}
+
+void CBJBlackJackController::CalcGameResult()
+{
+    ui::CBJInGameView* view = HasView() ? m_pViewController->GetInGameView() : nullptr;
+    if (view)
+        view->UpdateEndGameCardValue();
+    if (m_iIdleStandCnt < 1 && !m_bOwnPlayerLeaving)
+    {
+        LeaveGame(false, false);
+        DeleteVirtualPlayer(false);
+    }
+    else if (m_pGameInfo->GetPlayerCount() > 2 && !m_bVirtualPlayerLeaving)
+    {
+        DeleteVirtualPlayer(true);
+    }
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        PlayerPtr player = entry.second;
+        if (player->IsPlaying())
+            CalcAndClaimReward(player, IsOwn(entry.first) || IsVirtual(entry.first));
+    }
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (own && own->GetChipStock() < own->GetBet())
+    {
+        m_bNotEnoughChips = true;
+        LeaveGame(true, false);
+    }
+}
+
+void CBJBlackJackController::EndGame(const long long& nextGameId)
+{
+    m_pVirtualPlayerActionController->StopTakingAction();
+    m_pIdlePlayerActionController->StopAllAction();
+    m_pVirtualPlayer->EndTheGame();
+    m_pGameInfo->SetGameStage(transaction::EBJGameStage_Ended);
+    if (HasView())
+        m_pViewController->EndGame(m_pTranMgr.get(), nextGameId);
+}
+
+void CBJBlackJackController::ClearGameState(bool offerRejoin)
+{
+    if (m_bGameStateCleared)
+        return;
+    m_bGameStateCleared = true;
+    StopTransactionManager();
+    m_pVirtualPlayerActionController->StopTakingAction();
+    m_pIdlePlayerActionController->StopAllAction();
+    m_pGameInfo->ResetGameInfo();
+    if (offerRejoin && HasView())
+        m_pViewController->RejoinGame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stream
+
+void CBJBlackJackController::OnGameActionMsgReceived(transaction::CBJTransactionManager*,
+                                                     const std::vector<Poco::AutoPtr<CBJGameTransaction>>& run,
+                                                     bool queued)
+{
+    SetGameAction(run, queued);
+}
+
+void CBJBlackJackController::OnGameTransactionReceived(transaction::CBJTransactionManager*,
+                                                       const TransactionList& list, bool queued)
+{
+    SetGameTransactions(list, queued);
+}
+
+void CBJBlackJackController::OnPlayerActionMsgReceived(transaction::CBJTransactionManager*,
+                                                       const std::vector<Poco::AutoPtr<transaction::CBJPlayerTransaction>>& run,
+                                                       bool)
+{
+    // Received gifts go to the gift consumer of the table's gift part.
+    for (const auto& tran : run)
+    {
+        if (tran.isNull() || tran->GetAction().isNull())
+        {
+            QV_LOG_ERROR("CBJBlackJackController player transaction without an action");
+            return;
+        }
+    }
+}
+
+void CBJBlackJackController::OnTransactionRetryFailed(transaction::CBJTransactionManager*)
+{
+    ClearGameState(false);
+    if (HasView())
+        m_pViewController->ShowConnectionProblemPopup();
+}
+
+void CBJBlackJackController::SetGameTransactions(const TransactionList& list, bool queued)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        SetGameTransaction(list[i], !queued || i + 1 == list.size());
+}
+
+int CBJBlackJackController::GetGameStageByGameTransType(transaction::EBJTransactionType type)
+{
+    switch (type)
+    {
+    case transaction::EBJTransactionType_Start:
+        return 2;
+    case transaction::EBJTransactionType_End:
+        return 4;
+    case transaction::EBJTransactionType_Deal:
+        return 3;
+    case transaction::EBJTransactionType_None:
+    case transaction::EBJTransactionType_SetBet:
+    case transaction::EBJTransactionType_Hit:
+    case transaction::EBJTransactionType_Stand:
+    case transaction::EBJTransactionType_Double:
+    case transaction::EBJTransactionType_Split:
+    case transaction::EBJTransactionType_Insure:
+    case transaction::EBJTransactionType_ClaimReward:
+    case transaction::EBJTransactionType_TableLeave:
+        return -1;
+    default:
+        return static_cast<int>(type) == 21 ? -1 : 0;
+    }
+}
+
+void CBJBlackJackController::SetGameTransaction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool animate)
+{
+    if (tran.isNull())
+        return;
+    QV_LOG_DEBUG("CBJBlackJackController processing game id %lld tran id %lld player id %lld with animation: %d",
+                 tran->GetTranCatId(), tran->GetTranId(), tran->GetPlayerId(), animate ? 1 : 0);
+    m_iCurrentGameTranId = tran->GetTranId();
+    m_pGameInfo->SetCurrentTranIdId(tran->GetTranId());
+    // Every released game transaction carries the table's sequence numbers.
+    Poco::AutoPtr<CBJGameTransaction> gameTran = tran.cast<CBJGameTransaction>();
+    if (!gameTran.isNull())
+        m_pGameInfo->UpdateSN(gameTran->GetSNMap());
+    if (tran->GetAction().isNull())
+    {
+        QV_LOG_ERROR("CBJBlackJackController transaction %lld has no action", tran->GetTranId());
+        return;
+    }
+    // One bad payload costs only its own transaction; the rest of the run still applies.
+    try
+    {
+        const int actionType = tran->GetAction()->GetActionType();
+        if (actionType == 0)
+        {
+            Poco::AutoPtr<QVTemplate::storage::CWSGameActionSendGift> gift =
+                tran->GetAction().cast<QVTemplate::storage::CWSGameActionSendGift>();
+            PlayerPtr sender = gift.isNull() ? PlayerPtr() : m_pGameInfo->GetPlayer(gift->GetFromPid());
+            if (sender && HasView())
+                m_pViewController->SendGifts(sender, gift->GetToPidList(), gift->GetItemId(), gift->GetDuration(),
+                                             gift->GetAnimation_mode());
+            return;
+        }
+        if (actionType == 1)
+            return; // a gift in use: the table's gift part shows it
+        Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+        if (action.isNull())
+            return;
+        switch (action->GetTranType())
+        {
+        case transaction::EBJTransactionType_PrepareStart:
+            QV_LOG_DEBUG("CBJBlackJackController WS - prepare start");
+            m_pGameInfo->SetCurrentPlayerLastWonAmount(0);
+            return;
+        case transaction::EBJTransactionType_Start:
+            QV_LOG_DEBUG("CBJBlackJackController WS - start");
+            UpdateStartGameWaitingList();
+            StartNewGame();
+            return;
+        case transaction::EBJTransactionType_End:
+            QV_LOG_DEBUG("CBJBlackJackController WS - end");
+            EndGame(action->GetNextGameId());
+            return;
+        case transaction::EBJTransactionType_Next:
+        {
+            const transaction::EBJGameStage last = m_pGameInfo->GetGameStage();
+            m_pGameInfo->SetGameStage(static_cast<transaction::EBJGameStage>(action->GetGameStage()));
+            if (action->GetGameStage() == transaction::EBJGameStage_PlayersTurn)
+            {
+                QV_LOG_DEBUG("CBJBlackJackController WS - next (player turn)");
+                if (last == transaction::EBJGameStage_Insurance)
+                {
+                    UpdatePlayerInsuranceResult(false);
+                    ShowInsuranceResult(false);
+                }
+                InitPlayerTurn();
+            }
+            else if (action->GetGameStage() == transaction::EBJGameStage_DealersTurn)
+            {
+                QV_LOG_DEBUG("CBJBlackJackController WS - next (dealer turn)");
+                if (last == transaction::EBJGameStage_Insurance)
+                    m_bInsuranceWins = true;
+                else if (HasView())
+                    m_pViewController->NextPlayer(PlayerPtr());
+            }
+            break;
+        }
+        default:
+            break;
+        }
+
+        const long long pid = tran->GetPlayerId();
+        if (IsVirtual(pid))
+            ApplyVirtualPlayerAction(tran);
+        else if (IsOwn(pid))
+            ApplyOwnPlayerAction(tran);
+        else if (pid != 0)
+            SetPlayerAction(tran, animate);
+        else
+            SetDealerAction(tran, animate);
+    }
+    catch (const std::exception& e)
+    {
+        QV_LOG_ERROR("CBJBlackJackController skipped transaction %lld: %s", tran->GetTranId(), e.what());
+    }
+}
+
+void CBJBlackJackController::ApplyVirtualPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    const long long pid = tran->GetPlayerId();
+    PlayerPtr player = m_pGameInfo->GetPlayer(pid);
+    switch (action->GetTranType())
+    {
+    case transaction::EBJTransactionType_Join:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - join (AI player)");
+        PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+        if (!own || own->GetPosition() < 0)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController WS - current leaves because there is somehow no seat for him");
+            m_bRejoinAfterLeave = true;
+            LeaveGame(true, false);
+        }
+        else if (player)
+        {
+            VirtualPlayerSetBet();
+            if (HasView())
+                m_pViewController->JoinGame(player);
+        }
+        break;
+    }
+    case transaction::EBJTransactionType_Stand:
+        StandPlayer(tran->GetTranId(), pid, action->GetHandIndex());
+        break;
+    case transaction::EBJTransactionType_ClaimReward:
+        if (player)
+            PlayerClaimReward(tran->GetTranId(), pid, action->GetLevel(), player->GetLastChipDelta(),
+                              player->GetLastExpDelta());
+        break;
+    case transaction::EBJTransactionType_Leave:
+    case transaction::EBJTransactionType_LeaveAfterGame:
+        // The virtual player's leave that this client asked for completes here.
+        if (action->GetTranType() == transaction::EBJTransactionType_LeaveAfterGame &&
+            m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Betting &&
+            m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Ended)
+            break;
+        m_pGameInfo->SetPlayerAsLeft(pid);
+        if (player && HasView())
+            m_pViewController->LeaveGame(player);
+        m_pGameInfo->SetVirtualPlayerId(-1);
+        m_bVirtualPlayerLeaving = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void CBJBlackJackController::ApplyOwnPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    const long long pid = tran->GetPlayerId();
+    switch (action->GetTranType())
+    {
+    case transaction::EBJTransactionType_Join:
+        QV_LOG_DEBUG("CBJBlackJackController WS - join (current player)");
+        if (!m_bOwnPlayerBet && HasView())
+            m_pViewController->ShowSetBetPanel();
+        break;
+    case transaction::EBJTransactionType_Stand:
+        StandPlayer(tran->GetTranId(), pid, action->GetHandIndex());
+        break;
+    case transaction::EBJTransactionType_Leave:
+        if (!m_bOwnPlayerLeaving)
+            ClearGameState(true);
+        break;
+    case transaction::EBJTransactionType_LeaveAfterGame:
+    {
+        if (HasView())
+            m_pViewController->EnablePanelMask(false);
+        const int stage = m_pGameInfo->GetGameStage();
+        if (stage == transaction::EBJGameStage_Betting || stage == transaction::EBJGameStage_Ended)
+        {
+            if (m_iIdleStandCnt < 1 || m_bCallLeaveRoomByIdle60sec)
+                ClearGameState(true);
+            else if (stage == transaction::EBJGameStage_Ended)
+                LeaveRoom(false);
+        }
+        break;
+    }
+    case transaction::EBJTransactionType_ClaimReward:
+    {
+        PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+        PlayerClaimReward(tran->GetTranId(), pid, action->GetLevel(), own ? own->GetLastChipDelta() : 0,
+                          own ? own->GetLastExpDelta() : 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGameTransaction>>& list, bool queued)
+{
+    if (list.empty())
+        return;
+    const Poco::AutoPtr<CBJGameTransaction>& first = list.front();
+    m_pGameInfo->SetGamebleId(first->GetGambleId());
+    m_pGameInfo->SetRoomId(first->GetRoomId());
+    m_pGameInfo->SetTableId(first->GetTableId());
+    m_pGameInfo->UpdateSN(list.back()->GetSNMap());
+    if (m_pGameInfo->GetGameId() < first->GetGameId())
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - Game ID is changed from %lld to %lld", m_pGameInfo->GetGameId(),
+                     first->GetGameId());
+        m_pGameInfo->SetGameId(first->GetGameId());
+        InitForNewTable(false);
+    }
+    if (first->GetGameStartTime() > Poco::Timestamp::fromEpochTime(0))
+        m_pGameInfo->SetGameStartTime(Poco::DateTime(first->GetGameStartTime()));
+
+    Poco::SharedPtr<transaction::CBJGameStatus> status;
+    Poco::AutoPtr<CBJGameTransaction> statusTran;
+    std::map<long long, int> leaves;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+    {
+        if (!status && (*it)->GetGameStatus())
+        {
+            status = (*it)->GetGameStatus();
+            statusTran = *it;
+        }
+        Poco::AutoPtr<CBJGameAction> action = GameActionOf(Poco::AutoPtr<CBJTransactionBase>(const_cast<CBJGameTransaction*>(it->get()), true));
+        if (action.isNull())
+            continue;
+        if (action->GetTranType() == transaction::EBJTransactionType_Leave)
+            ++leaves[(*it)->GetPlayerId()];
+        else if (action->GetTranType() == transaction::EBJTransactionType_Join)
+            --leaves[(*it)->GetPlayerId()];
+    }
+    if (status)
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - updating game status");
+        m_pGameInfo->SetSeatOrderList(status->GetSeatOrderList());
+        m_pGameInfo->SetLastActionPlayerId(status->GetLastActionPlayerId());
+        m_pGameInfo->SetLastActionTime(status->GetLastActionTime());
+        m_pGameInfo->SetGameStage(status->GetGameStage());
+        m_iGameStatusTranId = statusTran->GetTranId();
+        if (status->GetDealer())
+            m_pGameInfo->SetDealer(status->GetDealer());
+        m_mapGameStatusPlayers.clear();
+        for (const auto& entry : status->GetPlayerList())
+        {
+            m_pGameInfo->AddPlayer(entry.second);
+            m_mapGameStatusPlayers[entry.first] = entry.second;
+        }
+        for (const auto& entry : leaves)
+            if (entry.second > 0)
+                m_pGameInfo->SetPlayerAsLeft(entry.first);
+        if (status->GetGameStage() == transaction::EBJGameStage_Betting && m_bOwnPlayerBet)
+        {
+            const double seconds = static_cast<double>(m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
+                                                       ServerNow().epochMicroseconds()) /
+                                   1000000.0;
+            ScheduleGameStart(static_cast<int>(seconds + 2.0));
+        }
+        if (!m_bSnapshotShown)
+        {
+            m_bSnapshotShown = true;
+            if (HasView())
+                m_pViewController->ShowSnapshot(m_pGameInfo);
+            if (status->GetGameStage() == transaction::EBJGameStage_PlayersTurn)
+            {
+                PlayerPtr active;
+                const long long last = m_pGameInfo->GetLastActionPlayerId();
+                if (last != 0)
+                {
+                    active = m_pGameInfo->UpdateActivePlayer(last);
+                    if (active && active->GetIsViewing())
+                        active = m_pGameInfo->GetNextPlayer(last);
+                }
+                else
+                {
+                    m_pGameInfo->InitFirstPlayer();
+                    active = m_pGameInfo->GetActivePlayer();
+                }
+                if (HasView())
+                    m_pViewController->NextPlayer(active);
+                m_iCurrentHand = 0;
+            }
+        }
+        if (!m_bOwnPlayerBet && HasView())
+            m_pViewController->ShowSetBetPanel();
+    }
+    TransactionList all(list.begin(), list.end());
+    SetGameTransactions(all, queued);
+}
+
+void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool)
+{
+    const long long pid = tran->GetPlayerId();
+    PlayerPtr player = m_pGameInfo->GetPlayer(pid);
+    if (!player)
+    {
+        QV_LOG_ERROR("CBJBlackJackController WS - SetPlayerAction: player not exist");
+        return;
+    }
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    const bool update = ShouldUpdateGameInfo();
+    if (update)
+        player->SetLastGameAction(action->GetTranType());
+    const int hand = action->GetHandIndex();
+    Poco::SharedPtr<CBJCards> cards = action->GetCards();
+    const bool needsCards = action->GetTranType() == transaction::EBJTransactionType_Hit ||
+                            action->GetTranType() == transaction::EBJTransactionType_Double ||
+                            action->GetTranType() == transaction::EBJTransactionType_Split;
+    if (needsCards && (!cards || cards->GetSizeOfDeck() == 0 ||
+                       (action->GetTranType() == transaction::EBJTransactionType_Split &&
+                        (!action->GetSplitCards() || action->GetSplitCards()->GetSizeOfDeck() == 0))))
+    {
+        QV_LOG_ERROR("CBJBlackJackController WS - transaction %lld of player %lld has no cards; skipped",
+                     tran->GetTranId(), pid);
+        return;
+    }
+    switch (action->GetTranType())
+    {
+    case transaction::EBJTransactionType_Join:
+        QV_LOG_DEBUG("CBJBlackJackController WS - join %lld", pid);
+        if (HasView())
+            m_pViewController->JoinGame(player);
+        break;
+    case transaction::EBJTransactionType_Leave:
+        QV_LOG_DEBUG("CBJBlackJackController WS - leave %lld", pid);
+        OtherPlayerLeaves(tran, player);
+        break;
+    case transaction::EBJTransactionType_SetBet:
+        QV_LOG_DEBUG("CBJBlackJackController WS - bet %lld", pid);
+        if (update)
+        {
+            player->SetBet(action->GetBet());
+            player->SetIdleLeaveTimestamp(Poco::Timestamp::fromEpochTime(0));
+        }
+        break;
+    case transaction::EBJTransactionType_Hit:
+    case transaction::EBJTransactionType_Double:
+    {
+        const bool isDouble = action->GetTranType() == transaction::EBJTransactionType_Double;
+        QV_LOG_DEBUG(isDouble ? "CBJBlackJackController WS - double %lld" : "CBJBlackJackController WS - hit %lld", pid);
+        if (update)
+        {
+            if (isDouble)
+            {
+                player->DeductChip(player->GetBet());
+                player->AddToTotalBet(player->GetBet());
+                player->DoubleBet(hand);
+            }
+            player->AddCards(cards, hand);
+        }
+        if (HasView())
+        {
+            if (isDouble)
+                m_pViewController->Double(player, cards->GetCard(0), hand);
+            else
+                m_pViewController->Hit(player, cards->GetCard(0), hand);
+            Poco::SharedPtr<CBJCards> now = player->GetCards(hand);
+            if (now && now->IsBust())
+                m_pViewController->ShowPlayerResult(player, 0, hand, false);
+        }
+        break;
+    }
+    case transaction::EBJTransactionType_Stand:
+        QV_LOG_DEBUG("CBJBlackJackController WS - stand %lld", pid);
+        StopIdlePlayerTimer();
+        StandPlayer(tran->GetTranId(), pid, hand);
+        break;
+    case transaction::EBJTransactionType_Split:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - split %lld", pid);
+        const int splitHand = action->GetSplitHandIndex();
+        if (update)
+        {
+            player->DeductChip(player->GetBet());
+            player->AddToTotalBet(player->GetBet());
+            player->SplitCard(hand);
+            player->AddCard(cards->GetCard(0), hand);
+            player->AddCard(action->GetSplitCards()->GetCard(0), splitHand);
+        }
+        if (HasView())
+            m_pViewController->Split(player, cards->GetCard(0), action->GetSplitCards()->GetCard(0), splitHand, hand);
+        break;
+    }
+    case transaction::EBJTransactionType_Insure:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - insurance %lld", pid);
+        const long long half = player->GetBet() / 2;
+        if (update)
+        {
+            player->SetIsInsuranceBought(action->GetIsInsuranceBought());
+            if (action->GetIsInsuranceBought())
+                player->DeductChip(half);
+        }
+        StopIdleTableInsuracnePlayerTimer(pid);
+        if (action->GetIsInsuranceBought() && HasView())
+            m_pViewController->BuyInsurance(player, half);
+        CountInsuranceAnswer();
+        break;
+    }
+    case transaction::EBJTransactionType_ClaimReward:
+        // Another player's winnings were credited when this client settled the hand.
+        QV_LOG_DEBUG("CBJBlackJackController WS - reward %lld", pid);
+        break;
+    default:
+        break;
+    }
+}
+
+void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactionBase>& tran, const PlayerPtr& player)
+{
+    const long long pid = tran->GetPlayerId();
+    if (ShouldUpdateGameInfo())
+        m_pGameInfo->SetPlayerAsLeft(pid);
+    if (HasView())
+        m_pViewController->LeaveGame(player);
+    PlayerPtr active = m_pGameInfo->GetActivePlayer();
+    if (active && active->GetPlayerId() == pid)
+    {
+        m_iCurrentHand = 0;
+        PlayerPtr next = m_pGameInfo->UpdateNextActivePlayer(pid);
+        if (next && IsOwn(next->GetPlayerId()))
+        {
+            Poco::SharedPtr<CBJCards> hand = next->GetCards(0);
+            if (hand && hand->IsBlackJack())
+                Stand(0, false);
+            else if (ShowActionPanelForCurrentPlayer(0, false) && HasView())
+                m_pViewController->NextPlayer(next);
+        }
+        else if (next)
+        {
+            if (HasView())
+                m_pViewController->NextPlayer(next);
+            if (IsVirtual(next->GetPlayerId()))
+                VirtualPlayerDoCardAction(0, 2);
+        }
+        else
+        {
+            if (HasView())
+                m_pViewController->NextPlayer(PlayerPtr());
+            NextStage(transaction::EBJGameStage_DealersTurn);
+        }
+    }
+    if (m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1 && !m_bOwnPlayerLeaving)
+        CreateVirtualPlayer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replies
+
+void CBJBlackJackController::OnTaskCompleted(int, int, QVTemplate::task::CAbstractTaskPtr) {}
+
+void CBJBlackJackController::OnServerCompleted(int code, int operation, Poco::AutoPtr<CQVServerCommunicator> communicator,
+                                               Poco::AutoPtr<CQVServerData> data)
+{
+    if (!data.isNull() && data->GetSrvTs() > 0)
+    {
+        Poco::AutoPtr<QVTemplate::manager::CCoreExt> core =
+            QVTemplate::manager::CCore::GetExisting().cast<QVTemplate::manager::CCoreExt>();
+        if (!core.isNull())
+            core->UpdateServerTime(Poco::Timestamp::fromEpochTime(data->GetSrvTs()));
+    }
+    switch (operation)
+    {
+    case eOP_GET_TABLE:
+        OnGetTableReply(code, communicator, data);
+        return;
+    case eOP_JOIN:
+        OnJoinReply(code, communicator, data);
+        return;
+    default:
+        break;
+    }
+    if (code < 0 || data.isNull())
+    {
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error for eOP: %d error code: %d", operation,
+                     data.isNull() ? 0 : data->GetErrorCode());
+        return;
+    }
+    ApplyOwnMoveReply(operation, data);
+}
+
+void CBJBlackJackController::FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand, bool finished)
+{
+    if (!finished)
+    {
+        if (isVirtual)
+            VirtualPlayerDoCardAction(hand, 2);
+        else
+            ShowActionPanelForCurrentPlayer(hand, false);
+        return;
+    }
+    Stand(hand, isVirtual);
+    Poco::SharedPtr<CBJCards> now = player->GetCards(hand);
+    if (now && now->IsBust() && HasView())
+        m_pViewController->ShowPlayerResult(player, 0, hand, false);
+}
+
+void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> action;
+    if (!data->GetAction().isNull())
+        action = data->GetAction().cast<server::CBJGameActionServerData>();
+    if (action.isNull())
+        return;
+    if (action->GetGameId() != m_pGameInfo->GetGameId())
+    {
+        QV_LOG_DEBUG("Ignore unmatched game id response");
+        return;
+    }
+    const long long pid = action->GetPid();
+    m_pGameInfo->SetPlayerSN(pid, action->GetTransId());
+    const bool isVirtual = IsVirtual(pid);
+    PlayerPtr player = isVirtual ? m_pGameInfo->GetVirtualPlayer() : IsOwn(pid) ? m_pGameInfo->GetCurrentPlayer()
+                                                                                 : PlayerPtr();
+    const int hand = action->GetHand();
+    const server::CBJGameActionServerData::CardList lists = action->GetCardList();
+    switch (operation)
+    {
+    case eOP_SET_BET:
+    {
+        Poco::Int64 parsed = 0;
+        const long long amount = Poco::NumberParser::tryParse64(action->GetInputParam1(), parsed) ? parsed : 0;
+        PlayerPtr bettor = player ? player : m_pGameInfo->GetPlayer(pid);
+        if (bettor)
+            bettor->SetBet(amount);
+        if (!m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
+            CreateVirtualPlayer();
+        if (!m_bGameStartScheduled)
+        {
+            if (m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Betting)
+            {
+                m_bGameStartScheduled = true;
+            }
+            else
+            {
+                const long long micro = m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
+                                        Poco::Timestamp::fromEpochTime(data->GetSrvTs()).epochMicroseconds();
+                ScheduleGameStart(static_cast<int>(micro / 1000000));
+            }
+        }
+        if (IsOwn(pid))
+            m_bOwnPlayerBet = true;
+        break;
+    }
+    case eOP_HIT:
+    case eOP_DOUBLE:
+    {
+        if (!player || hand < 0 || hand >= static_cast<int>(lists.size()) || lists[hand].isNull())
+            break;
+        const Poco::SharedPtr<CBJCards>& after = lists[hand];
+        Poco::SharedPtr<CBJCards> before = player->GetCards(hand);
+        Poco::SharedPtr<storage::CBJCard> card = before ? after->FindExtra(*before) : after->GetLastCard();
+        if (operation == eOP_DOUBLE)
+        {
+            player->DeductChip(player->GetBet());
+            player->AddToTotalBet(player->GetBet());
+            player->DoubleBet(hand);
+        }
+        if (card)
+        {
+            player->AddCard(card, hand);
+            if (HasView())
+            {
+                if (operation == eOP_DOUBLE)
+                    m_pViewController->Double(player, card, hand);
+                else
+                    m_pViewController->Hit(player, card, hand);
+            }
+        }
+        FinishHandAfterMove(player, isVirtual, hand, operation == eOP_DOUBLE || HandFinished(after));
+        break;
+    }
+    case eOP_SPLIT:
+    {
+        if (!player || hand < 0 || hand >= static_cast<int>(lists.size()) || lists.size() < 2)
+            break;
+        const int newIndex = static_cast<int>(lists.size()) - 1;
+        player->SplitCard(hand);
+        Poco::SharedPtr<CBJCards> first = player->GetCards(hand);
+        Poco::SharedPtr<CBJCards> second = player->GetCards(newIndex);
+        Poco::SharedPtr<storage::CBJCard> firstExtra =
+            first && lists[hand] ? lists[hand]->FindExtra(*first) : Poco::SharedPtr<storage::CBJCard>();
+        Poco::SharedPtr<storage::CBJCard> secondExtra =
+            second && lists[newIndex] ? lists[newIndex]->FindExtra(*second) : Poco::SharedPtr<storage::CBJCard>();
+        if (firstExtra && secondExtra)
+        {
+            player->DeductChip(player->GetBet());
+            player->AddToTotalBet(player->GetBet());
+            player->AddCard(firstExtra, hand);
+            player->AddCard(secondExtra, newIndex);
+            if (HasView())
+                m_pViewController->Split(player, firstExtra, secondExtra, newIndex, hand);
+        }
+        if (HandFinished(lists[hand]))
+            Stand(hand, isVirtual);
+        else if (isVirtual)
+            VirtualPlayerDoCardAction(hand, 2);
+        else
+            ShowActionPanelForCurrentPlayer(hand, false);
+        break;
+    }
+    case eOP_INSURANCE:
+    {
+        if (!player)
+            break;
+        const long long half = player->GetBet() / 2;
+        if (action->GetBuyInsurance())
+        {
+            player->SetIsInsuranceBought(true);
+            player->DeductChip(half);
+            player->AddToTotalBet(half);
+            if (HasView())
+                m_pViewController->BuyInsurance(player, half);
+        }
+        else
+        {
+            player->SetIsInsuranceBought(false);
+        }
+        CountInsuranceAnswer();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace controller
+} // namespace blackjack

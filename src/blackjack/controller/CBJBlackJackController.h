@@ -1,0 +1,235 @@
+#pragma once
+
+#include "blackjack/controller/IBJBlackJackControllerListener.h"
+#include "blackjack/controller/IBJTableActionTarget.h"
+#include "blackjack/storage/CBJGameInfo.h"
+#include "blackjack/storage/CBJRoom.h"
+#include "blackjack/transaction/CBJTransactionManager.h"
+#include "blackjack/transaction/IBJTransactionListener.h"
+#include "blackjack/ui/CBJInGameViewController.h"
+#include "QVTemplate/task/IServerHandler.h"
+
+#include <Poco/AutoPtr.h>
+#include <Poco/RefCountedObject.h>
+#include <Poco/SharedPtr.h>
+#include <Poco/Timestamp.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace QVTemplate {
+namespace storage {
+class CCoreManagerGroup;
+class CTable;
+} // namespace storage
+namespace manager {
+class CMessageManager;
+}
+} // namespace QVTemplate
+
+namespace blackjack {
+namespace manager {
+class CBJBlackJackManager;
+}
+namespace transaction {
+class CBJConflictResolver;
+}
+namespace virtualPlayer {
+class CBJVirtualPlayer;
+class CBJVirtualPlayerDecision;
+} // namespace virtualPlayer
+namespace controller {
+
+class CBJIdlePlayerActionController;
+class CBJVirtualPlayerActionController;
+
+// Runs one blackjack table on the client: gets a table, opens its socket, joins the game, then
+// follows every hand from the ordered transaction stream and the replies to its own requests and
+// tells the table's view controller what to show. Render thread only.
+class CBJBlackJackController : public Poco::RefCountedObject,
+                               public QVTemplate::task::IServerHandler,
+                               public transaction::IBJTransactionListener,
+                               public IBJTableActionTarget
+{
+public:
+    typedef Poco::SharedPtr<storage::CBJPlayer> PlayerPtr;
+    typedef std::vector<Poco::AutoPtr<transaction::CBJTransactionBase>> TransactionList;
+
+    // What the table is built on; every empty member is taken from the core.
+    struct Options
+    {
+        Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group;
+        transaction::CBJTransactionManager::Options transactions;
+        // The game server's clock as the client knows it.
+        std::function<Poco::Timestamp()> serverClock;
+    };
+
+    CBJBlackJackController();
+    explicit CBJBlackJackController(const Options& options);
+
+    void SetViewController(const ui::CBJInGameViewControllerPtr& view);
+    void EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
+                   IBJBlackJackControllerListener* listener, int tableId);
+    // A screen that goes away before its reply withdraws itself; it is never called afterwards.
+    void WithdrawListener(IBJBlackJackControllerListener* listener);
+
+    virtual storage::CBJGameInfoPtr GetGameInfo() const { return m_pGameInfo; }
+    virtual Poco::AutoPtr<transaction::CBJTransactionManager> GetTranMgr() const { return m_pTranMgr; }
+    virtual const long long& GetCurrentGameTranId() const { return m_iCurrentGameTranId; }
+    void SetCallLeaveRoomByIdle60sec(bool called) override { m_bCallLeaveRoomByIdle60sec = called; }
+    virtual void ResetIdleStandCnt() { m_iIdleStandCnt = 3; }
+    bool ShouldUpdateGameInfo() const { return m_iCurrentGameTranId > m_iGameStatusTranId; }
+    void InitForNewTable(bool armLeaveTimer);
+    void ScheduleGameStart(int seconds);
+    void StopIdlePlayerTimer();
+    void StopIdleTableInsuracnePlayerTimer(const long long& playerId);
+    void OnXSellLoadingCompleted() override;
+    void StopTransactionManager();
+
+    // Moves; isVirtual sends the move as the virtual player's.
+    void SetBet(const long long& amount, bool isVirtual);
+    void SetBet(const long long& gameId, const long long& amount, bool isVirtual);
+    void Hit(int hand, bool isVirtual) override;
+    void Stand(int hand, bool isVirtual) override;
+    void Double(int hand, bool isVirtual) override;
+    void Split(int hand, bool isVirtual) override;
+    void Insurance(bool buy, bool isVirtual);
+    void NotifyServerStartGame() override;
+    void NotifyServerEndGame() override;
+    void IdleAutoStand(int hand);
+    void LeaveGame(bool immediately, bool virtualPlayer) override;
+    void StandIdlePlayer(const long long& playerId) override;
+    void RejectInsuranceIdlePlayer(const long long& playerId) override;
+
+    // The hand.
+    void StartNewGame();
+    void InitPlayerTurn();
+    bool ShowActionPanelForCurrentPlayer(int hand, bool preSelect);
+    void StandPlayer(const long long& tranId, const long long& playerId, int hand);
+    void SetDealerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
+    void UpdatePlayerInsuranceResult(bool dealerBlackJack);
+    void ShowInsuranceResult(bool dealerBlackJack);
+    void CalcGameResult();
+    void EndGame(const long long& nextGameId);
+    void ClearGameState(bool offerRejoin);
+    // The view's turn timer of a player ran out.
+    void PlayerActionTimeout(const PlayerPtr& player);
+
+    // The stream.
+    void SetGameTransactions(const TransactionList& list, bool queued);
+    void SetGameTransaction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
+    void SetGameAction(const std::vector<Poco::AutoPtr<transaction::CBJGameTransaction>>& list, bool queued);
+    void SetPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
+    static int GetGameStageByGameTransType(transaction::EBJTransactionType type);
+
+    // IServerHandler
+    void OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task) override;
+    void OnServerCompleted(int code, int operation, Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> communicator,
+                           Poco::AutoPtr<QVTemplate::server::CQVServerData> data) override;
+
+    // IBJTransactionListener
+    void OnTableActionMsgReceived(transaction::CBJTransactionManager*,
+                                  const std::vector<Poco::AutoPtr<transaction::CBJTableTransaction>>&, bool) override
+    {
+    }
+    void OnTableTransactionReceived(transaction::CBJTransactionManager*, const TransactionList&, bool) override {}
+    void OnGameActionMsgReceived(transaction::CBJTransactionManager* manager,
+                                 const std::vector<Poco::AutoPtr<transaction::CBJGameTransaction>>& run,
+                                 bool queued) override;
+    void OnGameTransactionReceived(transaction::CBJTransactionManager* manager, const TransactionList& list,
+                                   bool queued) override;
+    void OnPlayerActionMsgReceived(transaction::CBJTransactionManager* manager,
+                                   const std::vector<Poco::AutoPtr<transaction::CBJPlayerTransaction>>& run,
+                                   bool queued) override;
+    void OnTransactionConnectionFailed(transaction::CBJTransactionManager* manager, int error) override;
+    void OnTransactionConnectionEstablised(transaction::CBJTransactionManager* manager) override;
+    void OnTransactionConnectionInitialized(transaction::CBJTransactionManager* manager) override;
+    void OnTransactionRetryFailed(transaction::CBJTransactionManager* manager) override;
+
+    CBJIdlePlayerActionController* GetIdlePlayerActionController() const { return m_pIdlePlayerActionController; }
+    int GetIdleStandCnt() const { return m_iIdleStandCnt; }
+    int GetInsuranceCount() const { return m_iInsuranceCount; }
+    bool IsOwnPlayerBet() const { return m_bOwnPlayerBet; }
+
+protected:
+    ~CBJBlackJackController() override;
+
+private:
+    void ResetFlags();
+    void Build();
+    long long NewTaskId() const;
+    Poco::Timestamp ServerNow() const;
+    void ReadOwnPlayerId();
+    bool IsOwn(long long pid) const;
+    bool IsVirtual(long long pid) const;
+    PlayerPtr MoveOwner(bool isVirtual) const;
+    bool HasView() const;
+    void NextStage(int stage);
+    void CountInsuranceAnswer();
+    void ApplyOwnMoveReply(int operation, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    void OnGetTableReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
+                         const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    void OnJoinReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
+                     const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    void ApplyOwnPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran);
+    void ApplyVirtualPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran);
+    void OtherPlayerLeaves(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, const PlayerPtr& player);
+    void FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand, bool finished);
+
+    // The virtual player's play, rewards and leaving the room live in their own part of the table.
+    void CreateVirtualPlayer() {}
+    void DeleteVirtualPlayer(bool /*afterHand*/) {}
+    void VirtualPlayerSetBet() {}
+    void VirtualPlayerDoCardAction(int /*hand*/, int /*thinkClass*/) {}
+    void VirtualPlayerBuyInsurence() {}
+    void StartIdlePlayerRejectInsuranceTimer() {}
+    void UpdateStartGameWaitingList() {}
+    void CalcAndClaimReward(const PlayerPtr& /*player*/, bool /*claim*/) {}
+    void PlayerClaimReward(const long long& /*tranId*/, const long long& /*playerId*/, int /*level*/,
+                           const long long& /*chipDelta*/, int /*expDelta*/) {}
+    void LeaveRoom(bool notEnoughChips);
+
+    // Plain flags first, as the table keeps them.
+    bool m_bRejoinAfterLeave;
+    bool m_bSnapshotShown;
+    int m_iIdleStandCnt;
+    bool m_bOwnPlayerBet;
+    bool m_bGameStartScheduled;
+    bool m_bNotEnoughChips;
+    bool m_bOwnPlayerLeaving;
+    bool m_bVirtualPlayerLeaving;
+    bool m_bGameStateCleared;
+    bool m_bVirtualPlayerJoining;
+    bool m_bInsuranceWins;
+    bool m_bCallLeaveRoomByIdle60sec;
+    bool m_bWaitingWsInit;
+    bool m_bLeaveByInvitation;
+    bool m_bGiftForTablePopupShown;
+    int m_iInsuranceCount;
+    ui::CBJInGameViewControllerPtr m_pViewController;
+    storage::CBJGameInfoPtr m_pGameInfo;
+    Poco::AutoPtr<transaction::CBJTransactionManager> m_pTranMgr;
+    Poco::SharedPtr<manager::CBJBlackJackManager> m_pBlackJackManager;
+    long long m_iCurrentGameTranId;
+    long long m_iGameStatusTranId;
+    int m_iCurrentHand;
+    Poco::SharedPtr<QVTemplate::storage::CTable> m_pTable;
+    std::string m_strToken;
+    long long m_iJoinTaskId;
+    std::map<long long, PlayerPtr> m_mapGameStatusPlayers;
+    Poco::SharedPtr<transaction::CBJConflictResolver> m_pConflictResolver;
+    std::map<long long, IBJBlackJackControllerListener*> m_mapListeners;
+    Poco::SharedPtr<virtualPlayer::CBJVirtualPlayer> m_pVirtualPlayer;
+    Poco::AutoPtr<virtualPlayer::CBJVirtualPlayerDecision> m_pVirtualPlayerDecision;
+    CBJVirtualPlayerActionController* m_pVirtualPlayerActionController;
+    CBJIdlePlayerActionController* m_pIdlePlayerActionController;
+
+    Options m_options;
+    Poco::SharedPtr<QVTemplate::manager::CMessageManager> m_spMessages;
+};
+
+typedef Poco::AutoPtr<CBJBlackJackController> CBJBlackJackControllerPtr;
+
+} // namespace controller
+} // namespace blackjack

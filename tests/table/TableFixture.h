@@ -1,0 +1,183 @@
+#pragma once
+// The table controller against the table emulator of the in-process test server: its requests go
+// over HTTP through the task pool, its table socket is carried to the emulator in-process, and one
+// clock drives the engine, the emulator and the stream's waits.
+#include "stream/EmulatorLink.h"
+#include "stream/StreamFixture.h"
+
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameViewController.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/task/CTaskManager.h"
+#include "testserver/GameApi.h"
+#include "testserver/TableClock.h"
+#include "testserver/TableModule.h"
+#include "testserver/TestServer.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tabletest {
+
+using blackjack::controller::CBJBlackJackController;
+using blackjack::controller::IBJBlackJackControllerListener;
+
+inline int Code(int rank, int suit = 1) { return (suit - 1) * 13 + rank; }
+
+class RecordingBottomLayer : public blackjack::ui::CBJBottomLayer
+{
+public:
+    int GetSelectedValue() const override { return selected; }
+    int selected = 9;
+};
+
+class RecordingView : public blackjack::ui::CBJInGameView
+{
+public:
+    void HideActionPanel(bool preSelected) override { log->push_back(preSelected ? "HidePanel pre" : "HidePanel"); }
+    void UpdateEndGameCardValue() override { log->push_back("EndGameCardValue"); }
+    blackjack::ui::CBJBottomLayer* GetBottomLayer() override { return &bottom; }
+    RecordingBottomLayer bottom;
+    std::vector<std::string>* log = nullptr;
+};
+
+// Writes every call the controller makes, one line each, with players named by the test.
+class RecordingViewController : public blackjack::ui::CBJInGameViewController
+{
+public:
+    typedef blackjack::ui::CBJInGameViewController::PlayerPtr PlayerPtr;
+    typedef blackjack::ui::CBJInGameViewController::CardPtr CardPtr;
+
+    RecordingViewController() { view.log = &log; }
+
+    void PreOnEnter(const Poco::AutoPtr<blackjack::storage::CBJRoom>&,
+                    const Poco::SharedPtr<blackjack::storage::CBJTable>&) override;
+    void JoinGame(const PlayerPtr& p) override { Add("Join " + Name(p)); }
+    void ShowSnapshot(const blackjack::storage::CBJGameInfoPtr&) override { Add("Snapshot"); }
+    void StartNewGame(const blackjack::storage::CBJGameInfoPtr&) override { Add("StartNewGame"); }
+    void ShowInsurancePopup() override;
+    void ShowActionPanel(int mask, int hand, bool pre) override;
+    blackjack::ui::CBJInGameView* GetInGameView() override { return &view; }
+    void NextPlayer(const PlayerPtr& p) override { Add("Next " + Name(p)); }
+    void Stand(const PlayerPtr& p, int hand) override { Add("Stand " + Name(p) + " " + std::to_string(hand)); }
+    void Hit(const PlayerPtr& p, const CardPtr& c, int hand) override { Add("Hit " + Name(p) + " " + Card(c) + " " + std::to_string(hand)); }
+    void Double(const PlayerPtr& p, const CardPtr& c, int hand) override { Add("Double " + Name(p) + " " + Card(c) + " " + std::to_string(hand)); }
+    void Split(const PlayerPtr& p, const CardPtr& c, const CardPtr& s, int splitHand, int hand) override;
+    void BuyInsurance(const PlayerPtr& p, const long long& amount) override { Add("Insure " + Name(p) + " " + std::to_string(amount)); }
+    void ShowPlayerResult(const PlayerPtr& p, const long long&, int hand, bool) override { Add("Bust " + Name(p) + " " + std::to_string(hand)); }
+    void ShowDealerFaceDownCard(const CardPtr& c) override { Add("DealerShows " + Card(c)); }
+    void DealerHit(const Poco::SharedPtr<blackjack::storage::CBJDealer>&, const CardPtr& c) override { Add("DealerHit " + Card(c)); }
+    void ShowInsuranceResult(const PlayerPtr& p, bool won) override { Add(std::string(won ? "InsuranceWon " : "InsuranceLost ") + Name(p)); }
+    void EndGame(blackjack::transaction::CBJTransactionManager* manager, const long long& next) override;
+    void LeaveGame(const PlayerPtr& p) override { Add("Leave " + Name(p)); }
+    void RejoinGame() override { Add("RejoinOffer"); }
+    void ShowConnectionProblemPopup() override { Add("ConnectionProblem"); }
+    void LeaveRoom(bool notEnoughChips, bool) override { Add(notEnoughChips ? "LeaveRoom chips" : "LeaveRoom"); }
+
+    std::string Name(const PlayerPtr& p) const;
+    static std::string Card(const CardPtr& c);
+    void Add(const std::string& line) { log.push_back(line); }
+    // The lines that start with one of the prefixes, in order.
+    std::vector<std::string> Only(const std::vector<std::string>& prefixes) const;
+
+    std::map<long long, std::string> names;
+    std::vector<std::string> log;
+    RecordingView view;
+    struct Panel
+    {
+        int mask;
+        int hand;
+    };
+    std::deque<Panel> panels;
+    int insurancePrompts = 0;
+    std::vector<long long> endGames;
+    std::function<void()> onEndGame;
+};
+
+class RecordingListener : public IBJBlackJackControllerListener
+{
+public:
+    void OnGetTable(int code, const QVTemplate::storage::CActionGameGetTable* action) override
+    {
+        getTable.push_back(code);
+        getTableAction = action != nullptr;
+    }
+    void OnJoinGame(int code, const QVTemplate::storage::CActionGameJoin* action) override
+    {
+        join.push_back(code);
+        joinAction = action != nullptr;
+    }
+    std::vector<int> getTable, join;
+    bool getTableAction = false, joinAction = false;
+};
+
+// A clock the emulator reads from its own threads; the test sets it from the engine's time.
+class SharedTableClock : public testserver::TableClock
+{
+public:
+    long long Now() const override { return m_now.load(); }
+    void Set(long long now) { m_now.store(now); }
+
+private:
+    std::atomic<long long> m_now{1700000000};
+};
+
+class TableControllerTest : public streamtest::StreamTest
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh room with one table; bots sit down before the user.
+    void OpenTable(const std::vector<std::vector<std::string>>& botScripts);
+    void MakeController(bool withView = true);
+    // Enters the room and waits for the join; false when the user never got a seat.
+    bool EnterAndJoin(int mode = 0);
+
+    // Everything but time: frames both ways, requests in flight, the stream's loops.
+    void Pump();
+    // One render frame of 0.3 s: the engine, the emulator and the stream's clock move together.
+    void Tick();
+    // Ticks until done() or until `seconds` of table time have passed; true when done.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+    void RunFor(double seconds);
+
+    // Answers each own turn with the next move of the list ("hit", "stand", "double", "split")
+    // until the hand has ended and the next game runs.
+    bool PlayHand(std::deque<std::string> moves, int insurance = -1);
+    long long GameId() const;
+
+    static testserver::TestServer* s_server;
+    static testserver::GameApi* s_api;
+    static testserver::TableModule* s_table;
+    static SharedTableClock* s_clock;
+    static Poco::SharedPtr<QVTemplate::task::CTaskManager> s_tasks;
+    static long long s_nextRoom;
+
+    testserver::TableEmulator& Emulator() const { return s_table->emulator(); }
+
+    long long user = 0;
+    std::string token;
+    long long room = 0;
+    long long tableId = 0;
+    std::vector<long long> bots;
+    double elapsed = 0;
+    long long clockBase = 0;
+    streamtest::Mailbox mail;
+    std::shared_ptr<streamtest::Link> link;
+    Poco::SharedPtr<blackjack::transaction::CBJManualTransactionClock> streamClock;
+    Poco::SharedPtr<QVTemplate::manager::CMessageManager> messages;
+    Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group;
+    Poco::AutoPtr<RecordingViewController> view;
+    Poco::AutoPtr<CBJBlackJackController> controller;
+    RecordingListener listener;
+};
+
+} // namespace tabletest
