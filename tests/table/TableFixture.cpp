@@ -6,18 +6,17 @@
 #include "engine/base/Director.h"
 #include "keystore/KeyStore.h"
 #include "QVFramework/socket/CQVSocket.h"
-#include "QVFramework/userdefault/CQVUserDefault.h"
-#include "QVTemplate/server/CQVServerData.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/task/CTaskOperatorImplAndroid.h"
 #include "QVTemplate/task/CWorkerContainer.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 
-#include <Poco/File.h>
-#include <Poco/TemporaryFile.h>
+#include <Poco/Path.h>
 #include <Poco/Thread.h>
 #include <Poco/Timestamp.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace tabletest {
 
@@ -29,20 +28,6 @@ bool WorkersBusy()
         if (worker->TaskCount() > 0)
             return true;
     return false;
-}
-
-Poco::SharedPtr<QVFramework::IQVUserDefault> Store()
-{
-    static Poco::SharedPtr<QVFramework::IQVUserDefault> store;
-    if (store.isNull())
-    {
-        const std::string dir = Poco::TemporaryFile::tempName() + "-table";
-        Poco::File(dir).createDirectories();
-        Poco::TemporaryFile::registerForDeletion(dir);
-        keystore::KeyStore::SetDirectory(dir + "/keys");
-        store = new QVFramework::CQVUserDefault(dir + "/UserDefault.db", "");
-    }
-    return store;
 }
 
 } // namespace
@@ -112,12 +97,24 @@ testserver::TestServer* TableControllerTest::s_server = nullptr;
 testserver::GameApi* TableControllerTest::s_api = nullptr;
 testserver::TableModule* TableControllerTest::s_table = nullptr;
 SharedTableClock* TableControllerTest::s_clock = nullptr;
-Poco::SharedPtr<QVTemplate::task::CTaskManager> TableControllerTest::s_tasks;
+Poco::AutoPtr<QVTemplate::manager::CCoreExt> TableControllerTest::s_core;
+jvmharness::StandInScript* TableControllerTest::s_device = nullptr;
+std::string* TableControllerTest::s_dir = nullptr;
 long long TableControllerTest::s_nextRoom = 300;
 
 void TableControllerTest::SetUpTestSuite()
 {
-    s_clock = new SharedTableClock();
+    if (!s_dir)
+    {
+        std::string pattern = Poco::Path::temp() + "felthaven-table-XXXXXX";
+        s_dir = new std::string(mkdtemp(&pattern[0]) ? pattern : Poco::Path::temp());
+        keystore::KeyStore::SetDirectory(*s_dir + "/keys");
+    }
+    if (!s_device)
+        s_device = new jvmharness::StandInScript("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java");
+    s_device->Set("GetCacheDirectory", *s_dir + "/cache");
+    if (!s_clock)
+        s_clock = new SharedTableClock();
     testserver::TableEmulator::Options options;
     options.seed = 11;
     options.startDelay = 5;
@@ -127,9 +124,10 @@ void TableControllerTest::SetUpTestSuite()
     s_server->start();
     Config::s_strApiScheme = "http";
     Config::s_strApiHost = "127.0.0.1:" + std::to_string(s_server->port());
-    QVTemplate::server::CQVServerData::SetUserDefaultStore(Store());
-    if (s_tasks.isNull())
-        s_tasks = new QVTemplate::task::CTaskManager(); // its workers live until the process ends
+    // One core per process, as in the app; its server clock runs on the table's clock.
+    if (s_core.isNull())
+        s_core = QVTemplate::manager::CCore::GetInstance<QVTemplate::manager::CCoreExt>();
+    s_core->SetLocalClock([] { return Poco::Timestamp::fromEpochTime(s_clock->Now()); });
 }
 
 void TableControllerTest::TearDownTestSuite()
@@ -155,12 +153,8 @@ void TableControllerTest::SetUp()
         user = player.pid;
         token = s_api->world().issueToken(player);
     }
-    Store()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
-    Store()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
-    messages = new QVTemplate::manager::CMessageManager();
-    group = new QVTemplate::storage::CCoreManagerGroup();
-    group->SetMessageManager(messages);
-    group->SetTaskManager(s_tasks);
+    s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+    s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
     streamClock = new blackjack::transaction::CBJManualTransactionClock(0);
     link = std::make_shared<streamtest::Link>();
 }
@@ -193,15 +187,13 @@ void TableControllerTest::OpenTable(const std::vector<std::vector<std::string>>&
 void TableControllerTest::MakeController(bool withView)
 {
     CBJBlackJackController::Options options;
-    options.group = group;
-    options.transactions.messageManager = messages;
+    options.transactions.messageManager = s_core->GetMessageManager();
     options.transactions.clock = streamClock;
     options.transactions.query = new streamtest::EmulatorQuery(Emulator(), token);
     std::shared_ptr<streamtest::Link> l = link;
     options.transactions.socketFactory = [this, l] {
         return new QVFramework::CQVSocket(1, false, new streamtest::EmulatorBridge(Emulator(), mail, l));
     };
-    options.serverClock = [] { return Poco::Timestamp::fromEpochTime(s_clock->Now()); };
     controller = new CBJBlackJackController(options);
     if (withView)
     {

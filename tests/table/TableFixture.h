@@ -7,9 +7,9 @@
 
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/ui/CBJInGameViewController.h"
+#include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/storage/store/CCoreManagerGroup.h"
-#include "QVTemplate/task/CTaskManager.h"
+#include "jvmharness/StandInScript.h"
 #include "testserver/GameApi.h"
 #include "testserver/TableClock.h"
 #include "testserver/TableModule.h"
@@ -158,7 +158,9 @@ protected:
     static testserver::GameApi* s_api;
     static testserver::TableModule* s_table;
     static SharedTableClock* s_clock;
-    static Poco::SharedPtr<QVTemplate::task::CTaskManager> s_tasks;
+    static Poco::AutoPtr<QVTemplate::manager::CCoreExt> s_core;
+    static jvmharness::StandInScript* s_device;
+    static std::string* s_dir;
     static long long s_nextRoom;
 
     testserver::TableEmulator& Emulator() const { return s_table->emulator(); }
@@ -173,8 +175,6 @@ protected:
     streamtest::Mailbox mail;
     std::shared_ptr<streamtest::Link> link;
     Poco::SharedPtr<blackjack::transaction::CBJManualTransactionClock> streamClock;
-    Poco::SharedPtr<QVTemplate::manager::CMessageManager> messages;
-    Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group;
     Poco::AutoPtr<RecordingViewController> view;
     Poco::AutoPtr<CBJBlackJackController> controller;
     RecordingListener listener;

@@ -1,6 +1,12 @@
 #pragma once
 
-namespace QVTemplate { namespace manager {
+#include <Poco/SharedPtr.h>
+
+namespace QVTemplate {
+namespace storage {
+class CInGameIdentity;
+}
+namespace manager {
 
 // Settles table rewards that were never claimed: the registry of each game's result handler and
 // the front door of the pending-claim queue. One instance, owned by the core and reachable through
@@ -13,6 +19,9 @@ public:
 
     CRetryClaimRewardManager(const CRetryClaimRewardManager&) = delete;
     CRetryClaimRewardManager& operator=(const CRetryClaimRewardManager&) = delete;
+
+    // Queues a started hand for recovery; the queue itself comes with the recovery run.
+    virtual void AddClaimRewardQueue(const Poco::SharedPtr<storage::CInGameIdentity>& /*identity*/) {}
 };
 
 }} // namespace QVTemplate::manager

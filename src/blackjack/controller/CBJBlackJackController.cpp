@@ -3,6 +3,7 @@
 #include "blackjack/controller/CBJIdlePlayerActionController.h"
 #include "blackjack/controller/CBJVirtualPlayerActionController.h"
 #include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/manager/EBJGameOperation.h"
 #include "blackjack/server/CBJGameActionServerData.h"
 #include "blackjack/transaction/CBJConflictResolver.h"
 #include "blackjack/transaction/model/CBJGameAction.h"
@@ -21,7 +22,10 @@
 #include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
 #include "QVTemplate/storage/model/game/CTable.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
 #include "QVTemplate/task/CAbstractTask.h"
+#include "app/CAppHost.h"
 
 #include <Poco/NumberParser.h>
 
@@ -37,22 +41,10 @@ using storage::CBJPlayer;
 using transaction::CBJGameAction;
 using transaction::CBJGameTransaction;
 using transaction::CBJTransactionBase;
+using namespace manager;
 
 namespace {
 
-enum EOperation
-{
-    eOP_GET_TABLE = 3000,
-    eOP_JOIN = 3001,
-    eOP_START = 3003,
-    eOP_SET_BET = 3004,
-    eOP_HIT = 3005,
-    eOP_STAND = 3006,
-    eOP_DOUBLE = 3007,
-    eOP_SPLIT = 3008,
-    eOP_INSURANCE = 3009,
-    eOP_NEXT_STAGE = 3014,
-};
 
 const int kGambleId = 2;
 const int kMaxSeats = 5;
@@ -114,17 +106,9 @@ CBJBlackJackController::CBJBlackJackController(const Options& options) : m_optio
 void CBJBlackJackController::Build()
 {
     Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
-    if (m_options.group.isNull() && !core.isNull())
-        m_options.group = core->GetCoreManagerGroup();
-    if (!m_options.group.isNull())
-        m_spMessages = m_options.group->GetMessageManager();
-    if (m_options.transactions.messageManager.isNull())
-        m_options.transactions.messageManager = m_spMessages;
-    if (m_spMessages.isNull())
-        m_spMessages = m_options.transactions.messageManager;
-    if (m_spMessages)
-        m_spMessages->RegServerHandler(this);
-
+    Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group;
+    if (!core.isNull())
+        group = core->GetCoreManagerGroup();
     m_pGameInfo = new storage::CBJGameInfo();
     long long ownId = StoredPlayerId();
     if (!core.isNull() && !core->GetAccountManager().isNull())
@@ -134,7 +118,7 @@ void CBJBlackJackController::Build()
             ownId = accounts->GetCurrentUser()->GetPid();
     }
     m_pTranMgr = new transaction::CBJTransactionManager(ownId, m_options.transactions);
-    m_pBlackJackManager = new manager::CBJBlackJackManager(m_options.group);
+    m_pBlackJackManager = new manager::CBJBlackJackManager(group);
     m_pVirtualPlayer = new virtualPlayer::CBJVirtualPlayer();
     m_pTranMgr->SetTransactionListener(this);
     m_iCurrentGameTranId = 0;
@@ -150,12 +134,14 @@ void CBJBlackJackController::Build()
     m_pConflictResolver = new transaction::CBJConflictResolver();
     m_pConflictResolver->SetBlackJackManager(m_pBlackJackManager);
     m_pTranMgr->AssignScheduler(m_pConflictResolver);
+    if (CAppHost* host = CAppHost::GetInstance())
+        host->AddAppEventListener(this);
 }
 
 CBJBlackJackController::~CBJBlackJackController()
 {
-    if (m_spMessages)
-        m_spMessages->UnRegServerHandler(this);
+    if (CAppHost* host = CAppHost::GetInstance())
+        host->RemoveAppEventListener(this);
     m_pTranMgr->SetTransactionListener(nullptr);
     m_pTranMgr->StopListeningTransaction();
     m_pVirtualPlayerActionController->StopTakingAction();
@@ -189,8 +175,6 @@ long long CBJBlackJackController::NewTaskId() const { return QVTemplate::task::C
 
 Poco::Timestamp CBJBlackJackController::ServerNow() const
 {
-    if (m_options.serverClock)
-        return m_options.serverClock();
     Poco::AutoPtr<QVTemplate::manager::CCoreExt> core = QVTemplate::manager::CCore::GetExisting().cast<QVTemplate::manager::CCoreExt>();
     if (!core.isNull())
         return core->GetServerTime().timestamp();
@@ -385,6 +369,7 @@ void CBJBlackJackController::InitForNewTable(bool armLeaveTimer)
 void CBJBlackJackController::OnTransactionConnectionFailed(transaction::CBJTransactionManager*, int error)
 {
     QV_LOG_DEBUG("CBJBlackJackController table connection failed: %d", error);
+    RemoveLoading();
     if (m_bWaitingWsInit)
         LeaveRoom(false);
 }
@@ -405,7 +390,7 @@ void CBJBlackJackController::StopIdleTableInsuracnePlayerTimer(const long long& 
     m_pIdlePlayerActionController->RemoveIdleTableInsurancePlayer(playerId);
 }
 
-void CBJBlackJackController::OnXSellLoadingCompleted() {}
+void CBJBlackJackController::OnXSellLoadingCompleted() { RemoveLoading(); }
 
 void CBJBlackJackController::StopTransactionManager()
 {
@@ -441,36 +426,38 @@ void CBJBlackJackController::SetBet(const long long& gameId, const long long& am
 
 void CBJBlackJackController::Hit(int hand, bool isVirtual)
 {
-    if (isVirtual && HasView())
-        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    StopVirtualPlayerTimer(isVirtual);
     m_pBlackJackManager->Hit(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
 }
 
 void CBJBlackJackController::Stand(int hand, bool isVirtual)
 {
-    if (isVirtual && HasView())
-        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    StopVirtualPlayerTimer(isVirtual);
     m_pBlackJackManager->Stand(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
 }
 
 void CBJBlackJackController::Double(int hand, bool isVirtual)
 {
-    if (isVirtual && HasView())
-        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    StopVirtualPlayerTimer(isVirtual);
     m_pBlackJackManager->Double(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
 }
 
 void CBJBlackJackController::Split(int hand, bool isVirtual)
 {
+    StopVirtualPlayerTimer(isVirtual);
+    m_pBlackJackManager->Split(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
+}
+
+void CBJBlackJackController::StopVirtualPlayerTimer(bool isVirtual)
+{
+    // The virtual player's move ends its turn timer on the view; the user's own view does that itself.
     if (isVirtual && HasView())
         m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
-    m_pBlackJackManager->Split(NewTaskId(), this, m_pGameInfo, hand, isVirtual);
 }
 
 void CBJBlackJackController::Insurance(bool buy, bool isVirtual)
 {
-    if (isVirtual && HasView())
-        m_pViewController->StopTimer(m_pGameInfo->GetVirtualPlayer());
+    StopVirtualPlayerTimer(isVirtual);
     m_pBlackJackManager->Insurance(NewTaskId(), this, m_pGameInfo, buy, isVirtual);
 }
 
@@ -547,6 +534,16 @@ void CBJBlackJackController::StartNewGame()
     m_pGameInfo->InitFirstPlayer();
     if (HasView())
         m_pViewController->StartNewGame(m_pGameInfo);
+    // A hand never claimed at the table is claimed later from the recovery queue.
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    if (!core.isNull() && !core->GetRetryClaimRewardManager().isNull())
+    {
+        Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(new QVTemplate::storage::CInGameIdentity(
+            static_cast<int>(m_pGameInfo->GetGamebleId()), static_cast<int>(m_pGameInfo->GetRoomId()),
+            m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(),
+            Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
+        core->GetRetryClaimRewardManager()->AddClaimRewardQueue(identity);
+    }
 
     Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
     Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
@@ -1468,7 +1465,9 @@ void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactio
 // ---------------------------------------------------------------------------------------------
 // Replies
 
-void CBJBlackJackController::OnTaskCompleted(int, int, QVTemplate::task::CAbstractTaskPtr) {}
+void CBJBlackJackController::OnAppDidEnterBackground() { m_pTranMgr->PauseFiringTransactionEvent(); }
+
+void CBJBlackJackController::OnAppWillEnterForeground() { m_pTranMgr->ResumeFiringTransactionEvent(); }
 
 void CBJBlackJackController::OnServerCompleted(int code, int operation, Poco::AutoPtr<CQVServerCommunicator> communicator,
                                                Poco::AutoPtr<CQVServerData> data)

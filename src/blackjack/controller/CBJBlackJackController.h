@@ -7,10 +7,10 @@
 #include "blackjack/transaction/CBJTransactionManager.h"
 #include "blackjack/transaction/IBJTransactionListener.h"
 #include "blackjack/ui/CBJInGameViewController.h"
-#include "QVTemplate/task/IServerHandler.h"
+#include "QVTemplate/controller/CBaseController.h"
+#include "app/IAppEventListener.h"
 
 #include <Poco/AutoPtr.h>
-#include <Poco/RefCountedObject.h>
 #include <Poco/SharedPtr.h>
 #include <Poco/Timestamp.h>
 
@@ -47,22 +47,20 @@ class CBJVirtualPlayerActionController;
 // Runs one blackjack table on the client: gets a table, opens its socket, joins the game, then
 // follows every hand from the ordered transaction stream and the replies to its own requests and
 // tells the table's view controller what to show. Render thread only.
-class CBJBlackJackController : public Poco::RefCountedObject,
-                               public QVTemplate::task::IServerHandler,
+class CBJBlackJackController : public QVTemplate::controller::CBaseController,
                                public transaction::IBJTransactionListener,
+                               public IAppEventListener,
                                public IBJTableActionTarget
 {
 public:
     typedef Poco::SharedPtr<storage::CBJPlayer> PlayerPtr;
     typedef std::vector<Poco::AutoPtr<transaction::CBJTransactionBase>> TransactionList;
 
-    // What the table is built on; every empty member is taken from the core.
+    // How the table's stream is carried; the defaults are the app's (the core's message manager,
+    // the Java bridge socket, the in-game manager for missing transactions).
     struct Options
     {
-        Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group;
         transaction::CBJTransactionManager::Options transactions;
-        // The game server's clock as the client knows it.
-        std::function<Poco::Timestamp()> serverClock;
     };
 
     CBJBlackJackController();
@@ -123,8 +121,11 @@ public:
     void SetPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
     static int GetGameStageByGameTransType(transaction::EBJTransactionType type);
 
-    // IServerHandler
-    void OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task) override;
+    // IAppEventListener: delivery waits while the app is in the background.
+    void OnAppWillEnterForeground() override;
+    void OnAppDidEnterBackground() override;
+
+    // CBaseController
     void OnServerCompleted(int code, int operation, Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> communicator,
                            Poco::AutoPtr<QVTemplate::server::CQVServerData> data) override;
 
@@ -165,6 +166,7 @@ private:
     bool IsVirtual(long long pid) const;
     PlayerPtr MoveOwner(bool isVirtual) const;
     bool HasView() const;
+    void StopVirtualPlayerTimer(bool isVirtual);
     void NextStage(int stage);
     void CountInsuranceAnswer();
     void ApplyOwnMoveReply(int operation, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
@@ -226,7 +228,6 @@ private:
     CBJIdlePlayerActionController* m_pIdlePlayerActionController;
 
     Options m_options;
-    Poco::SharedPtr<QVTemplate::manager::CMessageManager> m_spMessages;
 };
 
 typedef Poco::AutoPtr<CBJBlackJackController> CBJBlackJackControllerPtr;

@@ -1,5 +1,7 @@
 #include "blackjack/manager/CBJBlackJackManager.h"
 
+#include "blackjack/manager/EBJGameOperation.h"
+
 #include "blackjack/server/CBJGameActionServerData.h"
 #include "blackjack/task/CBJAutoStandTask.h"
 #include "blackjack/task/CBJServerTask.h"
@@ -31,22 +33,6 @@ const int kPerformActRetryCount = 5;
 
 const int kGambleId = 2;
 
-enum EOperation
-{
-    eOP_GET_TABLE = 3000,
-    eOP_JOIN = 3001,
-    eOP_GAME_STATUS = 3011,
-    eOP_LEAVE = 3002,
-    eOP_START = 3003,
-    eOP_SET_BET = 3004,
-    eOP_HIT = 3005,
-    eOP_STAND = 3006,
-    eOP_DOUBLE = 3007,
-    eOP_SPLIT = 3008,
-    eOP_INSURANCE = 3009,
-    eOP_IDLE = 3010,
-    eOP_NEXT_STAGE = 3014,
-};
 
 } // namespace
 
