@@ -1,6 +1,63 @@
 #include "app/RegisterLoader.h"
 
+#include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
+#include "QVTemplate/ui/base/TNodeBindableLoader.h"
+#include "QVTemplate/ui/base/label/CLabelLoader.h"
+#include "blackjack/ui/label/CBJ28MenuItemLabel.h"
+#include "blackjack/ui/label/CBJ30ButtonLabel.h"
+#include "blackjack/ui/label/CBJDefaultFontLabel.h"
+#include "blackjack/ui/label/CBJDisableMenuItemLabel.h"
+#include "blackjack/ui/label/CBJGreyLabel.h"
+#include "blackjack/ui/label/CBJNormalMenuItemLabel.h"
+#include "blackjack/ui/label/CBJSelected28MenuItemLabel.h"
+#include "blackjack/ui/label/CBJSelected30ButtonLabel.h"
+#include "blackjack/ui/label/CBJSelectedMenuItemLabel.h"
+#include "blackjack/ui/label/CBJTranslucentLabel.h"
+#include "blackjack/ui/label/CBJYellowFontLabel.h"
+#include "blackjack/ui/widget/CBJButtonBlocker.h"
+#include "blackjack/ui/widget/CBJCountDownButtonLoader.h"
+#include "blackjack/ui/widget/CBJProgressTimerLoader.h"
+#include "engine/layout/LayerLoader.h"
+#include "engine/layout/NodeLoaderLibrary.h"
+
+namespace
+{
+
+template <class T> void RegisterLabel(engine::NodeLoaderLibrary* library, const char* name)
+{
+    library->registerNodeLoader(
+        name, QVTemplate::ui::TNodeBindableLoader<T, QVTemplate::ui::CLabelLoader>::loader());
+}
+
+void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
+{
+    using namespace blackjack::ui;
+    RegisterLabel<CBJDefaultFontLabel>(library, "CBJDefaultFontLabel");
+    RegisterLabel<CBJGreyLabel>(library, "CBJGreyLabel");
+    RegisterLabel<CBJYellowFontLabel>(library, "CBJYellowFontLabel");
+    RegisterLabel<CBJTranslucentLabel>(library, "CBJTranslucentLabel");
+    // The layout files' old name for the normal menu item label.
+    RegisterLabel<CBJNormalMenuItemLabel>(library, "CBJDefaultMenuItemLabel");
+    RegisterLabel<CBJNormalMenuItemLabel>(library, "CBJNormalMenuItemLabel");
+    RegisterLabel<CBJSelectedMenuItemLabel>(library, "CBJSelectedMenuItemLabel");
+    RegisterLabel<CBJDisableMenuItemLabel>(library, "CBJDisableMenuItemLabel");
+    RegisterLabel<CBJ28MenuItemLabel>(library, "CBJ28MenuItemLabel");
+    RegisterLabel<CBJSelected28MenuItemLabel>(library, "CBJSelected28MenuItemLabel");
+    RegisterLabel<CBJ30ButtonLabel>(library, "CBJ30ButtonLabel");
+    RegisterLabel<CBJSelected30ButtonLabel>(library, "CBJSelected30ButtonLabel");
+    library->registerNodeLoader("CBJCountDownButton", CBJCountDownButtonLoader::loader());
+    library->registerNodeLoader("CBJProgressTimer", CBJProgressTimerLoader::loader());
+    library->registerNodeLoader(
+        "CBJButtonBlocker",
+        QVTemplate::ui::TNodeBindableLoader<CBJButtonBlocker, engine::LayerLoader>::loader());
+}
+
+} // namespace
+
 void RegisterLoader()
 {
-    // The game keeps the template's own screens and loaders for now.
+    engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getShared();
+    // The template's classes first: the game's layouts use them too.
+    QVTemplate::ui::RegisterTemplateLoaders(library);
+    RegisterTableLoaders(library);
 }
