@@ -15,7 +15,13 @@
 #include "QVTemplate/ui/base/label/CRegularFontLabel.h"
 #include "QVTemplate/ui/base/label/CSmallBlackMenuItemLabel.h"
 #include "QVTemplate/ui/base/label/CSmallMenuItemLabel.h"
+#include "QVTemplate/ui/base/menu/CButton.h"
+#include "QVTemplate/ui/base/menu/CHitZone.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImageLoader.h"
+#include "QVTemplate/ui/base/menu/CRadioMenu.h"
+#include "engine/layout/ControlButtonLoader.h"
+#include "engine/layout/ControlLoader.h"
+#include "engine/layout/MenuLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
 
 namespace QVTemplate { namespace ui {
@@ -48,6 +54,9 @@ void RegisterTemplateLoaders(engine::NodeLoaderLibrary* library)
     library->registerNodeLoader("CClipNode", TNodeBindableLoader<CClipNode, engine::NodeLoader>::loader());
     library->registerNodeLoader("CProgressBarSprite", CProgressBarSpriteLoader::loader());
     library->registerNodeLoader("CEditBox", CEditBoxLoader::loader());
+    library->registerNodeLoader("CButton", TNodeBindableLoader<CButton, engine::ControlButtonLoader>::loader());
+    library->registerNodeLoader("CHitZone", TNodeBindableLoader<CHitZone, engine::ControlLoader>::loader());
+    library->registerNodeLoader("CRadioMenu", TNodeBindableLoader<CRadioMenu, engine::MenuLoader>::loader());
 }
 
 }} // namespace QVTemplate::ui
