@@ -245,6 +245,36 @@ TEST_F(SchedulerTest, PlayerGapIsAskedByPtidAndGivenUpWithoutEndingTheTable)
     EXPECT_EQ(1, CountLog("player stream gave up"));
 }
 
+TEST_F(SchedulerTest, ALateTransactionOfAGivenUpGapIsReleasedOnceWhenItComes)
+{
+    player->StartListeningGameTranQueue();
+    player->AddTransaction(0, PlayerTrans({1}, 5));
+    player->AddTransaction(0, PlayerTrans({4, 5}, 5));
+    Settle();
+    for (int i = 0; i < 5; ++i)
+        Advance(10000);
+    ASSERT_EQ((Ids{1, 4, 5}), listener.Released("player"));
+    struct Step
+    {
+        const char* name;
+        Ids filed;
+        Ids released; // everything so far
+    } steps[] = {
+        {"one of the gap", {3}, {1, 4, 5, 3}},
+        {"the same again, with released ones", {3, 1, 4}, {1, 4, 5, 3}},
+        {"the rest of the gap and the next", {2, 6}, {1, 4, 5, 3, 2, 6}},
+        {"all once more", {1, 2, 3, 4, 5, 6}, {1, 4, 5, 3, 2, 6}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        player->AddTransaction(0, PlayerTrans(step.filed, 5));
+        Settle();
+        EXPECT_EQ(step.released, listener.Released("player"));
+    }
+    EXPECT_FALSE(player->GetIsMissingMode());
+}
+
 TEST_F(SchedulerTest, StreamOfAnotherPlayerIsNeverQueried)
 {
     player->SetQueriesMissing(false);

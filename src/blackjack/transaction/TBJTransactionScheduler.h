@@ -17,6 +17,7 @@
 #include <Poco/Mutex.h>
 #include <Poco/SharedPtr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -154,11 +155,21 @@ public:
     void AddTransaction(const long long& categoryId, const TranList& list)
     {
         Poco::Mutex::ScopedLock lock(m_mutex);
+        Poco::SharedPtr<CBJTransactionQueue> queue = GetTranQueue(categoryId);
         CBJTransactionQueue::TranList base;
         base.reserve(list.size());
         for (const TPtr& t : list)
+        {
+            if (t.isNull())
+                continue;
+            // A transaction of a gap the stream gave up on is released on its own when it comes;
+            // taking it out of the skipped ids means a second copy is never released again.
+            if (categoryId == m_llCurrentCatId && t->GetTranId() <= m_llLastReleasedId &&
+                queue->FindTransaction(t->GetTranId()).isNull() && TakeSkipped(t->GetTranId()))
+                m_lateRun.push_back(t);
             base.push_back(CBJTransactionBasePtr(const_cast<T*>(t.get()), true));
-        GetTranQueue(categoryId)->AddTransactionList(base);
+        }
+        queue->AddTransactionList(base);
         m_iRetryCount = 0;
         if (!m_bDeliveryOn)
             m_bQueued = true;
@@ -239,7 +250,7 @@ public:
         if (m_iPauseCount <= 0)
         {
             m_bDeliveryOn = true;
-            if (m_bListening && GetTranQueue(m_llCurrentCatId)->GetSize(m_llLastReleasedId) > 0)
+            if (m_bListening && (GetTranQueue(m_llCurrentCatId)->GetSize(m_llLastReleasedId) > 0 || !m_lateRun.empty()))
                 m_spWake->Set();
         }
     }
@@ -260,6 +271,8 @@ public:
             queue->RearmFirstRelease();
         m_llCurrentCatId = 0;
         m_iRetryCount = 0;
+        m_mapSkipped.clear();
+        m_lateRun.clear();
         m_spIdentity->SetGameId(0);
     }
 
@@ -436,14 +449,37 @@ private:
         m_iCurrentTimeout = kMissingTimeout;
         if (!held.empty())
         {
-            m_llLastReleasedId = held.front()->GetTranId() - 1;
+            const long long skippedTo = held.front()->GetTranId() - 1;
+            if (skippedTo > m_llLastReleasedId)
+                m_mapSkipped[m_llLastReleasedId + 1] = skippedTo;
+            m_llLastReleasedId = skippedTo;
             m_spWake->Set();
         }
+    }
+
+    // Own mutex held. True when `id` lies in a gap the stream gave up on; the id leaves it.
+    bool TakeSkipped(long long id)
+    {
+        auto it = m_mapSkipped.upper_bound(id);
+        if (it == m_mapSkipped.begin())
+            return false;
+        --it;
+        const long long from = it->first;
+        const long long to = it->second;
+        if (id > to)
+            return false;
+        m_mapSkipped.erase(it);
+        if (from < id)
+            m_mapSkipped[from] = id - 1;
+        if (id < to)
+            m_mapSkipped[id + 1] = to;
+        return true;
     }
 
     // Own mutex held, delivery on.
     void CollectRun()
     {
+        const bool lateReleased = ReleaseLateRun();
         Poco::SharedPtr<CBJTransactionQueue> queue = GetTranQueue(m_llCurrentCatId);
         long long next = m_llLastReleasedId;
         TranList run;
@@ -475,6 +511,22 @@ private:
             UpdateTimeout();
         else
             m_bMissingMode = false;
+        if (lateReleased && run.empty())
+            m_bQueued = false;
+    }
+
+    // Own mutex held, delivery on. The late transactions of skipped gaps, as one run in id order.
+    bool ReleaseLateRun()
+    {
+        if (m_lateRun.empty())
+            return false;
+        TranList late;
+        late.swap(m_lateRun);
+        std::sort(late.begin(), late.end(), [](const TPtr& a, const TPtr& b) { return a->GetTranId() < b->GetTranId(); });
+        duplicate();
+        QVTemplate::task::GLDispatcher::sharedGLDispatcher()->AddTask(
+            new task::TBJActionMsgReceivedEventGLTask<T>(m_spTransHelper, this, late, m_bQueued));
+        return true;
     }
 
     void UpdateTimeout()
@@ -516,6 +568,9 @@ private:
     bool m_bNormalMode;
     int m_iCurrentTimeout;
     bool m_bQueriesMissing;
+    // Gaps a player stream gave up on (first id -> last id), and what came of them since.
+    std::map<long long, long long> m_mapSkipped;
+    TranList m_lateRun;
 
     std::mutex m_loopMutex;
     std::condition_variable m_loopLeft;
