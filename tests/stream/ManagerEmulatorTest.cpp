@@ -9,6 +9,7 @@
 #include "QVFramework/socket/IQVSocketImpl.h"
 #include "QVFramework/socket/IQVSocketImplHandler.h"
 #include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/storage/action/game/CWSPlayerActionReceiveGift.h"
 #include "testserver/TableEmulator.h"
 
 #include <json/json.h>
@@ -261,6 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"drop", [](TableEmulator& e) { e.DropGameTxns(1); }},
                       FaultCase{"duplicate", [](TableEmulator& e) { e.DuplicateGameTxns(3); }},
                       FaultCase{"reorder", [](TableEmulator& e) { e.ReorderNextGameTxns(); }},
+                      FaultCase{"repeated_in_a_later_frame", [](TableEmulator& e) { e.RepeatNextGameTxnInLaterFrame(); }},
+                      FaultCase{"held_past_two_frames", [](TableEmulator& e) { e.HoldNextGameTxnPastTwoFrames(); }},
+                      FaultCase{"across_frames_and_within",
+                                [](TableEmulator& e) {
+                                    e.HoldNextGameTxnPastTwoFrames();
+                                    e.RepeatNextGameTxnInLaterFrame();
+                                    e.DuplicateGameTxns(1);
+                                }},
                       FaultCase{"all_three",
                                 [](TableEmulator& e) {
                                     e.ReorderNextGameTxns();
@@ -268,6 +277,29 @@ INSTANTIATE_TEST_SUITE_P(
                                     e.DropGameTxns(1);
                                 }}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ManagerEmulatorTest, TransactionHeldPastTwoFramesFillsItsGapWhenItComes)
+{
+    Open();
+    const long long game = emulator.GetGameId(table);
+    StartScriptedHand();
+    emulator.HoldNextGameTxnPastTwoFrames();
+    emulator.RepeatNextGameTxnInLaterFrame();
+    ASSERT_TRUE(UserMove("bj_hit").suc);   // held back
+    ASSERT_TRUE(UserMove("bj_stand").suc); // first frame after it, repeated in the next
+    ASSERT_TRUE(Move("bj_next_stage", {{"stage", "3"}}).suc);
+    Settle();
+    bool heldSent = false, repeated = false;
+    for (const std::string& line : emulator.Trace())
+    {
+        heldSent = heldSent || line.find("(held back)") != std::string::npos;
+        repeated = repeated || line.find("repeat in a later frame") != std::string::npos;
+    }
+    ASSERT_TRUE(heldSent) << "the held transaction went out in a later frame";
+    ASSERT_TRUE(repeated);
+    EXPECT_TRUE(query->Calls().empty()) << "the push filled the gap, no query did";
+    EXPECT_EQ(ServerIds(game), listener.Released("game"));
+}
 
 TEST_F(ManagerEmulatorTest, GapIsQueriedAfterTenSecondsAndRefilled)
 {
@@ -392,6 +424,62 @@ TEST_F(ManagerEmulatorTest, GiftsToTwoOtherPlayersInTurnKeepTheTable)
     for (const std::string& call : query->Calls())
         EXPECT_EQ(0u, call.find("list_game_txn")) << "another player's stream cannot be asked for: " << call;
     EXPECT_TRUE(manager->IsListeningGameTransaction());
+}
+
+Ids PlayerIds(const RecordingListener& listener, long long pid)
+{
+    Ids ids;
+    for (const auto& t : listener.playerTrans)
+        if (t->GetPlayerId() == pid)
+            ids.push_back(t->GetTranId());
+    return ids;
+}
+
+TEST_F(ManagerEmulatorTest, OwnGiftLostOnTheWayIsAskedForAndRefilled)
+{
+    Open();
+    ASSERT_EQ(1, emulator.GiveGift(bot1, user, 12, 60));
+    emulator.DropPlayerTxns(1);
+    ASSERT_EQ(2, emulator.GiveGift(bot2, user, 13, 60));
+    ASSERT_EQ(3, emulator.GiveGift(bot1, user, 14, 60));
+    Settle();
+    EXPECT_EQ((Ids{1}), PlayerIds(listener, user));
+    Advance(10000);
+    ASSERT_EQ(1u, query->Calls().size());
+    EXPECT_EQ("list_player_txn 1", query->Calls()[0]);
+    ASSERT_EQ((Ids{1, 2, 3}), PlayerIds(listener, user));
+    const long long items[] = {12, 13, 14};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        auto gift = listener.playerTrans[i]->GetPlayerAction().cast<QVTemplate::storage::CWSPlayerActionReceiveGift>();
+        ASSERT_FALSE(gift.isNull()) << i;
+        EXPECT_EQ(items[i], gift->GetItemId());
+        EXPECT_EQ(user, gift->GetToPid());
+    }
+}
+
+TEST_F(ManagerEmulatorTest, OwnGiftOfAGapGivenUpOnIsDeliveredOnceWhenItComes)
+{
+    Open();
+    emulator.GiveGift(bot1, user, 12, 60);
+    emulator.WithholdListAnswers(true);
+    emulator.DropPlayerTxns(1);
+    emulator.GiveGift(bot2, user, 13, 60); // lost
+    emulator.GiveGift(bot1, user, 14, 60);
+    Settle();
+    for (int i = 0; i < 5; ++i)
+        Advance(10000);
+    ASSERT_EQ((Ids{1, 3}), PlayerIds(listener, user)) << "the stream gave up on 2";
+    EXPECT_EQ(0, listener.retryFailed);
+    // The server's answer comes after all, with everything the player has.
+    emulator.WithholdListAnswers(false);
+    ASSERT_TRUE(Act("list_player_txn", {{"ptid", "0"}}).suc);
+    Settle();
+    EXPECT_EQ((Ids{1, 3, 2}), PlayerIds(listener, user));
+    ASSERT_TRUE(Act("list_player_txn", {{"ptid", "0"}}).suc);
+    emulator.GiveGift(bot2, user, 15, 60);
+    Settle();
+    EXPECT_EQ((Ids{1, 3, 2, 4}), PlayerIds(listener, user)) << "never twice";
 }
 
 TEST_F(ManagerEmulatorTest, MessagesTheDispatcherDoesNotFileHaveNoEffect)

@@ -835,17 +835,66 @@ TableReply TableEmulator::ListGameTxn(Player& who, const TableFields& f)
     return TableReply();
 }
 
-TableReply TableEmulator::ListPlayerTxn(Player& who, const TableFields&)
+TableReply TableEmulator::ListPlayerTxn(Player& who, const TableFields& f)
 {
-    // No player transactions are made here; the answer is an empty run on the player's own socket.
-    Table* t = TableOf(who);
-    if (!t)
+    if (m_withholdLists)
+    {
+        Log("withhold player list pid=" + std::to_string(who.pid));
         return TableReply();
-    Json::Value message = MessageHeader(*t, "send_player_action");
-    message["player_id"] = Json::Value(static_cast<Json::Int64>(who.pid));
-    message["player_txn"] = Json::Value(Json::arrayValue);
-    SendToPlayer(who.pid, message, "player list");
+    }
+    const long long after = Field64(f, "ptid", 0);
+    Json::Value txns(Json::arrayValue);
+    for (const Json::Value& txn : who.playerTxns)
+        if (txn["ptid"].asInt64() > after)
+            txns.append(txn);
+    SendToPlayer(who.pid, PlayerMessage(who, txns), "player list");
     return TableReply();
+}
+
+Json::Value TableEmulator::PlayerMessage(Player& p, const Json::Value& txns)
+{
+    Table* t = TableOf(p);
+    Json::Value message(Json::objectValue);
+    if (t)
+        message = MessageHeader(*t, "send_player_action");
+    else
+    {
+        message["msg_type"] = "send_player_action";
+        message["gamble_id"] = kGambleId;
+    }
+    message["player_id"] = Json::Value(static_cast<Json::Int64>(p.pid));
+    message["player_txn"] = txns;
+    return message;
+}
+
+long long TableEmulator::GiveGift(long long fromPid, long long toPid, long long itemId, int duration)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* to = PlayerById(toPid);
+    if (!to)
+        return 0;
+    Json::Value action(Json::objectValue);
+    action["action"] = "recv_gift";
+    action["pgid"] = Json::Value(static_cast<Json::Int64>(m_nextPgid++));
+    action["frm_pid"] = Json::Value(static_cast<Json::Int64>(fromPid));
+    action["to_pid"] = Json::Value(static_cast<Json::Int64>(toPid));
+    action["iid"] = Json::Value(static_cast<Json::Int64>(itemId));
+    action["dur"] = duration;
+    const long long ptid = to->nextPtid++;
+    Json::Value txn(Json::objectValue);
+    txn["ptid"] = Json::Value(static_cast<Json::Int64>(ptid));
+    txn["player_action"] = action;
+    to->playerTxns.append(txn);
+    if (m_dropPlayerTxns > 0)
+    {
+        --m_dropPlayerTxns;
+        Log("drop ptid=" + std::to_string(ptid) + " to=" + std::to_string(toPid));
+        return ptid;
+    }
+    Json::Value one(Json::arrayValue);
+    one.append(txn);
+    SendToPlayer(toPid, PlayerMessage(*to, one), "gift");
+    return ptid;
 }
 
 // ---------------------------------------------------------------- the hand
@@ -1231,20 +1280,30 @@ Json::Value TableEmulator::MessageHeader(const Table& t, const std::string& type
 
 void TableEmulator::PushGameTxns(Table& t, const Json::Value& txns, long long gameId)
 {
+    const long long game = gameId ? gameId : t.gameId;
     Json::Value out(Json::arrayValue);
+    std::vector<LaterTxn> added;
     for (const Json::Value& txn : txns)
     {
+        const std::string gtid = std::to_string(txn["gtid"].asInt64());
         if (m_dropTxns > 0)
         {
             --m_dropTxns;
-            Log("drop gtid=" + std::to_string(txn["gtid"].asInt64()));
+            Log("drop gtid=" + gtid);
+            continue;
+        }
+        if (m_holdPastFrames > 0)
+        {
+            --m_holdPastFrames;
+            added.push_back(LaterTxn{t.id, game, txn, 2, true});
+            Log("hold past two frames gtid=" + gtid);
             continue;
         }
         if (m_reorderNext)
         {
             m_reorderNext = false;
             m_heldTxn = txn;
-            Log("hold gtid=" + std::to_string(txn["gtid"].asInt64()));
+            Log("hold gtid=" + gtid);
             continue;
         }
         out.append(txn);
@@ -1252,7 +1311,13 @@ void TableEmulator::PushGameTxns(Table& t, const Json::Value& txns, long long ga
         {
             --m_duplicateTxns;
             out.append(txn);
-            Log("duplicate gtid=" + std::to_string(txn["gtid"].asInt64()));
+            Log("duplicate gtid=" + gtid);
+        }
+        if (m_repeatLater > 0)
+        {
+            --m_repeatLater;
+            added.push_back(LaterTxn{t.id, game, txn, 1, false});
+            Log("repeat in a later frame gtid=" + gtid);
         }
         if (!m_heldTxn.isNull())
         {
@@ -1260,12 +1325,40 @@ void TableEmulator::PushGameTxns(Table& t, const Json::Value& txns, long long ga
             m_heldTxn = Json::Value();
         }
     }
-    if (out.empty())
-        return;
+    if (!out.empty())
+    {
+        // This frame counts for what waits on the table's later frames.
+        std::vector<LaterTxn> alone;
+        for (auto it = m_later.begin(); it != m_later.end();)
+        {
+            if (it->tableId == t.id && --it->framesLeft <= 0)
+            {
+                if (it->alone)
+                    alone.push_back(*it);
+                else
+                    out.append(it->txn);
+                it = m_later.erase(it);
+            }
+            else
+                ++it;
+        }
+        SendGameTxnFrame(t, game, out, "game txn");
+        for (const LaterTxn& late : alone)
+        {
+            Json::Value one(Json::arrayValue);
+            one.append(late.txn);
+            SendGameTxnFrame(t, late.gameId, one, "held back");
+        }
+    }
+    m_later.insert(m_later.end(), added.begin(), added.end());
+}
+
+void TableEmulator::SendGameTxnFrame(const Table& t, long long gameId, const Json::Value& txns, const std::string& what)
+{
     Json::Value message = MessageHeader(t, "send_game_txn");
-    message["game_id"] = Json::Value(static_cast<Json::Int64>(gameId ? gameId : t.gameId));
-    message["game_txn"] = out;
-    SendToTable(t, message, "game txn");
+    message["game_id"] = Json::Value(static_cast<Json::Int64>(gameId));
+    message["game_txn"] = txns;
+    SendToTable(t, message, what);
 }
 
 void TableEmulator::PushGameAction(Table& t, const Json::Value& txns)
@@ -1318,6 +1411,12 @@ void TableEmulator::SendToPlayer(long long pid, const Json::Value& message, cons
     line << "push " << message["msg_type"].asString() << " to=" << pid << " gtids=";
     for (const Json::Value& txn : message["game_txn"])
         line << txn["gtid"].asInt64() << ",";
+    if (message.isMember("player_txn"))
+    {
+        line << " ptids=";
+        for (const Json::Value& txn : message["player_txn"])
+            line << txn["ptid"].asInt64() << ",";
+    }
     line << " sockets=" << sent << " (" << what << ")";
     Log(line.str());
 }
@@ -1398,6 +1497,24 @@ void TableEmulator::ReorderNextGameTxns()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_reorderNext = true;
+}
+
+void TableEmulator::RepeatNextGameTxnInLaterFrame()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_repeatLater;
+}
+
+void TableEmulator::HoldNextGameTxnPastTwoFrames()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_holdPastFrames;
+}
+
+void TableEmulator::DropPlayerTxns(int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dropPlayerTxns = count;
 }
 
 void TableEmulator::WithholdListAnswers(bool withhold)

@@ -89,6 +89,10 @@ public:
                       const TableFields& fields);
     static bool IsTableAction(const std::string& controller, const std::string& action);
 
+    // A gift from one player to another, as the game server hands it on: the receiver's next player
+    // transaction ("recv_gift"), pushed to the receiver's sockets. Returns its ptid (0: no receiver).
+    long long GiveGift(long long fromPid, long long toPid, long long itemId, int duration);
+
     // The table socket.
     long long ConnectSocket(const std::shared_ptr<ITableConnection>& connection);
     void OnSocketText(long long connectionId, const std::string& text);
@@ -98,6 +102,12 @@ public:
     void DropGameTxns(int count);
     void DuplicateGameTxns(int count);
     void ReorderNextGameTxns();        // the next transaction goes out after the one that follows it
+    // Across frames: the next game transaction goes out again in the frame after its own; the next
+    // one is held back until two more frames have gone out, then sent in a frame of its own.
+    void RepeatNextGameTxnInLaterFrame();
+    void HoldNextGameTxnPastTwoFrames();
+    // The next `count` player transactions are not pushed (list_player_txn still answers them).
+    void DropPlayerTxns(int count);
     void WithholdListAnswers(bool withhold);
     // Closes every socket at the table, as a dropped connection mid-hand.
     void CloseSockets(long long tableId);
@@ -147,6 +157,8 @@ private:
         bool leaveAfterGame = false;
         long long joinedAt = 0;
         long long lastAction = 0;
+        Json::Value playerTxns = Json::Value(Json::arrayValue);
+        long long nextPtid = 1;
     };
 
     struct Claim
@@ -265,6 +277,8 @@ private:
     void PushGameAction(Table& t, const Json::Value& txns);
     void SendToTable(const Table& t, const Json::Value& message, const std::string& what);
     void SendToPlayer(long long pid, const Json::Value& message, const std::string& what);
+    void SendGameTxnFrame(const Table& t, long long gameId, const Json::Value& txns, const std::string& what);
+    Json::Value PlayerMessage(Player& p, const Json::Value& txns);
     void Log(const std::string& line);
 
     static std::string Write(const Json::Value& value);
@@ -294,6 +308,19 @@ private:
     int m_duplicateTxns = 0;
     bool m_reorderNext = false;
     Json::Value m_heldTxn;
+    int m_repeatLater = 0;
+    int m_holdPastFrames = 0;
+    struct LaterTxn
+    {
+        long long tableId = 0;
+        long long gameId = 0;
+        Json::Value txn;
+        int framesLeft = 0; // frames of the table still to go out first
+        bool alone = false; // sent in a frame of its own, else inside the frame that makes it due
+    };
+    std::vector<LaterTxn> m_later;
+    int m_dropPlayerTxns = 0;
+    long long m_nextPgid = 1;
     bool m_withholdLists = false;
     std::map<std::string, Refusal> m_refusals;
     bool m_overfillJoin = false;
