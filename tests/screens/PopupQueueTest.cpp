@@ -6,6 +6,7 @@
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "engine/base/Director.h"
+#include "engine/nodes/LayerColor.h"
 #include "support/ScreenTest.h"
 
 #include <map>
@@ -182,4 +183,56 @@ TEST_F(PopupQueueTest, NullControllersAndPopupsOutsideTheQueueChangeNothing)
     EXPECT_EQ(runs, std::vector<std::string>{"A"}) << "A is still up";
     Close("A");
     EXPECT_TRUE(OnScreen("B"));
+}
+
+TEST_F(PopupQueueTest, APopupLayerIsHiddenUntilShownAndScalesOnlyItsLayersIn)
+{
+    ui::CPopupLayer* popup = ui::CBaseLayer::MakeLayer<ui::CPopupLayer>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isVisible());
+    ASSERT_NE(popup->GetDimmer(), nullptr);
+    EXPECT_EQ(popup->getChildren().front(), popup->GetDimmer());
+    engine::Layer* content = engine::Layer::create();
+    engine::Node* sprite = engine::Node::create();
+    sprite->setScale(0.5f);
+    popup->addChild(content);
+    popup->addChild(sprite);
+    Running()->addChild(popup);
+    popup->ShowPopup(ui::ePOPUP_EFFECT_SCALE_IN);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_FLOAT_EQ(content->getScale(), 0);
+    EXPECT_FLOAT_EQ(popup->GetDimmer()->getScale(), 1) << "the dimmer shows at once";
+    Advance(0.2);
+    EXPECT_GT(content->getScale(), 0.5f) << "eased out: more than half way at half time";
+    Advance(0.25);
+    EXPECT_FLOAT_EQ(content->getScale(), 1);
+    EXPECT_FLOAT_EQ(sprite->getScale(), 0.5f) << "only layers scale in";
+
+    popup->HidePopup();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(ui::CPopupLayer::s_iRefCount, 1) << "hidden, still counted";
+    content->setScale(0.3f);
+    popup->ShowPopup(ui::ePOPUP_EFFECT_NONE);
+    EXPECT_FLOAT_EQ(content->getScale(), 0.3f) << "no effect: shown as it is";
+}
+
+TEST_F(PopupQueueTest, AClosingPopupTellsItsListenerThenTheQueueWithItsId)
+{
+    struct CListener : controller::IPopupListener
+    {
+        void OnPopupClose() override { ++closes; }
+        int closes = 0;
+    } listener;
+    Add("A");
+    ui::CPopupLayer* view = NamedAs<ui::CPopupLayer>("A");
+    view->SetPopupListener(&listener);
+    EXPECT_EQ(view->GetPopupId(), 1);
+    Add("B");
+    view->Close();
+    EXPECT_EQ(listener.closes, 1);
+    EXPECT_EQ(queue->GetQueue().GetByQueueId(1)->GetStatus(), storage::ePOPUPQUEUE_CLOSED);
+    Frames(1);
+    EXPECT_TRUE(OnScreen("B"));
+    Close("B");
+    EXPECT_TRUE(queue->GetQueue().GetByQueueId(1).isNull()) << "removed at the next close";
 }

@@ -207,3 +207,26 @@ TEST_F(ServerErrorTest, ADestroyedControllerNeverHearsOfItsRequest)
     Advance(3);
     EXPECT_TRUE(Popups().empty());
 }
+
+TEST_F(ServerErrorTest, AControllerIsRegisteredForItsWholeLifeUnderEveryHandlerKind)
+{
+    Poco::SharedPtr<manager::CMessageManager> messages = s_core->GetMessageManager();
+    auto* controller = new CClaimingController();
+    task::IServerHandler* server = controller;
+    manager::IManagerHandler* managerPart = controller;
+    EXPECT_NE(messages->GetTaskHandlerRegistration(server), 0u);
+    EXPECT_NE(messages->GetServerHandlerRegistration(server), 0u);
+    EXPECT_NE(messages->GetManagerHandlerRegistration(managerPart), 0u);
+    EXPECT_EQ(controller->duplicate(), 2);
+    EXPECT_EQ(controller->release(), 1);
+    controller->release();
+    EXPECT_EQ(messages->GetTaskHandlerRegistration(server), 0u);
+    EXPECT_EQ(messages->GetServerHandlerRegistration(server), 0u);
+    EXPECT_EQ(messages->GetManagerHandlerRegistration(managerPart), 0u);
+
+    // The queue counts through its engine object.
+    Poco::SharedPtr<controller::CPopupQueueController> queue = controller::CPopupQueueController::GetInstance();
+    const int before = queue->retainCount();
+    EXPECT_EQ(queue->duplicate(), before + 1);
+    EXPECT_EQ(queue->release(), before);
+}
