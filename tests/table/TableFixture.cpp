@@ -63,8 +63,17 @@ void RecordingViewController::EndGame(blackjack::transaction::CBJTransactionMana
     endGames.push_back(next);
     if (onEndGame)
         onEndGame();
-    // The end-of-hand step has played: the stream moves on, as the table view does.
-    blackjack::ui::CBJInGameViewController::EndGame(manager, next);
+    endManager = manager;
+    endNext = next;
+}
+
+void RecordingViewController::PlayQueuedEnd()
+{
+    if (!endManager)
+        return;
+    blackjack::transaction::CBJTransactionManager* manager = endManager;
+    endManager = nullptr;
+    blackjack::ui::CBJInGameViewController::EndGame(manager, endNext);
 }
 
 std::string RecordingViewController::Name(const PlayerPtr& p) const
@@ -260,6 +269,8 @@ void TableControllerTest::Tick()
     streamClock->Advance(static_cast<long long>(step * 1000));
     engine::Director::getInstance()->advance(step);
     Pump();
+    if (!view.isNull())
+        view->PlayQueuedEnd();
 }
 
 bool TableControllerTest::RunUntil(const std::function<bool()>& done, double seconds)
@@ -285,6 +296,7 @@ bool TableControllerTest::PlayHand(std::deque<std::string> moves, int insurance)
 {
     const size_t ends = view->endGames.size();
     const long long game = GameId();
+    int made = 0;
     controller->SetBet(500, false);
     return RunUntil(
         [&] {
@@ -299,6 +311,9 @@ bool TableControllerTest::PlayHand(std::deque<std::string> moves, int insurance)
                 view->panels.pop_front();
                 const std::string move = moves.front();
                 moves.pop_front();
+                if (beforeMove)
+                    beforeMove(made);
+                ++made;
                 if (move == "hit")
                     controller->Hit(panel.hand, false);
                 else if (move == "stand")
@@ -307,6 +322,8 @@ bool TableControllerTest::PlayHand(std::deque<std::string> moves, int insurance)
                     controller->Double(panel.hand, false);
                 else if (move == "split")
                     controller->Split(panel.hand, false);
+                else if (move == "timeout") // the view's turn timer ran out
+                    controller->PlayerActionTimeout(controller->GetGameInfo()->GetCurrentPlayer());
             }
             return view->endGames.size() > ends && GameId() != game;
         },

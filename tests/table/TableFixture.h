@@ -15,6 +15,7 @@
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -28,6 +29,19 @@ using blackjack::controller::CBJBlackJackController;
 using blackjack::controller::IBJBlackJackControllerListener;
 
 inline int Code(int rank, int suit = 1) { return (suit - 1) * 13 + rank; }
+
+inline bool HasLine(const std::vector<std::string>& lines, const std::string& part)
+{
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+inline int Count(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
 
 class RecordingBottomLayer : public blackjack::ui::CBJBottomLayer
 {
@@ -97,6 +111,10 @@ public:
     int insurancePrompts = 0;
     std::vector<long long> endGames;
     std::function<void()> onEndGame;
+    // The end-of-hand step plays on the frame after it was queued; then the stream moves on.
+    void PlayQueuedEnd();
+    blackjack::transaction::CBJTransactionManager* endManager = nullptr;
+    long long endNext = 0;
 };
 
 class RecordingListener : public IBJBlackJackControllerListener
@@ -152,6 +170,8 @@ protected:
     // Answers each own turn with the next move of the list ("hit", "stand", "double", "split")
     // until the hand has ended and the next game runs.
     bool PlayHand(std::deque<std::string> moves, int insurance = -1);
+    // Told before each own move of PlayHand, with the move's index.
+    std::function<void(int)> beforeMove;
     long long GameId() const;
 
     static testserver::TestServer* s_server;

@@ -1,0 +1,195 @@
+// The stream as it really arrives: dropped, doubled and reordered transactions, a gap that is never
+// filled, payloads that lack a member, and a run of hands with the user's turn timer running out.
+#include "TableFixture.h"
+
+#include "blackjack/storage/CBJCards.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+
+namespace tabletest {
+namespace {
+
+using blackjack::transaction::CBJGameAction;
+using blackjack::transaction::EBJTransactionType;
+
+const std::vector<std::string> kPlay = {"StartNewGame", "Hit", "Stand", "Bust", "Dealer", "EndGame", "Leave", "Next"};
+
+struct FaultCase
+{
+    const char* name;
+    std::function<void(testserver::TableEmulator&)> inject;
+    const char* traced; // what the emulator did, as its trace says
+};
+
+class StreamFaultTest : public TableControllerTest, public ::testing::WithParamInterface<FaultCase>
+{
+};
+
+TEST_P(StreamFaultTest, TheViewSeesOneOrderedCompleteHand)
+{
+    OpenTable({});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0));
+    // The bot sits down after the user, so it plays after him: its moves follow the user's stand.
+    bots.push_back(Emulator().AddBot(tableId, "Bot 1", 5000, {"hit"}));
+    view->names[bots[0]] = "B1";
+    // U 5+6 hits a 4; B1 10+6 hits a 10 and busts; the dealer holds 10+8.
+    Emulator().ScriptDeck(tableId, {Code(5), Code(10), Code(10, 2), Code(6), Code(6), Code(8), Code(4),
+                                    Code(10, 3), Code(2), Code(3)});
+    ASSERT_TRUE(RunUntil([&] { return !controller->GetGameInfo()->GetPlayer(bots[0]).isNull(); }, 10));
+    beforeMove = [&](int index) {
+        if (index == 0)
+            GetParam().inject(Emulator());
+    };
+    ASSERT_TRUE(PlayHand({"hit", "stand"}));
+    // The bot gets up between hands.
+    ASSERT_TRUE(Emulator().LeaveBot(bots[0]));
+    RunFor(3);
+    const std::vector<std::string> expected = {
+        "Join B1",     "StartNewGame",  "Next U",       "Hit U 4 0",   "Stand U 0",
+        "Next B1",     "Hit B1 36 0",   "Bust B1 0",    "Stand B1 0",  "Next nobody",
+        "Next nobody", "DealerShows 23", "EndGameCardValue", "EndGame", "Leave B1"};
+    std::vector<std::string> play = view->Only(kPlay);
+    play.insert(play.begin(), "Join B1");
+    play.erase(std::remove(play.begin() + 1, play.end(), "Join B1"), play.end());
+    EXPECT_EQ(expected, play) << ::testing::PrintToString(view->log);
+    EXPECT_FALSE(HasLine(view->log, "ConnectionProblem"));
+    if (GetParam().traced)
+    {
+        EXPECT_TRUE(HasLine(Emulator().Trace(), GetParam().traced)) << "the fault was made";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StreamFaultTest,
+    ::testing::Values(FaultCase{"clean", [](testserver::TableEmulator&) {}, nullptr},
+                      FaultCase{"one_dropped", [](testserver::TableEmulator& e) { e.DropGameTxns(1); }, "drop gtid"},
+                      FaultCase{"two_dropped", [](testserver::TableEmulator& e) { e.DropGameTxns(2); }, "drop gtid"},
+                      FaultCase{"duplicated", [](testserver::TableEmulator& e) { e.DuplicateGameTxns(3); },
+                                "duplicate gtid"},
+                      FaultCase{"reordered", [](testserver::TableEmulator& e) { e.ReorderNextGameTxns(); },
+                                "hold gtid"}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableControllerTest, AGapNeverFilledClearsTheTableWithTheConnectionPopup)
+{
+    OpenTable({{}});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0));
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2)});
+    beforeMove = [&](int index) {
+        if (index == 0)
+        {
+            Emulator().WithholdListAnswers(true);
+            Emulator().DropGameTxns(1);
+        }
+    };
+    EXPECT_FALSE(PlayHand({"hit", "stand"}));
+    EXPECT_EQ(1, Count(view->log, "ConnectionProblem"));
+    EXPECT_EQ(0, Count(view->log, "RejoinOffer")) << "a lost stream offers no rejoin";
+    EXPECT_EQ(0, GameId()) << "the table state is cleared";
+    EXPECT_FALSE(controller->GetTranMgr()->IsListeningGameTransaction());
+    controller->ClearGameState(true);
+    EXPECT_EQ(0, Count(view->log, "RejoinOffer")) << "the table is cleared once";
+}
+
+// A bot's transaction made by hand, numbered after everything the stream has applied.
+Poco::AutoPtr<blackjack::transaction::CBJGameTransaction> BotTran(long long id, long long pid, EBJTransactionType type,
+                                                                    long long game)
+{
+    Poco::AutoPtr<blackjack::transaction::CBJGameTransaction> t = streamtest::GameTran(id, pid, type, game);
+    return t;
+}
+
+Poco::AutoPtr<CBJGameAction> ActionOf(const Poco::AutoPtr<blackjack::transaction::CBJGameTransaction>& t)
+{
+    return t->GetAction().cast<CBJGameAction>();
+}
+
+Poco::SharedPtr<blackjack::storage::CBJCards> Cards(const std::vector<int>& codes)
+{
+    Poco::SharedPtr<blackjack::storage::CBJCards> cards(new blackjack::storage::CBJCards());
+    for (int c : codes)
+        cards->AddCard(c);
+    return cards;
+}
+
+TEST_F(TableControllerTest, APayloadWithoutItsCardsSkipsOnlyItselfAndASplitShowsTheSecondCard)
+{
+    OpenTable({{}});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0));
+    auto state = controller->GetGameInfo();
+    auto bot = state->GetPlayer(bots[0]);
+    ASSERT_FALSE(bot.isNull());
+    bot->ClearCards();
+    bot->AddOneHandofCards(Cards({Code(10), Code(13)}));
+    bot->GetCards(0)->SetBet(100);
+    const long long game = GameId();
+    const long long id = controller->GetCurrentGameTranId() + 100;
+
+    auto noCards = BotTran(id, bots[0], blackjack::transaction::EBJTransactionType_Hit, game);
+    auto noReward = BotTran(id + 1, bots[0], blackjack::transaction::EBJTransactionType_ClaimReward, game);
+    auto split = BotTran(id + 2, bots[0], blackjack::transaction::EBJTransactionType_Split, game);
+    ActionOf(split)->SetCards(Cards({Code(3)}));
+    ActionOf(split)->SetSplitCards(Cards({Code(4)}));
+    ActionOf(split)->SetHandIndex(0);
+    ActionOf(split)->SetSplitHandIndex(1);
+    auto bet = BotTran(id + 3, bots[0], blackjack::transaction::EBJTransactionType_SetBet, game);
+    ActionOf(bet)->SetBet(300);
+    CBJBlackJackController::TransactionList run;
+    for (auto* t : {noCards.get(), noReward.get(), split.get(), bet.get()})
+        run.push_back(Poco::AutoPtr<blackjack::transaction::CBJTransactionBase>(t, true));
+    controller->SetGameTransactions(run, false);
+
+    EXPECT_EQ(1, CountLog("has no cards")) << "the bad hit is logged once";
+    EXPECT_FALSE(HasLine(view->log, "Hit B1")) << "and shown nowhere";
+    EXPECT_EQ(1, Count(view->log, "Split B1 3 4 1 0"));
+    ASSERT_EQ(2, bot->GetNumOfHands());
+    EXPECT_EQ(Code(10), bot->GetCards(0)->GetCard(0)->GetCardActualValue());
+    EXPECT_EQ(Code(3), bot->GetCards(0)->GetCard(1)->GetCardActualValue());
+    EXPECT_EQ(Code(13), bot->GetCards(1)->GetCard(0)->GetCardActualValue()) << "the king stays with the second hand";
+    EXPECT_EQ(Code(4), bot->GetCards(1)->GetCard(1)->GetCardActualValue());
+    EXPECT_EQ(300, bot->GetBet()) << "the run went on past the bad transaction";
+    EXPECT_EQ(id + 3, controller->GetCurrentGameTranId());
+}
+
+struct IdleCase
+{
+    const char* name;
+    std::vector<std::deque<std::string>> hands;
+    bool resetBetween; // the user acted on the view in between (the view resets the count)
+    bool autoStand;
+};
+
+class IdleOwnTest : public TableControllerTest, public ::testing::WithParamInterface<IdleCase>
+{
+};
+
+TEST_P(IdleOwnTest, ThreeTimeOutsInARowHandTheUserToTheAutomaticStand)
+{
+    const IdleCase& c = GetParam();
+    OpenTable({{}});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0));
+    for (size_t h = 0; h < c.hands.size(); ++h)
+    {
+        Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2)});
+        if (c.resetBetween && h == 1)
+            controller->ResetIdleStandCnt();
+        ASSERT_TRUE(PlayHand(c.hands[h])) << "hand " << h << ::testing::PrintToString(view->log);
+    }
+    const std::string leave = "leave after game pid=" + std::to_string(user);
+    EXPECT_EQ(c.autoStand, HasLine(Emulator().Trace(), leave));
+    EXPECT_EQ(c.autoStand ? 1 : 0, Count(view->log, "RejoinOffer")) << "the idle user is offered to rejoin";
+    EXPECT_EQ(static_cast<int>(c.hands.size()), Count(view->log, "Stand U 0")) << "every hand was stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Idle, IdleOwnTest,
+    ::testing::Values(IdleCase{"three_in_a_row", {{"timeout"}, {"timeout"}, {"timeout"}}, false, true},
+                      IdleCase{"an_action_in_between", {{"timeout"}, {"timeout"}, {"timeout"}}, true, false},
+                      IdleCase{"two_only", {{"timeout"}, {"timeout"}}, false, false}),
+    [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tabletest
