@@ -1,7 +1,9 @@
 #include "WidgetFixture.h"
 
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
+#include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/base/clip/CClipNode.h"
+#include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "QVTemplate/ui/base/layer/CBaseLayer.h"
 #include "QVTemplate/ui/base/list/CTableCellLayer.h"
 #include "QVTemplate/ui/base/timer/CTimerLabel.h"
@@ -252,7 +254,8 @@ TEST_F(CellAndTimerTest, TemplateLoadersBuildTheWidgetsLayoutFilesName)
         {"class": "CClipNode", "properties": [["tag", "integer", 2], ["contentSize", "size", [200, 100]]]},
         {"class": "CProgressBarSprite", "properties": [["tag", "integer", 3],
             ["displayFrame", "spriteFrame", "media/bar.png"], ["MaxWidth", "float", 300], ["Percentage", "float", 50]]},
-        {"class": "CEditBox", "properties": [["tag", "integer", 4], ["MaxLength", "integer", 13]]}]})"),
+        {"class": "CEditBox", "properties": [["tag", "integer", 4], ["MaxLength", "integer", 13]]},
+        {"class": "CProfilePicSprite", "properties": [["tag", "integer", 5]]}]})"),
                                             nullptr);
     ASSERT_NE(root, nullptr) << reader->getError();
     EXPECT_TRUE(reader->getProblems().empty()) << reader->getProblems().front();
@@ -267,4 +270,6 @@ TEST_F(CellAndTimerTest, TemplateLoadersBuildTheWidgetsLayoutFilesName)
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->getScaleX(), 1.5f);
     EXPECT_NE(root->getChildByTag(4), nullptr);
+    EXPECT_NE(dynamic_cast<CProfilePicSprite*>(root->getChildByTag(5)), nullptr);
+    EXPECT_TRUE(QVTemplate::manager::CCore::GetExisting().isNull()) << "a picture in a layout builds no core";
 }

@@ -10,16 +10,27 @@
 
 namespace QVTemplate { namespace ui {
 
-CUrlSprite::CUrlSprite() : m_bLoadAsync(true)
+CUrlSprite::CUrlSprite() : m_bLoadAsync(true), m_bRegistered(false)
 {
-    manager::CCore::GetInstance()->GetMessageManager()->RegTaskHandler(this);
+    // In the app the core exists before any screen. A sprite made without one (a layout
+    // checked on its own) builds none: it registers when it first downloads.
+    if (!manager::CCore::GetExisting().isNull())
+        Register();
 }
 
 CUrlSprite::~CUrlSprite()
 {
     Poco::AutoPtr<manager::CCore> core = manager::CCore::GetExisting();
-    if (!core.isNull() && !core->GetMessageManager().isNull())
+    if (m_bRegistered && !core.isNull() && !core->GetMessageManager().isNull())
         core->GetMessageManager()->UnRegTaskHandler(this);
+}
+
+void CUrlSprite::Register()
+{
+    if (m_bRegistered)
+        return;
+    manager::CCore::GetInstance()->GetMessageManager()->RegTaskHandler(this);
+    m_bRegistered = true;
 }
 
 CUrlSprite* CUrlSprite::create()
@@ -67,6 +78,7 @@ void CUrlSprite::LoadUrlImageAsync()
 void CUrlSprite::StartDownload(task::CAbstractTask* download)
 {
     task::CAbstractTaskPtr owned(download); // takes the task's first reference
+    Register();
     retain(); // given back when the completion arrives, so a closed screen's sprite waits for it
     m_mapPendingKeys[owned->GetTaskId()] = m_strCacheKey;
     manager::CCore::GetInstance()->GetTaskManager()->AddTask(owned);

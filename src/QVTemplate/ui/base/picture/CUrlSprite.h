@@ -49,6 +49,9 @@ protected:
     bool m_bLoadAsync;
 
 private:
+    void Register();
+
+    bool m_bRegistered;
     std::map<long long, std::string> m_mapPendingKeys; // task id -> key it was requested for
 };
 
