@@ -162,6 +162,7 @@ void TableControllerTest::SetUp()
         user = player.pid;
         token = s_api->world().issueToken(player);
     }
+    s_api->clearSeen();
     s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
     s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
     streamClock = new blackjack::transaction::CBJManualTransactionClock(0);

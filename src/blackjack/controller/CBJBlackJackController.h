@@ -8,6 +8,7 @@
 #include "blackjack/transaction/IBJTransactionListener.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "QVTemplate/controller/CBaseController.h"
+#include "QVTemplate/controller/IGiftConsumerHandler.h"
 #include "app/IAppEventListener.h"
 
 #include <Poco/AutoPtr.h>
@@ -49,6 +50,7 @@ class CBJVirtualPlayerActionController;
 // tells the table's view controller what to show. Render thread only.
 class CBJBlackJackController : public QVTemplate::controller::CBaseController,
                                public transaction::IBJTransactionListener,
+                               public QVTemplate::controller::IGiftConsumerHandler,
                                public IAppEventListener,
                                public IBJTableActionTarget
 {
@@ -120,6 +122,12 @@ public:
     void SetGameAction(const std::vector<Poco::AutoPtr<transaction::CBJGameTransaction>>& list, bool queued);
     void SetPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
     static int GetGameStageByGameTransType(transaction::EBJTransactionType type);
+
+    // IGiftConsumerHandler: the gifts in use at the table are shown by the table's gift part.
+    void OnPreGiftUse() override {}
+    void OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>&) override {}
+    void OnPostGiftUse() override {}
+    void OnGiftConsumed(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>&) override {}
 
     // IAppEventListener: delivery waits while the app is in the background.
     void OnAppWillEnterForeground() override;

@@ -1,0 +1,139 @@
+// The controller's own rules on a table state set up by the test: the action panel's mask and the
+// pre-selected decision, the delay before an idle player is moved on, and a socket failure.
+#include "TableFixture.h"
+
+#include "blackjack/storage/CBJCards.h"
+
+namespace tabletest {
+namespace {
+
+using blackjack::storage::CBJPlayer;
+
+Poco::SharedPtr<CBJPlayer> Seat(blackjack::storage::CBJGameInfoPtr state, long long pid, int seat,
+                                const std::vector<int>& cards, long long chips, long long bet)
+{
+    Poco::SharedPtr<CBJPlayer> p(new CBJPlayer());
+    p->SetPlayerId(pid);
+    p->SetPosition(seat);
+    p->SetChipStock(chips);
+    p->SetBet(bet);
+    Poco::SharedPtr<blackjack::storage::CBJCards> hand(new blackjack::storage::CBJCards());
+    for (int c : cards)
+        hand->AddCard(c);
+    hand->SetBet(bet);
+    p->AddOneHandofCards(hand);
+    state->AddPlayer(p);
+    return p;
+}
+
+std::vector<std::string> PerformActs(testserver::GameApi& api, const std::string& type)
+{
+    std::vector<std::string> out;
+    for (const auto& s : api.seen())
+        if (s.command == "game/perform_act" && s.fields.count("action_type") && s.fields.at("action_type") == type)
+            out.push_back(type);
+    return out;
+}
+
+struct PanelCase
+{
+    const char* name;
+    std::vector<int> cards;
+    long long chips;
+    int selected;     // the bottom layer's pre-selection
+    std::string line; // what the view is told
+    const char* sent; // the move sent at once, or null
+};
+
+class PanelTest : public TableControllerTest, public ::testing::WithParamInterface<PanelCase>
+{
+};
+
+TEST_P(PanelTest, OffersWhatTheHandAndTheChipsAllow)
+{
+    const PanelCase& c = GetParam();
+    MakeController();
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    Seat(state, user, 0, c.cards, c.chips, 500);
+    view->view.bottom.selected = c.selected;
+    const bool shown = controller->ShowActionPanelForCurrentPlayer(0, false);
+    EXPECT_EQ(c.sent == nullptr && c.line.compare(0, 5, "Panel") == 0, shown);
+    ASSERT_FALSE(view->log.empty());
+    EXPECT_EQ(c.line, view->log.back());
+    if (c.sent)
+    {
+        ASSERT_TRUE(RunUntil([&] { return !PerformActs(*s_api, c.sent).empty(); }, 3)) << "the pre-selected move is sent";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelTest,
+    ::testing::Values(PanelCase{"pair_with_chips_for_both", {Code(8), Code(8, 2)}, 500, 9, "Panel 15 0", nullptr},
+                      PanelCase{"pair_one_chip_short", {Code(8), Code(8, 2)}, 499, 9, "Panel 12 0", nullptr},
+                      PanelCase{"two_cards_no_pair", {Code(8), Code(9, 2)}, 5000, 9, "Panel 14 0", nullptr},
+                      PanelCase{"three_cards_never_double", {Code(2), Code(3), Code(4)}, 5000, 9, "Panel 12 0", nullptr},
+                      PanelCase{"ten_and_king_split", {Code(10), Code(13)}, 5000, 9, "Panel 15 0", nullptr},
+                      PanelCase{"pre_selected_double", {Code(5), Code(6)}, 5000, 3, "HidePanel pre", "bj_double"},
+                      PanelCase{"pre_selected_stand", {Code(10), Code(7)}, 5000, 0, "HidePanel pre", "bj_stand"}),
+    [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableControllerTest, TheActionPanelStaysHiddenWhenTheUserIsNotPlaying)
+{
+    MakeController();
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    Seat(state, user, -1, {Code(5), Code(6)}, 5000, 500); // no seat: a viewer
+    EXPECT_FALSE(controller->ShowActionPanelForCurrentPlayer(0, false));
+    EXPECT_EQ((std::vector<std::string>{"HidePanel"}), view->log);
+}
+
+struct IdleOtherCase
+{
+    const char* name;
+    bool ownNext;
+    double delay;
+};
+
+class IdleOtherTest : public TableControllerTest, public ::testing::WithParamInterface<IdleOtherCase>
+{
+};
+
+TEST_P(IdleOtherTest, AnIdlePlayerIsMovedOnSoonerWhenThisClientPlaysNext)
+{
+    const IdleOtherCase& c = GetParam();
+    MakeController();
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    const long long other = user + 1, third = user + 2;
+    auto idle = Seat(state, other, 0, {Code(10), Code(6)}, 5000, 100);
+    Seat(state, c.ownNext ? user : third, 1, {Code(10), Code(2)}, 5000, 100);
+    state->SetSeatOrderList({other, c.ownNext ? user : third, 0, 0, 0});
+    state->SetGameStage(blackjack::transaction::EBJGameStage_PlayersTurn);
+    controller->PlayerActionTimeout(idle);
+    RunFor(c.delay - 0.5);
+    EXPECT_TRUE(PerformActs(*s_api, "bj_player_idle").empty()) << "not before " << c.delay << " s";
+    RunFor(1);
+    EXPECT_EQ(1u, PerformActs(*s_api, "bj_player_idle").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, IdleOtherTest,
+                         ::testing::Values(IdleOtherCase{"own_player_next", true, 3},
+                                           IdleOtherCase{"another_player_next", false, 10}),
+                         [](const ::testing::TestParamInfo<IdleOtherCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableControllerTest, ASocketThatFailsBeforeItsOpeningAnswerLeavesTheRoom)
+{
+    MakeController();
+    auto manager = controller->GetTranMgr();
+    controller->OnTransactionConnectionEstablised(manager.get());
+    controller->OnTransactionConnectionFailed(manager.get(), 1);
+    EXPECT_EQ(1, Count(view->log, "LeaveRoom"));
+    controller->OnTransactionConnectionEstablised(manager.get());
+    controller->OnTransactionConnectionInitialized(manager.get());
+    controller->OnTransactionConnectionFailed(manager.get(), 1);
+    EXPECT_EQ(1, Count(view->log, "LeaveRoom")) << "a failure after the opening exchange is the socket's to mend";
+}
+
+} // namespace
+} // namespace tabletest
