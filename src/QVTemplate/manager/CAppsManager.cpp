@@ -1,5 +1,8 @@
 #include "QVTemplate/manager/CAppsManager.h"
 
+#include "QVTemplate/controller/CGenericPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
@@ -314,16 +317,28 @@ std::string CAppsManager::BuildDailyNotifyRewardText(const std::string& project,
 
 void CAppsManager::PopNow(const std::string& message)
 {
-    if (!m_pPopupQueue)
-        return;
     Poco::AutoPtr<storage::CGenericPopupInfo> info(new storage::CGenericPopupInfo());
     info->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
     info->SetButtonType(storage::CGenericPopupInfo::eBUTTONTYPE_OK);
     info->SetWithCloseButton(false);
     info->SetTitle("Congratulations!");
     info->SetMessage(message);
-    m_pPopupQueue->Add(storage::CPopupQueueData::CPopupPtr(),
-                       storage::CPopupQueueData::CInfoPtr(info.get(), true), false);
+    if (m_pPopupQueue)
+    {
+        m_pPopupQueue->Add(storage::CPopupQueueData::CPopupPtr(),
+                           storage::CPopupQueueData::CInfoPtr(info.get(), true), false);
+        return;
+    }
+    // Screens live with the core; an apps manager of its own (no core) has nowhere to show it.
+    if (CCore::GetExisting().isNull())
+    {
+        QV_LOG_DEBUG("CAppsManager: no core, reward popup not shown");
+        return;
+    }
+    // Render thread (a completion of the message manager): shown at once over the running scene.
+    controller::CPopupQueueController::GetInstance()->PopNow(
+        Poco::AutoPtr<controller::CBasePopupController>(new controller::CGenericPopupController),
+        Poco::AutoPtr<storage::CBaseInfo>(info.get(), true));
 }
 
 void CAppsManager::OnServerCompleted(int code, int operation, Poco::AutoPtr<server::CQVServerCommunicator>,

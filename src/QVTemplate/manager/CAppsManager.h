@@ -80,7 +80,8 @@ public:
     void SendLaunchTrack();
     int GetRandomFreeGiftLisId();
 
-    // Where reward popups are shown at once (front of the queue); null shows nothing.
+    // Reward popups show at once through the process popup queue controller; a test may send them
+    // to a queue of its own instead (null: the controller again).
     void SetPopupQueue(storage::CPopupQueue* queue);
 
     // The reward texts of the push and daily-notification claims; empty when nothing was paid.
