@@ -29,6 +29,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +37,11 @@
 #include <dirent.h>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <unistd.h>
+#include <vector>
 #include <sstream>
 #include <thread>
 
@@ -383,44 +386,67 @@ std::set<std::string> ThreadIds()
     return ids;
 }
 
-// CPU seconds of this process's threads, split into the test server's and everything else. A
-// thread born during the bench is a server pool thread: the client's workers all exist by then.
-void ThreadTimes(double& server, double& client)
+// CPU seconds of one thread of this process, read from its own CPU clock (nanoseconds; the
+// per-thread counters under /proc only count whole scheduler ticks). A thread gone since it was
+// listed counts 0.
+double ThreadCpuSeconds(pid_t tid)
+{
+    // The kernel's clock id of a thread's scheduler CPU time: ~tid << 3 | CPUCLOCK_SCHED.
+    const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6u);
+    timespec ts{};
+    if (clock_gettime(clock, &ts) != 0)
+        return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// Name and CPU seconds of every live thread of this process, by thread id.
+struct ThreadSample
+{
+    std::string name;
+    double cpu;
+};
+std::map<std::string, ThreadSample> SampleThreads()
+{
+    std::map<std::string, ThreadSample> sample;
+    for (const std::string& id : ThreadIds())
+    {
+        std::ifstream comm("/proc/self/task/" + id + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        sample[id] = ThreadSample{name, ThreadCpuSeconds(static_cast<pid_t>(std::stol(id)))};
+    }
+    return sample;
+}
+
+// CPU seconds the client's threads and the test server's threads spent between two samples. The
+// server's threads are those that existed right after it started, and native threads born during
+// the bench (its connection pool: the client's native workers all exist by then); threads the JVM
+// starts meanwhile (compilers, the web-socket client) are the client's. A thread that ended since
+// the first sample takes its last moments with it.
+void ThreadTimes(const std::map<std::string, ThreadSample>& before, const std::map<std::string, ThreadSample>& after,
+                 double& server, double& client)
 {
     server = 0;
     client = 0;
-    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return;
-    while (dirent* e = readdir(dir))
+    const std::string nativeName = after.count(std::to_string(getpid())) ? after.at(std::to_string(getpid())).name : "";
+    for (const auto& t : after)
     {
-        if (e->d_name[0] == '.')
-            continue;
-        std::ifstream in(std::string("/proc/self/task/") + e->d_name + "/stat");
-        std::string line;
-        std::getline(in, line);
-        const size_t open = line.find('(');
-        const size_t close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        const std::string name = line.substr(open + 1, close - open - 1);
-        std::istringstream rest(line.substr(close + 2));
-        std::string field;
-        unsigned long long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && rest >> field; ++i)
-        {
-            if (i == 14)
-                utime = std::stoull(field);
-            if (i == 15)
-                stime = std::stoull(field);
-        }
-        const double seconds = static_cast<double>(utime + stime) / tick;
-        const std::string id = e->d_name;
-        const bool serverThread = g_serverThreads.count(id) > 0 || g_clientThreads.count(id) == 0;
-        (serverThread ? server : client) += seconds;
+        const auto earlier = before.find(t.first);
+        const double spent = t.second.cpu - (earlier == before.end() ? 0.0 : earlier->second.cpu);
+        const bool bornDuringBench = g_clientThreads.count(t.first) == 0;
+        const bool serverThread =
+            g_serverThreads.count(t.first) > 0 || (bornDuringBench && t.second.name == nativeName);
+        (serverThread ? server : client) += spent;
     }
-    closedir(dir);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 } // namespace
@@ -441,33 +467,44 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     // Silence the task's own step lines while timing.
     std::streambuf* saved = std::cout.rdbuf();
     std::ostringstream sink;
-    double serverBefore = 0, clientBefore = 0;
     int ok = 0;
     g_clientThreads = ThreadIds();
-    ThreadTimes(serverBefore, clientBefore);
+    std::vector<double> clientRounds, serverRounds;
+    // A thread that ends during a round takes its time with it; a client thread ending is rare
+    // (the workers live as long as the core), a server thread's time is excluded anyway.
     const auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i)
     {
-        // A cold start each round: no login, install and launch not yet reported.
+        // A cold start each round: no login, install and launch not yet reported. Resetting the
+        // device is not part of the start, so it is left out of the round's time.
         store->SetString(QVFramework::eUSERDEFAULT_TOKEN, "");
         store->SetBool(QVFramework::eUSERDEFAULT_INSTALL_TRACKED, false);
         store->SetInt64(QVFramework::eUSERDEFAULT_LAST_LAUNCH_TRACK_TS, 0);
+        const std::map<std::string, ThreadSample> before = SampleThreads();
         std::cout.rdbuf(sink.rdbuf());
         Poco::AutoPtr<CStartupTask> task = RunStartup(group, handler);
         std::cout.rdbuf(saved);
         sink.str("");
         ok += handler.done && task->GetErrCode() == 0 ? 1 : 0;
+        double server = 0, client = 0;
+        ThreadTimes(before, SampleThreads(), server, client);
+        clientRounds.push_back(client);
+        serverRounds.push_back(server);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    double serverAfter = 0, clientAfter = 0;
-    ThreadTimes(serverAfter, clientAfter);
     core->GetMessageManager()->UnRegTaskHandler(&handler);
-    const double client = clientAfter - clientBefore;
-    const double server = serverAfter - serverBefore;
+    double clientSum = 0;
+    for (double c : clientRounds)
+        clientSum += c;
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
     std::printf("bench: %d cold start(s), %d succeeded\n", rounds, ok);
-    std::printf("bench: client CPU %.2f ms per cold start (server threads %.2f ms, excluded; wall %.1f ms incl. 60 Hz "
-                "render pacing)\n",
-                1000.0 * client / rounds, 1000.0 * server / rounds, 1000.0 * wall / rounds);
+    std::printf("bench: client CPU %.2f ms per cold start (median; mean %.2f; server threads %.2f ms, excluded; "
+                "wall %.1f ms incl. 60 Hz render pacing)\n",
+                1000.0 * Median(clientRounds), 1000.0 * clientSum / rounds, 1000.0 * Median(serverRounds),
+                1000.0 * wall / rounds);
+    std::printf("bench: load average %.2f %.2f %.2f on %ld processors\n", load[0], load[1], load[2],
+                sysconf(_SC_NPROCESSORS_ONLN));
     (void)s;
     return ok == rounds ? 0 : 1;
 }
