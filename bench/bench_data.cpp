@@ -14,6 +14,7 @@
 #include "DIDoruduzorOru/common/CJsonObject.h"
 #include "QVFramework/userdefault/CQVUserDefault.h"
 #include "keystore/KeyStore.h"
+#include "PairTiming.h"
 
 namespace {
 
@@ -120,6 +121,26 @@ void BM_JsonParseAndMap1000Records(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JsonParseAndMap1000Records)->Unit(benchmark::kMicrosecond);
+
+// What the client does with a reply (parse, then map into records) against the bare parse.
+void BM_PairJsonMapVsParse(benchmark::State& state)
+{
+    const std::string& text = SeatsText();
+    benchpair::Run(
+        state,
+        [&] {
+            CBenchTable table;
+            const bool ok = table.Map(ParseText(text)).GetFinalReturnCode() >= 0 && table.seats.size() == 1000;
+            benchmark::DoNotOptimize(table.seats.data());
+            return ok;
+        },
+        [&] {
+            const Json::Value root = ParseText(text);
+            benchmark::DoNotOptimize(&root);
+            return root["seats"].size() == 1000;
+        });
+}
+BENCHMARK(BM_PairJsonMapVsParse)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One store in a fresh directory for the whole run.
 QVFramework::CQVUserDefault& Store()

@@ -1,7 +1,10 @@
 // Filling static.db from a static-data reply of realistic size (the game world's catalogue with
 // 2,000 items) through the store, against the same rows inserted with one prepared statement
-// per table in one transaction through the sqlite3 C API.
+// per table in one transaction through the sqlite3 C API, on a connection set up as the store's
+// (write-ahead log, normal syncing).
 #include <benchmark/benchmark.h>
+
+#include "PairTiming.h"
 
 #include <sqlite3.h>
 
@@ -101,68 +104,55 @@ std::string BenchFile(const char* name)
     return dir + "/" + name;
 }
 
-void BM_StaticStoreFill(benchmark::State& state)
+int StoreFill(CStaticDataProcessor& store, Parsed& p)
 {
-    Parsed& p = Reply();
-    CStaticDataProcessor store(BenchFile("static.db"));
-    std::size_t rows = 0;
-    for (auto _ : state)
-    {
-        int sum = store.CreateTables(true, true);
-        sum += store.InsertRoomList(p.rooms);
-        for (const char* name : {"minigame_1_info", "minigame_2_info", "minigame_3_info"})
-            sum += store.InsertMiniGame(p.Get<CGetInfoMiniGameInfoBase>(name)->GetMiniGameList());
-        sum += store.InsertLevelList(p.Get<CGetInfoLvlList>("lvl_list")->GetLevelList());
-        sum += store.InsertVipList(p.Get<CGetInfoVipList>("vip_list")->GetVipList());
-        sum += store.InsertTrophyList(p.Get<CGetInfoTrophyList>("trophy_list")->GetTrophyList());
-        sum += store.InsertItemList(p.Get<CGetInfoItemList>("item_list")->GetItemList());
-        sum += store.InsertShopItemList(p.Get<CGetInfoShopItemList>("shop_item_list")->GetItemCateList());
-        sum += store.InsertSuggestGiftList(
-            p.Get<CGetInfoSuggestGiftList>("suggest_gift_list")->GetSuggestGiftList());
-        if (sum != 0)
-            state.SkipWithError("fill failed");
-        rows = store.GetItemList()->size();
-    }
-    state.counters["items"] = static_cast<double>(rows);
+    int sum = store.CreateTables(true, true);
+    sum += store.InsertRoomList(p.rooms);
+    for (const char* name : {"minigame_1_info", "minigame_2_info", "minigame_3_info"})
+        sum += store.InsertMiniGame(p.Get<CGetInfoMiniGameInfoBase>(name)->GetMiniGameList());
+    sum += store.InsertLevelList(p.Get<CGetInfoLvlList>("lvl_list")->GetLevelList());
+    sum += store.InsertVipList(p.Get<CGetInfoVipList>("vip_list")->GetVipList());
+    sum += store.InsertTrophyList(p.Get<CGetInfoTrophyList>("trophy_list")->GetTrophyList());
+    sum += store.InsertItemList(p.Get<CGetInfoItemList>("item_list")->GetItemList());
+    sum += store.InsertShopItemList(p.Get<CGetInfoShopItemList>("shop_item_list")->GetItemCateList());
+    sum += store.InsertSuggestGiftList(p.Get<CGetInfoSuggestGiftList>("suggest_gift_list")->GetSuggestGiftList());
+    return sum;
 }
-BENCHMARK(BM_StaticStoreFill)->Unit(benchmark::kMillisecond);
 
 // The same tables and rows: one transaction, one prepared statement per table, values bound.
-void BM_StaticRawSqliteFill(benchmark::State& state)
+class RawFill
 {
-    Parsed& p = Reply();
-    sqlite3* db = nullptr;
-    if (sqlite3_open(BenchFile("raw.db").c_str(), &db) != SQLITE_OK)
+public:
+    explicit RawFill(const std::string& path) : m_schema(path)
     {
-        state.SkipWithError("open failed");
-        return;
+        if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK)
+        {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return;
+        }
+        sqlite3_exec(m_db, "pragma journal_mode = WAL; pragma synchronous = NORMAL;", nullptr, nullptr, nullptr);
     }
-    sqlite3_exec(db, "pragma journal_mode = WAL; pragma synchronous = FULL;", nullptr, nullptr, nullptr);
-    CStaticDataProcessor schema(BenchFile("raw.db"));
-    auto prepare = [db](const char* sql)
+    ~RawFill() { sqlite3_close(m_db); }
+    RawFill(const RawFill&) = delete;
+    RawFill& operator=(const RawFill&) = delete;
+
+    bool operator()(Parsed& p)
     {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        return s;
-    };
-    auto text = [](sqlite3_stmt* s, int i, const std::string& v)
-    { sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT); };
-    auto run = [](sqlite3_stmt* s)
-    {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    };
-    for (auto _ : state)
-    {
-        schema.CreateTables(true, true);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* room = prepare("INSERT OR REPLACE INTO room_list (id, json) VALUES (1, ?)");
-        text(room, 1, p.rooms);
-        run(room);
+        if (!m_db)
+            return false;
+        // The tables come from the store's own statements, as in the store's fill.
+        if (m_schema.CreateTables(true, true) != 0)
+            return false;
+        m_failed = false;
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* room = Prepare("INSERT OR REPLACE INTO room_list (id, json) VALUES (1, ?)");
+        Text(room, 1, p.rooms);
+        Step(room);
         sqlite3_finalize(room);
 
         sqlite3_stmt* game =
-            prepare("INSERT OR REPLACE INTO minigame (game_id, ticket, min_lvl, max_lvl, cells_json, "
+            Prepare("INSERT OR REPLACE INTO minigame (game_id, ticket, min_lvl, max_lvl, cells_json, "
                     "rewards_json) VALUES (?, ?, ?, ?, ?, ?)");
         for (const char* name : {"minigame_1_info", "minigame_2_info", "minigame_3_info"})
             for (const auto& g : *p.Get<CGetInfoMiniGameInfoBase>(name)->GetMiniGameList())
@@ -171,92 +161,90 @@ void BM_StaticRawSqliteFill(benchmark::State& state)
                 sqlite3_bind_int(game, 2, g->GetTicket());
                 sqlite3_bind_int(game, 3, g->GetMinLevel());
                 sqlite3_bind_int(game, 4, g->GetMaxLevel());
-                text(game, 5, g->GetJCells().toStyledString());
-                text(game, 6, g->GetJRewards().toStyledString());
-                run(game);
+                Text(game, 5, g->GetJCells().toStyledString());
+                Text(game, 6, g->GetJRewards().toStyledString());
+                Step(game);
             }
         sqlite3_finalize(game);
 
         sqlite3_stmt* level =
-            prepare("INSERT OR REPLACE INTO level (lvl, title, exp, reward_gold, reward_chip, "
+            Prepare("INSERT OR REPLACE INTO level (lvl, title, exp, reward_gold, reward_chip, "
                     "reward_ticket) VALUES (?, ?, ?, ?, ?, ?)");
         for (const auto& l : *p.Get<CGetInfoLvlList>("lvl_list")->GetLevelList())
         {
             sqlite3_bind_int(level, 1, l->GetLevel());
-            text(level, 2, l->GetTitle());
+            Text(level, 2, l->GetTitle());
             sqlite3_bind_int64(level, 3, l->GetExp());
             sqlite3_bind_int(level, 4, l->GetRewardGold());
             sqlite3_bind_int(level, 5, l->GetRewardChip());
             sqlite3_bind_int(level, 6, l->GetRewardTicket());
-            run(level);
+            Step(level);
         }
         sqlite3_finalize(level);
 
-        sqlite3_stmt* vip =
-            prepare("INSERT OR REPLACE INTO vip (vip, point, multi, gift_dur) VALUES (?, ?, ?, ?)");
+        sqlite3_stmt* vip = Prepare("INSERT OR REPLACE INTO vip (vip, point, multi, gift_dur) VALUES (?, ?, ?, ?)");
         for (const auto& v : *p.Get<CGetInfoVipList>("vip_list")->GetVipList())
         {
             sqlite3_bind_int(vip, 1, v->GetVip());
             sqlite3_bind_int64(vip, 2, v->GetPoint());
             sqlite3_bind_double(vip, 3, v->GetMulti());
             sqlite3_bind_int(vip, 4, v->GetGiftDur());
-            run(vip);
+            Step(vip);
         }
         sqlite3_finalize(vip);
 
         sqlite3_stmt* trophy =
-            prepare("INSERT OR REPLACE INTO trophy (tid, gamble_id, name, `desc`, `order`, "
+            Prepare("INSERT OR REPLACE INTO trophy (tid, gamble_id, name, `desc`, `order`, "
                     "mhour_reward_type, mhour_reward_qty) VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const auto& t : *p.Get<CGetInfoTrophyList>("trophy_list")->GetTrophyList())
         {
             sqlite3_bind_int(trophy, 1, t->GetTid());
             sqlite3_bind_int(trophy, 2, t->GetGambleId());
-            text(trophy, 3, t->GetName());
-            text(trophy, 4, t->GetDesc());
+            Text(trophy, 3, t->GetName());
+            Text(trophy, 4, t->GetDesc());
             sqlite3_bind_int(trophy, 5, t->GetOrder());
             sqlite3_bind_int(trophy, 6, t->GetMHourReward()->GetRewardType());
             sqlite3_bind_int(trophy, 7, t->GetMHourReward()->GetRewardQuantity());
-            run(trophy);
+            Step(trophy);
         }
         sqlite3_finalize(trophy);
 
         sqlite3_stmt* item =
-            prepare("INSERT OR REPLACE INTO item (item_id, item_type, name, chip_price, gold_price, "
+            Prepare("INSERT OR REPLACE INTO item (item_id, item_type, name, chip_price, gold_price, "
                     "dur, ani_mode) VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const auto& i : *p.Get<CGetInfoItemList>("item_list")->GetItemList())
         {
             sqlite3_bind_int(item, 1, i->GetIid());
             sqlite3_bind_int(item, 2, i->GetType());
-            text(item, 3, i->GetName());
+            Text(item, 3, i->GetName());
             sqlite3_bind_int64(item, 4, i->GetChipPrice());
             sqlite3_bind_int64(item, 5, i->GetGoldPrice());
             sqlite3_bind_int(item, 6, i->GetDur());
             sqlite3_bind_int(item, 7, i->GetAnimationMode());
-            run(item);
+            Step(item);
         }
         sqlite3_finalize(item);
 
-        sqlite3_stmt* cate = prepare("INSERT OR REPLACE INTO shop_cate (cate_id, cate_name) VALUES (?, ?)");
-        sqlite3_stmt* entry =
-            prepare("INSERT OR REPLACE INTO shop_item_list (cate_id, item_id, ani) VALUES (?, ?, ?)");
+        sqlite3_stmt* cate = Prepare("INSERT OR REPLACE INTO shop_cate (cate_id, cate_name) VALUES (?, ?)");
+        sqlite3_stmt* entry = Prepare("INSERT OR REPLACE INTO shop_item_list (cate_id, item_id, ani) VALUES (?, ?, ?)");
         for (const auto& c : *p.Get<CGetInfoShopItemList>("shop_item_list")->GetItemCateList())
         {
             sqlite3_bind_int(cate, 1, c->GetCateId());
-            text(cate, 2, c->GetCateName());
-            run(cate);
+            Text(cate, 2, c->GetCateName());
+            Step(cate);
             for (const auto& e : *c->GetShopItemList())
             {
                 sqlite3_bind_int(entry, 1, c->GetCateId());
                 sqlite3_bind_int(entry, 2, e->GetIid());
                 sqlite3_bind_int(entry, 3, e->GetAni());
-                run(entry);
+                Step(entry);
             }
         }
         sqlite3_finalize(cate);
         sqlite3_finalize(entry);
 
         sqlite3_stmt* suggest =
-            prepare("INSERT OR REPLACE INTO suggest_gift_list (`win_min`, `win_max`, `win_mtp_min`, "
+            Prepare("INSERT OR REPLACE INTO suggest_gift_list (`win_min`, `win_max`, `win_mtp_min`, "
                     "`win_mtp_max`, `iid`) VALUES (?, ?, ?, ?, ?)");
         for (const auto& s : *p.Get<CGetInfoSuggestGiftList>("suggest_gift_list")->GetSuggestGiftList())
         {
@@ -265,13 +253,69 @@ void BM_StaticRawSqliteFill(benchmark::State& state)
             sqlite3_bind_double(suggest, 3, s->GetWinMtpMin());
             sqlite3_bind_double(suggest, 4, s->GetWinMtpMax());
             sqlite3_bind_int(suggest, 5, s->GetIid());
-            run(suggest);
+            Step(suggest);
         }
         sqlite3_finalize(suggest);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && !m_failed;
     }
-    sqlite3_close(db);
+
+private:
+    sqlite3_stmt* Prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            m_failed = true;
+        return s;
+    }
+    static void Text(sqlite3_stmt* s, int i, const std::string& v)
+    {
+        sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    void Step(sqlite3_stmt* s)
+    {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            m_failed = true;
+        sqlite3_reset(s);
+    }
+
+    CStaticDataProcessor m_schema;
+    sqlite3* m_db = nullptr;
+    bool m_failed = false;
+};
+
+void BM_StaticStoreFill(benchmark::State& state)
+{
+    Parsed& p = Reply();
+    CStaticDataProcessor store(BenchFile("static.db"));
+    for (auto _ : state)
+        if (StoreFill(store, p) != 0)
+            state.SkipWithError("fill failed");
+    // Checked once, outside the timing: reading 2,000 items back is not part of the fill.
+    state.counters["items"] = static_cast<double>(store.GetItemList()->size());
+}
+BENCHMARK(BM_StaticStoreFill)->Unit(benchmark::kMillisecond);
+
+void BM_StaticRawSqliteFill(benchmark::State& state)
+{
+    Parsed& p = Reply();
+    RawFill fill(BenchFile("raw.db"));
+    for (auto _ : state)
+        if (!fill(p))
+            state.SkipWithError("fill failed");
 }
 BENCHMARK(BM_StaticRawSqliteFill)->Unit(benchmark::kMillisecond);
+
+// The two fills side by side in one run, each on its own file.
+void BM_PairStaticFillStoreVsSqlite(benchmark::State& state)
+{
+    Parsed& p = Reply();
+    CStaticDataProcessor store(BenchFile("pair-static.db"));
+    RawFill raw(BenchFile("pair-raw.db"));
+    benchpair::Run(
+        state, [&] { return StoreFill(store, p) == 0; }, [&] { return raw(p); });
+    if (store.GetItemList()->size() != static_cast<std::size_t>(kItems))
+        state.SkipWithError("the store did not hold every item");
+}
+BENCHMARK(BM_PairStaticFillStoreVsSqlite)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -336,6 +336,38 @@ TEST_F(StaticDataStore, FailureLinesCarryTheRunningSum)
     EXPECT_NE(lines.find("Error select vip eRet = -10\n"), std::string::npos) << lines;
 }
 
+// How each store's connection commits: static.db is rebuilt at every start and may skip the
+// sync at commit; game.db keeps rewards still to be claimed, so its commits wait for the disk.
+TEST_F(StaticDataStore, OnlyTheRebuiltStoreCommitsWithoutWaitingForTheDisk)
+{
+    auto pragma = [](Poco::SharedPtr<DIDoruduzorOru::DBModules::CDbWorker> worker, const std::string& name) {
+        CDbProcedureAdaptor a;
+        a << "pragma " + name;
+        if (worker->Invoke(a) != 0 || a.GetRowExtracted() == 0)
+            return std::string("?");
+        Poco::SharedPtr<Poco::Data::RecordSet> rs = a.GetResultSet();
+        rs->moveFirst();
+        return rs->value(0).convert<std::string>();
+    };
+    CGameDataProcessor queue(dir.file("game.db"));
+    CStaticDataProcessor second(dir.file("static.db"));
+    struct Case
+    {
+        const char* store;
+        Poco::SharedPtr<DIDoruduzorOru::DBModules::CDbWorker> worker;
+        const char* synchronous; // 1 normal, 2 full
+    } cases[] = {
+        {"static.db", store.GetDbWorker(), "1"},
+        {"static.db, second connection", second.GetDbWorker(), "1"},
+        {"game.db", queue.GetDbWorker(), "2"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(pragma(c.worker, "journal_mode"), "wal") << c.store;
+        EXPECT_EQ(pragma(c.worker, "synchronous"), c.synchronous) << c.store;
+    }
+}
+
 // game.db: the queue of unclaimed table rewards.
 class RewardClaimQueue : public ::testing::Test
 {

@@ -10,6 +10,7 @@
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Tuple.h>
 
+#include "DIDoruduzorOru/DBModules/CDbPreparedStatement.h"
 #include "DIDoruduzorOru/DBModules/CDbProcedureAdaptor.h"
 #include "DIDoruduzorOru/DBModules/CDbTransaction.h"
 #include "DIDoruduzorOru/DBModules/CDbWorker.h"
@@ -328,4 +329,83 @@ TEST_F(DbModulesTest, TransactionProcedureCommitsOnlyOnSuccess)
     const std::vector<int> keys = Keys();
     EXPECT_NE(keys.end(), std::find(keys.begin(), keys.end(), 90));
     EXPECT_EQ(keys.end(), std::find(keys.begin(), keys.end(), 48));
+}
+
+TEST_F(DbModulesTest, PreparedStatementRunsRowAfterRowWithFreshValues)
+{
+    ASSERT_EQ(0, Run("CREATE TABLE r (k INTEGER PRIMARY KEY, big INTEGER, f REAL, s TEXT NOT NULL)"));
+    CDbPreparedStatement insert("INSERT INTO r (k, big, f, s) VALUES (?, ?, ?, ?)");
+    struct Row
+    {
+        int k;
+        Poco::Int64 big;
+        double f;
+        std::string s;
+    } rows[] = {
+        {1, 9000000000LL, 1.5, "it's"},
+        {2, -1, 0.25, "'); DROP TABLE r; --"},
+        {3, 0, 0, ""},
+    };
+    for (const Row& r : rows)
+    {
+        insert.Bind(r.k).Bind(r.big).Bind(r.f).Bind(r.s);
+        EXPECT_EQ(0, worker->Invoke(insert)) << r.k;
+    }
+
+    std::vector<Poco::Tuple<int, Poco::Int64, double, std::string>> stored;
+    CDbProcedureAdaptor read;
+    read << "SELECT k, big, f, s FROM r ORDER BY k", into(stored);
+    ASSERT_EQ(0, worker->Invoke(read));
+    ASSERT_EQ(3u, stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+    {
+        EXPECT_EQ(rows[i].k, stored[i].get<0>());
+        EXPECT_EQ(rows[i].big, stored[i].get<1>());
+        EXPECT_DOUBLE_EQ(rows[i].f, stored[i].get<2>());
+        EXPECT_EQ(rows[i].s, stored[i].get<3>());
+    }
+
+    // A failed row leaves the statement usable, and no value of an earlier row is left bound: a
+    // row that binds too few values stores NULL, which the NOT NULL text refuses.
+    insert.Bind(1).Bind(Poco::Int64(0)).Bind(0.0).Bind(std::string("again"));
+    EXPECT_EQ(-19205, worker->Invoke(insert));
+    insert.Bind(4);
+    EXPECT_EQ(-19205, worker->Invoke(insert));
+    insert.Bind(5).Bind(Poco::Int64(5)).Bind(5.0).Bind(std::string("five"));
+    EXPECT_EQ(0, worker->Invoke(insert));
+}
+
+TEST_F(DbModulesTest, PreparedStatementFailsLikeABuiltOneUntilItsTableExists)
+{
+    CDbPreparedStatement insert("INSERT INTO later (v) VALUES (?)");
+    CDbProcedureAdaptor built;
+    built << "INSERT INTO later (v) VALUES (1)";
+    const int builtCode = worker->Invoke(built);
+    EXPECT_EQ(-19200, builtCode);
+    EXPECT_EQ(builtCode, worker->Invoke(insert.Bind(1)));
+    EXPECT_EQ(builtCode, worker->Invoke(insert.Bind(2)));
+
+    // A worker that is not open never runs it; the row's value is dropped before the next row.
+    CDbWorker closed(dir.file("never.db"));
+    EXPECT_EQ(-10, closed.Invoke(insert.Bind(3)));
+    insert.Reset();
+
+    ASSERT_EQ(0, Run("CREATE TABLE later (v INTEGER)"));
+    EXPECT_EQ(0, worker->Invoke(insert.Bind(4)));
+    std::vector<int> values;
+    CDbProcedureAdaptor read;
+    read << "SELECT v FROM later", into(values);
+    ASSERT_EQ(0, worker->Invoke(read));
+    EXPECT_EQ(std::vector<int>{4}, values);
+
+    // Inside a transaction that is rolled back, the prepared rows go with it.
+    {
+        Poco::Mutex::ScopedLock lock(worker->GetLock());
+        CDbTransaction t(worker);
+        EXPECT_EQ(0, worker->Invoke(insert.Bind(5)));
+        t.Rollback();
+    }
+    values.clear();
+    ASSERT_EQ(0, worker->Invoke(read));
+    EXPECT_EQ(std::vector<int>{4}, values);
 }

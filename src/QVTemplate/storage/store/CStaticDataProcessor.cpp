@@ -16,6 +16,7 @@ namespace QVTemplate
 namespace storage
 {
 
+using DIDoruduzorOru::DBModules::CDbPreparedStatement;
 using DIDoruduzorOru::DBModules::CDbProcedureAdaptor;
 using DIDoruduzorOru::DBModules::CDbWorker;
 using Poco::Data::Keywords::bind;
@@ -94,7 +95,20 @@ CStaticDataProcessor::CStaticDataProcessor()
 
 CStaticDataProcessor::CStaticDataProcessor(const std::string& path) : m_spDbWorker(new CDbWorker(path))
 {
-    OpenStoreWorker(*m_spDbWorker);
+    if (OpenStoreWorker(*m_spDbWorker) != DIDoruduzorOru::DBModules::DB_OK)
+        return;
+    // The file is refilled from the server at every start, so a commit need not wait for the disk:
+    // under the write-ahead log a crash still leaves it consistent, and a power cut can only lose
+    // the last fill, which the next start makes again.
+    CDbProcedureAdaptor relaxed;
+    relaxed << "pragma synchronous = NORMAL";
+    m_spDbWorker->Invoke(relaxed);
+    // One read maps the log's index for the life of the connection. While one connection (the
+    // core's) holds it, the start-up's short-lived ones close without copying the log back into the
+    // file and deleting it twice per start; the log is copied back when it has grown large instead.
+    CDbProcedureAdaptor read;
+    read << "SELECT count(*) FROM sqlite_master";
+    m_spDbWorker->Invoke(read);
 }
 
 CStaticDataProcessor::~CStaticDataProcessor() {}
@@ -131,17 +145,18 @@ int CStaticDataProcessor::InsertRoomList(const std::string& json)
 int CStaticDataProcessor::InsertMiniGame(const ListPtr<CMiniGame>& list)
 {
     CStoreBatch batch(m_spDbWorker);
+    CDbPreparedStatement insert("INSERT OR REPLACE INTO minigame (game_id, ticket, min_lvl, max_lvl, cells_json, "
+                                "rewards_json) VALUES (?, ?, ?, ?, ?, ?)");
     if (list)
         for (const Poco::SharedPtr<CMiniGame>& g : *list)
         {
-            const std::string cells = g->GetMiniGameCellList() ? Styled(g->GetJCells()) : std::string();
-            const std::string rewards = g->GetMiniGameRewardList() ? Styled(g->GetJRewards()) : std::string();
-            batch.Adaptor()
-                << "INSERT OR REPLACE INTO minigame (game_id, ticket, min_lvl, max_lvl, cells_json, "
-                   "rewards_json) VALUES (?, ?, ?, ?, ?, ?)",
-                bind(static_cast<int>(g->GetMiniGameId())), bind(g->GetTicket()), bind(g->GetMinLevel()),
-                bind(g->GetMaxLevel()), bind(cells), bind(rewards);
-            batch.Run("Error insert minigame List eRet = ");
+            insert.Bind(static_cast<int>(g->GetMiniGameId()))
+                .Bind(g->GetTicket())
+                .Bind(g->GetMinLevel())
+                .Bind(g->GetMaxLevel())
+                .Bind(g->GetMiniGameCellList() ? Styled(g->GetJCells()) : std::string())
+                .Bind(g->GetMiniGameRewardList() ? Styled(g->GetJRewards()) : std::string());
+            batch.Run(insert, "Error insert minigame List eRet = ");
         }
     return batch.Finish();
 }
@@ -149,15 +164,18 @@ int CStaticDataProcessor::InsertMiniGame(const ListPtr<CMiniGame>& list)
 int CStaticDataProcessor::InsertLevelList(const ListPtr<CLevel>& list)
 {
     CStoreBatch batch(m_spDbWorker);
+    CDbPreparedStatement insert("INSERT OR REPLACE INTO level (lvl, title, exp, reward_gold, reward_chip, "
+                                "reward_ticket) VALUES (?, ?, ?, ?, ?, ?)");
     if (list)
         for (const Poco::SharedPtr<CLevel>& l : *list)
         {
-            batch.Adaptor()
-                << "INSERT OR REPLACE INTO level (lvl, title, exp, reward_gold, reward_chip, reward_ticket) "
-                   "VALUES (?, ?, ?, ?, ?, ?)",
-                bind(l->GetLevel()), bind(l->GetTitle()), bind(static_cast<Poco::Int64>(l->GetExp())),
-                bind(l->GetRewardGold()), bind(l->GetRewardChip()), bind(l->GetRewardTicket());
-            batch.Run("Error InsertLevelList eRet = ");
+            insert.Bind(l->GetLevel())
+                .Bind(l->GetTitle())
+                .Bind(static_cast<Poco::Int64>(l->GetExp()))
+                .Bind(l->GetRewardGold())
+                .Bind(l->GetRewardChip())
+                .Bind(l->GetRewardTicket());
+            batch.Run(insert, "Error InsertLevelList eRet = ");
         }
     return batch.Finish();
 }
@@ -165,13 +183,15 @@ int CStaticDataProcessor::InsertLevelList(const ListPtr<CLevel>& list)
 int CStaticDataProcessor::InsertVipList(const ListPtr<CVip>& list)
 {
     CStoreBatch batch(m_spDbWorker);
+    CDbPreparedStatement insert("INSERT OR REPLACE INTO vip (vip, point, multi, gift_dur) VALUES (?, ?, ?, ?)");
     if (list)
         for (const Poco::SharedPtr<CVip>& v : *list)
         {
-            batch.Adaptor() << "INSERT OR REPLACE INTO vip (vip, point, multi, gift_dur) VALUES (?, ?, ?, ?)",
-                bind(v->GetVip()), bind(static_cast<Poco::Int64>(v->GetPoint())), bind(v->GetMulti()),
-                bind(v->GetGiftDur());
-            batch.Run("Error InsertVipList eRet = ");
+            insert.Bind(v->GetVip())
+                .Bind(static_cast<Poco::Int64>(v->GetPoint()))
+                .Bind(static_cast<double>(v->GetMulti()))
+                .Bind(v->GetGiftDur());
+            batch.Run(insert, "Error InsertVipList eRet = ");
         }
     return batch.Finish();
 }
@@ -179,18 +199,21 @@ int CStaticDataProcessor::InsertVipList(const ListPtr<CVip>& list)
 int CStaticDataProcessor::InsertTrophyList(const ListPtr<CTrophy>& list)
 {
     CStoreBatch batch(m_spDbWorker);
+    CDbPreparedStatement insert("INSERT OR REPLACE INTO trophy (tid, gamble_id, name, `desc`, `order`, "
+                                "mhour_reward_type, mhour_reward_qty) VALUES (?, ?, ?, ?, ?, ?, ?)");
     if (list)
         for (const Poco::SharedPtr<CTrophy>& t : *list)
         {
             // A trophy without its reward record stores no reward rather than failing the batch.
             Poco::SharedPtr<CMultiHourReward> reward = t->GetMHourReward();
-            const int rewardType = reward ? reward->GetRewardType() : 0;
-            const int rewardQty = reward ? reward->GetRewardQuantity() : 0;
-            batch.Adaptor() << "INSERT OR REPLACE INTO trophy (tid, gamble_id, name, `desc`, `order`, "
-                               "mhour_reward_type, mhour_reward_qty) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                bind(t->GetTid()), bind(t->GetGambleId()), bind(t->GetName()), bind(t->GetDesc()),
-                bind(t->GetOrder()), bind(rewardType), bind(rewardQty);
-            batch.Run("Error InsertTrophyList eRet = ");
+            insert.Bind(t->GetTid())
+                .Bind(t->GetGambleId())
+                .Bind(t->GetName())
+                .Bind(t->GetDesc())
+                .Bind(t->GetOrder())
+                .Bind(reward ? reward->GetRewardType() : 0)
+                .Bind(reward ? reward->GetRewardQuantity() : 0);
+            batch.Run(insert, "Error InsertTrophyList eRet = ");
         }
     return batch.Finish();
 }
@@ -198,17 +221,19 @@ int CStaticDataProcessor::InsertTrophyList(const ListPtr<CTrophy>& list)
 int CStaticDataProcessor::InsertItemList(const ListPtr<CItem>& list)
 {
     CStoreBatch batch(m_spDbWorker);
+    CDbPreparedStatement insert("INSERT OR REPLACE INTO item (item_id, item_type, name, chip_price, gold_price, "
+                                "dur, ani_mode) VALUES (?, ?, ?, ?, ?, ?, ?)");
     if (list)
         for (const Poco::SharedPtr<CItem>& i : *list)
         {
-            batch.Adaptor()
-                << "INSERT OR REPLACE INTO item (item_id, item_type, name, chip_price, gold_price, dur, "
-                   "ani_mode) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                bind(i->GetIid()), bind(i->GetType()), bind(i->GetName()),
-                bind(static_cast<Poco::Int64>(i->GetChipPrice())),
-                bind(static_cast<Poco::Int64>(i->GetGoldPrice())), bind(i->GetDur()),
-                bind(i->GetAnimationMode());
-            batch.Run("Error insert item List eRet = ");
+            insert.Bind(i->GetIid())
+                .Bind(i->GetType())
+                .Bind(i->GetName())
+                .Bind(static_cast<Poco::Int64>(i->GetChipPrice()))
+                .Bind(static_cast<Poco::Int64>(i->GetGoldPrice()))
+                .Bind(i->GetDur())
+                .Bind(i->GetAnimationMode());
+            batch.Run(insert, "Error insert item List eRet = ");
         }
     return batch.Finish();
 }
@@ -216,22 +241,21 @@ int CStaticDataProcessor::InsertItemList(const ListPtr<CItem>& list)
 int CStaticDataProcessor::InsertShopItemList(const ListPtr<CItemCate>& list)
 {
     CStoreBatch batch(m_spDbWorker);
+    CDbPreparedStatement cateInsert("INSERT OR REPLACE INTO shop_cate (cate_id, cate_name) VALUES (?, ?)");
+    CDbPreparedStatement entryInsert("INSERT OR REPLACE INTO shop_item_list (cate_id, item_id, ani) VALUES (?, ?, ?)");
     if (list)
         for (const Poco::SharedPtr<CItemCate>& c : *list)
         {
             const int cateId = c->GetCateId();
-            batch.Adaptor() << "INSERT OR REPLACE INTO shop_cate (cate_id, cate_name) VALUES (?, ?)",
-                bind(cateId), bind(c->GetCateName());
-            batch.Run("Error insert shop_cate eRet = ");
+            cateInsert.Bind(cateId).Bind(c->GetCateName());
+            batch.Run(cateInsert, "Error insert shop_cate eRet = ");
             CShopItemListPtr entries = c->GetShopItemList();
             if (!entries)
                 continue;
             for (const Poco::SharedPtr<CShopItem>& s : *entries)
             {
-                batch.Adaptor()
-                    << "INSERT OR REPLACE INTO shop_item_list (cate_id, item_id, ani) VALUES (?, ?, ?)",
-                    bind(cateId), bind(s->GetIid()), bind(s->GetAni());
-                batch.Run("Error insert shop_item_list eRet = ");
+                entryInsert.Bind(cateId).Bind(s->GetIid()).Bind(s->GetAni());
+                batch.Run(entryInsert, "Error insert shop_item_list eRet = ");
             }
         }
     return batch.Finish();
@@ -240,16 +264,17 @@ int CStaticDataProcessor::InsertShopItemList(const ListPtr<CItemCate>& list)
 int CStaticDataProcessor::InsertSuggestGiftList(const ListPtr<CSuggestGift>& list)
 {
     CStoreBatch batch(m_spDbWorker);
+    CDbPreparedStatement insert("INSERT OR REPLACE INTO suggest_gift_list (`win_min`, `win_max`, `win_mtp_min`, "
+                                "`win_mtp_max`, `iid`) VALUES (?, ?, ?, ?, ?)");
     if (list)
         for (const Poco::SharedPtr<CSuggestGift>& s : *list)
         {
-            batch.Adaptor()
-                << "INSERT OR REPLACE INTO suggest_gift_list (`win_min`, `win_max`, `win_mtp_min`, "
-                   "`win_mtp_max`, `iid`) VALUES (?, ?, ?, ?, ?)",
-                bind(static_cast<Poco::Int64>(s->GetWinMin())),
-                bind(static_cast<Poco::Int64>(s->GetWinMax())), bind(s->GetWinMtpMin()),
-                bind(s->GetWinMtpMax()), bind(s->GetIid());
-            batch.Run("Error InsertSuggestGiftList eRet = ");
+            insert.Bind(static_cast<Poco::Int64>(s->GetWinMin()))
+                .Bind(static_cast<Poco::Int64>(s->GetWinMax()))
+                .Bind(static_cast<double>(s->GetWinMtpMin()))
+                .Bind(static_cast<double>(s->GetWinMtpMax()))
+                .Bind(s->GetIid());
+            batch.Run(insert, "Error InsertSuggestGiftList eRet = ");
         }
     return batch.Finish();
 }

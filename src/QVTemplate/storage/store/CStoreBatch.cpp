@@ -22,6 +22,14 @@ void CStoreBatch::Run(const char* failureLine)
     m_adaptor.Reset();
 }
 
+void CStoreBatch::Run(DIDoruduzorOru::DBModules::CDbPreparedStatement& statement, const char* failureLine)
+{
+    m_iSum += m_spWorker->Invoke(statement);
+    if (m_iSum < 0)
+        std::cout << failureLine << m_iSum << std::endl;
+    statement.Reset();
+}
+
 int CStoreBatch::RunSingle()
 {
     const int code = m_spWorker->Invoke(m_adaptor);

@@ -2,6 +2,7 @@
 #include <Poco/Mutex.h>
 #include <Poco/SharedPtr.h>
 
+#include "DIDoruduzorOru/DBModules/CDbPreparedStatement.h"
 #include "DIDoruduzorOru/DBModules/CDbProcedureAdaptor.h"
 #include "DIDoruduzorOru/DBModules/CDbTransaction.h"
 #include "DIDoruduzorOru/DBModules/CDbWorker.h"
@@ -26,6 +27,8 @@ public:
     // Runs the adaptor's statement, adds its code to the sum, writes the failure line with the
     // sum when the sum is negative, and clears the adaptor for the next statement.
     void Run(const char* failureLine);
+    // The same for one row of a statement compiled once for the whole write.
+    void Run(DIDoruduzorOru::DBModules::CDbPreparedStatement& statement, const char* failureLine);
     // Runs the statement and returns its own code, outside the sum.
     int RunSingle();
     // Commits and returns the sum.
