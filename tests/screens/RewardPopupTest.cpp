@@ -5,6 +5,7 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "engine/nodes/NodeFinder.h"
+#include "support/NoticeReward.h"
 #include "support/ScreenTest.h"
 
 #include <json/json.h>
@@ -20,13 +21,7 @@ class RewardPopupTest : public screentest::ScreenTest
 TEST_F(RewardPopupTest, APushRewardShowsItsMessageOverTheRunningScene)
 {
     SignIn();
-    s_api->addAction("notice", "open", [](testserver::GameApiCall& call) {
-        Json::Value reward;
-        reward["chip"] = 2500;
-        reward["gold"] = 0;
-        reward["ticket"] = 4;
-        call.reply()["reward"] = reward;
-    }, false);
+    testsupport::ScriptNoticeReward(*s_api, 2500, 0, 4);
     Poco::SharedPtr<manager::CAppsManager> apps = s_core->GetAppsManager();
     apps->SetNid(7);
     apps->SetMid(9);

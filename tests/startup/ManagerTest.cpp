@@ -1,5 +1,6 @@
 // The apps, player, store and general managers: what they send and what they keep.
 #include "StartupSupport.h"
+#include "support/NoticeReward.h"
 
 #include "QVTemplate/iap/CUpdateIAPUpsellProductTask.h"
 #include "QVTemplate/manager/CGeneralManager.h"
@@ -158,13 +159,7 @@ TEST_F(ManagerTest, PushRewardClaimQueuesItsPopupAtTheFront)
     QVTemplate::storage::CPopupQueueData::CInfoPtr earlier(new QVTemplate::storage::CGenericPopupInfo());
     queue.Add(QVTemplate::storage::CPopupQueueData::CPopupPtr(), earlier, true);
     apps->SetPopupQueue(&queue);
-    s_api->addAction("notice", "open", [](testserver::GameApiCall& call) {
-        Json::Value reward;
-        reward["chip"] = 2500;
-        reward["gold"] = 0;
-        reward["ticket"] = 4;
-        call.reply()["reward"] = reward;
-    }, false);
+    testsupport::ScriptNoticeReward(*s_api, 2500, 0, 4);
     apps->SetNid(7);
     apps->SetMid(9);
     apps->ApnClaimReward();
