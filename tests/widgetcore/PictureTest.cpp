@@ -222,7 +222,7 @@ TEST_F(PictureTest, ASpriteOfAClosedScreenLivesUntilItsPictureArrives)
 TEST_F(PictureTest, ALayoutFileNamesProfilePicturesByClass)
 {
     s_pictures->addUser("4001", PngHeader(75, 75));
-    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create());
+    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create(), true);
     engine::Node* root = reader->readString(
         R"({"format": "felthaven-layout", "version": 1, "root": {"class": "Node", "children": [
             {"class": "CProfilePicSprite", "properties": [["displayFrame", "spriteFrame", "media/blank.png"],

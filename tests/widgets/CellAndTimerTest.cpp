@@ -245,10 +245,10 @@ TEST_F(CellAndTimerTest, CountDownCatchesUpAfterTheBackground)
 
 TEST_F(CellAndTimerTest, TemplateLoadersBuildTheWidgetsLayoutFilesName)
 {
-    Poco::AutoPtr<engine::NodeLoaderLibrary> library(engine::NodeLoaderLibrary::create());
+    Poco::AutoPtr<engine::NodeLoaderLibrary> library(engine::NodeLoaderLibrary::create(), true);
     RegisterTemplateLoaders(library);
     engine::TextureCache::getInstance()->addDeclared("media/bar.png", 100, 20);
-    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create(library));
+    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create(library), true);
     engine::Node* root = reader->readString(Layout(R"({"class": "Node", "children": [
         {"class": "CTimerLabel", "properties": [["tag", "integer", 1], ["string", "string", "9:99:99"]]},
         {"class": "CClipNode", "properties": [["tag", "integer", 2], ["contentSize", "size", [200, 100]]]},

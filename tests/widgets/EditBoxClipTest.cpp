@@ -53,9 +53,9 @@ TEST_F(EditBoxClipTest, EditBoxInCodeIsTheDefaultSizeOverTheBlankPicture)
 
 TEST_F(EditBoxClipTest, EditBoxFromALayoutTakesSizeColourAndLength)
 {
-    Poco::AutoPtr<engine::NodeLoaderLibrary> library(engine::NodeLoaderLibrary::create());
+    Poco::AutoPtr<engine::NodeLoaderLibrary> library(engine::NodeLoaderLibrary::create(), true);
     library->registerNodeLoader("CEditBox", CEditBoxLoader::loader());
-    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create(library));
+    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create(library), true);
     engine::Node* root = reader->readString(Layout(R"({"class": "CEditBox", "properties": [
         ["preferedSize", "size", [300, 50]], ["TextColor", "string", "FF0000"], ["MaxLength", "integer", 12],
         ["position", "position", [20, 30]], ["enabled", "check", true]]})"),

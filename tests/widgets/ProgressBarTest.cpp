@@ -120,9 +120,9 @@ TEST_F(ProgressBarTest, TransitionStoresAtOnceAndScalesOverTime)
 
 TEST_F(ProgressBarTest, LayoutFileSetsPictureThenMaximumThenPercentage)
 {
-    Poco::AutoPtr<engine::NodeLoaderLibrary> library(engine::NodeLoaderLibrary::create());
+    Poco::AutoPtr<engine::NodeLoaderLibrary> library(engine::NodeLoaderLibrary::create(), true);
     library->registerNodeLoader("CProgressBarSprite", CProgressBarSpriteLoader::loader());
-    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create(library));
+    Poco::AutoPtr<engine::LayoutReader> reader(engine::LayoutReader::create(library), true);
     engine::Node* root = reader->readString(Layout(R"({"class": "CProgressBarSprite", "properties": [
         ["displayFrame", "spriteFrame", "media/bar.png"], ["MaxWidth", "float", 200],
         ["Direction", "integer", 2], ["Percentage", "float", 50], ["tag", "integer", 7]]})"),
