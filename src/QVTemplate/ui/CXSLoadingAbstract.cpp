@@ -18,14 +18,7 @@ void CXSLoadingAbstract::GoToNextBtnTo() {}
 
 CLoadingLayer* CreateXSLoading(XSECampaign campaign, ELoadingNextBtnTo next)
 {
-    auto* layer = new CXSLoadingAbstract(campaign, next);
-    if (!layer->Init(CLoadingLayer::s_strCCBPath))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return CLoadingLayer::InitFromLayout(new CXSLoadingAbstract(campaign, next));
 }
 
 }} // namespace QVTemplate::ui

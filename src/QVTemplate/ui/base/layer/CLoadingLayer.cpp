@@ -26,16 +26,20 @@ bool CLoadingLayer::onTouchBegan(engine::Touch*)
 
 void CLoadingLayer::onTouchEnded(engine::Touch*) {}
 
-CLoadingLayer* CreateLoadLayer()
+CLoadingLayer* CLoadingLayer::InitFromLayout(CLoadingLayer* layer)
 {
-    auto* layer = new CLoadingLayer();
-    if (!layer->Init(CLoadingLayer::s_strCCBPath))
+    if (!layer->Init(s_strCCBPath))
     {
         layer->release();
         return nullptr;
     }
     layer->autorelease();
     return layer;
+}
+
+CLoadingLayer* CreateLoadLayer()
+{
+    return CLoadingLayer::InitFromLayout(new CLoadingLayer());
 }
 
 }} // namespace QVTemplate::ui

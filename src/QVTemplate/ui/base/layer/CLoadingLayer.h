@@ -11,6 +11,9 @@ public:
     static std::string s_strCCBPath;
     static constexpr int kTouchPriority = -500;
 
+    // Takes a new overlay: after Init(s_strCCBPath) under deferred release, or freed and null.
+    static CLoadingLayer* InitFromLayout(CLoadingLayer* layer);
+
     using CBaseLayer::Init;
     virtual bool Init(std::string path);
 
