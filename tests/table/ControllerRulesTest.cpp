@@ -3,6 +3,10 @@
 #include "TableFixture.h"
 
 #include "blackjack/storage/CBJCards.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
+
+#include <json/json.h>
 
 namespace tabletest {
 namespace {
@@ -133,6 +137,119 @@ TEST_F(TableControllerTest, ASocketThatFailsBeforeItsOpeningAnswerLeavesTheRoom)
     controller->OnTransactionConnectionInitialized(manager.get());
     controller->OnTransactionConnectionFailed(manager.get(), 1);
     EXPECT_EQ(1, Count(view->log, "LeaveRoom")) << "a failure after the opening exchange is the socket's to mend";
+}
+
+Json::Value PlayerJson(long long pid, int seat, const std::vector<int>& cards)
+{
+    Json::Value p;
+    p["pid"] = Json::Value(static_cast<Json::Int64>(pid));
+    p["pname"] = "P" + std::to_string(seat);
+    p["chip"] = 5000;
+    p["seat"] = seat;
+    p["wait"] = false;
+    Json::Value hand;
+    for (int c : cards)
+        hand["cards"].append(c);
+    hand["bet"] = 100;
+    p["hand"].append(hand);
+    return p;
+}
+
+// A game transaction made by hand; the run's first carries the table's identity.
+Poco::AutoPtr<blackjack::transaction::CBJGameTransaction> Tran(long long id, long long pid,
+                                                                blackjack::transaction::EBJTransactionType type,
+                                                                long long game)
+{
+    return streamtest::GameTran(id, pid, type, game);
+}
+
+TEST_F(TableControllerTest, AStatusMidHandIsShownOnceAndTheTurnGoesToItsLastActor)
+{
+    MakeController();
+    const long long bot = user + 1;
+    view->names[bot] = "B1";
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    state->SetGameId(77);
+    Json::Value status;
+    status["stage"] = 2;
+    for (long long seat : {bot, user, 0LL, 0LL, 0LL})
+        status["seat_order"].append(Json::Value(static_cast<Json::Int64>(seat)));
+    status["player_list"].append(PlayerJson(bot, 0, {Code(10), Code(6)}));
+    status["player_list"].append(PlayerJson(user, 1, {Code(9), Code(7)}));
+    status["dealer"]["hand"].append(Json::Value());
+    status["dealer"]["hand"][0]["cards"].append(0);
+    status["dealer"]["hand"][0]["cards"].append(Code(8));
+    status["last_act_pid"] = Json::Value(static_cast<Json::Int64>(bot));
+    Poco::SharedPtr<blackjack::transaction::CBJGameStatus> parsed(new blackjack::transaction::CBJGameStatus());
+    ASSERT_EQ(0, parsed->Map(status).GetFinalReturnCode());
+
+    for (int round = 0; round < 2; ++round)
+    {
+        auto t = Tran(10 + round, 0, blackjack::transaction::EBJTransactionType_Null, 77);
+        t->SetGameStatus(parsed);
+        controller->SetGameAction({t}, false);
+    }
+    EXPECT_EQ(1, Count(view->log, "Snapshot")) << "only the first status is a snapshot";
+    EXPECT_EQ(1, Count(view->log, "Next B1")) << "the turn is the last actor's";
+    ASSERT_FALSE(state->GetPlayer(user).isNull());
+    EXPECT_EQ(2, state->GetPlayingPlayerCount());
+}
+
+TEST_F(TableControllerTest, APlayerLeavingOnHisTurnPassesItToTheUserWhoStandsOnTwentyOne)
+{
+    MakeController();
+    const long long bot = user + 1;
+    view->names[bot] = "B1";
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    state->SetGameId(78);
+    Seat(state, bot, 0, {Code(10), Code(6)}, 5000, 100);
+    Seat(state, user, 1, {Code(1), Code(13)}, 5000, 100);
+    state->SetSeatOrderList({bot, user, 0, 0, 0});
+    state->SetGameStage(blackjack::transaction::EBJGameStage_PlayersTurn);
+    state->UpdateActivePlayer(bot);
+    auto leave = Tran(5, bot, blackjack::transaction::EBJTransactionType_Leave, 78);
+    controller->SetGameTransactions({Poco::AutoPtr<blackjack::transaction::CBJTransactionBase>(leave.get(), true)}, false);
+    EXPECT_EQ(1, Count(view->log, "Leave B1"));
+    EXPECT_TRUE(state->GetPlayer(bot)->GetIsLeft());
+    ASSERT_TRUE(RunUntil([&] { return !PerformActs(*s_api, "bj_stand").empty(); }, 3))
+        << "the user's blackjack is stood at once";
+}
+
+TEST_F(TableControllerTest, OtherPlayersInsuranceAnswersEndTheInsuranceStage)
+{
+    MakeController();
+    const long long b1 = user + 1, b2 = user + 2;
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    state->SetGameId(79);
+    Seat(state, b1, 0, {Code(10), Code(6)}, 5000, 100);
+    Seat(state, b2, 1, {Code(9), Code(6)}, 5000, 100);
+    state->SetGameStage(blackjack::transaction::EBJGameStage_Insurance);
+    CBJBlackJackController::TransactionList run;
+    long long id = 20;
+    for (long long pid : {b1, b2})
+    {
+        auto t = Tran(id++, pid, blackjack::transaction::EBJTransactionType_Insure, 79);
+        t->GetAction().cast<blackjack::transaction::CBJGameAction>()->SetIsInsuranceBought(pid == b1);
+        run.push_back(Poco::AutoPtr<blackjack::transaction::CBJTransactionBase>(t.get(), true));
+    }
+    controller->SetGameTransactions({run[0]}, false);
+    RunFor(1);
+    EXPECT_TRUE(PerformActs(*s_api, "bj_next_stage").empty()) << "one answer of two";
+    controller->SetGameTransactions({run[1]}, false);
+    ASSERT_TRUE(RunUntil([&] { return !PerformActs(*s_api, "bj_next_stage").empty(); }, 3));
+    EXPECT_EQ(2, controller->GetInsuranceCount());
+    EXPECT_EQ(5000 - 50, state->GetPlayer(b1)->GetChipStock()) << "half the bet for the insurance";
+    EXPECT_EQ(5000, state->GetPlayer(b2)->GetChipStock());
+    for (const auto& seen : s_api->seen())
+    {
+        if (seen.command == "game/perform_act" && seen.fields.at("action_type") == "bj_next_stage")
+        {
+            EXPECT_EQ("2", seen.fields.at("stage"));
+        }
+    }
 }
 
 } // namespace

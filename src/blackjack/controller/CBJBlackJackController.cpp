@@ -89,6 +89,14 @@ Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase
     return tran->GetAction().cast<CBJGameAction>();
 }
 
+QVTemplate::storage::CUserPtr SignedInUser()
+{
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    if (core.isNull() || core->GetAccountManager().isNull())
+        return QVTemplate::storage::CUserPtr();
+    return core->GetAccountManager()->GetCurrentUserCopy();
+}
+
 bool HandFinished(const Poco::SharedPtr<CBJCards>& hand)
 {
     return hand.isNull() || hand->IsBlackJack() || hand->IsBust() || hand->GetSizeOfDeck() == kMaxCardsInHand;
@@ -111,12 +119,8 @@ void CBJBlackJackController::Build()
         group = core->GetCoreManagerGroup();
     m_pGameInfo = new storage::CBJGameInfo();
     long long ownId = StoredPlayerId();
-    if (!core.isNull() && !core->GetAccountManager().isNull())
-    {
-        Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = core->GetAccountManager();
-        if (accounts->GetCurrentUser())
-            ownId = accounts->GetCurrentUser()->GetPid();
-    }
+    if (QVTemplate::storage::CUserPtr me = SignedInUser())
+        ownId = me->GetPid();
     m_pTranMgr = new transaction::CBJTransactionManager(ownId, m_options.transactions);
     m_pBlackJackManager = new manager::CBJBlackJackManager(group);
     m_pVirtualPlayer = new virtualPlayer::CBJVirtualPlayer();
@@ -1259,8 +1263,14 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
         if (status->GetDealer())
             m_pGameInfo->SetDealer(status->GetDealer());
         m_mapGameStatusPlayers.clear();
+        QVTemplate::storage::CUserPtr me = SignedInUser();
         for (const auto& entry : status->GetPlayerList())
         {
+            if (me && IsOwn(entry.first))
+            {
+                PlayerPtr own = entry.second;
+                own->SetLevel(me->GetLvl());
+            }
             m_pGameInfo->AddPlayer(entry.second);
             m_mapGameStatusPlayers[entry.first] = entry.second;
         }
