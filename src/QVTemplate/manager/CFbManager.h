@@ -83,7 +83,7 @@ public:
     // The product title and store link the app request and its redirect name.
     void SetProductTexts(const std::string& projectName, const std::string& appDownloadLink);
     // The apps manager's server data version (appended to feed pictures) and its random free
-    // gift id (sent with app requests).
+    // gift id (sent with app requests). The core installs both; until then each gives 0.
     void SetAppsInfo(std::function<int()> serverDataVersion, std::function<int()> randomFreeGiftId);
     // Unix seconds; the system clock unless replaced.
     void SetClock(std::function<long long()> nowSeconds);

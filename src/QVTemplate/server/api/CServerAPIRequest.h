@@ -30,8 +30,8 @@ public:
 
     operator CQVServerCommunicatorPtr() const { return m_pCommunicator; }
 
-    // The signed-in user's shared record. The account information sets where it comes from
-    // once; until then every request shares one record of the process.
+    // The signed-in user's shared record. The core sets where it comes from once (its account
+    // manager's user); until then every request shares one record of the process.
     typedef storage::CUserPtr (*FpGetSignedInUser)();
     static void SetSignedInUserSource(FpGetSignedInUser source);
     static storage::CUserPtr GetSignedInUser();
