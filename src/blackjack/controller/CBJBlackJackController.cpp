@@ -67,18 +67,19 @@ const int kDecisionSplit = 1;
 const int kDecisionHit = 2;
 const int kDecisionDouble = 3;
 
-Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault()
+typedef Poco::AutoPtr<QVTemplate::manager::CCore> CorePtr;
+
+Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault(const CorePtr& core)
 {
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
     if (!core.isNull() && !core->GetUserDefault().isNull())
         return core->GetUserDefault();
     return CQVServerData::GetUserDefaultStore();
 }
 
 // The own player's id as the log-in stored it; 0 when there is none.
-long long StoredPlayerId()
+long long StoredPlayerId(const CorePtr& core)
 {
-    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault();
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(core);
     long long id = 0;
     if (!store.isNull() && store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, id))
         return id;
@@ -92,9 +93,8 @@ Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase
     return tran->GetAction().cast<CBJGameAction>();
 }
 
-QVTemplate::storage::CUserPtr SignedInUser()
+QVTemplate::storage::CUserPtr SignedInUser(const CorePtr& core)
 {
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
     if (core.isNull() || core->GetAccountManager().isNull())
         return QVTemplate::storage::CUserPtr();
     return core->GetAccountManager()->GetCurrentUserCopy();
@@ -116,13 +116,15 @@ CBJBlackJackController::CBJBlackJackController(const Options& options) : m_optio
 
 void CBJBlackJackController::Build()
 {
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    // Kept from here on: asking for the core takes its lock, which must not nest inside a delivery.
+    m_pCore = QVTemplate::manager::CCore::GetExisting();
+    const CorePtr& core = m_pCore;
     Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group;
     if (!core.isNull())
         group = core->GetCoreManagerGroup();
     m_pGameInfo = new storage::CBJGameInfo();
-    long long ownId = StoredPlayerId();
-    if (QVTemplate::storage::CUserPtr me = SignedInUser())
+    long long ownId = StoredPlayerId(m_pCore);
+    if (QVTemplate::storage::CUserPtr me = SignedInUser(m_pCore))
         ownId = me->GetPid();
     m_pTranMgr = new transaction::CBJTransactionManager(ownId, m_options.transactions);
     m_pBlackJackManager = new manager::CBJBlackJackManager(group);
@@ -186,7 +188,7 @@ long long CBJBlackJackController::NewTaskId() const
 Poco::Timestamp CBJBlackJackController::ServerNow() const
 {
     Poco::AutoPtr<QVTemplate::manager::CCoreExt> core =
-        QVTemplate::manager::CCore::GetExisting().cast<QVTemplate::manager::CCoreExt>();
+        m_pCore.cast<QVTemplate::manager::CCoreExt>();
     if (!core.isNull())
         return core->GetServerTime().timestamp();
     return Poco::Timestamp();
@@ -194,7 +196,7 @@ Poco::Timestamp CBJBlackJackController::ServerNow() const
 
 void CBJBlackJackController::ReadOwnPlayerId()
 {
-    const long long id = StoredPlayerId();
+    const long long id = StoredPlayerId(m_pCore);
     if (id != 0)
         m_pGameInfo->SetCurrentPlayerId(id);
 }
@@ -281,7 +283,7 @@ void CBJBlackJackController::OnGetTableReply(int code,
         QV_LOG_ERROR("CBJBlackJackController get-table reply without a table");
         return;
     }
-    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault();
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(m_pCore);
     m_strToken.clear();
     if (!store.isNull())
         store->GetString(QVFramework::eUSERDEFAULT_TOKEN, m_strToken);
@@ -563,7 +565,7 @@ void CBJBlackJackController::StartNewGame()
     if (HasView())
         m_pViewController->StartNewGame(m_pGameInfo);
     // A hand never claimed at the table is claimed later from the recovery queue.
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    const CorePtr& core = m_pCore;
     if (!core.isNull() && !core->GetRetryClaimRewardManager().isNull())
     {
         Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(
@@ -1295,7 +1297,7 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
         if (status->GetDealer())
             m_pGameInfo->SetDealer(status->GetDealer());
         m_mapGameStatusPlayers.clear();
-        QVTemplate::storage::CUserPtr me = SignedInUser();
+        QVTemplate::storage::CUserPtr me = SignedInUser(m_pCore);
         for (const auto& entry : status->GetPlayerList())
         {
             if (me && IsOwn(entry.first))
@@ -1529,7 +1531,7 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
     if (!data.isNull() && data->GetSrvTs() > 0)
     {
         Poco::AutoPtr<QVTemplate::manager::CCoreExt> core =
-            QVTemplate::manager::CCore::GetExisting().cast<QVTemplate::manager::CCoreExt>();
+            m_pCore.cast<QVTemplate::manager::CCoreExt>();
         if (!core.isNull())
             core->UpdateServerTime(Poco::Timestamp::fromEpochTime(data->GetSrvTs()));
     }

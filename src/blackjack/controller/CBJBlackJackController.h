@@ -30,6 +30,7 @@ class CTable;
 } // namespace storage
 namespace manager
 {
+class CCore;
 class CMessageManager;
 }
 } // namespace QVTemplate
@@ -264,6 +265,7 @@ private:
     CBJIdlePlayerActionController* m_pIdlePlayerActionController;
 
     Options m_options;
+    Poco::AutoPtr<QVTemplate::manager::CCore> m_pCore;
 };
 
 typedef Poco::AutoPtr<CBJBlackJackController> CBJBlackJackControllerPtr;
