@@ -11,9 +11,12 @@
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/manager/CXSManager.h"
+#include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "app/RegisterLoader.h"
+#include "blackjack/ui/CBJInGameScene.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/nodes/Scene.h"
 
 CAppHost* CAppHost::s_pDelegate = nullptr;
 
@@ -63,6 +66,8 @@ bool CAppHost::applicationDidFinishLaunching()
     // A push that arrived before the core existed is acted on once.
     core->GetAndroidNotificationManager()->ProcessStashedNotification();
 
+    engine::Director::getInstance()->runWithScene(QVTemplate::ui::CLoadingSceneAbstract::scene());
+
     QV_LOG_DEBUG("Requesting the device token");
     QVFramework::CQVNotification* notification = QVFramework::CQVNotification::GetInstance();
     Poco::SharedPtr<QVTemplate::manager::CAppsManager> apps = core->GetAppsManager();
@@ -92,7 +97,10 @@ void CAppHost::applicationWillEnterForeground()
     Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
     if (core)
     {
-        core->ResumeBgMusic();
+        // The table starts its own music again when it has caught up.
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!running || !dynamic_cast<blackjack::ui::CBJInGameScene*>(running))
+            core->ResumeBgMusic();
         core->ResumeAllSound();
     }
 }

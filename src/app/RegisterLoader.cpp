@@ -1,5 +1,6 @@
 #include "app/RegisterLoader.h"
 
+#include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 #include "QVTemplate/ui/base/TNodeBindableLoader.h"
 #include "QVTemplate/ui/base/label/CLabelLoader.h"
@@ -56,6 +57,8 @@ void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
 
 void RegisterLoader()
 {
+    // The popup queue exists before any screen.
+    QVTemplate::controller::CPopupQueueController::GetInstance();
     engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getShared();
     // The template's classes first: the game's layouts use them too.
     QVTemplate::ui::RegisterTemplateLoaders(library);

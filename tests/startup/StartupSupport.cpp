@@ -1,4 +1,5 @@
 #include "StartupSupport.h"
+#include "support/SeenRequests.h"
 
 #include "QVFramework/userdefault/CQVUserDefault.h"
 #include "QVTemplate/server/api/CGeneralAPI.h"
@@ -14,7 +15,6 @@
 
 #include <Poco/File.h>
 #include <Poco/TemporaryFile.h>
-#include <json/json.h>
 
 #include <chrono>
 #include <thread>
@@ -135,25 +135,12 @@ std::vector<std::string> StartupFixture::Commands()
 
 int StartupFixture::CountCommand(const std::string& command)
 {
-    int n = 0;
-    for (const testserver::GameApi::Seen& s : s_api->seen())
-        n += s.command == command ? 1 : 0;
-    return n;
+    return seenrequests::CountCommand(s_api->seen(), command);
 }
 
 int StartupFixture::CountQuery(const std::string& query)
 {
-    int n = 0;
-    for (const testserver::GameApi::Seen& s : s_api->seen())
-    {
-        auto found = s.fields.find("getinfo");
-        if (found == s.fields.end())
-            continue;
-        Json::Value v;
-        Json::Reader().parse(found->second, v);
-        n += v.isObject() && v.isMember(query) ? 1 : 0;
-    }
-    return n;
+    return seenrequests::CountQuery(s_api->seen(), query);
 }
 
 void StartupFixture::SkipTracking()

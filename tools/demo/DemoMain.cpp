@@ -1,102 +1,332 @@
-// felthaven-demo: the test server in-process on loopback, the core over the Java stand-ins and
-// the start-up exchange, printed step by step. Prints no token, passcode or reply body.
+// felthaven-demo: the app, headless. The JVM with the Java stand-ins, the test server (in this
+// process, or apart with --server), the app launched through its application host on the
+// headless engine with the frame clock driven from real time, and a scripted player touching
+// bound nodes by name. Prints a short transcript; never a token, passcode or reply body.
 #include "demo/DemoJvm.h"
+#include "demo/DemoPlayer.h"
 #include "demo/DemoScenarios.h"
+#include "demo/DemoTap.h"
 
+#include "app/CAppHost.h"
 #include "app/Config.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "keystore/KeyStore.h"
-#include "testserver/GameApi.h"
-#include "testserver/GameWorld.h"
+#include "testserver/AppServices.h"
 #include "testserver/TestServer.h"
 
+#include <Poco/Process.h>
+#include <Poco/Pipe.h>
+#include <Poco/PipeStream.h>
+
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
+// Writes straight to a file descriptor: the transcript keeps the real standard output while the
+// library's own diagnostic lines on it are sent away.
+class FdBuffer : public std::streambuf
+{
+public:
+    explicit FdBuffer(int fd) : m_fd(fd) {}
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == traits_type::eof())
+            return traits_type::not_eof(c);
+        const char ch = static_cast<char>(c);
+        return ::write(m_fd, &ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        std::streamsize done = 0;
+        while (done < n)
+        {
+            const ssize_t w = ::write(m_fd, s + done, static_cast<size_t>(n - done));
+            if (w <= 0)
+                break;
+            done += w;
+        }
+        return done;
+    }
+
+private:
+    int m_fd;
+};
+
 void Usage()
 {
-    std::cout << "felthaven-demo [--cache-dir DIR] [--port N] [--keep-cache] [--bench ROUNDS]\n"
-                 "  --cache-dir   where the device's files live (default: the build's demo-cache)\n"
-                 "  --port        the in-process server's port on 127.0.0.1 (default: 18080, else a free one)\n"
-                 "  --keep-cache  start from what an earlier run left instead of a fresh device\n"
-                 "  --bench       time ROUNDS cold starts instead of the walk-through\n";
+    std::cout << "felthaven-demo [options]\n"
+                 "  --server URL    use a test server started apart (http://127.0.0.1:8080) instead of one in this process\n"
+                 "  --script FILE   the player's touches (default: the start-up road of a guest)\n"
+                 "  --fast          step the frame clock as fast as it can instead of 60 Hz of real time\n"
+                 "  --dump          print the scene tree after every step\n"
+                 "  --keep-cache    start from what an earlier run left instead of a fresh device\n"
+                 "  --cache-dir DIR where the device's files live (default: the build's demo-cache)\n"
+                 "  --port N        the in-process server's port on 127.0.0.1 (default 18080, else a free one)\n"
+                 "  --bench ROUNDS  client CPU from launch to the main menu, cold and warm cache\n"
+                 "  --bench-startup ROUNDS  client CPU of the start-up task alone, per cold start\n"
+                 "  --services      the services walk-through without screens (start-up task, push, purchase)\n"
+                 "  --verbose       keep the library's own diagnostic lines on the standard output\n";
+}
+
+struct Options
+{
+    std::string cacheDir = FELTHAVEN_DEMO_CACHE;
+    std::string server;
+    std::string scriptFile;
+    int port = 18080;
+    int benchRounds = 0;
+    int benchStartupRounds = 0;
+    bool benchChild = false;
+    bool keep = false;
+    bool fast = false;
+    bool dump = false;
+    bool services = false;
+    bool verbose = false;
+};
+
+// One launch measured in a child process of its own: the core and its threads live until the
+// process ends, so every round is a process.
+double BenchRound(const std::string& self, const Options& o, bool keep, bool& ok)
+{
+    std::vector<std::string> args = {"--bench-child", "--cache-dir", o.cacheDir};
+    if (keep)
+        args.push_back("--keep-cache");
+    if (!o.server.empty())
+    {
+        args.push_back("--server");
+        args.push_back(o.server);
+    }
+    Poco::Pipe out;
+    Poco::ProcessHandle child = Poco::Process::launch(self, args, nullptr, &out, nullptr);
+    Poco::PipeInputStream in(out);
+    std::string line;
+    double ms = -1;
+    while (std::getline(in, line))
+        if (line.rfind("bench-child: client-cpu-ms=", 0) == 0)
+            ms = std::atof(line.c_str() + line.find('=') + 1);
+    ok = child.wait() == 0 && ms >= 0;
+    return ms;
+}
+
+int RunBench(const std::string& self, const Options& o)
+{
+    double cold = 0, warm = 0;
+    int good = 0;
+    for (int i = 0; i < o.benchRounds; ++i)
+    {
+        bool okCold = false, okWarm = false;
+        cold += BenchRound(self, o, false, okCold);
+        // The cold round left a signed-in guest: the warm one reuses its login and cache.
+        warm += BenchRound(self, o, true, okWarm);
+        good += (okCold && okWarm) ? 1 : 0;
+    }
+    std::printf("bench: %d round(s), %d reached the main menu both times\n", o.benchRounds, good);
+    std::printf("bench: client CPU from launch to the main menu: cold cache %.1f ms, warm cache %.1f ms "
+                "(test server threads excluded, 60 Hz pacing)\n",
+                cold / o.benchRounds, warm / o.benchRounds);
+    return good == o.benchRounds ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string cacheDir = FELTHAVEN_DEMO_CACHE;
-    int port = 18080;
-    int benchRounds = 0;
-    bool keep = false;
+    Options o;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
-        if (a == "--cache-dir" && i + 1 < argc)
-            cacheDir = argv[++i];
-        else if (a == "--port" && i + 1 < argc)
-            port = std::atoi(argv[++i]);
-        else if (a == "--bench" && i + 1 < argc)
-            benchRounds = std::atoi(argv[++i]);
+        const bool more = i + 1 < argc;
+        if (a == "--cache-dir" && more)
+            o.cacheDir = argv[++i];
+        else if (a == "--server" && more)
+            o.server = argv[++i];
+        else if (a == "--script" && more)
+            o.scriptFile = argv[++i];
+        else if (a == "--port" && more)
+            o.port = std::atoi(argv[++i]);
+        else if (a == "--bench" && more)
+            o.benchRounds = std::atoi(argv[++i]);
+        else if (a == "--bench-startup" && more)
+            o.benchStartupRounds = std::atoi(argv[++i]);
+        else if (a == "--bench-child")
+            o.benchChild = true;
         else if (a == "--keep-cache")
-            keep = true;
+            o.keep = true;
+        else if (a == "--fast")
+            o.fast = true;
+        else if (a == "--dump")
+            o.dump = true;
+        else if (a == "--services")
+            o.services = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else
         {
             Usage();
             return a == "--help" || a == "-h" ? 0 : 2;
         }
     }
-    std::error_code ec;
-    if (!keep)
-        std::filesystem::remove_all(cacheDir, ec);
-    std::filesystem::create_directories(cacheDir, ec);
-    // The device's key store lives with its other files: two demo devices never share one key.
-    keystore::KeyStore::SetDirectory(cacheDir + "/keystore");
-    std::cout << "demo: device files in " << cacheDir << (keep ? " (kept from earlier runs)" : " (fresh device)")
-              << std::endl;
+    if (o.benchRounds > 0)
+        return RunBench(argv[0], o);
 
-    testserver::TestServer::Options options;
-    options.port = port;
-    std::unique_ptr<testserver::TestServer> server(new testserver::TestServer(options));
-    demo::DemoServer s;
-    s.api = &server->install<testserver::GameApi>();
-    s.world = &server->install<testserver::GameWorld>(*s.api);
-    try
+    std::string script = demo::DemoPlayer::DefaultScript();
+    if (!o.scriptFile.empty())
     {
-        server->start();
+        std::ifstream in(o.scriptFile);
+        if (!in)
+        {
+            std::cout << "demo: cannot read the script " << o.scriptFile << std::endl;
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        script = text.str();
     }
-    catch (const std::exception&)
+
+    std::error_code ec;
+    if (!o.keep)
+        std::filesystem::remove_all(o.cacheDir, ec);
+    std::filesystem::create_directories(o.cacheDir, ec);
+    // The device's key store lives with its other files: two demo devices never share one key.
+    keystore::KeyStore::SetDirectory(o.cacheDir + "/keystore");
+    const bool quiet = o.benchChild;
+    // The library's own diagnostic lines go to the standard output; the transcript keeps them
+    // out unless a scene tree was asked for.
+    std::cout.flush();
+    std::fflush(stdout);
+    FdBuffer out(o.verbose ? STDOUT_FILENO : ::dup(STDOUT_FILENO));
+    std::ostream transcript(&out);
+    if (!o.verbose)
     {
-        // The fixed port is taken: any free loopback port serves the demo as well.
-        server.reset(new testserver::TestServer());
-        s.api = &server->install<testserver::GameApi>();
-        s.world = &server->install<testserver::GameWorld>(*s.api);
-        server->start();
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0)
+        {
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
     }
-    s.server = server.get();
+    if (!quiet)
+        transcript << "demo: device files in " << o.cacheDir << (o.keep ? " (kept from earlier runs)" : " (fresh device)")
+                   << std::endl;
+
+    testserver::TableSystemClock tableClock;
+    std::unique_ptr<testserver::TestServer> server;
+    testserver::AppServices services;
+    std::string upstream = o.server;
+    if (upstream.empty())
+    {
+        testserver::TestServer::Options options;
+        options.port = static_cast<std::uint16_t>(o.port);
+        server.reset(new testserver::TestServer(options));
+        services = testserver::AppServices::Install(*server, tableClock);
+        try
+        {
+            server->start();
+        }
+        catch (const std::exception&)
+        {
+            // The fixed port is taken: any free loopback port serves as well.
+            server.reset(new testserver::TestServer());
+            services = testserver::AppServices::Install(*server, tableClock);
+            server->start();
+        }
+        upstream = server->url("");
+        if (!quiet)
+            transcript << "demo: test server in this process at " << upstream << std::endl;
+    }
+    else if (!quiet)
+        transcript << "demo: test server started apart at " << upstream << std::endl;
     demo::NoteServerThreads();
+
+    if (o.services || o.benchStartupRounds > 0)
+    {
+        if (!server)
+        {
+            transcript << "demo: --services and --bench-startup need the in-process server" << std::endl;
+            return 2;
+        }
+        std::cout.rdbuf(transcript.rdbuf());
+        std::cout.setf(std::ios::unitbuf);
+        Config::s_strApiScheme = "http";
+        Config::s_strApiHost = "127.0.0.1:" + std::to_string(server->port());
+        std::string error;
+        if (!demo::BootJvm(o.cacheDir, error))
+        {
+            std::cout << "demo: the embedded JVM did not start: " << error << std::endl;
+            return 1;
+        }
+        demo::DemoServer s;
+        s.server = server.get();
+        s.api = services.api;
+        s.world = services.world;
+        const int rc = demo::RunInJavaFrame([&] {
+            return o.benchStartupRounds > 0 ? demo::RunBench(s, o.cacheDir, o.benchStartupRounds)
+                                            : demo::RunWalkThrough(s, o.cacheDir);
+        });
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
+
+    // The app reaches its game server through the recording forwarder.
+    demo::DemoTap tap(upstream);
     Config::s_strApiScheme = "http";
-    Config::s_strApiHost = "127.0.0.1:" + std::to_string(server->port());
-    std::cout << "demo: game server listening on http://" << Config::s_strApiHost << Config::s_strApiPath
-              << " (loopback, in this process)" << std::endl;
+    Config::s_strApiHost = tap.hostPort();
 
     std::string error;
-    if (!demo::BootJvm(cacheDir, error))
+    if (!demo::BootJvm(o.cacheDir, error))
     {
-        std::cout << "demo: the embedded JVM did not start: " << error << std::endl;
+        transcript << "demo: the embedded JVM did not start: " << error << std::endl;
         return 1;
     }
-    std::cout << "demo: JVM up, stand-ins loaded, libfelthaven.so bound through its own loader" << std::endl;
+    if (!quiet)
+        transcript << "demo: JVM up, stand-ins loaded, libfelthaven.so bound through its own loader" << std::endl;
+
     const int rc = demo::RunInJavaFrame([&] {
-        return benchRounds > 0 ? demo::RunBench(s, cacheDir, benchRounds) : demo::RunWalkThrough(s, cacheDir);
+        // The engine's start-up glue: the surface exists, its size goes to the engine, the
+        // application host is made once and run.
+        engine::Director::getInstance()->getGLView()->setFrameSize(720, 1280);
+        CAppHost* host = new CAppHost();
+        std::ostringstream silent;
+        demo::DemoPlayer::Options po;
+        po.fast = o.fast;
+        po.dump = o.dump;
+        demo::DemoPlayer player(*host, &tap, quiet ? silent : transcript, po);
+        std::string problem;
+        if (!player.Load(script, problem))
+        {
+            transcript << "demo: the script does not read: " << problem << std::endl;
+            return 2;
+        }
+        demo::NoteClientThreads();
+        const double cpuBefore = demo::ClientCpuSeconds();
+        if (!quiet)
+            transcript << "app: launch" << std::endl;
+        host->run();
+        // The core's workers and HTTP dispatcher were born during the launch: the client's too.
+        demo::NoteClientThreads();
+        const bool ok = player.Run();
+        if (quiet)
+            transcript << "bench-child: client-cpu-ms=" << 1000.0 * (demo::ClientCpuSeconds() - cpuBefore) << std::endl;
+        else
+            transcript << "demo: " << (ok ? "the road ended as the script expects" : "THE ROAD DID NOT END AS EXPECTED")
+                       << std::endl;
+        return ok ? 0 : 1;
     });
-    std::cout.flush();
-    // Workers of the core live until the process ends, as in the app: leave without unwinding them.
+    transcript.flush();
+    // The core's workers live until the process ends, as in the app: leave without unwinding them.
     std::fflush(nullptr);
     std::_Exit(rc);
 }

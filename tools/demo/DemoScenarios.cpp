@@ -509,4 +509,13 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     return ok == rounds ? 0 : 1;
 }
 
+void NoteClientThreads() { g_clientThreads = ThreadIds(); }
+
+double ClientCpuSeconds()
+{
+    double server = 0, client = 0;
+    ThreadTimes(std::map<std::string, ThreadSample>(), SampleThreads(), server, client);
+    return client;
+}
+
 } // namespace demo

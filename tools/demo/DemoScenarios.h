@@ -19,9 +19,15 @@ struct DemoServer
 // Threads of this process now; taken right after the server starts, they are the server's.
 void NoteServerThreads();
 
-// The walk-through: cold start, second start, then the update, server and database failures.
+// The services walk-through (no screens): cold start, second start, the update, server and
+// database failures, the push token and a purchase, each through the start-up task directly.
 int RunWalkThrough(DemoServer& server, const std::string& cacheDir);
-// Client CPU time of cold starts against the in-process server, the server's threads excluded.
+// Client CPU time of cold starts of the start-up task alone, the server's threads excluded.
 int RunBench(DemoServer& server, const std::string& cacheDir, int rounds);
+// Threads of this process now that are not the server's are the client's (see ThreadTimes in
+// the source for threads born later).
+void NoteClientThreads();
+// CPU seconds so far of the client's threads.
+double ClientCpuSeconds();
 
 } // namespace demo

@@ -67,7 +67,28 @@ Payment::Payment(std::string path) : m_path(std::move(path))
 
 void Payment::install(TestServer& server)
 {
-    server.route(m_path, [this](Exchange& ex) { handle(ex); });
+    // The shop posts to the game API's own address: on a server that already answers that path,
+    // only the payment requests are taken, everything else goes on to the game API.
+    Handler previous = server.routeOf(m_path);
+    server.route(m_path, [this, previous](Exchange& ex) {
+        if (previous && !IsPaymentRequest(ex.request()))
+            previous(ex);
+        else
+            handle(ex);
+    });
+}
+
+bool Payment::IsPaymentRequest(const RecordedRequest& request)
+{
+    const MultipartForm form = MultipartForm::parse(request);
+    const std::string controller = form.value("controller");
+    if (controller == "gpayment" || controller == "amazon_payment")
+        return true;
+    if (!controller.empty())
+        return false;
+    Json::Value asked;
+    return Parse(form.value("getinfo"), asked) && asked.isObject() &&
+           (asked.isMember("iap_product_list") || asked.isMember("amazon_iap_product_list"));
 }
 
 void Payment::setProducts(bool amazon, const Json::Value& list)

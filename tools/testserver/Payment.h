@@ -58,6 +58,9 @@ public:
     const char* name() const override { return "payment"; }
     void install(TestServer& server) override;
 
+    // A product list, payload or verification request (the rest of the game API is not).
+    static bool IsPaymentRequest(const RecordedRequest& request);
+
     void setProducts(bool amazon, const Json::Value& list);
     // Null: the reply's getinfo leaves the list out.
     Json::Value products(bool amazon) const;

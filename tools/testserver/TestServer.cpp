@@ -368,6 +368,13 @@ void TestServer::route(const std::string& path, Handler handler)
     m_exact[path] = std::move(handler);
 }
 
+Handler TestServer::routeOf(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_exact.find(path);
+    return it == m_exact.end() ? Handler() : it->second;
+}
+
 void TestServer::routePrefix(const std::string& prefix, Handler handler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -100,6 +100,8 @@ public:
 
     // Routes, on every listener.
     void route(const std::string& path, Handler handler);
+    // The exact route of a path, or an empty handler.
+    Handler routeOf(const std::string& path) const;
     void routePrefix(const std::string& prefix, Handler handler);
     void webSocket(const std::string& path, WebSocketHandler handler);
     void removeRoute(const std::string& path);

@@ -33,7 +33,6 @@ void CGenericPopupController::ForgetPopup()
 bool CGenericPopupController::Run(long long popupId, engine::Scene* scene,
                                   const Poco::AutoPtr<storage::CBaseInfo>& info)
 {
-    QV_LOG_DEBUG("CGenericPopupController:: Run");
     Poco::AutoPtr<storage::CGenericPopupInfo> generic = info.cast<storage::CGenericPopupInfo>();
     if (generic.isNull() || !scene)
         return false;
@@ -93,16 +92,12 @@ void CGenericPopupController::OnButtonPressed(engine::Object* sender, unsigned i
     switch (code)
     {
     case kYes:
-        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed - YES");
         break;
     case kNo:
-        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed - NO");
         break;
     case kOk:
-        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed - OK");
         break;
     default:
-        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed");
         break;
     }
     manager::CCore::GetInstance()->PlaySound(kButtonSound, false);

@@ -123,6 +123,14 @@ void CPopupQueueController::PopupClosed(const long long& popupId)
 
 void CPopupQueueController::PopNextOnNextFrame(float)
 {
+    // A scene switch asked for in the frame of the close (a popup's button that goes to another
+    // screen) takes effect after this frame's timers: wait for it, so the next popup lands on the
+    // scene that stays instead of the one about to leave.
+    if (engine::Director::getInstance()->hasPendingScene())
+    {
+        m_pScheduler->scheduleOnce([this](float) { PopNext(); }, this, 0.0f, "PopNextAfterSceneSwitch");
+        return;
+    }
     PopNext();
 }
 

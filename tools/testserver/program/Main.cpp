@@ -1,5 +1,6 @@
 // felthaven-testserver: the local peer as a program, for the demo and for manual runs.
-// Installs every registered module, listens on 127.0.0.1 and runs until SIGINT or SIGTERM.
+// Installs every service the app talks to (AppServices), listens on 127.0.0.1 and runs until SIGINT or SIGTERM.
+#include "testserver/AppServices.h"
 #include "testserver/Module.h"
 #include "testserver/TestServer.h"
 #include "testserver/TlsMaterial.h"
@@ -69,12 +70,11 @@ int main(int argc, char** argv)
 
     try
     {
+        testserver::TableSystemClock clock;
         testserver::TestServer server(options);
-        for (const std::string& name : testserver::ModuleRegistry::names())
-        {
-            server.installModule(testserver::ModuleRegistry::create(name));
+        const testserver::AppServices services = testserver::AppServices::Install(server, clock);
+        for (const std::string& name : services.modules)
             std::printf("module %s\n", name.c_str());
-        }
         server.start();
         std::printf("http  %s\n", server.url("/").c_str());
         if (options.tls)

@@ -102,7 +102,6 @@ void CPopupLayer::SetPopupListener(controller::IPopupListener* listener)
 
 void CPopupLayer::OnClosePressed(engine::Object*, unsigned)
 {
-    QV_LOG_DEBUG("CPopupLayer::OnClosePressed");
     Close();
 }
 

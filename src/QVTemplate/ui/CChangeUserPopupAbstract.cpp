@@ -1,0 +1,103 @@
+#include "QVTemplate/ui/CChangeUserPopupAbstract.h"
+
+#include <cstring>
+
+#include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/edit/CEditBox.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+
+namespace QVTemplate { namespace ui {
+
+std::string CChangeUserPopupAbstract::s_strCCBPath = "ccb/ChangeUserPopup.ccbi";
+
+CChangeUserPopupAbstract* CreateChangeUserPopupLayer() { return CChangeUserPopupAbstract::MakePopup(); }
+
+CChangeUserPopupAbstract* CChangeUserPopupAbstract::MakePopup()
+{
+    auto* popup = new CChangeUserPopupAbstract();
+    if (!popup->Init())
+    {
+        popup->release();
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+CChangeUserPopupAbstract::CChangeUserPopupAbstract()
+    : m_pTitleLabel(nullptr),
+      m_pSysMsgLabel(nullptr),
+      m_pPasscodeEditBox(nullptr),
+      m_pFriendCodeEditBox(nullptr),
+      m_pListener(nullptr)
+{
+}
+
+CChangeUserPopupAbstract::~CChangeUserPopupAbstract()
+{
+    if (m_pPasscodeEditBox)
+        m_pPasscodeEditBox->setDelegate(nullptr);
+    if (m_pFriendCodeEditBox)
+        m_pFriendCodeEditBox->setDelegate(nullptr);
+    QV_RELEASE_MEMBER(m_pTitleLabel);
+    QV_RELEASE_MEMBER(m_pSysMsgLabel);
+    QV_RELEASE_MEMBER(m_pPasscodeEditBox);
+    QV_RELEASE_MEMBER(m_pFriendCodeEditBox);
+}
+
+bool CChangeUserPopupAbstract::Init()
+{
+    if (!CPopupLayer::Init())
+        return false;
+    AddCCBNode(s_strCCBPath);
+    if (m_pSysMsgLabel)
+        m_pSysMsgLabel->setVisible(false);
+    if (m_pPasscodeEditBox)
+    {
+        m_pPasscodeEditBox->setTag(kTagPasscodeBox);
+        m_pPasscodeEditBox->setDelegate(this);
+    }
+    if (m_pFriendCodeEditBox)
+    {
+        m_pFriendCodeEditBox->setTag(kTagFriendCodeBox);
+        m_pFriendCodeEditBox->setDelegate(this);
+    }
+    return true;
+}
+
+void CChangeUserPopupAbstract::editBoxReturn(engine::EditBox* box)
+{
+    if (!box)
+        return;
+    if (box->getTag() == kTagPasscodeBox)
+        m_strPasscode = box->getText();
+    else if (box->getTag() == kTagFriendCodeBox)
+        m_strFriendCode = box->getText();
+}
+
+void CChangeUserPopupAbstract::OnButtonPressed(engine::Object* sender, unsigned int tag)
+{
+    if (m_pListener)
+        m_pListener->OnButtonPressed(sender, tag);
+}
+
+engine::MenuHandler CChangeUserPopupAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
+{
+    if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
+        return [this](engine::Object* sender) {
+            auto* node = dynamic_cast<engine::Node*>(sender);
+            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
+        };
+    return CPopupLayer::onResolveMenuItemSelector(target, name);
+}
+
+bool CChangeUserPopupAbstract::onAssignMember(engine::Object* target, const char* name, engine::Node* node)
+{
+    ENGINE_BIND_MEMBER(target, name, node, "TitleLabel", CLabel, m_pTitleLabel);
+    ENGINE_BIND_MEMBER(target, name, node, "SysMsgLabel", CLabel, m_pSysMsgLabel);
+    ENGINE_BIND_MEMBER(target, name, node, "PasscodeEditBox", CEditBox, m_pPasscodeEditBox);
+    ENGINE_BIND_MEMBER(target, name, node, "FriendCodeEditBox", CEditBox, m_pFriendCodeEditBox);
+    return CPopupLayer::onAssignMember(target, name, node);
+}
+
+}} // namespace QVTemplate::ui

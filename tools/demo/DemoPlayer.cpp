@@ -1,0 +1,275 @@
+#include "demo/DemoPlayer.h"
+
+#include "demo/DemoTap.h"
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/debug/SceneDump.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/NodeFinder.h"
+#include "engine/nodes/Scene.h"
+#include "engine/touch/TouchDispatcher.h"
+#include "engine/ui/Label.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+namespace demo {
+
+namespace {
+
+void FindAll(engine::Node* node, const std::string& name, std::vector<engine::Node*>& out)
+{
+    if (!node)
+        return;
+    if (node->getName() == name)
+        out.push_back(node);
+    for (engine::Node* child : node->getChildren())
+        FindAll(child, name, out);
+}
+
+} // namespace
+
+const char* DemoPlayer::DefaultScript()
+{
+    return "# The start-up road of a player without Facebook.\n"
+           "wait-scene CLoadingSceneAbstract\n"
+           "wait-either LoginContentLayer CMainMenuSceneAbstract\n"
+           "stop-if-scene CMainMenuSceneAbstract\n"
+           "expect-hidden LoadingContentLayer\n"
+           "tap GuestBtn\n"
+           "wait-visible MessageLabel\n"
+           "tap CloseBtn\n"
+           "wait-scene CMainMenuSceneAbstract\n";
+}
+
+DemoPlayer::DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options)
+    : m_app(app), m_tap(tap), m_out(out), m_options(options), m_lastFrame(std::chrono::steady_clock::now())
+{
+}
+
+bool DemoPlayer::Load(const std::string& text, std::string& error)
+{
+    static const std::map<std::string, size_t> arity = {
+        {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
+        {"expect-hidden", 1}, {"tap", 1}, {"background", 0}, {"foreground", 0}, {"frames", 1}, {"dump", 0}};
+    m_steps.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line))
+    {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        Step step;
+        step.line = number;
+        if (!(words >> step.op))
+            continue;
+        if (!arity.count(step.op))
+        {
+            error = "line " + std::to_string(number) + ": unknown step '" + step.op + "'";
+            return false;
+        }
+        std::string word;
+        while (step.args.size() < arity.at(step.op) && words >> word)
+            step.args.push_back(word);
+        std::getline(words >> std::ws, step.rest);
+        if (step.args.size() < arity.at(step.op) || (step.op == "expect-text" && step.rest.empty()))
+        {
+            error = "line " + std::to_string(number) + ": '" + step.op + "' needs more";
+            return false;
+        }
+        if (step.op == "frames" && step.args[0].find_first_not_of("0123456789") != std::string::npos)
+        {
+            error = "line " + std::to_string(number) + ": 'frames' takes a count";
+            return false;
+        }
+        m_steps.push_back(step);
+    }
+    return true;
+}
+
+std::string DemoPlayer::SceneName()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? engine::SceneDump::className(scene) : std::string();
+}
+
+engine::Node* DemoPlayer::FindVisible(const std::string& names)
+{
+    std::vector<engine::Node*> found;
+    std::istringstream alternatives(names);
+    std::string name;
+    while (std::getline(alternatives, name, '|'))
+        FindAll(engine::Director::getInstance()->getRunningScene(), name, found);
+    for (engine::Node* n : found)
+        if (n->isVisibleInTree())
+            return n;
+    return nullptr;
+}
+
+void DemoPlayer::Say(const std::string& line) { m_out << "  " << line << std::endl; }
+
+void DemoPlayer::Frame()
+{
+    engine::Director* director = engine::Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    if (m_options.fast)
+    {
+        director->step(static_cast<float>(interval));
+        // The network answers in real time: give its threads the processor.
+        std::this_thread::yield();
+    }
+    else
+    {
+        const auto due = m_lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(interval));
+        std::this_thread::sleep_until(due);
+        const auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - m_lastFrame).count();
+        m_lastFrame = now;
+        director->step(static_cast<float>(std::min(std::max(dt, 0.0), 0.25)));
+    }
+    Observe();
+}
+
+void DemoPlayer::Observe()
+{
+    const std::string scene = SceneName();
+    if (scene != m_scene)
+    {
+        m_scene = scene;
+        m_popups.clear();
+        Say("scene: " + (scene.empty() ? std::string("(none)") : scene));
+    }
+    std::map<const engine::Node*, std::string> popups;
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+        for (engine::Node* child : running->getChildren())
+        {
+            const std::string name = engine::SceneDump::className(child);
+            if (name.find("Popup") != std::string::npos && child->isVisible())
+                popups[child] = name;
+        }
+    for (const auto& p : popups)
+        if (!m_popups.count(p.first))
+            Say("popup shown: " + p.second);
+    for (const auto& p : m_popups)
+        if (!popups.count(p.first))
+            Say("popup closed: " + p.second);
+    m_popups.swap(popups);
+    if (m_tap)
+        for (const DemoTap::Note& note : m_tap->take())
+            Say("request: " + note.what + " -> " +
+                (note.status == 0 ? std::string("unreachable")
+                                  : note.status != 200 ? "HTTP " + std::to_string(note.status)
+                                                       : note.suc ? std::string("ok") : std::string("refused")));
+}
+
+bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    Observe();
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Frame();
+    }
+    return true;
+}
+
+bool DemoPlayer::RunStep(const Step& s, bool& stop)
+{
+    const double bound = m_options.waitBound;
+    const std::string& a = s.args.empty() ? std::string() : s.args[0];
+    if (s.op == "wait-scene")
+        return RunUntil([&] { return SceneName() == a; }, bound);
+    if (s.op == "wait-visible")
+        return RunUntil([&] { return FindVisible(a) != nullptr; }, bound);
+    if (s.op == "wait-either")
+        return RunUntil([&] { return FindVisible(a) != nullptr || SceneName() == s.args[1]; }, bound);
+    if (s.op == "stop-if-scene")
+    {
+        stop = SceneName() == a;
+        return true;
+    }
+    if (s.op == "expect-text")
+    {
+        engine::Label* label = dynamic_cast<engine::Label*>(FindVisible(a));
+        if (label && label->getString() == s.rest)
+            Say(a + " reads \"" + s.rest + "\"");
+        else
+            Say(a + (label ? " reads \"" + label->getString() + "\"" : std::string(" is not a visible label")));
+        return label && label->getString() == s.rest;
+    }
+    if (s.op == "expect-hidden")
+        return FindVisible(a) == nullptr;
+    if (s.op == "tap")
+    {
+        if (!RunUntil([&] { return FindVisible(a) != nullptr; }, bound))
+            return false;
+        engine::Node* node = FindVisible(a);
+        Say("touch: " + node->getName() + (node->getTag() != 0 ? " (tag " + std::to_string(node->getTag()) + ")" : std::string()));
+        engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
+        Frame();
+        return true;
+    }
+    if (s.op == "background")
+    {
+        Say("app: background");
+        m_app.didEnterBackground();
+        return true;
+    }
+    if (s.op == "foreground")
+    {
+        Say("app: foreground");
+        m_app.willEnterForeground();
+        return true;
+    }
+    if (s.op == "frames")
+    {
+        for (long i = std::stol(a); i > 0; --i)
+            Frame();
+        return true;
+    }
+    if (s.op == "dump")
+    {
+        m_out << engine::SceneDump::dump(engine::Director::getInstance()->getRunningScene());
+        return true;
+    }
+    return false;
+}
+
+bool DemoPlayer::Run()
+{
+    for (const Step& s : m_steps)
+    {
+        bool stop = false;
+        const bool ok = RunStep(s, stop);
+        if (m_options.dump && s.op != "dump")
+        {
+            m_out << "  -- scene tree after line " << s.line << " (" << s.op << ")\n"
+                  << engine::SceneDump::dump(engine::Director::getInstance()->getRunningScene());
+        }
+        if (!ok)
+        {
+            Say("FAILED at line " + std::to_string(s.line) + ": " + s.op +
+                (s.args.empty() ? std::string() : " " + s.args[0]) + " (scene " + SceneName() + ")");
+            return false;
+        }
+        if (stop)
+        {
+            Say("done: " + SceneName() + " reached");
+            return true;
+        }
+    }
+    Say("done: " + SceneName() + " reached");
+    return true;
+}
+
+} // namespace demo

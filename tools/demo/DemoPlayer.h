@@ -1,0 +1,84 @@
+#pragma once
+// The scripted player of the main job: steps the engine's frame clock, touches bound nodes by
+// name the way a user would, and writes a short transcript of what the app did: scenes entered,
+// popups shown and closed, requests sent (by command name), touches and the result of each step.
+//
+// A script is one step per line ('#' starts a comment):
+//   wait-scene CLASS           until the running scene is of that class
+//   wait-visible NAME          until a node bound NAME is visible on the running scene
+//   wait-either NAME CLASS     until NAME is visible or the scene is CLASS
+//   stop-if-scene CLASS        ends the script (successfully) when the scene is CLASS
+//   expect-text NAME TEXT      the label bound NAME reads TEXT (the rest of the line)
+//   expect-hidden NAME         no visible node is bound NAME
+//   tap NAME                   touches the visible node bound NAME (waits for it first)
+// A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
+//   background / foreground    the app leaves for the background / comes back
+//   frames N                   lets N frames pass
+//   dump                       prints the scene tree
+// Every wait gives up after a bound of real time; a step that fails ends the script.
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine { class Application; class Node; }
+
+namespace demo {
+
+class DemoTap;
+
+class DemoPlayer
+{
+public:
+    struct Options
+    {
+        bool fast = false;  // frames as fast as they can run instead of at 60 Hz of real time
+        bool dump = false;  // the scene tree after every step
+        double waitBound = 30; // seconds of real time a wait may take
+    };
+
+    DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options);
+
+    // Reads a script; false with a message naming the line when it is not one.
+    bool Load(const std::string& text, std::string& error);
+    // Runs the loaded script; true when every step held.
+    bool Run();
+    // Lets the frame loop run until the condition holds or the bound passes; observes as it goes.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+
+    // The default walk-through: the log-in content, the Facebook popup offered, closed, the main
+    // menu; a device that is already linked goes straight to the main menu.
+    static const char* DefaultScript();
+
+    // The running scene's class name ("" when there is none).
+    static std::string SceneName();
+    // The first visible node on the running scene bound to one of the names ("A|B"), else null.
+    static engine::Node* FindVisible(const std::string& names);
+
+private:
+    struct Step
+    {
+        int line = 0;
+        std::string op;
+        std::vector<std::string> args;
+        std::string rest;
+    };
+
+    bool RunStep(const Step& step, bool& stop);
+    void Frame();
+    void Observe();
+    void Say(const std::string& line);
+
+    engine::Application& m_app;
+    DemoTap* m_tap;
+    std::ostream& m_out;
+    Options m_options;
+    std::vector<Step> m_steps;
+    std::string m_scene;
+    std::map<const engine::Node*, std::string> m_popups;
+    std::chrono::steady_clock::time_point m_lastFrame;
+};
+
+} // namespace demo

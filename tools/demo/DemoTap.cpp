@@ -1,0 +1,120 @@
+#include "demo/DemoTap.h"
+
+#include "testserver/MultipartForm.h"
+#include "testserver/Reply.h"
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/StreamCopier.h>
+#include <Poco/URI.h>
+#include <json/json.h>
+
+#include <Poco/String.h>
+
+#include <sstream>
+
+namespace demo {
+
+namespace {
+
+std::string NamesOf(const std::string& getinfo)
+{
+    Json::Value v;
+    if (getinfo.empty() || !Json::Reader().parse(getinfo, v) || !v.isObject() || v.empty())
+        return std::string();
+    std::string names;
+    for (const std::string& n : v.getMemberNames())
+        names += (names.empty() ? "" : ",") + n;
+    return "getinfo[" + names + "]";
+}
+
+} // namespace
+
+DemoTap::DemoTap(const std::string& upstream)
+{
+    Poco::URI uri(upstream);
+    m_host = uri.getHost();
+    m_port = uri.getPort();
+    m_server.reset(new testserver::TestServer());
+    m_server->routePrefix("/", [this](testserver::Exchange& ex) { forward(ex); });
+    m_server->start();
+}
+
+DemoTap::~DemoTap() { m_server->stop(); }
+
+std::string DemoTap::hostPort() const { return "127.0.0.1:" + std::to_string(m_server->port()); }
+
+std::deque<DemoTap::Note> DemoTap::take()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::deque<Note> out;
+    out.swap(m_notes);
+    return out;
+}
+
+std::size_t DemoTap::total() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_total;
+}
+
+void DemoTap::forward(testserver::Exchange& ex)
+{
+    const testserver::RecordedRequest& req = ex.request();
+    Note note;
+    const testserver::MultipartForm form = testserver::MultipartForm::parse(req, testserver::kClientBoundary, false);
+    if (form.ok)
+    {
+        const std::string controller = form.value("controller");
+        const std::string action = form.value("action");
+        const std::string queries = NamesOf(form.value("getinfo"));
+        note.what = controller.empty() ? std::string() : controller + "/" + action;
+        if (!queries.empty())
+            note.what += (note.what.empty() ? "" : " + ") + queries;
+    }
+    if (note.what.empty())
+        note.what = req.method + " " + req.path;
+
+    testserver::Reply reply;
+    try
+    {
+        Poco::Net::HTTPClientSession session(m_host, m_port);
+        session.setTimeout(Poco::Timespan(30, 0));
+        Poco::Net::HTTPRequest out(req.method, req.target, Poco::Net::HTTPMessage::HTTP_1_1);
+        for (const auto& h : req.headers)
+        {
+            const std::string& name = h.first;
+            if (Poco::icompare(name, "Host") == 0 || Poco::icompare(name, "Content-Length") == 0 ||
+                Poco::icompare(name, "Connection") == 0 || Poco::icompare(name, "Transfer-Encoding") == 0 ||
+                Poco::icompare(name, "Accept-Encoding") == 0)
+                continue;
+            out.set(name, h.second);
+        }
+        out.setContentLength(static_cast<std::streamsize>(req.rawBody.size()));
+        session.sendRequest(out) << req.rawBody;
+        Poco::Net::HTTPResponse in;
+        std::istream& body = session.receiveResponse(in);
+        std::string text;
+        Poco::StreamCopier::copyToString(body, text);
+        reply.status = static_cast<int>(in.getStatus());
+        reply.contentType = in.getContentType().empty() ? "text/plain" : in.getContentType();
+        reply.body = text;
+        note.status = reply.status;
+        Json::Value parsed;
+        if (Json::Reader().parse(text, parsed) && parsed.isObject())
+            note.suc = parsed.get("suc", 0).asInt() == 1 || parsed.get("suc", false).asBool();
+    }
+    catch (const std::exception&)
+    {
+        reply = testserver::Reply::text("upstream unreachable", 502);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_notes.push_back(note);
+        ++m_total;
+    }
+    ex.send(reply);
+}
+
+} // namespace demo

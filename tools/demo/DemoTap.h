@@ -1,0 +1,48 @@
+#pragma once
+// A recording forwarder between the app and its game server: every request is passed on
+// unchanged to the upstream address and its answer passed back, and what the app asked for is
+// noted by name (the command, or the queries of a query-only request), never by value. The demo
+// points the app at it whether the server runs in this process or apart, so the transcript is
+// the same either way.
+#include "testserver/TestServer.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace demo {
+
+class DemoTap
+{
+public:
+    struct Note
+    {
+        std::string what;  // "user/login", "getinfo[client_info]", "user/update_gcmdt + getinfo[user_info]"
+        int status = 0;    // the upstream's HTTP status, 0 when it could not be reached
+        bool suc = false;  // the reply's "suc"
+    };
+
+    // upstream: "http://host:port".
+    explicit DemoTap(const std::string& upstream);
+    ~DemoTap();
+
+    // The address the app should use ("127.0.0.1:port").
+    std::string hostPort() const;
+    // Takes the notes gathered since the last call.
+    std::deque<Note> take();
+    // Notes gathered so far in the whole run.
+    std::size_t total() const;
+
+private:
+    void forward(testserver::Exchange& ex);
+
+    std::string m_host;
+    unsigned short m_port = 0;
+    std::unique_ptr<testserver::TestServer> m_server;
+    mutable std::mutex m_mutex;
+    std::deque<Note> m_notes;
+    std::size_t m_total = 0;
+};
+
+} // namespace demo

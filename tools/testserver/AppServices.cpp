@@ -1,0 +1,31 @@
+#include "testserver/AppServices.h"
+
+#include "testserver/GameApi.h"
+#include "testserver/GameWorld.h"
+#include "testserver/Module.h"
+#include "testserver/Payment.h"
+#include "testserver/TableModule.h"
+#include "testserver/TestServer.h"
+
+namespace testserver {
+
+AppServices AppServices::Install(TestServer& server, TableClock& clock)
+{
+    AppServices s;
+    s.api = &server.install<GameApi>();
+    s.world = &server.install<GameWorld>(*s.api);
+    s.table = &server.install<TableModule>(*s.api, clock);
+    // After the game API: it takes only the payment requests on the shared path.
+    s.payment = &server.install<Payment>();
+    s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name()};
+    for (const std::string& name : ModuleRegistry::names())
+    {
+        if (name == s.api->name())
+            continue;
+        server.installModule(ModuleRegistry::create(name));
+        s.modules.push_back(name);
+    }
+    return s;
+}
+
+} // namespace testserver

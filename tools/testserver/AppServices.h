@@ -1,0 +1,33 @@
+#pragma once
+// Everything the app talks to, on one server: the game API with its world and tables, the
+// payment interface on the same address, and every other registered module (chat, cross-sell,
+// notification, pictures). The program and the demo's in-process server both use it, so the
+// app sees the same peer either way.
+#include "testserver/TableClock.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+class GameApi;
+class GameWorld;
+class Payment;
+class TableModule;
+class TestServer;
+
+struct AppServices
+{
+    GameApi* api = nullptr;
+    GameWorld* world = nullptr;
+    TableModule* table = nullptr;
+    Payment* payment = nullptr;
+    // Names of every module installed, in order.
+    std::vector<std::string> modules;
+
+    // The clock must outlive the server.
+    static AppServices Install(TestServer& server, TableClock& clock);
+};
+
+} // namespace testserver
