@@ -193,7 +193,6 @@ Json::Value CQVShopServerApiUtils::ListProduct()
 Json::Value CQVShopServerApiUtils::ListProduct(CQVShopFactory::EQVShop kind)
 {
     const bool amazon = kind == CQVShopFactory::QVSHOP_AMAZON;
-    const char* member = amazon ? "amazon_iap_product_list" : "iap_product_list";
     IQVHttp::QVFieldMap fields;
     fields["getinfo"] = amazon ? "{\"amazon_iap_product_list\":[]}" : "{\"iap_product_list\":[]}";
     Reply r = Post("ListProduct", fields);
@@ -203,10 +202,17 @@ Json::Value CQVShopServerApiUtils::ListProduct(CQVShopFactory::EQVShop kind)
         QV_LOG_ERROR("ListProduct; fail");
         return Json::Value();
     }
+    return MapProductListReply(r.body, kind);
+}
+
+Json::Value CQVShopServerApiUtils::MapProductListReply(const std::string& body, CQVShopFactory::EQVShop kind)
+{
+    const bool amazon = kind == CQVShopFactory::QVSHOP_AMAZON;
+    const char* member = amazon ? "amazon_iap_product_list" : "iap_product_list";
     Json::Value reply;
     const char* problem = nullptr;
     int suc = 0;
-    if (!ParseObject(r.body, reply))
+    if (!ParseObject(body, reply))
         problem = "ListProduct; parse json fail";
     else if (!Suc(reply, suc))
         problem = "ListProduct; suc is not an integer";
@@ -223,7 +229,7 @@ Json::Value CQVShopServerApiUtils::ListProduct(CQVShopFactory::EQVShop kind)
         else
             QV_LOG_ERROR("%s", problem);
         // The reply's size only: bodies are not logged.
-        QV_LOG_ERROR("ListProduct; ResultString(%d)", static_cast<int>(r.body.size()));
+        QV_LOG_ERROR("ListProduct; ResultString(%d)", static_cast<int>(body.size()));
         QV_LOG_ERROR("ListProduct; fail");
         return Json::Value();
     }
@@ -245,18 +251,23 @@ std::string CQVShopServerApiUtils::GeneratePayload(const std::string& productId)
         QV_LOG_DEBUG("GeneratePayload; call server API fail");
         return std::string();
     }
+    return MapPayloadReply(r.body);
+}
+
+std::string CQVShopServerApiUtils::MapPayloadReply(const std::string& body)
+{
     Json::Value reply;
-    if (!ParseObject(r.body, reply))
+    if (!ParseObject(body, reply))
     {
         QV_LOG_DEBUG("GeneratePayload; parse json fail");
-        QV_LOG_DEBUG("GeneratePayload; ResultString(%d)", static_cast<int>(r.body.size()));
+        QV_LOG_DEBUG("GeneratePayload; ResultString(%d)", static_cast<int>(body.size()));
         return std::string();
     }
     int suc = 0;
     if (!Suc(reply, suc) || suc != 1)
     {
         QV_LOG_DEBUG("GeneratePayload; response suc != 1; iResSuc=%d", suc);
-        QV_LOG_DEBUG("GeneratePayload; ResultString(%d)", static_cast<int>(r.body.size()));
+        QV_LOG_DEBUG("GeneratePayload; ResultString(%d)", static_cast<int>(body.size()));
         return std::string();
     }
     const Json::Value& p = reply["payload"];

@@ -53,8 +53,13 @@ public:
                          const std::string& amazonUserId, const std::string& price);
     int Verify_Ios(const std::string& receipt, const std::string& price);
 
-    // Maps a verify reply to a result code (see the .cpp); exposed for the shops' tests.
+    // The reply steps of the calls above, without the request: each reads a body the server sent.
+    // Maps a verify reply to a result code (see the .cpp).
     static int MapVerifyReply(bool jobSucceeded, const std::string& body);
+    // The product list of a reply (null when the reply has none).
+    static Json::Value MapProductListReply(const std::string& body, CQVShopFactory::EQVShop kind);
+    // The payload of a reply (empty when the reply has none).
+    static std::string MapPayloadReply(const std::string& body);
 
 private:
     struct Reply

@@ -6,7 +6,7 @@ namespace task
 {
 
 // Selects a pool of workers; the general pool is the only one.
-enum TaskType
+enum TaskType : int
 {
     TASK_TYPE_GENERAL = 0,
 };

@@ -4,7 +4,7 @@ namespace blackjack {
 namespace storage {
 
 // The phase in which the virtual player is asked for a decision.
-enum EBJGamePlayState
+enum EBJGamePlayState : int
 {
     EBJGamePlayState_Betting = 0,
     EBJGamePlayState_Insurance = 1,

@@ -5,7 +5,7 @@ namespace blackjack {
 namespace transaction {
 
 // Kinds of game transaction, as the "action" text names them.
-enum EBJTransactionType
+enum EBJTransactionType : int
 {
     EBJTransactionType_None = 0,
     EBJTransactionType_Null = 1,
