@@ -139,18 +139,18 @@ TEST_F(TableControllerTest, ASocketThatFailsBeforeItsOpeningAnswerLeavesTheRoom)
     EXPECT_EQ(1, Count(view->log, "LeaveRoom")) << "a failure after the opening exchange is the socket's to mend";
 }
 
-Json::Value PlayerJson(long long pid, int seat, const std::vector<int>& cards)
+Json::Value PlayerJson(long long pid, int seat, const std::vector<int>& cards, long long chips = 5000, long long bet = 100)
 {
     Json::Value p;
     p["pid"] = Json::Value(static_cast<Json::Int64>(pid));
     p["pname"] = "P" + std::to_string(seat);
-    p["chip"] = 5000;
+    p["chip"] = Json::Value(static_cast<Json::Int64>(chips));
     p["seat"] = seat;
     p["wait"] = false;
     Json::Value hand;
     for (int c : cards)
         hand["cards"].append(c);
-    hand["bet"] = 100;
+    hand["bet"] = Json::Value(static_cast<Json::Int64>(bet));
     p["hand"].append(hand);
     return p;
 }
@@ -250,6 +250,60 @@ TEST_F(TableControllerTest, OtherPlayersInsuranceAnswersEndTheInsuranceStage)
             EXPECT_EQ("2", seen.fields.at("stage"));
         }
     }
+}
+
+struct AceCase
+{
+    const char* name;
+    long long chips;
+    bool popup;
+};
+
+class AceUpTest : public TableControllerTest, public ::testing::WithParamInterface<AceCase>
+{
+};
+
+TEST_P(AceUpTest, AnAceUpAsksForInsuranceOnlyWhenTheUserCanPayHalfTheBet)
+{
+    const AceCase& c = GetParam();
+    MakeController();
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    state->SetGameId(80);
+    Json::Value status;
+    status["stage"] = 1;
+    for (long long seat : {user, 0LL, 0LL, 0LL, 0LL})
+        status["seat_order"].append(Json::Value(static_cast<Json::Int64>(seat)));
+    status["player_list"].append(PlayerJson(user, 0, {Code(9), Code(7)}, c.chips, 500));
+    status["dealer"]["hand"].append(Json::Value());
+    status["dealer"]["hand"][0]["cards"].append(0);
+    status["dealer"]["hand"][0]["cards"].append(Code(1));
+    Poco::SharedPtr<blackjack::transaction::CBJGameStatus> parsed(new blackjack::transaction::CBJGameStatus());
+    ASSERT_EQ(0, parsed->Map(status).GetFinalReturnCode());
+    auto carrier = Tran(1, 0, blackjack::transaction::EBJTransactionType_PrepareStart, 80);
+    carrier->SetGameStatus(parsed);
+    auto start = Tran(2, 0, blackjack::transaction::EBJTransactionType_Start, 80);
+    controller->SetGameAction({carrier, start}, false);
+    EXPECT_EQ(blackjack::transaction::EBJGameStage_Insurance, state->GetGameStage());
+    EXPECT_EQ(c.popup ? 1 : 0, Count(view->log, "InsurancePopup"));
+    RunFor(1);
+    EXPECT_EQ(c.popup ? 0u : 1u, PerformActs(*s_api, "bj_insure").size()) << "declined for him when he cannot pay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, AceUpTest,
+                         ::testing::Values(AceCase{"half_the_bet", 250, true}, AceCase{"one_chip_short", 249, false}),
+                         [](const ::testing::TestParamInfo<AceCase>& info) { return std::string(info.param.name); });
+
+TEST(TableStages, EachTransactionKindMapsToItsStage)
+{
+    using T = blackjack::transaction::EBJTransactionType;
+    const std::vector<std::pair<int, int>> table = {
+        {0, -1}, {1, 0},  {2, 0},  {3, 0},  {4, 0},  {5, 2},  {6, 4},   {7, 0},  {8, -1}, {9, -1},
+        {10, -1}, {11, -1}, {12, -1}, {13, -1}, {14, 3}, {15, -1}, {16, 0}, {17, 0}, {18, 0}, {19, 0},
+        {20, 0},  {21, -1}, {22, -1}, {23, 0},  {24, 0}, {30, 0}};
+    for (const auto& row : table)
+        EXPECT_EQ(row.second, CBJBlackJackController::GetGameStageByGameTransType(static_cast<T>(row.first)))
+            << "kind " << row.first;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "stream/StreamFixture.h"
 
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/manager/CMessageManager.h"
@@ -23,12 +24,16 @@
 #include <string>
 #include <vector>
 
-namespace tabletest {
+namespace tabletest
+{
 
 using blackjack::controller::CBJBlackJackController;
 using blackjack::controller::IBJBlackJackControllerListener;
 
-inline int Code(int rank, int suit = 1) { return (suit - 1) * 13 + rank; }
+inline int Code(int rank, int suit = 1)
+{
+    return (suit - 1) * 13 + rank;
+}
 
 inline bool HasLine(const std::vector<std::string>& lines, const std::string& part)
 {
@@ -53,7 +58,10 @@ public:
 class RecordingView : public blackjack::ui::CBJInGameView
 {
 public:
-    void HideActionPanel(bool preSelected) override { log->push_back(preSelected ? "HidePanel pre" : "HidePanel"); }
+    void HideActionPanel(bool preSelected) override
+    {
+        log->push_back(preSelected ? "HidePanel pre" : "HidePanel");
+    }
     void UpdateEndGameCardValue() override { log->push_back("EndGameCardValue"); }
     blackjack::ui::CBJBottomLayer* GetBottomLayer() override { return &bottom; }
     RecordingBottomLayer bottom;
@@ -78,20 +86,44 @@ public:
     void ShowActionPanel(int mask, int hand, bool pre) override;
     blackjack::ui::CBJInGameView* GetInGameView() override { return &view; }
     void NextPlayer(const PlayerPtr& p) override { Add("Next " + Name(p)); }
-    void Stand(const PlayerPtr& p, int hand) override { Add("Stand " + Name(p) + " " + std::to_string(hand)); }
-    void Hit(const PlayerPtr& p, const CardPtr& c, int hand) override { Add("Hit " + Name(p) + " " + Card(c) + " " + std::to_string(hand)); }
-    void Double(const PlayerPtr& p, const CardPtr& c, int hand) override { Add("Double " + Name(p) + " " + Card(c) + " " + std::to_string(hand)); }
+    void Stand(const PlayerPtr& p, int hand) override
+    {
+        Add("Stand " + Name(p) + " " + std::to_string(hand));
+    }
+    void Hit(const PlayerPtr& p, const CardPtr& c, int hand) override
+    {
+        Add("Hit " + Name(p) + " " + Card(c) + " " + std::to_string(hand));
+    }
+    void Double(const PlayerPtr& p, const CardPtr& c, int hand) override
+    {
+        Add("Double " + Name(p) + " " + Card(c) + " " + std::to_string(hand));
+    }
     void Split(const PlayerPtr& p, const CardPtr& c, const CardPtr& s, int splitHand, int hand) override;
-    void BuyInsurance(const PlayerPtr& p, const long long& amount) override { Add("Insure " + Name(p) + " " + std::to_string(amount)); }
-    void ShowPlayerResult(const PlayerPtr& p, const long long&, int hand, bool) override { Add("Bust " + Name(p) + " " + std::to_string(hand)); }
+    void BuyInsurance(const PlayerPtr& p, const long long& amount) override
+    {
+        Add("Insure " + Name(p) + " " + std::to_string(amount));
+    }
+    void ShowPlayerResult(const PlayerPtr& p, const long long&, int hand, bool) override
+    {
+        Add("Bust " + Name(p) + " " + std::to_string(hand));
+    }
     void ShowDealerFaceDownCard(const CardPtr& c) override { Add("DealerShows " + Card(c)); }
-    void DealerHit(const Poco::SharedPtr<blackjack::storage::CBJDealer>&, const CardPtr& c) override { Add("DealerHit " + Card(c)); }
-    void ShowInsuranceResult(const PlayerPtr& p, bool won) override { Add(std::string(won ? "InsuranceWon " : "InsuranceLost ") + Name(p)); }
+    void DealerHit(const Poco::SharedPtr<blackjack::storage::CBJDealer>&, const CardPtr& c) override
+    {
+        Add("DealerHit " + Card(c));
+    }
+    void ShowInsuranceResult(const PlayerPtr& p, bool won) override
+    {
+        Add(std::string(won ? "InsuranceWon " : "InsuranceLost ") + Name(p));
+    }
     void EndGame(blackjack::transaction::CBJTransactionManager* manager, const long long& next) override;
     void LeaveGame(const PlayerPtr& p) override { Add("Leave " + Name(p)); }
     void RejoinGame() override { Add("RejoinOffer"); }
     void ShowConnectionProblemPopup() override { Add("ConnectionProblem"); }
-    void LeaveRoom(bool notEnoughChips, bool) override { Add(notEnoughChips ? "LeaveRoom chips" : "LeaveRoom"); }
+    void LeaveRoom(bool notEnoughChips, bool) override
+    {
+        Add(notEnoughChips ? "LeaveRoom chips" : "LeaveRoom");
+    }
 
     std::string Name(const PlayerPtr& p) const;
     static std::string Card(const CardPtr& c);

@@ -2,11 +2,14 @@
 
 #include <Poco/SharedPtr.h>
 
-namespace QVTemplate {
-namespace storage {
+namespace QVTemplate
+{
+namespace storage
+{
 class CInGameIdentity;
 }
-namespace manager {
+namespace manager
+{
 
 // Settles table rewards that were never claimed: the registry of each game's result handler and
 // the front door of the pending-claim queue. One instance, owned by the core and reachable through
@@ -22,6 +25,9 @@ public:
 
     // Queues a started hand for recovery; the queue itself comes with the recovery run.
     virtual void AddClaimRewardQueue(const Poco::SharedPtr<storage::CInGameIdentity>& /*identity*/) {}
+    // Drops the game's pending claim (the player left it, or its reward was claimed).
+    virtual void RemoveClaimRewardQueue(const Poco::SharedPtr<storage::CInGameIdentity>& /*identity*/) {}
 };
 
-}} // namespace QVTemplate::manager
+} // namespace manager
+} // namespace QVTemplate

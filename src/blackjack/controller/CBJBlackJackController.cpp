@@ -1,4 +1,5 @@
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameView.h"
 
 #include "blackjack/controller/CBJIdlePlayerActionController.h"
 #include "blackjack/controller/CBJVirtualPlayerActionController.h"
@@ -31,8 +32,10 @@
 
 #include <exception>
 
-namespace blackjack {
-namespace controller {
+namespace blackjack
+{
+namespace controller
+{
 
 using QVTemplate::server::CQVServerCommunicator;
 using QVTemplate::server::CQVServerData;
@@ -43,8 +46,8 @@ using transaction::CBJGameTransaction;
 using transaction::CBJTransactionBase;
 using namespace manager;
 
-namespace {
-
+namespace
+{
 
 const int kGambleId = 2;
 const int kMaxSeats = 5;
@@ -64,18 +67,19 @@ const int kDecisionSplit = 1;
 const int kDecisionHit = 2;
 const int kDecisionDouble = 3;
 
-Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault()
+typedef Poco::AutoPtr<QVTemplate::manager::CCore> CorePtr;
+
+Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault(const CorePtr& core)
 {
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
     if (!core.isNull() && !core->GetUserDefault().isNull())
         return core->GetUserDefault();
     return CQVServerData::GetUserDefaultStore();
 }
 
 // The own player's id as the log-in stored it; 0 when there is none.
-long long StoredPlayerId()
+long long StoredPlayerId(const CorePtr& core)
 {
-    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault();
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(core);
     long long id = 0;
     if (!store.isNull() && store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, id))
         return id;
@@ -89,9 +93,8 @@ Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase
     return tran->GetAction().cast<CBJGameAction>();
 }
 
-QVTemplate::storage::CUserPtr SignedInUser()
+QVTemplate::storage::CUserPtr SignedInUser(const CorePtr& core)
 {
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
     if (core.isNull() || core->GetAccountManager().isNull())
         return QVTemplate::storage::CUserPtr();
     return core->GetAccountManager()->GetCurrentUserCopy();
@@ -113,13 +116,15 @@ CBJBlackJackController::CBJBlackJackController(const Options& options) : m_optio
 
 void CBJBlackJackController::Build()
 {
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    // Kept from here on: asking for the core takes its lock, which must not nest inside a delivery.
+    m_pCore = QVTemplate::manager::CCore::GetExisting();
+    const CorePtr& core = m_pCore;
     Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group;
     if (!core.isNull())
         group = core->GetCoreManagerGroup();
     m_pGameInfo = new storage::CBJGameInfo();
-    long long ownId = StoredPlayerId();
-    if (QVTemplate::storage::CUserPtr me = SignedInUser())
+    long long ownId = StoredPlayerId(m_pCore);
+    if (QVTemplate::storage::CUserPtr me = SignedInUser(m_pCore))
         ownId = me->GetPid();
     m_pTranMgr = new transaction::CBJTransactionManager(ownId, m_options.transactions);
     m_pBlackJackManager = new manager::CBJBlackJackManager(group);
@@ -175,11 +180,15 @@ void CBJBlackJackController::ResetFlags()
     ResetIdleStandCnt();
 }
 
-long long CBJBlackJackController::NewTaskId() const { return QVTemplate::task::CAbstractTask::GenerateTaskId(); }
+long long CBJBlackJackController::NewTaskId() const
+{
+    return QVTemplate::task::CAbstractTask::GenerateTaskId();
+}
 
 Poco::Timestamp CBJBlackJackController::ServerNow() const
 {
-    Poco::AutoPtr<QVTemplate::manager::CCoreExt> core = QVTemplate::manager::CCore::GetExisting().cast<QVTemplate::manager::CCoreExt>();
+    Poco::AutoPtr<QVTemplate::manager::CCoreExt> core =
+        m_pCore.cast<QVTemplate::manager::CCoreExt>();
     if (!core.isNull())
         return core->GetServerTime().timestamp();
     return Poco::Timestamp();
@@ -187,21 +196,30 @@ Poco::Timestamp CBJBlackJackController::ServerNow() const
 
 void CBJBlackJackController::ReadOwnPlayerId()
 {
-    const long long id = StoredPlayerId();
+    const long long id = StoredPlayerId(m_pCore);
     if (id != 0)
         m_pGameInfo->SetCurrentPlayerId(id);
 }
 
-bool CBJBlackJackController::IsOwn(long long pid) const { return pid != 0 && m_pGameInfo->IsCurrentPlayer(pid); }
+bool CBJBlackJackController::IsOwn(long long pid) const
+{
+    return pid != 0 && m_pGameInfo->IsCurrentPlayer(pid);
+}
 
-bool CBJBlackJackController::IsVirtual(long long pid) const { return pid > 0 && m_pGameInfo->IsVirtualPlayer(pid); }
+bool CBJBlackJackController::IsVirtual(long long pid) const
+{
+    return pid > 0 && m_pGameInfo->IsVirtualPlayer(pid);
+}
 
 CBJBlackJackController::PlayerPtr CBJBlackJackController::MoveOwner(bool isVirtual) const
 {
     return isVirtual ? m_pGameInfo->GetVirtualPlayer() : m_pGameInfo->GetCurrentPlayer();
 }
 
-bool CBJBlackJackController::HasView() const { return !m_pViewController.isNull() && !m_pViewController->IsShutdown(); }
+bool CBJBlackJackController::HasView() const
+{
+    return !m_pViewController.isNull() && !m_pViewController->IsShutdown();
+}
 
 void CBJBlackJackController::SetViewController(const ui::CBJInGameViewControllerPtr& view)
 {
@@ -238,7 +256,8 @@ void CBJBlackJackController::WithdrawListener(IBJBlackJackControllerListener* li
         it = it->second == listener ? m_mapListeners.erase(it) : std::next(it);
 }
 
-void CBJBlackJackController::OnGetTableReply(int code, const Poco::AutoPtr<CQVServerCommunicator>& communicator,
+void CBJBlackJackController::OnGetTableReply(int code,
+                                             const Poco::AutoPtr<CQVServerCommunicator>& communicator,
                                              const Poco::AutoPtr<CQVServerData>& data)
 {
     Poco::SharedPtr<QVTemplate::storage::CActionGameGetTable> action;
@@ -264,7 +283,7 @@ void CBJBlackJackController::OnGetTableReply(int code, const Poco::AutoPtr<CQVSe
         QV_LOG_ERROR("CBJBlackJackController get-table reply without a table");
         return;
     }
-    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault();
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(m_pCore);
     m_strToken.clear();
     if (!store.isNull())
         store->GetString(QVFramework::eUSERDEFAULT_TOKEN, m_strToken);
@@ -387,14 +406,20 @@ void CBJBlackJackController::ScheduleGameStart(int seconds)
     m_bGameStartScheduled = true;
 }
 
-void CBJBlackJackController::StopIdlePlayerTimer() { m_pIdlePlayerActionController->StopIdlePlayerAction(); }
+void CBJBlackJackController::StopIdlePlayerTimer()
+{
+    m_pIdlePlayerActionController->StopIdlePlayerAction();
+}
 
 void CBJBlackJackController::StopIdleTableInsuracnePlayerTimer(const long long& playerId)
 {
     m_pIdlePlayerActionController->RemoveIdleTableInsurancePlayer(playerId);
 }
 
-void CBJBlackJackController::OnXSellLoadingCompleted() { RemoveLoading(); }
+void CBJBlackJackController::OnXSellLoadingCompleted()
+{
+    RemoveLoading();
+}
 
 void CBJBlackJackController::StopTransactionManager()
 {
@@ -505,7 +530,8 @@ void CBJBlackJackController::LeaveGame(bool immediately, bool virtualPlayer)
     else
         m_bOwnPlayerLeaving = true;
     const long long pid = player->GetPlayerId();
-    m_pBlackJackManager->LeaveGame(NewTaskId(), this, m_pGameInfo, pid, immediately, m_pGameInfo->GetPlayerSN(pid));
+    m_pBlackJackManager->LeaveGame(NewTaskId(), this, m_pGameInfo, pid, immediately,
+                                   m_pGameInfo->GetPlayerSN(pid));
 }
 
 void CBJBlackJackController::StandIdlePlayer(const long long& playerId)
@@ -539,19 +565,21 @@ void CBJBlackJackController::StartNewGame()
     if (HasView())
         m_pViewController->StartNewGame(m_pGameInfo);
     // A hand never claimed at the table is claimed later from the recovery queue.
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    const CorePtr& core = m_pCore;
     if (!core.isNull() && !core->GetRetryClaimRewardManager().isNull())
     {
-        Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(new QVTemplate::storage::CInGameIdentity(
-            static_cast<int>(m_pGameInfo->GetGamebleId()), static_cast<int>(m_pGameInfo->GetRoomId()),
-            m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(),
-            Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
+        Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(
+            new QVTemplate::storage::CInGameIdentity(static_cast<int>(m_pGameInfo->GetGamebleId()),
+                                                     static_cast<int>(m_pGameInfo->GetRoomId()),
+                                                     m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(),
+                                                     Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
         core->GetRetryClaimRewardManager()->AddClaimRewardQueue(identity);
     }
 
     Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
     Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
-    Poco::SharedPtr<storage::CBJCard> upCard = dealerHand ? dealerHand->GetLastCard() : Poco::SharedPtr<storage::CBJCard>();
+    Poco::SharedPtr<storage::CBJCard> upCard =
+        dealerHand ? dealerHand->GetLastCard() : Poco::SharedPtr<storage::CBJCard>();
     if (upCard && upCard->GetCardValue() == storage::EBJCardValue_Ace)
     {
         m_pGameInfo->SetGameStage(transaction::EBJGameStage_Insurance);
@@ -647,8 +675,8 @@ bool CBJBlackJackController::ShowActionPanelForCurrentPlayer(int handIndex, bool
         return false;
     if (hand->IsBust() || hand->IsBlackJack() || hand->GetSizeOfDeck() > kMaxCardsInHand)
     {
-        QV_LOG_DEBUG("IsBust: %d, IsBlackJack: %d, Deck Size: %d", hand->IsBust() ? 1 : 0, hand->IsBlackJack() ? 1 : 0,
-                     hand->GetSizeOfDeck());
+        QV_LOG_DEBUG("IsBust: %d, IsBlackJack: %d, Deck Size: %d", hand->IsBust() ? 1 : 0,
+                     hand->IsBlackJack() ? 1 : 0, hand->GetSizeOfDeck());
         return false;
     }
     int mask = kMaskHitAndStand;
@@ -815,9 +843,11 @@ void CBJBlackJackController::PlayerActionTimeout(const PlayerPtr& player)
             delay = 3.0f;
     }
     if (stage == transaction::EBJGameStage_Insurance)
-        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Insure, m_iCurrentHand, delay);
+        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Insure,
+                                                            m_iCurrentHand, delay);
     else if (stage == transaction::EBJGameStage_PlayersTurn)
-        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Stand, m_iCurrentHand, delay);
+        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Stand, m_iCurrentHand,
+                                                            delay);
 }
 
 void CBJBlackJackController::SetDealerAction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool)
@@ -959,9 +989,9 @@ void CBJBlackJackController::ClearGameState(bool offerRejoin)
 // ---------------------------------------------------------------------------------------------
 // The stream
 
-void CBJBlackJackController::OnGameActionMsgReceived(transaction::CBJTransactionManager*,
-                                                     const std::vector<Poco::AutoPtr<CBJGameTransaction>>& run,
-                                                     bool queued)
+void CBJBlackJackController::OnGameActionMsgReceived(
+    transaction::CBJTransactionManager*, const std::vector<Poco::AutoPtr<CBJGameTransaction>>& run,
+    bool queued)
 {
     SetGameAction(run, queued);
 }
@@ -972,9 +1002,9 @@ void CBJBlackJackController::OnGameTransactionReceived(transaction::CBJTransacti
     SetGameTransactions(list, queued);
 }
 
-void CBJBlackJackController::OnPlayerActionMsgReceived(transaction::CBJTransactionManager*,
-                                                       const std::vector<Poco::AutoPtr<transaction::CBJPlayerTransaction>>& run,
-                                                       bool)
+void CBJBlackJackController::OnPlayerActionMsgReceived(
+    transaction::CBJTransactionManager*,
+    const std::vector<Poco::AutoPtr<transaction::CBJPlayerTransaction>>& run, bool)
 {
     // Received gifts go to the gift consumer of the table's gift part.
     for (const auto& tran : run)
@@ -1029,8 +1059,9 @@ void CBJBlackJackController::SetGameTransaction(const Poco::AutoPtr<CBJTransacti
 {
     if (tran.isNull())
         return;
-    QV_LOG_DEBUG("CBJBlackJackController processing game id %lld tran id %lld player id %lld with animation: %d",
-                 tran->GetTranCatId(), tran->GetTranId(), tran->GetPlayerId(), animate ? 1 : 0);
+    QV_LOG_DEBUG(
+        "CBJBlackJackController processing game id %lld tran id %lld player id %lld with animation: %d",
+        tran->GetTranCatId(), tran->GetTranId(), tran->GetPlayerId(), animate ? 1 : 0);
     m_iCurrentGameTranId = tran->GetTranId();
     m_pGameInfo->SetCurrentTranIdId(tran->GetTranId());
     // Every released game transaction carries the table's sequence numbers.
@@ -1052,8 +1083,8 @@ void CBJBlackJackController::SetGameTransaction(const Poco::AutoPtr<CBJTransacti
                 tran->GetAction().cast<QVTemplate::storage::CWSGameActionSendGift>();
             PlayerPtr sender = gift.isNull() ? PlayerPtr() : m_pGameInfo->GetPlayer(gift->GetFromPid());
             if (sender && HasView())
-                m_pViewController->SendGifts(sender, gift->GetToPidList(), gift->GetItemId(), gift->GetDuration(),
-                                             gift->GetAnimation_mode());
+                m_pViewController->SendGifts(sender, gift->GetToPidList(), gift->GetItemId(),
+                                             gift->GetDuration(), gift->GetAnimation_mode());
             return;
         }
         if (actionType == 1)
@@ -1133,7 +1164,8 @@ void CBJBlackJackController::ApplyVirtualPlayerAction(const Poco::AutoPtr<CBJTra
         PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
         if (!own || own->GetPosition() < 0)
         {
-            QV_LOG_DEBUG("CBJBlackJackController WS - current leaves because there is somehow no seat for him");
+            QV_LOG_DEBUG(
+                "CBJBlackJackController WS - current leaves because there is somehow no seat for him");
             m_bRejoinAfterLeave = true;
             LeaveGame(true, false);
         }
@@ -1215,7 +1247,8 @@ void CBJBlackJackController::ApplyOwnPlayerAction(const Poco::AutoPtr<CBJTransac
     }
 }
 
-void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGameTransaction>>& list, bool queued)
+void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGameTransaction>>& list,
+                                           bool queued)
 {
     if (list.empty())
         return;
@@ -1226,8 +1259,8 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
     m_pGameInfo->UpdateSN(list.back()->GetSNMap());
     if (m_pGameInfo->GetGameId() < first->GetGameId())
     {
-        QV_LOG_DEBUG("CBJBlackJackController WS - Game ID is changed from %lld to %lld", m_pGameInfo->GetGameId(),
-                     first->GetGameId());
+        QV_LOG_DEBUG("CBJBlackJackController WS - Game ID is changed from %lld to %lld",
+                     m_pGameInfo->GetGameId(), first->GetGameId());
         m_pGameInfo->SetGameId(first->GetGameId());
         InitForNewTable(false);
     }
@@ -1244,7 +1277,8 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
             status = (*it)->GetGameStatus();
             statusTran = *it;
         }
-        Poco::AutoPtr<CBJGameAction> action = GameActionOf(Poco::AutoPtr<CBJTransactionBase>(const_cast<CBJGameTransaction*>(it->get()), true));
+        Poco::AutoPtr<CBJGameAction> action =
+            GameActionOf(Poco::AutoPtr<CBJTransactionBase>(const_cast<CBJGameTransaction*>(it->get()), true));
         if (action.isNull())
             continue;
         if (action->GetTranType() == transaction::EBJTransactionType_Leave)
@@ -1263,7 +1297,7 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
         if (status->GetDealer())
             m_pGameInfo->SetDealer(status->GetDealer());
         m_mapGameStatusPlayers.clear();
-        QVTemplate::storage::CUserPtr me = SignedInUser();
+        QVTemplate::storage::CUserPtr me = SignedInUser(m_pCore);
         for (const auto& entry : status->GetPlayerList())
         {
             if (me && IsOwn(entry.first))
@@ -1279,9 +1313,10 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
                 m_pGameInfo->SetPlayerAsLeft(entry.first);
         if (status->GetGameStage() == transaction::EBJGameStage_Betting && m_bOwnPlayerBet)
         {
-            const double seconds = static_cast<double>(m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
-                                                       ServerNow().epochMicroseconds()) /
-                                   1000000.0;
+            const double seconds =
+                static_cast<double>(m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
+                                    ServerNow().epochMicroseconds()) /
+                1000000.0;
             ScheduleGameStart(static_cast<int>(seconds + 2.0));
         }
         if (!m_bSnapshotShown)
@@ -1365,7 +1400,9 @@ void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionB
     case transaction::EBJTransactionType_Double:
     {
         const bool isDouble = action->GetTranType() == transaction::EBJTransactionType_Double;
-        QV_LOG_DEBUG(isDouble ? "CBJBlackJackController WS - double %lld" : "CBJBlackJackController WS - hit %lld", pid);
+        QV_LOG_DEBUG(isDouble ? "CBJBlackJackController WS - double %lld"
+                              : "CBJBlackJackController WS - hit %lld",
+                     pid);
         if (update)
         {
             if (isDouble)
@@ -1406,7 +1443,8 @@ void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionB
             player->AddCard(action->GetSplitCards()->GetCard(0), splitHand);
         }
         if (HasView())
-            m_pViewController->Split(player, cards->GetCard(0), action->GetSplitCards()->GetCard(0), splitHand, hand);
+            m_pViewController->Split(player, cards->GetCard(0), action->GetSplitCards()->GetCard(0),
+                                     splitHand, hand);
         break;
     }
     case transaction::EBJTransactionType_Insure:
@@ -1434,7 +1472,8 @@ void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionB
     }
 }
 
-void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactionBase>& tran, const PlayerPtr& player)
+void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactionBase>& tran,
+                                               const PlayerPtr& player)
 {
     const long long pid = tran->GetPlayerId();
     if (ShouldUpdateGameInfo())
@@ -1475,17 +1514,24 @@ void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactio
 // ---------------------------------------------------------------------------------------------
 // Replies
 
-void CBJBlackJackController::OnAppDidEnterBackground() { m_pTranMgr->PauseFiringTransactionEvent(); }
+void CBJBlackJackController::OnAppDidEnterBackground()
+{
+    m_pTranMgr->PauseFiringTransactionEvent();
+}
 
-void CBJBlackJackController::OnAppWillEnterForeground() { m_pTranMgr->ResumeFiringTransactionEvent(); }
+void CBJBlackJackController::OnAppWillEnterForeground()
+{
+    m_pTranMgr->ResumeFiringTransactionEvent();
+}
 
-void CBJBlackJackController::OnServerCompleted(int code, int operation, Poco::AutoPtr<CQVServerCommunicator> communicator,
+void CBJBlackJackController::OnServerCompleted(int code, int operation,
+                                               Poco::AutoPtr<CQVServerCommunicator> communicator,
                                                Poco::AutoPtr<CQVServerData> data)
 {
     if (!data.isNull() && data->GetSrvTs() > 0)
     {
         Poco::AutoPtr<QVTemplate::manager::CCoreExt> core =
-            QVTemplate::manager::CCore::GetExisting().cast<QVTemplate::manager::CCoreExt>();
+            m_pCore.cast<QVTemplate::manager::CCoreExt>();
         if (!core.isNull())
             core->UpdateServerTime(Poco::Timestamp::fromEpochTime(data->GetSrvTs()));
     }
@@ -1509,7 +1555,8 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation, Poco::Au
     ApplyOwnMoveReply(operation, data);
 }
 
-void CBJBlackJackController::FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand, bool finished)
+void CBJBlackJackController::FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand,
+                                                 bool finished)
 {
     if (!finished)
     {
@@ -1540,8 +1587,9 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
     const long long pid = action->GetPid();
     m_pGameInfo->SetPlayerSN(pid, action->GetTransId());
     const bool isVirtual = IsVirtual(pid);
-    PlayerPtr player = isVirtual ? m_pGameInfo->GetVirtualPlayer() : IsOwn(pid) ? m_pGameInfo->GetCurrentPlayer()
-                                                                                 : PlayerPtr();
+    PlayerPtr player = isVirtual    ? m_pGameInfo->GetVirtualPlayer()
+                       : IsOwn(pid) ? m_pGameInfo->GetCurrentPlayer()
+                                    : PlayerPtr();
     const int hand = action->GetHand();
     const server::CBJGameActionServerData::CardList lists = action->GetCardList();
     switch (operation)
@@ -1549,7 +1597,8 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
     case eOP_SET_BET:
     {
         Poco::Int64 parsed = 0;
-        const long long amount = Poco::NumberParser::tryParse64(action->GetInputParam1(), parsed) ? parsed : 0;
+        const long long amount =
+            Poco::NumberParser::tryParse64(action->GetInputParam1(), parsed) ? parsed : 0;
         PlayerPtr bettor = player ? player : m_pGameInfo->GetPlayer(pid);
         if (bettor)
             bettor->SetBet(amount);
@@ -1610,8 +1659,9 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
         Poco::SharedPtr<CBJCards> second = player->GetCards(newIndex);
         Poco::SharedPtr<storage::CBJCard> firstExtra =
             first && lists[hand] ? lists[hand]->FindExtra(*first) : Poco::SharedPtr<storage::CBJCard>();
-        Poco::SharedPtr<storage::CBJCard> secondExtra =
-            second && lists[newIndex] ? lists[newIndex]->FindExtra(*second) : Poco::SharedPtr<storage::CBJCard>();
+        Poco::SharedPtr<storage::CBJCard> secondExtra = second && lists[newIndex]
+                                                            ? lists[newIndex]->FindExtra(*second)
+                                                            : Poco::SharedPtr<storage::CBJCard>();
         if (firstExtra && secondExtra)
         {
             player->DeductChip(player->GetBet());

@@ -9,6 +9,8 @@
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "QVTemplate/controller/CBaseController.h"
 #include "QVTemplate/controller/IGiftConsumerHandler.h"
+#include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
 #include "app/IAppEventListener.h"
 
 #include <Poco/AutoPtr.h>
@@ -19,28 +21,37 @@
 #include <map>
 #include <string>
 
-namespace QVTemplate {
-namespace storage {
+namespace QVTemplate
+{
+namespace storage
+{
 class CCoreManagerGroup;
 class CTable;
 } // namespace storage
-namespace manager {
+namespace manager
+{
+class CCore;
 class CMessageManager;
 }
 } // namespace QVTemplate
 
-namespace blackjack {
-namespace manager {
+namespace blackjack
+{
+namespace manager
+{
 class CBJBlackJackManager;
 }
-namespace transaction {
+namespace transaction
+{
 class CBJConflictResolver;
 }
-namespace virtualPlayer {
+namespace virtualPlayer
+{
 class CBJVirtualPlayer;
 class CBJVirtualPlayerDecision;
 } // namespace virtualPlayer
-namespace controller {
+namespace controller
+{
 
 class CBJIdlePlayerActionController;
 class CBJVirtualPlayerActionController;
@@ -128,21 +139,32 @@ public:
     void OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>&) override {}
     void OnPostGiftUse() override {}
     void OnGiftConsumed(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>&) override {}
+    // A gift use shown again for a player of this table (the table's gift part plays it).
+    virtual void UseGift(Poco::AutoPtr<QVTemplate::storage::CWSGameActionUseGift> /*useGift*/,
+                         long long /*playerId*/,
+                         Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> /*identity*/)
+    {
+    }
 
     // IAppEventListener: delivery waits while the app is in the background.
     void OnAppWillEnterForeground() override;
     void OnAppDidEnterBackground() override;
 
     // CBaseController
-    void OnServerCompleted(int code, int operation, Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> communicator,
+    void OnServerCompleted(int code, int operation,
+                           Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> communicator,
                            Poco::AutoPtr<QVTemplate::server::CQVServerData> data) override;
 
     // IBJTransactionListener
     void OnTableActionMsgReceived(transaction::CBJTransactionManager*,
-                                  const std::vector<Poco::AutoPtr<transaction::CBJTableTransaction>>&, bool) override
+                                  const std::vector<Poco::AutoPtr<transaction::CBJTableTransaction>>&,
+                                  bool) override
     {
     }
-    void OnTableTransactionReceived(transaction::CBJTransactionManager*, const TransactionList&, bool) override {}
+    void OnTableTransactionReceived(transaction::CBJTransactionManager*, const TransactionList&,
+                                    bool) override
+    {
+    }
     void OnGameActionMsgReceived(transaction::CBJTransactionManager* manager,
                                  const std::vector<Poco::AutoPtr<transaction::CBJGameTransaction>>& run,
                                  bool queued) override;
@@ -156,7 +178,10 @@ public:
     void OnTransactionConnectionInitialized(transaction::CBJTransactionManager* manager) override;
     void OnTransactionRetryFailed(transaction::CBJTransactionManager* manager) override;
 
-    CBJIdlePlayerActionController* GetIdlePlayerActionController() const { return m_pIdlePlayerActionController; }
+    CBJIdlePlayerActionController* GetIdlePlayerActionController() const
+    {
+        return m_pIdlePlayerActionController;
+    }
     int GetIdleStandCnt() const { return m_iIdleStandCnt; }
     int GetInsuranceCount() const { return m_iInsuranceCount; }
     bool IsOwnPlayerBet() const { return m_bOwnPlayerBet; }
@@ -178,13 +203,15 @@ private:
     void NextStage(int stage);
     void CountInsuranceAnswer();
     void ApplyOwnMoveReply(int operation, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
-    void OnGetTableReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
+    void OnGetTableReply(int code,
+                         const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
                          const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
     void OnJoinReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
                      const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
     void ApplyOwnPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran);
     void ApplyVirtualPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran);
-    void OtherPlayerLeaves(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, const PlayerPtr& player);
+    void OtherPlayerLeaves(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran,
+                           const PlayerPtr& player);
     void FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand, bool finished);
 
     // The virtual player's play, rewards and leaving the room live in their own part of the table.
@@ -197,7 +224,9 @@ private:
     void UpdateStartGameWaitingList() {}
     void CalcAndClaimReward(const PlayerPtr& /*player*/, bool /*claim*/) {}
     void PlayerClaimReward(const long long& /*tranId*/, const long long& /*playerId*/, int /*level*/,
-                           const long long& /*chipDelta*/, int /*expDelta*/) {}
+                           const long long& /*chipDelta*/, int /*expDelta*/)
+    {
+    }
     void LeaveRoom(bool notEnoughChips);
 
     // Plain flags first, as the table keeps them.
@@ -236,6 +265,7 @@ private:
     CBJIdlePlayerActionController* m_pIdlePlayerActionController;
 
     Options m_options;
+    Poco::AutoPtr<QVTemplate::manager::CCore> m_pCore;
 };
 
 typedef Poco::AutoPtr<CBJBlackJackController> CBJBlackJackControllerPtr;

@@ -1,7 +1,9 @@
 #pragma once
 
-namespace blackjack {
-namespace ui {
+namespace blackjack
+{
+namespace ui
+{
 
 // The table's bottom layer: keeps the decision the user pre-selected before his turn.
 class CBJBottomLayer
@@ -10,6 +12,7 @@ public:
     virtual ~CBJBottomLayer() {}
     // 0 stand, 1 split, 2 hit, 3 double; any other value: nothing pre-selected.
     virtual int GetSelectedValue() const { return 9; }
+    virtual void HideBetPanel() {}
 };
 
 } // namespace ui

@@ -55,7 +55,7 @@ private:
         SetDuration(0.0f);
     }
 
-    T* Target() const { return m_holder ? &*m_holder : nullptr; }
+    T* Target() { return m_holder ? &*m_holder : nullptr; }
 
     template <class M> static Call Bind(M member)
     {

@@ -1,0 +1,31 @@
+#include "blackjack/ui/animation/event/CBJActionDelayTime.h"
+
+#include "blackjack/ui/animation/CBJAnimationQueue.h"
+#include "engine/actions/DelayTime.h"
+
+namespace blackjack
+{
+namespace ui
+{
+
+CBJActionDelayTime::CBJActionDelayTime(float seconds)
+{
+    SetDuration(seconds);
+}
+
+CBJActionDelayTime* CBJActionDelayTime::Create(float seconds)
+{
+    auto* step = new CBJActionDelayTime(seconds);
+    step->autorelease();
+    return step;
+}
+
+bool CBJActionDelayTime::Run(CBJAnimationQueue* queue)
+{
+    if (queue)
+        queue->runAction(engine::DelayTime::create(GetDuration()));
+    return true;
+}
+
+} // namespace ui
+} // namespace blackjack
