@@ -34,6 +34,16 @@ TEST_P(EntryTest, ListenerHearsEachReplyOnceWithItsCode)
     EXPECT_EQ(c.join, listener.join);
     EXPECT_EQ(c.joined, GameId() != 0) << "the game is joined only on a good reply";
     EXPECT_EQ(c.joined, controller->GetIdlePlayerActionController()->IsLeaveGameRunning());
+    // The table's gifts follow the user once the stream seats him.
+    auto identity = controller->GetGiftConsumer()->GetPlayerInGameIdentity();
+    EXPECT_EQ(c.joined, !identity.isNull());
+    if (c.joined && identity)
+    {
+        EXPECT_EQ(tableId, identity->GetTableId());
+        EXPECT_EQ(GameId(), identity->GetGameId());
+        ASSERT_FALSE(identity->GetInGamePlayer().isNull());
+        EXPECT_EQ(user, identity->GetInGamePlayer()->GetPlayerId());
+    }
     if (!c.join.empty())
     {
         EXPECT_TRUE(listener.joinAction) << "the reply's action reaches the screen";

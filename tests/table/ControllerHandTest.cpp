@@ -47,6 +47,10 @@ TEST_P(HandTest, OneHandFromTheBetToTheNextGame)
     EXPECT_EQ(std::vector<int>{0}, listener.getTable);
     EXPECT_EQ(std::vector<int>{0}, listener.join);
     const long long firstGame = GameId();
+    // A gift-for-table popup still open when the hand ends is closed with it.
+    Poco::AutoPtr<QVTemplate::controller::CGiftForTablePopupControllerAbstract> popup(
+        new QVTemplate::controller::CGiftForTablePopupControllerAbstract(nullptr, nullptr, nullptr));
+    controller->SetGiftForTablePopupController(popup);
     std::string hands;
     view->onEndGame = [&] {
         auto own = controller->GetGameInfo()->GetCurrentPlayer();
@@ -67,6 +71,7 @@ TEST_P(HandTest, OneHandFromTheBetToTheNextGame)
     EXPECT_EQ(0, controller->GetInsuranceCount()) << "a new game starts the count again";
     EXPECT_FALSE(controller->IsOwnPlayerBet()) << "the bet belonged to the hand that ended";
     EXPECT_EQ(c.ownHands, hands);
+    EXPECT_EQ(1, popup->GetCloseCalls());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,8 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
@@ -55,6 +57,7 @@ const int kJoinRefusedError = 10006;
 const int kNoBetLeaveSeconds = 60;
 const int kEndOfHandSeconds = 20;
 const int kMaxCardsInHand = 6;
+const int kReceiveGiftAction = 100;
 
 // Action mask bits of the action panel.
 const int kMaskSplit = 1;
@@ -140,6 +143,10 @@ void CBJBlackJackController::Build()
     m_pVirtualPlayerActionController->SetBlackJackController(this);
     m_pIdlePlayerActionController = new CBJIdlePlayerActionController();
     m_pIdlePlayerActionController->SetBlackJackController(this);
+    m_pGiftConsumer = new QVTemplate::controller::CGiftConsumer(
+        core.isNull() ? Poco::AutoPtr<QVTemplate::manager::CPlayerManager>() : core->GetPlayerManager(),
+        core.isNull() ? Poco::SharedPtr<QVTemplate::manager::CGiftManager>() : core->GetGiftManager());
+    m_pGiftConsumer->SetHandler(this);
     m_pConflictResolver = new transaction::CBJConflictResolver();
     m_pConflictResolver->SetBlackJackManager(m_pBlackJackManager);
     m_pTranMgr->AssignScheduler(m_pConflictResolver);
@@ -158,6 +165,7 @@ CBJBlackJackController::~CBJBlackJackController()
     m_pVirtualPlayerActionController->release();
     m_pIdlePlayerActionController->StopAllAction();
     m_pIdlePlayerActionController->SetBlackJackController(nullptr);
+    m_pGiftConsumer->SetHandler(nullptr);
     m_pIdlePlayerActionController->release();
 }
 
@@ -1006,7 +1014,6 @@ void CBJBlackJackController::OnPlayerActionMsgReceived(
     transaction::CBJTransactionManager*,
     const std::vector<Poco::AutoPtr<transaction::CBJPlayerTransaction>>& run, bool)
 {
-    // Received gifts go to the gift consumer of the table's gift part.
     for (const auto& tran : run)
     {
         if (tran.isNull() || tran->GetAction().isNull())
@@ -1014,6 +1021,12 @@ void CBJBlackJackController::OnPlayerActionMsgReceived(
             QV_LOG_ERROR("CBJBlackJackController player transaction without an action");
             return;
         }
+        if (tran->GetAction()->GetActionType() != kReceiveGiftAction)
+            continue;
+        Poco::AutoPtr<QVTemplate::storage::CWSPlayerActionReceiveGift> gift =
+            tran->GetAction().cast<QVTemplate::storage::CWSPlayerActionReceiveGift>();
+        if (!gift.isNull())
+            m_pGiftConsumer->ReceiveGift(gift->GetToPid(), gift);
     }
 }
 
@@ -1088,7 +1101,11 @@ void CBJBlackJackController::SetGameTransaction(const Poco::AutoPtr<CBJTransacti
             return;
         }
         if (actionType == 1)
-            return; // a gift in use: the table's gift part shows it
+        {
+            UseGift(tran->GetAction().cast<QVTemplate::storage::CWSGameActionUseGift>(), tran->GetPlayerId(),
+                    Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>());
+            return;
+        }
         Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
         if (action.isNull())
             return;
@@ -1106,6 +1123,11 @@ void CBJBlackJackController::SetGameTransaction(const Poco::AutoPtr<CBJTransacti
         case transaction::EBJTransactionType_End:
             QV_LOG_DEBUG("CBJBlackJackController WS - end");
             EndGame(action->GetNextGameId());
+            if (!m_pGiftForTablePopupController.isNull())
+            {
+                m_pGiftForTablePopupController->ClosePopup();
+                m_pGiftForTablePopupController = nullptr;
+            }
             return;
         case transaction::EBJTransactionType_Next:
         {
@@ -1161,6 +1183,7 @@ void CBJBlackJackController::ApplyVirtualPlayerAction(const Poco::AutoPtr<CBJTra
     case transaction::EBJTransactionType_Join:
     {
         QV_LOG_DEBUG("CBJBlackJackController WS - join (AI player)");
+        m_pGiftConsumer->SetVirtualPlayerIdentity(TableIdentity(player));
         PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
         if (!own || own->GetPosition() < 0)
         {
@@ -1211,6 +1234,7 @@ void CBJBlackJackController::ApplyOwnPlayerAction(const Poco::AutoPtr<CBJTransac
     {
     case transaction::EBJTransactionType_Join:
         QV_LOG_DEBUG("CBJBlackJackController WS - join (current player)");
+        m_pGiftConsumer->Init(TableIdentity(m_pGameInfo->GetCurrentPlayer()), true);
         if (!m_bOwnPlayerBet && HasView())
             m_pViewController->ShowSetBetPanel();
         break;
@@ -1553,6 +1577,16 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
         return;
     }
     ApplyOwnMoveReply(operation, data);
+}
+
+Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> CBJBlackJackController::TableIdentity(const PlayerPtr& player) const
+{
+    Poco::SharedPtr<QVTemplate::storage::CInGamePlayer> who;
+    if (player)
+        who = player;
+    return new QVTemplate::storage::CInGameIdentity(static_cast<int>(m_pGameInfo->GetGamebleId()),
+                                                    static_cast<int>(m_pGameInfo->GetRoomId()),
+                                                    m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(), who);
 }
 
 void CBJBlackJackController::FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand,

@@ -8,6 +8,8 @@
 #include "blackjack/transaction/IBJTransactionListener.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "QVTemplate/controller/CBaseController.h"
+#include "QVTemplate/controller/CGiftConsumer.h"
+#include "QVTemplate/controller/CGiftForTablePopupControllerAbstract.h"
 #include "QVTemplate/controller/IGiftConsumerHandler.h"
 #include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"
@@ -185,6 +187,13 @@ public:
     int GetIdleStandCnt() const { return m_iIdleStandCnt; }
     int GetInsuranceCount() const { return m_iInsuranceCount; }
     bool IsOwnPlayerBet() const { return m_bOwnPlayerBet; }
+    Poco::SharedPtr<QVTemplate::controller::CGiftConsumer> GetGiftConsumer() const { return m_pGiftConsumer; }
+    // The gift-for-table popup while it is open at this table.
+    void SetGiftForTablePopupController(
+        const Poco::AutoPtr<QVTemplate::controller::CGiftForTablePopupControllerAbstract>& popup)
+    {
+        m_pGiftForTablePopupController = popup;
+    }
 
 protected:
     ~CBJBlackJackController() override;
@@ -213,6 +222,7 @@ private:
     void OtherPlayerLeaves(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran,
                            const PlayerPtr& player);
     void FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand, bool finished);
+    Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> TableIdentity(const PlayerPtr& player) const;
 
     // The virtual player's play, rewards and leaving the room live in their own part of the table.
     void CreateVirtualPlayer() {}
@@ -256,8 +266,10 @@ private:
     Poco::SharedPtr<QVTemplate::storage::CTable> m_pTable;
     std::string m_strToken;
     long long m_iJoinTaskId;
+    Poco::SharedPtr<QVTemplate::controller::CGiftConsumer> m_pGiftConsumer;
     std::map<long long, PlayerPtr> m_mapGameStatusPlayers;
     Poco::SharedPtr<transaction::CBJConflictResolver> m_pConflictResolver;
+    Poco::AutoPtr<QVTemplate::controller::CGiftForTablePopupControllerAbstract> m_pGiftForTablePopupController;
     std::map<long long, IBJBlackJackControllerListener*> m_mapListeners;
     Poco::SharedPtr<virtualPlayer::CBJVirtualPlayer> m_pVirtualPlayer;
     Poco::AutoPtr<virtualPlayer::CBJVirtualPlayerDecision> m_pVirtualPlayerDecision;
