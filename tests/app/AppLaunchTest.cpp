@@ -5,8 +5,10 @@
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/storage/model/popup/CAndroidNotificationInfo.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "app/CAppHost.h"
 #include "app/Config.h"
+#include "blackjack/ui/CBJInGameScene.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/media/SoundEngine.h"
@@ -108,6 +110,10 @@ bool AppLaunch::s_launched = false;
 
 TEST_F(AppLaunch, SetsUpTheDirectorAndMakesTheGamesCore)
 {
+    EXPECT_TRUE(Pump([] { return engine::Director::getInstance()->getRunningScene() != nullptr; }));
+    EXPECT_NE(dynamic_cast<QVTemplate::ui::CLoadingSceneAbstract*>(engine::Director::getInstance()->getRunningScene()),
+              nullptr)
+        << "the start-up scene is the first scene";
     EXPECT_TRUE(s_launched);
     EXPECT_EQ(CAppHost::GetInstance(), s_host);
     engine::Director* director = engine::Director::getInstance();
@@ -153,16 +159,23 @@ TEST_F(AppLaunch, BackgroundPausesTheSoundsAndTheForegroundResumesMusicOnlyWhenI
     {
         const char* name;
         int music; // key 12
+        bool atTable;
         bool resumesMusic;
     } cases[] = {
-        {"music on", 1, true},
-        {"music off", 0, false},
+        {"music on", 1, false, true},
+        {"music off", 0, false, false},
+        {"music on, at a table: the table starts its own", 1, true, false},
     };
     engine::SoundEngine* sound = engine::SoundEngine::getInstance();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         CCore::GetExisting()->GetUserDefault()->SetInt(QVFramework::eUSERDEFAULT_MUSIC, c.music);
+        if (c.atTable)
+        {
+            engine::Director::getInstance()->replaceScene(blackjack::ui::CBJInGameScene::scene());
+            engine::Director::getInstance()->step(1.0f / 60);
+        }
         sound->clear();
         s_host->didEnterBackground();
         EXPECT_FALSE(engine::Director::getInstance()->isLoopRunning());
