@@ -306,5 +306,50 @@ TEST(TableStages, EachTransactionKindMapsToItsStage)
             << "kind " << row.first;
 }
 
+TEST_F(TableControllerTest, AMoveTheStatusAlreadyHoldsIsShownWithoutBeingAppliedTwice)
+{
+    MakeController();
+    const long long bot = user + 1;
+    view->names[bot] = "B1";
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    state->SetGameId(81);
+    Json::Value status;
+    status["stage"] = 2;
+    for (long long seat : {bot, user, 0LL, 0LL, 0LL})
+        status["seat_order"].append(Json::Value(static_cast<Json::Int64>(seat)));
+    status["player_list"].append(PlayerJson(bot, 0, {Code(10), Code(6), Code(3)}));
+    status["player_list"].append(PlayerJson(user, 1, {Code(9), Code(7)}));
+    Poco::SharedPtr<blackjack::transaction::CBJGameStatus> parsed(new blackjack::transaction::CBJGameStatus());
+    ASSERT_EQ(0, parsed->Map(status).GetFinalReturnCode());
+    // The hit that led to the status comes in the same message, numbered before it.
+    auto hit = Tran(49, bot, blackjack::transaction::EBJTransactionType_Hit, 81);
+    Poco::SharedPtr<blackjack::storage::CBJCards> card(new blackjack::storage::CBJCards());
+    card->AddCard(Code(3));
+    hit->GetAction().cast<blackjack::transaction::CBJGameAction>()->SetCards(card);
+    auto carrier = Tran(50, 0, blackjack::transaction::EBJTransactionType_Null, 81);
+    carrier->SetGameStatus(parsed);
+    controller->SetGameAction({hit, carrier}, false);
+    EXPECT_EQ(1, Count(view->log, "Hit B1 3 0")) << "the view still plays the move";
+    ASSERT_FALSE(state->GetPlayer(bot).isNull());
+    EXPECT_EQ(3, state->GetPlayer(bot)->GetCards(0)->GetSizeOfDeck()) << "the card is not added again";
+}
+
+TEST_F(TableControllerTest, FollowingAPlayerAsksForHisTable)
+{
+    OpenTable({});
+    const long long first = tableId;
+    const long long followed = Emulator().OpenTable(room);
+    const long long bot = Emulator().AddBot(followed, "Followed", 5000, {});
+    MakeController();
+    Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom(new blackjack::storage::CBJRoom());
+    bjRoom->SetRoomId(room);
+    controller->EnterGame(bjRoom, 0, &listener, followed);
+    ASSERT_TRUE(RunUntil([&] { return !controller->GetGameInfo()->GetPlayer(bot).isNull(); }, 10));
+    EXPECT_EQ(followed, controller->GetGameInfo()->GetTableId());
+    EXPECT_NE(first, controller->GetGameInfo()->GetTableId());
+    EXPECT_EQ(std::vector<int>{0}, listener.join);
+}
+
 } // namespace
 } // namespace tabletest

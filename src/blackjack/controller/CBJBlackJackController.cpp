@@ -245,7 +245,7 @@ void CBJBlackJackController::SetViewController(const ui::CBJInGameViewController
 // Entering and joining
 
 void CBJBlackJackController::EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
-                                       IBJBlackJackControllerListener* listener, int tableId)
+                                       IBJBlackJackControllerListener* listener, const long long& tableId)
 {
     m_pGameInfo->SetRoom(room);
     if (!room.isNull())

@@ -83,7 +83,7 @@ public:
 
     void SetViewController(const ui::CBJInGameViewControllerPtr& view);
     void EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
-                   IBJBlackJackControllerListener* listener, int tableId);
+                   IBJBlackJackControllerListener* listener, const long long& tableId);
     // A screen that goes away before its reply withdraws itself; it is never called afterwards.
     void WithdrawListener(IBJBlackJackControllerListener* listener);
 

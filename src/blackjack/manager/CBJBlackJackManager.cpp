@@ -89,7 +89,8 @@ void CBJBlackJackManager::AddTask(QVTemplate::task::CAbstractTask* task)
     m_spGroup->GetTaskManager()->AddTask(owned);
 }
 
-void CBJBlackJackManager::GetTable(const long long& taskId, Handler* handler, int roomId, int tableMode, int tableId)
+void CBJBlackJackManager::GetTable(const long long& taskId, Handler* handler, int roomId, int tableMode,
+                                   const long long& tableId)
 {
     SendAction(taskId, handler, new QVTemplate::storage::CActionGameGetTable(kGambleId, roomId, tableMode, tableId),
                eOP_GET_TABLE, 0);

@@ -33,7 +33,7 @@ public:
     explicit CBJBlackJackManager(const Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>& group);
     virtual ~CBJBlackJackManager();
 
-    void GetTable(const long long& taskId, Handler* handler, int roomId, int tableMode, int tableId);
+    void GetTable(const long long& taskId, Handler* handler, int roomId, int tableMode, const long long& tableId);
     void GetGameStatus(const long long& taskId, Handler* handler, const GameInfoPtr& state, bool direct);
     void JoinGame(const long long& taskId, Handler* handler, int roomId, const long long& tableId, bool isVirtual);
     void LeaveGame(const long long& taskId, Handler* handler, const GameInfoPtr& state, const long long& pid,
