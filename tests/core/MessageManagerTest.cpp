@@ -9,6 +9,7 @@
 #include <Poco/Event.h>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -265,12 +266,16 @@ TEST_F(MessageManagerTest, ThrowingHandlerIsLoggedAndTheTicksGoOn)
     EXPECT_EQ(handler.deliveries.size(), 3u);
 }
 
-TEST_F(MessageManagerTest, PostFromAnotherThreadWaitsWhileAHandlerRuns)
+// A handler may take a lock that another thread holds while it posts or registers: the
+// registry's own lock is not held during the call, so neither side waits for the other.
+TEST_F(MessageManagerTest, OtherThreadsPostAndRegisterWhileAHandlerRuns)
 {
     messages->RegTaskHandler(&handler);
-    Poco::Event inside(Poco::Event::EVENT_MANUALRESET), posted(Poco::Event::EVENT_MANUALRESET);
+    RecordingHandler other;
+    std::mutex appLock; // a lock of the application, held by the poster and wanted by the handler
+    Poco::Event holding(Poco::Event::EVENT_MANUALRESET);
     std::thread poster;
-    bool postedDuringHandler = true;
+    bool lockTaken = false;
     handler.onDelivery = [&](const Delivery& d)
     {
         if (d.operation != 1)
@@ -278,20 +283,63 @@ TEST_F(MessageManagerTest, PostFromAnotherThreadWaitsWhileAHandlerRuns)
         poster = std::thread(
             [&]
             {
-                inside.wait();
+                std::lock_guard<std::mutex> hold(appLock);
+                holding.set();
+                messages->RegTaskHandler(&other);
                 Post(TASK, &handler, 0, 2);
-                posted.set();
             });
-        inside.set();
-        postedDuringHandler = posted.tryWait(50);
+        ASSERT_TRUE(holding.tryWait(kBound));
+        std::unique_lock<std::mutex> wanted(appLock, std::defer_lock);
+        lockTaken = WaitUntil([&] { return wanted.try_lock(); });
     };
     Post(TASK, &handler, 0, 1);
     Tick();
-    ASSERT_TRUE(posted.tryWait(kBound));
     poster.join();
-    EXPECT_FALSE(postedDuringHandler) << "the registry is held while its handler runs";
+    EXPECT_TRUE(lockTaken) << "the poster was held up by the registry while the handler ran";
+    EXPECT_NE(messages->GetTaskHandlerRegistration(&other), 0u);
     Tick();
     EXPECT_EQ(handler.deliveries.size(), 2u);
+}
+
+// The handler's destructor unregisters it: a call already under way must end first.
+TEST_P(EachKind, UnregisteringFromAnotherThreadWaitsForTheCallUnderWay)
+{
+    const Kind kind = GetParam();
+    Register(kind, &handler);
+    std::atomic<bool> returned{false};
+    std::atomic<bool> callEndedFirst{false};
+    std::thread destroyer;
+    bool sawUnregistered = false;
+    handler.onDelivery = [&](const Delivery&)
+    {
+        destroyer = std::thread(
+            [&]
+            {
+                Unregister(kind, &handler);
+                callEndedFirst = returned.load();
+            });
+        // The registration is gone before the other thread starts waiting for this call.
+        sawUnregistered = WaitUntil(
+            [&]
+            {
+                switch (kind)
+                {
+                case TASK:
+                    return messages->GetTaskHandlerRegistration(&handler) == 0;
+                case ACTION:
+                    return messages->GetManagerHandlerRegistration(&handler) == 0;
+                case IAP:
+                    return messages->GetIAPHandlerRegistration(&handler) == 0;
+                }
+                return false;
+            });
+        returned = true;
+    };
+    Post(kind, &handler, 0, 1);
+    Tick();
+    destroyer.join();
+    EXPECT_TRUE(sawUnregistered);
+    EXPECT_TRUE(callEndedFirst) << "unregistering returned while the handler was still running";
 }
 
 TEST_F(MessageManagerTest, NothingIsDeliveredInTheBackgroundAndTheQueueKeepsItsOrder)

@@ -8,6 +8,9 @@
 #include "LocatorSupport.h"
 #include "QVFramework/userdefault/CQVUserDefault.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/manager/CAndroidAssetManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CGAManager.h"
@@ -283,4 +286,23 @@ TEST(TestManager, RequestsTakeAReferenceAndListenersAreReplacedOnlyByTheirOwner)
     EXPECT_EQ(manager->GetSocketHandler(), a);
     manager->UnRegisterSocketHandler(a);
     EXPECT_EQ(manager->GetSocketHandler(), nullptr);
+}
+
+// The group holds the apps and the player managers; if they held it back, a group nobody else
+// refers to would never be freed, and with it the stores and database sessions it holds.
+TEST(ManagerGroup, IsFreedWhenItsOwnersLetGoThoughTheManagersItHoldsUseIt)
+{
+    struct Group : QVTemplate::storage::CCoreManagerGroup
+    {
+        explicit Group(bool* freed) : freed(freed) {}
+        ~Group() override { *freed = true; }
+        bool* freed;
+    };
+    bool freed = false;
+    {
+        Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group(new Group(&freed));
+        group->SetAppsManager(new CAppsManager(group.get()));
+        group->SetPlayerManager(Poco::AutoPtr<CPlayerManager>(new CPlayerManager(group.get())));
+    }
+    EXPECT_TRUE(freed);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Poco/Data/RecordSet.h>
-#include <Poco/Data/SQLite/Connector.h>
+#include "DIDoruduzorOru/DBModules/CDbWorker.h"
 #include <Poco/Data/Session.h>
 
 #include "DIDoruduzorOru/common/dbbinder/CDataType.h"
@@ -60,14 +60,13 @@ class DbBinderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Poco::Data::SQLite::Connector::registerConnector();
+        DIDoruduzorOru::DBModules::CDbWorker::RegisterConnector();
         session.reset(new Poco::Data::Session("SQLite", dir.file("binder.db")));
         *session << "CREATE TABLE scores (id INTEGER, name TEXT, score REAL, note TEXT)", now;
     }
     void TearDown() override
     {
         session.reset();
-        Poco::Data::SQLite::Connector::unregisterConnector();
     }
     datatest::TempDir dir;
     std::unique_ptr<Poco::Data::Session> session;

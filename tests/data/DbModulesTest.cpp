@@ -6,7 +6,6 @@
 #include <thread>
 
 #include <Poco/Data/DataException.h>
-#include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Tuple.h>
 
@@ -45,7 +44,7 @@ class DbModulesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Poco::Data::SQLite::Connector::registerConnector();
+        CDbWorker::RegisterConnector();
         worker = new CDbWorker(dir.file("sub/dir/test.db"));
         ASSERT_EQ(0, worker->Init());
         Run("CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT)");
@@ -53,7 +52,6 @@ protected:
     void TearDown() override
     {
         worker = nullptr;
-        Poco::Data::SQLite::Connector::unregisterConnector();
     }
 
     int Run(const std::string& sql)

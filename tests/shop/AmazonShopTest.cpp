@@ -1,5 +1,6 @@
 #include "ShopTestSupport.h"
 
+#include "DIDoruduzorOru/DBModules/CDbWorker.h"
 #include "QVFramework/shop/amazon/CPurchaseRunnable_AmazonIAP.h"
 #include "QVFramework/shop/CQVProductHelper.h"
 #include "QVFramework/shop/CQVShopBaseRunnable.h"
@@ -10,7 +11,6 @@
 #include "jvmharness/StandInScript.h"
 
 #include <Poco/Data/Session.h>
-#include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Tuple.h>
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ protected:
         amazon.Act("forget");
         Pay().reset();
         CQVShopBaseRunnable::SetAnswerTimeout(15000);
-        Poco::Data::SQLite::Connector::registerConnector();
+        DIDoruduzorOru::DBModules::CDbWorker::RegisterConnector();
         Exec("DROP TRIGGER IF EXISTS no_settle");
         Exec("DROP TRIGGER IF EXISTS no_save");
         Exec("DROP TABLE IF EXISTS PRODUCT");

@@ -291,48 +291,51 @@ TEST_F(FacebookBridge, NoAccessTokenOrMapValueReachesTheLog)
 
 namespace {
 
-// Java maps and collections built here, the way the Java side hands them over.
+// Java maps and collections built here, the way the Java side hands them over. Every call is
+// checked for an exception before the next one, as the checked JNI mode demands, and the
+// references live in a frame of their own.
 class JavaValues
 {
 public:
-    JavaValues() : env(jvmharness::Env()) {}
-    ~JavaValues()
-    {
-        for (jobject o : locals)
-            env->DeleteLocalRef(o);
-    }
+    JavaValues() : env(jvmharness::Env()) { EXPECT_EQ(env->PushLocalFrame(64), JNI_OK); }
+    ~JavaValues() { env->PopLocalFrame(nullptr); }
     jobject Map(const std::vector<std::pair<const char*, const char*>>& entries)
     {
-        jclass cls = Keep(env->FindClass("java/util/HashMap"));
-        jobject map = Keep(env->NewObject(static_cast<jclass>(cls), env->GetMethodID(static_cast<jclass>(cls), "<init>", "()V")));
-        jmethodID put = env->GetMethodID(static_cast<jclass>(cls), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+        jclass cls = Checked(env->FindClass("java/util/HashMap"));
+        jobject map = Checked(env->NewObject(cls, Checked(env->GetMethodID(cls, "<init>", "()V"))));
+        jmethodID put = Checked(env->GetMethodID(cls, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;"));
         for (const auto& e : entries)
         {
-            jobject k = e.first ? Keep(env->NewStringUTF(e.first)) : nullptr;
-            jobject v = e.second ? Keep(env->NewStringUTF(e.second)) : nullptr;
-            env->DeleteLocalRef(env->CallObjectMethod(map, put, k, v));
+            jobject k = e.first ? Checked(env->NewStringUTF(e.first)) : nullptr;
+            jobject v = e.second ? Checked(env->NewStringUTF(e.second)) : nullptr;
+            jobject previous = env->CallObjectMethod(map, put, k, v);
+            Checked(previous);
+            if (previous)
+                env->DeleteLocalRef(previous);
         }
         return map;
     }
     jobject List(const std::vector<jobject>& items)
     {
-        jclass cls = Keep(env->FindClass("java/util/ArrayList"));
-        jobject list = Keep(env->NewObject(static_cast<jclass>(cls), env->GetMethodID(static_cast<jclass>(cls), "<init>", "()V")));
-        jmethodID add = env->GetMethodID(static_cast<jclass>(cls), "add", "(Ljava/lang/Object;)Z");
+        jclass cls = Checked(env->FindClass("java/util/ArrayList"));
+        jobject list = Checked(env->NewObject(cls, Checked(env->GetMethodID(cls, "<init>", "()V"))));
+        jmethodID add = Checked(env->GetMethodID(cls, "add", "(Ljava/lang/Object;)Z"));
         for (jobject i : items)
+        {
             env->CallBooleanMethod(list, add, i);
+            Checked(true);
+        }
         return list;
     }
     JNIEnv* env;
 
 private:
     template <class T>
-    T Keep(T o)
+    T Checked(T value)
     {
-        locals.push_back(o);
-        return o;
+        jvmharness::FailOnJavaException(env, "building a Java value");
+        return value;
     }
-    std::vector<jobject> locals;
 };
 
 TEST(FacebookConversions, JavaMapsAndCollectionsBecomeTextMapsWithNullsEmpty)

@@ -48,14 +48,6 @@ int CodeOf(const Poco::Exception& e, bool statement)
     return DB_FAILURE;
 }
 
-// The worker keeps one registration of the connector for the whole process, so a store that
-// unregisters its own (balanced) registration never leaves an opened worker without one.
-void EnsureConnectorRegistered()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Poco::Data::SQLite::Connector::registerConnector(); });
-}
-
 std::string QuoteLiteral(const std::string& text)
 {
     std::string quoted = "'";
@@ -81,6 +73,12 @@ bool IsIdentifier(const std::string& name)
 }
 
 } // namespace
+
+void CDbWorker::RegisterConnector()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poco::Data::SQLite::Connector::registerConnector(); });
+}
 
 CDbWorker::CDbWorker(const std::string& path) : m_strPath(path), m_bInitialized(false) {}
 
@@ -139,7 +137,7 @@ int CDbWorker::Init()
     }
     try
     {
-        EnsureConnectorRegistered();
+        RegisterConnector();
     }
     catch (const Poco::Exception& e)
     {

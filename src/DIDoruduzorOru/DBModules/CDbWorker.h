@@ -35,6 +35,10 @@ public:
     CDbWorker& operator=(const CDbWorker&) = delete;
     virtual ~CDbWorker();
 
+    // Registers the SQLite connector for the whole process, once; it is never unregistered, since
+    // a destructor that could unregister it may run at exit after Poco's session factory is gone.
+    static void RegisterConnector();
+
     virtual int Init();
     virtual int Invoke(IDbProcedure& procedure);
 

@@ -649,16 +649,12 @@ void CQVChatClient::Recover(const long long& roomId, bool afterFailure)
         if (r == m_mapRooms.end())
             return;
         if (r->second.lookupCount < r->second.lookupLimit)
-        {
-            ++r->second.lookupCount;
-            // The delivery state is kept: what was delivered is not handed on again.
-            if (GetRoomInfo(roomId))
-                return;
-            lookupFailed = true;
-        }
+            ++r->second.lookupCount; // the delivery state is kept: nothing is handed on twice
         else
             exhausted = true;
     }
+    if (!exhausted)
+        lookupFailed = !GetRoomInfo(roomId);
     if (lookupFailed)
         FailRoom(roomId, IQVChatClientHandler::eRoomLookupFailed);
     else if (exhausted)
@@ -666,9 +662,16 @@ void CQVChatClient::Recover(const long long& roomId, bool afterFailure)
                                       : IQVChatClientHandler::eConnectionEnded);
 }
 
+// Never called with the room lock held: a completion holds its delegate's lock and then takes
+// the room lock, and adding the delegate to the event takes the event's lock, which the
+// destructor holds while it waits for the delegate. False when the lookup could not be sent.
 bool CQVChatClient::GetRoomInfo(const long long& roomId)
 {
+    IQVHttp::QVHttpEventPtr event(new IQVHttp::QVHttpEvent());
+    *event += Poco::delegate(this, &CQVChatClient::OnGetRoomInfoResponse);
     Poco::Mutex::ScopedLock lock(m_roomMutex);
+    if (!m_mapRooms.count(roomId))
+        return true; // left, or the client is going: nothing to fail
     IQVHttp* http = m_pHttp ? m_pHttp : Singleton<QVUtility>::Instance()->GetQVHttp();
     if (!http)
     {
@@ -680,8 +683,6 @@ bool CQVChatClient::GetRoomInfo(const long long& roomId)
     IQVHttp::QVFieldMap headers;
     headers["User-Agent"] = FH_CHAT_USER_AGENT;
     IQVHttp::QVHttpReqConfig config(10, 3, false, "POST", headers, true, false);
-    IQVHttp::QVHttpEventPtr event(new IQVHttp::QVHttpEvent());
-    *event += Poco::delegate(this, &CQVChatClient::OnGetRoomInfoResponse);
     // The completion waits for the room lock, so the request id is recorded before it is read.
     JobOutput job = http->Send(m_strApiBaseUrl + m_strRoomInfoPath, fields, event, config,
                                IQVHttp::QVHttpProxySetting());
@@ -701,6 +702,7 @@ void CQVChatClient::OnGetRoomInfoResponse(const void*, IQVHttp::QVHttpOutputPara
     long long roomId = 0;
     bool noSocket = false;
     bool lookupFailed = false;
+    bool again = false;
     {
         Poco::Mutex::ScopedLock lock(m_roomMutex);
         auto l = m_mapLookups.find(output.m_ui64RequestId);
@@ -734,11 +736,13 @@ void CQVChatClient::OnGetRoomInfoResponse(const void*, IQVHttp::QVHttpOutputPara
         else if (r->second.lookupCount < r->second.lookupLimit)
         {
             ++r->second.lookupCount;
-            lookupFailed = !GetRoomInfo(roomId);
+            again = true;
         }
         else
             lookupFailed = true;
     }
+    if (again)
+        lookupFailed = !GetRoomInfo(roomId);
     if (noSocket)
         FailRoom(roomId, IQVChatClientHandler::eNoSocket);
     else if (lookupFailed)

@@ -6,7 +6,14 @@ namespace QVFramework {
 
 std::atomic<long> CQVShopBaseRunnable::s_lAnswerTimeoutMs(10L * 60L * 1000L);
 
-CQVShopBaseRunnable::~CQVShopBaseRunnable() = default;
+CQVShopBaseRunnable::~CQVShopBaseRunnable()
+{
+    // The Java callback that drops the last reference may run while this object's thread is
+    // still on its way out of run(): let it finish before the thread object goes. Never from
+    // the thread itself.
+    if (m_pThread && Poco::Thread::current() != m_pThread.get())
+        m_pThread->join();
+}
 
 void CQVShopBaseRunnable::SetAnswerTimeout(long milliseconds)
 {

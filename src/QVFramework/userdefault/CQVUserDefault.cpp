@@ -12,7 +12,6 @@
 
 #include <Poco/Base64Decoder.h>
 #include <Poco/Base64Encoder.h>
-#include <Poco/Data/SQLite/Connector.h>
 #include <Poco/File.h>
 #include <Poco/Path.h>
 #include <Poco/Tuple.h>
@@ -181,7 +180,7 @@ CQVUserDefault::CQVUserDefault(const std::string& dbPath, const std::string& see
                 ::chmod(dbPath.c_str(), S_IRUSR | S_IWUSR);
             }
         }
-        Poco::Data::SQLite::Connector::registerConnector();
+        CDbWorker::RegisterConnector();
     }
     catch (const Poco::Exception& e)
     {
@@ -224,10 +223,8 @@ CQVUserDefault::CQVUserDefault(const std::string& dbPath, const std::string& see
     }
     catch (...)
     {
-        // The destructor will not run: undo the registration here.
         m_pDbWorker = nullptr;
         OPENSSL_cleanse(m_vecKey.data(), m_vecKey.size());
-        Poco::Data::SQLite::Connector::unregisterConnector();
         throw;
     }
 }
@@ -236,13 +233,6 @@ CQVUserDefault::~CQVUserDefault()
 {
     m_pDbWorker = nullptr;
     OPENSSL_cleanse(m_vecKey.data(), m_vecKey.size());
-    try
-    {
-        Poco::Data::SQLite::Connector::unregisterConnector();
-    }
-    catch (...)
-    {
-    }
 }
 
 bool CQVUserDefault::ExecuteQuery(CDbProcedureAdaptor& adaptor)

@@ -1,28 +1,20 @@
 #pragma once
-#include <memory>
-#include <mutex>
 
 namespace QVFramework {
 
-// One process-wide object of T, created with new on first use (thread-safe) and deleted at exit.
+// One process-wide object of T, created with new on first use (thread-safe) and never destroyed.
+// Task workers, HTTP dispatchers and Java threads are never joined and may still reach these
+// services while the process exits, so they must outlive every thread: they are left to the
+// operating system on purpose rather than deleted by a static destructor.
 template <class T>
 class Singleton
 {
 public:
     static T* Instance()
     {
-        std::call_once(s_once, [] { s_pInstance.reset(new T()); });
-        return s_pInstance.get();
+        static T* const s_pInstance = new T();
+        return s_pInstance;
     }
-
-private:
-    static std::unique_ptr<T> s_pInstance;
-    static std::once_flag s_once;
 };
-
-template <class T>
-std::unique_ptr<T> Singleton<T>::s_pInstance;
-template <class T>
-std::once_flag Singleton<T>::s_once;
 
 } // namespace QVFramework

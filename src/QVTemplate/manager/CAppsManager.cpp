@@ -61,7 +61,13 @@ void AppendPart(std::string& text, bool& any, long long amount, const char* unit
 } // namespace
 
 CAppsManager::CAppsManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, CClock clock)
-    : m_spGroup(group),
+    : CAppsManager(const_cast<storage::CCoreManagerGroup*>(group.get()), std::move(clock))
+{
+    m_spSharedGroup = group;
+}
+
+CAppsManager::CAppsManager(storage::CCoreManagerGroup* group, CClock clock)
+    : m_pGroup(group),
       m_clock(clock ? clock : CClock([] { return static_cast<long long>(::time(nullptr)); })),
       m_bPopOptionalUpdate(false),
       m_iServerDataVer(0),
@@ -85,8 +91,13 @@ CAppsManager::CAppsManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& gr
 
 CAppsManager::~CAppsManager()
 {
-    if (m_bRegistered && m_spGroup && m_spGroup->GetMessageManager())
-        m_spGroup->GetMessageManager()->UnRegServerHandler(this);
+    if (m_spMessages)
+        m_spMessages->UnRegServerHandler(this);
+}
+
+Poco::SharedPtr<storage::CCoreManagerGroup> CAppsManager::TaskGroup()
+{
+    return m_spSharedGroup ? m_spSharedGroup : CCore::ShareGroup(m_pGroup);
 }
 
 long long CAppsManager::Now()
@@ -99,16 +110,23 @@ void CAppsManager::RegisterSelf()
     Poco::Mutex::ScopedLock lock(m_mutex);
     if (m_bRegistered)
         return;
-    m_spGroup->GetMessageManager()->RegServerHandler(this);
+    m_spMessages = m_pGroup->GetMessageManager();
+    m_spMessages->RegServerHandler(this);
     m_bRegistered = true;
 }
 
 void CAppsManager::Queue(Poco::AutoPtr<server::CQVServerCommunicator> communicator, task::IServerHandler* handler)
 {
+    Poco::SharedPtr<storage::CCoreManagerGroup> group = TaskGroup();
+    if (group.isNull())
+    {
+        QV_LOG_ERROR("request dropped: the core does not hold this manager's group");
+        return;
+    }
     Poco::AutoPtr<task::CServerTask> serverTask(new task::CServerTask(
-        task::CAbstractTask::GenerateTaskId(), m_spGroup, handler,
+        task::CAbstractTask::GenerateTaskId(), group, handler,
         Poco::AutoPtr<server::CServerCommunicator>(communicator.get(), true)));
-    m_spGroup->GetTaskManager()->AddTask(task::CAbstractTaskPtr(serverTask.get(), true));
+    group->GetTaskManager()->AddTask(task::CAbstractTaskPtr(serverTask.get(), true));
 }
 
 void CAppsManager::SetPopupQueue(storage::CPopupQueue* queue)
@@ -159,26 +177,26 @@ int CAppsManager::GetRandomFreeGiftLisId()
 
 void CAppsManager::SendInstallTrack()
 {
-    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     bool tracked = false;
     store->GetBool(QVFramework::eUSERDEFAULT_INSTALL_TRACKED, tracked);
     if (tracked)
         return;
     QV_LOG_DEBUG("CAppsManager::SendInstallTrack");
-    Queue(m_spGroup->GetGeneralAPI()->TrackInstall(0, utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID()), this);
+    Queue(m_pGroup->GetGeneralAPI()->TrackInstall(0, utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID()), this);
     store->SetBool(QVFramework::eUSERDEFAULT_INSTALL_TRACKED, true);
 }
 
 void CAppsManager::SendLaunchTrack()
 {
-    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     const long long now = Now();
     long long last = 0;
     store->GetInt64(QVFramework::eUSERDEFAULT_LAST_LAUNCH_TRACK_TS, last);
     if (now - last <= 86400)
         return;
     QV_LOG_DEBUG("CAppsManager::SendLaunchTrack");
-    Queue(m_spGroup->GetGeneralAPI()->TrackLaunch(0, utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID()), this);
+    Queue(m_pGroup->GetGeneralAPI()->TrackLaunch(0, utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID()), this);
     store->SetInt64(QVFramework::eUSERDEFAULT_LAST_LAUNCH_TRACK_TS, now);
 }
 
@@ -199,7 +217,7 @@ void CAppsManager::OnRequestToken(int, const std::string& token)
 void CAppsManager::AddAndroidNotificationToken(const std::string& token)
 {
     QV_LOG_DEBUG("CAppsManager::AddAndroidNotificationToken BEGIN");
-    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     std::string stored;
     store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, stored);
     if (!stored.empty() && stored == token)
@@ -214,7 +232,7 @@ void CAppsManager::AddAndroidNotificationToken(const std::string& token)
 void CAppsManager::AddAPN(const std::string& token)
 {
     QV_LOG_DEBUG("CAppsManager::AddAPN");
-    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     std::string stored;
     store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, stored);
     if (!stored.empty() && stored == token)
@@ -230,7 +248,7 @@ void CAppsManager::UpdateAndroidNotificationToken(bool skipTokenSentChecking)
 {
     QV_LOG_DEBUG("CAppsManager::UpdateAndroidNotificationToken BEGIN - bSkipTokenSentChecking: %d",
                  skipTokenSentChecking ? 1 : 0);
-    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     std::string loginToken;
     std::string deviceToken;
     int sent = 0;
@@ -243,13 +261,13 @@ void CAppsManager::UpdateAndroidNotificationToken(bool skipTokenSentChecking)
     int setGame = 1;
     store->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, setGame);
     RegisterSelf();
-    Queue(m_spGroup->GetUserAPI()->UpdateGcmdt(eOP_UPDATE_GCMDT_USER, deviceToken, setGame, Config::s_bIsAmazon, false), this);
+    Queue(m_pGroup->GetUserAPI()->UpdateGcmdt(eOP_UPDATE_GCMDT_USER, deviceToken, setGame, Config::s_bIsAmazon, false), this);
 }
 
 void CAppsManager::UpdateAPN()
 {
     QV_LOG_DEBUG("CAppsManager::UpdateAPN");
-    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     std::string deviceToken;
     int sent = 0;
     store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, deviceToken);
@@ -261,7 +279,7 @@ void CAppsManager::UpdateAPN()
     store->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, setGame);
     QV_LOG_DEBUG("eUSERDEFAULT_NOTIFICATION: %d", setGame);
     RegisterSelf();
-    Queue(m_spGroup->GetUserAPI()->UpdateApndt(eOP_UPDATE_APNDT_USER, deviceToken, setGame, false), this);
+    Queue(m_pGroup->GetUserAPI()->UpdateApndt(eOP_UPDATE_APNDT_USER, deviceToken, setGame, false), this);
 }
 
 void CAppsManager::ApnClaimReward()
@@ -281,7 +299,7 @@ void CAppsManager::DailyNotificationClaimReward()
 {
     QV_LOG_DEBUG("Begin");
     RegisterSelf();
-    Queue(m_spGroup->GetGeneralAPI()->DailyNotificaitonClaimReward(eOP_DAILY_NOTIFY_CLAIM_REWARD, 0, false), this);
+    Queue(m_pGroup->GetGeneralAPI()->DailyNotificaitonClaimReward(eOP_DAILY_NOTIFY_CLAIM_REWARD, 0, false), this);
 }
 
 void CAppsManager::SendAPNTran(int nid, int mid)
@@ -347,7 +365,7 @@ void CAppsManager::OnServerCompleted(int code, int operation, Poco::AutoPtr<serv
     QV_LOG_DEBUG("CAppsManager::OnServerCompleted");
     if (code != 0 || data.isNull())
         return;
-    Poco::SharedPtr<IQVUserDefault> store = m_spGroup->GetUserDefault();
+    Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     switch (operation)
     {
     case eOP_UPDATE_APNDT_NOTICE:

@@ -18,6 +18,8 @@ class CGenericPopupInfo;
 
 namespace QVTemplate { namespace manager {
 
+class CMessageManager;
+
 // State of one run that belongs to no single screen, push-token registration with the game
 // server, push-reward claims and install/launch tracking. Lives as long as the core.
 class CAppsManager : public task::IServerHandler, public QVFramework::IQVNotificationHandler
@@ -28,7 +30,11 @@ public:
     // Seconds since 1970; injectable so tests drive time.
     typedef std::function<long long()> CClock;
 
+    // Shares a group that does not hold this manager.
     explicit CAppsManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, CClock clock = CClock());
+    // For the core's group, which holds this manager: a plain pointer, so that the two do not
+    // keep each other alive; its tasks take the group from the core.
+    explicit CAppsManager(storage::CCoreManagerGroup* group, CClock clock = CClock());
 
     void OnTaskCompleted(int code, int operation, task::CAbstractTaskPtr task) override;
     void OnServerCompleted(int code, int operation, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
@@ -98,7 +104,11 @@ private:
     void Queue(Poco::AutoPtr<server::CQVServerCommunicator> communicator, task::IServerHandler* handler);
     void PopNow(const std::string& message);
 
-    Poco::SharedPtr<storage::CCoreManagerGroup> m_spGroup;
+    Poco::SharedPtr<storage::CCoreManagerGroup> TaskGroup();
+
+    Poco::SharedPtr<storage::CCoreManagerGroup> m_spSharedGroup; // empty for the core's group
+    storage::CCoreManagerGroup* m_pGroup;
+    Poco::SharedPtr<CMessageManager> m_spMessages; // where this manager registered itself
     CClock m_clock;
     mutable Poco::Mutex m_mutex;
     bool m_bPopOptionalUpdate;

@@ -57,7 +57,12 @@ namespace QVTemplate
 namespace manager
 {
 
-Poco::AutoPtr<CCore> CCore::s_spCore;
+Poco::AutoPtr<CCore>& CCore::Slot()
+{
+    // Workers that are never joined may still reach the core while the process exits.
+    static Poco::AutoPtr<CCore>* const s_pCore = new Poco::AutoPtr<CCore>();
+    return *s_pCore;
+}
 std::atomic<bool> CCore::s_initialized{false};
 
 namespace
@@ -96,14 +101,14 @@ Poco::SharedPtr<storage::CItem> StaticGiftItem(int itemId)
 Poco::AutoPtr<CCore> CCore::Create(CCore* (*make)())
 {
     Poco::Mutex::ScopedLock lock(CreationLock());
-    if (s_spCore.isNull())
+    if (Slot().isNull())
     {
         if (g_bConstructing)
             throw Poco::IllegalStateException("the core was asked for while it is being built");
         g_bConstructing = true;
         try
         {
-            s_spCore = make(); // the new core's count of 1 passes to s_spCore
+            Slot() = make(); // the new core's count of 1 passes to the slot
         }
         catch (...)
         {
@@ -112,7 +117,7 @@ Poco::AutoPtr<CCore> CCore::Create(CCore* (*make)())
         }
         g_bConstructing = false;
     }
-    return s_spCore;
+    return Slot();
 }
 
 Poco::AutoPtr<CCore> CCore::GetInstance()
@@ -123,7 +128,15 @@ Poco::AutoPtr<CCore> CCore::GetInstance()
 Poco::AutoPtr<CCore> CCore::GetExisting()
 {
     Poco::Mutex::ScopedLock lock(CreationLock());
-    return s_spCore;
+    return Slot();
+}
+
+Poco::SharedPtr<storage::CCoreManagerGroup> CCore::ShareGroup(const storage::CCoreManagerGroup* group)
+{
+    Poco::AutoPtr<CCore> core = GetExisting();
+    if (core.isNull() || !group || core->m_spCoreManagerGroup.get() != group)
+        return Poco::SharedPtr<storage::CCoreManagerGroup>();
+    return core->m_spCoreManagerGroup;
 }
 
 bool CCore::GetIsInitialized()
@@ -151,7 +164,7 @@ CCore::CCore()
     QV_LOG_DEBUG("CCore logger ready");
 
     m_spAccountManager = new CAccountManager;
-    m_spAppsManager = new CAppsManager(m_spCoreManagerGroup);
+    m_spAppsManager = new CAppsManager(m_spCoreManagerGroup.get());
     g_pAccountManager.store(m_spAccountManager.get());
     server::CServerAPIRequest::SetSignedInUserSource(&SignedInUser);
     m_spMessageManager = new CMessageManager;
@@ -160,7 +173,7 @@ CCore::CCore()
     m_spTaskManager = new task::CTaskManager;
     m_pGeneralManager = new CGeneralManager(m_spCoreManagerGroup);
     m_pFbManager = new CFbManager;
-    m_spPlayerManager = new CPlayerManager(m_spCoreManagerGroup);
+    m_spPlayerManager = new CPlayerManager(m_spCoreManagerGroup.get());
     m_spSettingsManager = new CSettingsManager;
     m_spIAPManager = new iap::CIAPManager;
     m_spGiftManager = new CGiftManager;

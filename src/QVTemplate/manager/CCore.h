@@ -99,6 +99,9 @@ public:
     template <class T> static Poco::AutoPtr<T> GetInstance() { return Create(&Make<T>).template cast<T>(); }
     // The core if it exists, else empty; never makes one.
     static Poco::AutoPtr<CCore> GetExisting();
+    // The core's own counted pointer to this group, empty for any other group (or before the core
+    // is published). Managers the group holds keep a plain pointer to it and take this for tasks.
+    static Poco::SharedPtr<storage::CCoreManagerGroup> ShareGroup(const storage::CCoreManagerGroup* group);
     // True once a constructor has finished completely.
     static bool GetIsInitialized();
 
@@ -251,7 +254,8 @@ private:
     std::vector<int> m_vecSupportedGambleIdList;
     std::atomic<int> m_iRefCount;
 
-    static Poco::AutoPtr<CCore> s_spCore;
+    // The one core; never destroyed, like every process-lifetime service (see Singleton.h).
+    static Poco::AutoPtr<CCore>& Slot();
     static std::atomic<bool> s_initialized;
 };
 

@@ -34,6 +34,63 @@ template <class H> void CMessageManager::Register(std::map<H*, unsigned long lon
         handlers[handler] = ++m_ullLastRegistration;
 }
 
+template <class H> void CMessageManager::Unregister(std::map<H*, unsigned long long>& handlers, H* handler)
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    handlers.erase(handler);
+    // A call under way on another thread ends before the caller may destroy the handler; a
+    // handler that unregisters from inside its own call does not wait for itself.
+    while (IsCalledElsewhere(handler))
+        m_callEnded.wait(m_mutex);
+}
+
+bool CMessageManager::IsCalledElsewhere(const void* handler) const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    for (const auto& call : m_vecCalling)
+    {
+        if (call.first == handler && call.second != self)
+            return true;
+    }
+    return false;
+}
+
+template <class H, class Call>
+void CMessageManager::Deliver(const std::map<H*, unsigned long long>& handlers, H* handler,
+                              unsigned long long registration, Call&& call)
+{
+    const std::pair<const void*, std::thread::id> entry(handler, std::this_thread::get_id());
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        if (!Matches(handlers, handler, registration))
+        {
+            QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<const void*>(handler));
+            return;
+        }
+        m_vecCalling.push_back(entry);
+    }
+    // Removed on every way out, a throwing handler included.
+    struct CallEnd
+    {
+        CMessageManager* self;
+        std::pair<const void*, std::thread::id> entry;
+        ~CallEnd()
+        {
+            Poco::Mutex::ScopedLock lock(self->m_mutex);
+            for (auto it = self->m_vecCalling.begin(); it != self->m_vecCalling.end(); ++it)
+            {
+                if (*it == entry)
+                {
+                    self->m_vecCalling.erase(it);
+                    break;
+                }
+            }
+            self->m_callEnded.broadcast();
+        }
+    } end{this, entry};
+    call();
+}
+
 template <class H>
 unsigned long long CMessageManager::Find(const std::map<H*, unsigned long long>& handlers, H* handler)
 {
@@ -71,27 +128,23 @@ void CMessageManager::RegIAPHandler(task::IIAPTaskHandler* handler)
 
 void CMessageManager::UnRegTaskHandler(task::ITaskHandler* handler)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
-    m_setTaskHandler.erase(handler);
+    Unregister(m_setTaskHandler, handler);
 }
 
 void CMessageManager::UnRegServerHandler(task::IServerHandler* handler)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
     QV_LOG_DEBUG("CMessageManager::UnRegServerHandler; m_pHandler=%p ", static_cast<void*>(handler));
-    m_setServerHandler.erase(handler);
+    Unregister(m_setServerHandler, handler);
 }
 
 void CMessageManager::UnRegManagerHandler(IManagerHandler* handler)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
-    m_setManagerHandler.erase(handler);
+    Unregister(m_setManagerHandler, handler);
 }
 
 void CMessageManager::UnRegIAPHandler(task::IIAPTaskHandler* handler)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
-    m_setIAPHandler.erase(handler);
+    Unregister(m_setIAPHandler, handler);
 }
 
 unsigned long long CMessageManager::GetTaskHandlerRegistration(task::ITaskHandler* handler) const
@@ -165,41 +218,29 @@ void CMessageManager::OnIAPTaskCompleted(task::IIAPTaskHandler* handler, int cod
 
 void CMessageManager::InvokeTaskHandler(task::CTaskCompletedGLTask* completion)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
     task::ITaskHandler* handler = completion->GetHandler();
-    if (!Matches(m_setTaskHandler, handler, completion->GetRegistration()))
-    {
-        QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<void*>(handler));
-        return;
-    }
-    handler->OnTaskCompleted(completion->GetReturnCode(), completion->GetOperation(),
-                             completion->GetAbstractTask());
+    Deliver(m_setTaskHandler, handler, completion->GetRegistration(), [&] {
+        handler->OnTaskCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                                 completion->GetAbstractTask());
+    });
 }
 
 void CMessageManager::InvokeManagerHandler(task::CActionCompletedGLTask* completion)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
     IManagerHandler* handler = completion->GetHandler();
-    if (!Matches(m_setManagerHandler, handler, completion->GetRegistration()))
-    {
-        QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<void*>(handler));
-        return;
-    }
-    handler->OnActionCompleted(completion->GetReturnCode(), completion->GetOperation(),
-                               completion->GetManagerData());
+    Deliver(m_setManagerHandler, handler, completion->GetRegistration(), [&] {
+        handler->OnActionCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                                   completion->GetManagerData());
+    });
 }
 
 void CMessageManager::InvokeIAPTaskHandler(task::CIAPTaskCompletedGLTask* completion)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
     task::IIAPTaskHandler* handler = completion->GetHandler();
-    if (!Matches(m_setIAPHandler, handler, completion->GetRegistration()))
-    {
-        QV_LOG_DEBUG("Avoid crash; Handler not exist");
-        return;
-    }
-    handler->OnIAPCompleted(completion->GetReturnCode(), completion->GetOperation(),
-                            completion->GetAbstractTask());
+    Deliver(m_setIAPHandler, handler, completion->GetRegistration(), [&] {
+        handler->OnIAPCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                                completion->GetAbstractTask());
+    });
 }
 
 void CMessageManager::OnServerCompleted(task::IServerHandler* handler, int code, int operation,
@@ -217,15 +258,11 @@ void CMessageManager::OnServerCompleted(task::IServerHandler* handler, int code,
 
 void CMessageManager::InvokeServerHandler(task::CServerCompletedGLTask* completion)
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
     task::IServerHandler* handler = completion->GetHandler();
-    if (!Matches(m_setServerHandler, handler, completion->GetRegistration()))
-    {
-        QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<void*>(handler));
-        return;
-    }
-    handler->OnServerCompleted(completion->GetReturnCode(), completion->GetOperation(),
-                               completion->GetCommunicator(), completion->GetServerData());
+    Deliver(m_setServerHandler, handler, completion->GetRegistration(), [&] {
+        handler->OnServerCompleted(completion->GetReturnCode(), completion->GetOperation(),
+                                   completion->GetCommunicator(), completion->GetServerData());
+    });
 }
 
 } // namespace manager

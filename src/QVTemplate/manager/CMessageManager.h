@@ -4,7 +4,12 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/Mutex.h>
 
+#include <Poco/Condition.h>
+
 #include <map>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace QVTemplate
 {
@@ -52,8 +57,11 @@ class IManagerHandler;
 // posted for, so an object that registers later at the address of a destroyed handler never
 // receives the results meant for its predecessor.
 //
-// Lock order: this registry's mutex, then the dispatcher's. The mutex is recursive and held
-// while a handler runs, so a handler may register, unregister and post from inside its call.
+// Lock order: this registry's mutex, then the dispatcher's. A handler is never called with the
+// registry's mutex held (it may take its own locks, which other threads hold while they post or
+// register); a handler may register, unregister and post from inside its call. Unregistering a
+// handler while another thread is calling it waits until that call has returned, so a handler
+// that unregisters in its destructor is never called once it is gone.
 class CMessageManager
 {
 public:
@@ -96,6 +104,12 @@ public:
 
 private:
     template <class H> void Register(std::map<H*, unsigned long long>& handlers, H* handler);
+    template <class H> void Unregister(std::map<H*, unsigned long long>& handlers, H* handler);
+    // Calls call() outside the mutex if the handler still holds the registration.
+    template <class H, class Call>
+    void Deliver(const std::map<H*, unsigned long long>& handlers, H* handler, unsigned long long registration,
+                 Call&& call);
+    bool IsCalledElsewhere(const void* handler) const;
     template <class H>
     static unsigned long long Find(const std::map<H*, unsigned long long>& handlers, H* handler);
     template <class H>
@@ -107,7 +121,10 @@ private:
     std::map<IManagerHandler*, unsigned long long> m_setManagerHandler;
     std::map<task::IIAPTaskHandler*, unsigned long long> m_setIAPHandler;
     unsigned long long m_ullLastRegistration;
+    // Handlers being called right now, with the calling thread.
+    std::vector<std::pair<const void*, std::thread::id>> m_vecCalling;
     mutable Poco::Mutex m_mutex;
+    Poco::Condition m_callEnded;
 };
 
 } // namespace manager

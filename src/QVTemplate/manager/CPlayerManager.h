@@ -23,7 +23,8 @@ class CPlayerManager : public server::CAbstractServerCommunicatorHandler
 public:
     typedef Poco::SharedPtr<std::vector<int>> CIdListPtr;
 
-    explicit CPlayerManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group);
+    // The group holds this manager, so the manager does not own the group back.
+    explicit CPlayerManager(storage::CCoreManagerGroup* group);
     ~CPlayerManager() override;
 
     void OnReceiveResponse(server::CServerCommunicator* communicator) override;
@@ -74,7 +75,7 @@ public:
 private:
     void Queue(long long taskId, task::IServerHandler* handler, server::CQVServerCommunicatorPtr communicator);
 
-    Poco::SharedPtr<storage::CCoreManagerGroup> m_spGroup;
+    storage::CCoreManagerGroup* m_pGroup; // not owned
     int m_iUserFriendRequestCnt;
     int m_iUserFriendPlayingCnt;
 };

@@ -49,10 +49,11 @@ int CGetMoreGameTask::Run()
         QV_LOG_ERROR("CGetMoreGameTask::Run; no cross-sell engine");
         return 0;
     }
+    // Asked without the mutex: the engine takes its delegate lock here and calls the answer in
+    // under that same lock. An answer that comes before the wait begins is kept in m_bAnswered.
+    m_spEngine->getXSCampaignListWithPlaceId(1, false, this);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        // Asked with the mutex held, so the answer cannot signal before the wait has begun.
-        m_spEngine->getXSCampaignListWithPlaceId(1, false, this);
         m_waiter(lock, m_cond, [this] { return m_bAnswered; });
         m_bClosed = true;
         if (!m_bAnswered)

@@ -6,7 +6,6 @@
 #include "QVFramework/logging/QVException.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 
-#include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Tuple.h>
 
 #include <mutex>
@@ -38,8 +37,6 @@ int QVShopDB_AmazonIAP::Invoke(CDbProcedureAdaptor& procedure)
 {
     if (m_strPath.empty())
         return DIDoruduzorOru::DBModules::DB_NOT_INITIALIZED;
-    // Registered once and left registered: other stores of the process use the same connector.
-    Poco::Data::SQLite::Connector::registerConnector();
     CDbWorker worker(m_strPath);
     int code = worker.Init();
     if (code != 0)

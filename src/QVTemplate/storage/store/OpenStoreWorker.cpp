@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Exception.h>
 
 namespace QVTemplate
@@ -14,7 +13,6 @@ int OpenStoreWorker(DIDoruduzorOru::DBModules::CDbWorker& worker)
 {
     try
     {
-        Poco::Data::SQLite::Connector::registerConnector();
         return worker.Init();
     }
     catch (const Poco::Exception& e)
