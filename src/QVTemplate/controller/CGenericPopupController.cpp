@@ -7,9 +7,13 @@
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "engine/nodes/Scene.h"
 
-namespace QVTemplate { namespace controller {
+namespace QVTemplate
+{
+namespace controller
+{
 
-namespace {
+namespace
+{
 const int kButtonSound = 2;
 } // namespace
 
@@ -33,6 +37,7 @@ void CGenericPopupController::ForgetPopup()
 bool CGenericPopupController::Run(long long popupId, engine::Scene* scene,
                                   const Poco::AutoPtr<storage::CBaseInfo>& info)
 {
+    QV_LOG_DEBUG("CGenericPopupController:: Run");
     Poco::AutoPtr<storage::CGenericPopupInfo> generic = info.cast<storage::CGenericPopupInfo>();
     if (generic.isNull() || !scene)
         return false;
@@ -59,7 +64,8 @@ bool CGenericPopupController::Run(long long popupId, engine::Scene* scene,
     if (generic->GetType() != storage::CGenericPopupInfo::ePOPUPTYPE_CCB)
     {
         popup->SetBackgroundWithCloseButton(generic->GetWithCloseButton());
-        if (generic->GetButtonType() == storage::CGenericPopupInfo::eBUTTONTYPE_YES_NO && popup->GetDecisionMenu())
+        if (generic->GetButtonType() == storage::CGenericPopupInfo::eBUTTONTYPE_YES_NO &&
+            popup->GetDecisionMenu())
             popup->GetDecisionMenu()->setVisible(true);
         if (generic->GetButtonType() == storage::CGenericPopupInfo::eBUTTONTYPE_OK && popup->GetConfirmMenu())
             popup->GetConfirmMenu()->setVisible(true);
@@ -92,12 +98,16 @@ void CGenericPopupController::OnButtonPressed(engine::Object* sender, unsigned i
     switch (code)
     {
     case kYes:
+        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed - YES");
         break;
     case kNo:
+        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed - NO");
         break;
     case kOk:
+        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed - OK");
         break;
     default:
+        QV_LOG_DEBUG("CGenericMessagePopup::OnButtonPressed");
         break;
     }
     manager::CCore::GetInstance()->PlaySound(kButtonSound, false);
@@ -127,4 +137,5 @@ void CGenericPopupController::ClosePopup()
     popup->release();
 }
 
-}} // namespace QVTemplate::controller
+} // namespace controller
+} // namespace QVTemplate

@@ -169,6 +169,23 @@ CBJBlackJackController::~CBJBlackJackController()
     m_pIdlePlayerActionController->release();
 }
 
+void CBJBlackJackController::Shutdown()
+{
+    m_pVirtualPlayerActionController->StopTakingAction();
+    m_pIdlePlayerActionController->StopAllAction();
+}
+
+void CBJBlackJackController::UpdateCurrentPlayerInfo()
+{
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    QVTemplate::storage::CUserPtr user = SignedInUser(m_pCore);
+    if (own.isNull() || user.isNull())
+        return;
+    own->SetChipStock(user->GetChip());
+    if (HasView())
+        m_pViewController->UpdateCurrentPlayerInfo(own);
+}
+
 void CBJBlackJackController::ResetFlags()
 {
     m_bRejoinAfterLeave = false;
@@ -195,8 +212,7 @@ long long CBJBlackJackController::NewTaskId() const
 
 Poco::Timestamp CBJBlackJackController::ServerNow() const
 {
-    Poco::AutoPtr<QVTemplate::manager::CCoreExt> core =
-        m_pCore.cast<QVTemplate::manager::CCoreExt>();
+    Poco::AutoPtr<QVTemplate::manager::CCoreExt> core = m_pCore.cast<QVTemplate::manager::CCoreExt>();
     if (!core.isNull())
         return core->GetServerTime().timestamp();
     return Poco::Timestamp();
@@ -1554,8 +1570,7 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
 {
     if (!data.isNull() && data->GetSrvTs() > 0)
     {
-        Poco::AutoPtr<QVTemplate::manager::CCoreExt> core =
-            m_pCore.cast<QVTemplate::manager::CCoreExt>();
+        Poco::AutoPtr<QVTemplate::manager::CCoreExt> core = m_pCore.cast<QVTemplate::manager::CCoreExt>();
         if (!core.isNull())
             core->UpdateServerTime(Poco::Timestamp::fromEpochTime(data->GetSrvTs()));
     }

@@ -34,7 +34,7 @@ namespace manager
 {
 class CCore;
 class CMessageManager;
-}
+} // namespace manager
 } // namespace QVTemplate
 
 namespace blackjack
@@ -82,6 +82,10 @@ public:
     explicit CBJBlackJackController(const Options& options);
 
     void SetViewController(const ui::CBJInGameViewControllerPtr& view);
+    // Stops the virtual player's actions and the idle players' timers (the table scene goes).
+    void Shutdown();
+    // The signed-in user's chips into the user's seat, shown at once.
+    void UpdateCurrentPlayerInfo();
     void EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
                    IBJBlackJackControllerListener* listener, const long long& tableId);
     // A screen that goes away before its reply withdraws itself; it is never called afterwards.

@@ -1,7 +1,88 @@
 #include "blackjack/ui/CBJInGameScene.h"
 
-namespace blackjack { namespace ui {
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/manager/CGeneralManager.h"
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameView.h"
+#include "blackjack/ui/CBJInGameViewController.h"
 
-engine::Scene* CBJInGameScene::scene() { return QVTemplate::ui::CBaseScene::MakeScene<CBJInGameScene>(); }
+namespace blackjack
+{
+namespace ui
+{
 
-}} // namespace blackjack::ui
+CBJInGameScene* CBJInGameScene::scene()
+{
+    return QVTemplate::ui::CBaseScene::MakeScene<CBJInGameScene>();
+}
+
+CBJInGameScene::CBJInGameScene() = default;
+
+CBJInGameScene::~CBJInGameScene()
+{
+    if (!m_spViewController.isNull())
+        m_spViewController->Shutdown();
+    if (!m_spController.isNull())
+        m_spController->Shutdown();
+    m_spViewController = CBJInGameViewControllerPtr();
+    m_spController = nullptr;
+}
+
+bool CBJInGameScene::Init()
+{
+    if (!QVTemplate::ui::CBaseScene::Init())
+        return false;
+    m_spController = new controller::CBJBlackJackController();
+    m_spViewController = CreateInGameViewController();
+    return true;
+}
+
+CBJInGameViewControllerPtr CBJInGameScene::CreateInGameViewController()
+{
+    return CBJInGameViewControllerPtr(new CBJInGameViewController(m_spController));
+}
+
+CBJInGameViewControllerPtr CBJInGameScene::GetInGameViewController() const
+{
+    return m_spViewController;
+}
+
+CBJInGameViewControllerPtr CBJInGameScene::GetInGameViewController()
+{
+    return m_spViewController;
+}
+
+Poco::AutoPtr<controller::CBJBlackJackController> CBJInGameScene::GetBlackJackController() const
+{
+    return m_spController;
+}
+
+void CBJInGameScene::EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
+                               controller::IBJBlackJackControllerListener* listener, int tableId)
+{
+    auto* view = new CBJInGameView();
+    view->Init(m_spViewController, room);
+    view->autorelease();
+    addChild(view);
+    if (!m_spViewController.isNull())
+        m_spViewController->SetInGameView(view);
+    if (!m_spController.isNull())
+        m_spController->EnterGame(room, mode, listener, tableId);
+}
+
+void CBJInGameScene::onEnter()
+{
+    QVTemplate::ui::CBaseScene::onEnter();
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    if (!core.isNull() && core->GetGeneralManager())
+        core->GetGeneralManager()->SetCurGambleID(2);
+}
+
+void CBJInGameScene::UpdateUserInfo()
+{
+    if (!m_spController.isNull())
+        m_spController->UpdateCurrentPlayerInfo();
+}
+
+} // namespace ui
+} // namespace blackjack

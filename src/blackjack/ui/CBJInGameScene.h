@@ -1,15 +1,52 @@
 #pragma once
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "blackjack/storage/CBJGameInfo.h"
+#include "blackjack/storage/CBJRoom.h"
+#include "blackjack/ui/CBJInGameViewControllerPtr.h"
 
-namespace blackjack { namespace ui {
+#include <Poco/AutoPtr.h>
 
-// The scene of one blackjack table. So far a bare scene the host can tell apart; the table
-// screens fill it.
+namespace blackjack
+{
+namespace controller
+{
+class CBJBlackJackController;
+class IBJBlackJackControllerListener;
+} // namespace controller
+namespace ui
+{
+
+// The screen of one blackjack table: owns the table controller and the view controller and
+// hosts the table view. A screen that sends the user to a table makes the scene, calls
+// EnterGame and shows the scene once its listener hears the join.
 class CBJInGameScene : public QVTemplate::ui::CBaseScene
 {
 public:
     // A new table scene under deferred release, or null.
-    static engine::Scene* scene();
+    static CBJInGameScene* scene();
+
+    CBJInGameScene();
+    ~CBJInGameScene() override;
+
+    bool Init() override;
+    void onEnter() override;
+    void UpdateUserInfo() override;
+
+    virtual CBJInGameViewControllerPtr GetInGameViewController() const;
+    virtual CBJInGameViewControllerPtr GetInGameViewController();
+    // Subclasses may give the table another view controller.
+    virtual CBJInGameViewControllerPtr CreateInGameViewController();
+
+    // Table id 0 lets the server choose a table of the room.
+    void EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
+                   controller::IBJBlackJackControllerListener* listener, int tableId);
+
+    Poco::AutoPtr<controller::CBJBlackJackController> GetBlackJackController() const;
+
+private:
+    CBJInGameViewControllerPtr m_spViewController;
+    Poco::AutoPtr<controller::CBJBlackJackController> m_spController;
 };
 
-}} // namespace blackjack::ui
+} // namespace ui
+} // namespace blackjack

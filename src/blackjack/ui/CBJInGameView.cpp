@@ -11,5 +11,14 @@ CBJInGameView::CBJInGameView() : CBJBaseLayer("CBJInGameView") {}
 
 CBJInGameView::~CBJInGameView() = default;
 
+bool CBJInGameView::Init(const CBJInGameViewControllerPtr& controller,
+                         const Poco::AutoPtr<storage::CBJRoom>& /*room*/)
+{
+    if (!CBJBaseLayer::Init())
+        return false;
+    SetViewController(controller);
+    return true;
+}
+
 } // namespace ui
 } // namespace blackjack

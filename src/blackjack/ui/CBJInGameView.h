@@ -3,6 +3,7 @@
 #include "blackjack/storage/CBJDealer.h"
 #include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/storage/CBJPlayer.h"
+#include "blackjack/storage/CBJRoom.h"
 #include "blackjack/ui/CBJBottomLayer.h"
 #include "blackjack/ui/widget/CBJBaseLayer.h"
 #include "QVTemplate/storage/model/game/CChatMessageInfo.h"
@@ -33,6 +34,11 @@ public:
 
     CBJInGameView();
     ~CBJInGameView() override;
+
+    // Takes the table's view controller; the room chooses the table's look.
+    virtual bool Init(const CBJInGameViewControllerPtr& controller,
+                      const Poco::AutoPtr<storage::CBJRoom>& room);
+    using CBJBaseLayer::Init;
 
     // Seats and players.
     virtual void RefreshPlayerInfo(const PlayerPtr& /*player*/) {}

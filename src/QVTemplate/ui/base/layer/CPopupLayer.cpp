@@ -10,7 +10,10 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/LayerColor.h"
 
-namespace QVTemplate { namespace ui {
+namespace QVTemplate
+{
+namespace ui
+{
 
 int CPopupLayer::s_iRefCount = 0;
 
@@ -21,10 +24,7 @@ std::vector<CPopupLayer*>& CPopupLayer::OpenPopups()
 }
 
 CPopupLayer::CPopupLayer()
-    : m_llPopupId(-1),
-      m_pDimmer(nullptr),
-      m_iBasePriority(kDefaultBasePriority),
-      m_pPopupListener(nullptr),
+    : m_llPopupId(-1), m_pDimmer(nullptr), m_iBasePriority(kDefaultBasePriority), m_pPopupListener(nullptr),
       m_bCounted(false)
 {
 }
@@ -63,7 +63,8 @@ void CPopupLayer::ShowPopup(EPopupEffects effect)
         if (child == m_pDimmer || !dynamic_cast<engine::Layer*>(child))
             continue;
         child->setScale(0);
-        child->runAction(engine::EaseOut::create(engine::ScaleTo::create(kScaleInDuration, 1.0f), kScaleInRate));
+        child->runAction(
+            engine::EaseOut::create(engine::ScaleTo::create(kScaleInDuration, 1.0f), kScaleInRate));
     }
 }
 
@@ -102,6 +103,7 @@ void CPopupLayer::SetPopupListener(controller::IPopupListener* listener)
 
 void CPopupLayer::OnClosePressed(engine::Object*, unsigned)
 {
+    QV_LOG_DEBUG("CPopupLayer::OnClosePressed");
     Close();
 }
 
@@ -148,4 +150,5 @@ bool CPopupLayer::onTouchBegan(engine::Touch*)
 
 void CPopupLayer::onTouchEnded(engine::Touch*) {}
 
-}} // namespace QVTemplate::ui
+} // namespace ui
+} // namespace QVTemplate
