@@ -1,0 +1,76 @@
+// What every popup of this suite shares: its layout files pass the checker, and a popup whose
+// view cannot be built shows nothing and lets the queue move on.
+#include "popups/PopupTest.h"
+
+#include "QVTemplate/controller/CGenericPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/popup/CDailyBonusPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CLevelUpPopupControllerAbstract.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
+#include "QVTemplate/ui/popup/CLevelUpPopupAbstract.h"
+#include "engine/layout/LayoutChecker.h"
+
+#include <functional>
+
+using namespace QVTemplate;
+
+namespace {
+
+class PopupViewsTest : public popuptest::PopupTest
+{
+};
+
+} // namespace
+
+TEST_F(PopupViewsTest, TheLayoutFilesPassTheCheckerAgainstTheTemplatesLoaders)
+{
+    for (const char* path : {"ccb/LevelUpPopup.ccbi", "ccb/DailyBonusPopup.ccbi"})
+    {
+        SCOPED_TRACE(path);
+        for (const std::string& problem : engine::LayoutChecker::check(path))
+            ADD_FAILURE() << problem;
+    }
+}
+
+TEST_F(PopupViewsTest, APopupWithoutItsViewShowsNothingAndTheQueueMovesOn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<controller::CBasePopupController*()> make;
+        std::function<void()> breakView;
+        std::function<void()> repair;
+    };
+    const std::string dailyPath = ui::CDailyBonusPopupAbstract::s_strCCBPath;
+    const Case cases[] = {
+        {"level-up", [] { return new controller::CLevelUpPopupControllerAbstract(4, 1, 1, 1); },
+         [] { ui::CLevelUpPopupAbstract::s_fpCreateLevelUpPopup = [](int, int, int, int) {
+                  return static_cast<ui::CLevelUpPopupAbstract*>(nullptr);
+              }; },
+         [] { ui::CLevelUpPopupAbstract::s_fpCreateLevelUpPopup = &ui::CreateLevelUpPopup; }},
+        {"daily bonus",
+         [] { return new controller::CDailyBonusPopupControllerAbstract(new storage::CUserBonus(), nullptr); },
+         [] { ui::CDailyBonusPopupAbstract::s_strCCBPath = "ccb/NoSuchPopup.ccbi"; },
+         [dailyPath] { ui::CDailyBonusPopupAbstract::s_strCCBPath = dailyPath; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.breakView();
+        Poco::AutoPtr<controller::CBasePopupController> broken(c.make());
+        EXPECT_FALSE(broken->Run(1, Running(), new storage::CBaseInfo()));
+        EXPECT_TRUE(Popups().empty());
+
+        // Queued in front of another popup, it does not hold the queue up.
+        Queue(broken.get());
+        Poco::AutoPtr<storage::CGenericPopupInfo> info = new storage::CGenericPopupInfo();
+        info->SetTitle("next");
+        Poco::AutoPtr<controller::CGenericPopupController> next = new controller::CGenericPopupController();
+        Queue(next.get(), info.cast<storage::CBaseInfo>());
+        Frames(2);
+        EXPECT_EQ(MessageTitles(), std::vector<std::string>{"next"});
+        c.repair();
+        CloseAll();
+    }
+}
