@@ -1,9 +1,8 @@
 // The level-up popup: its reward text, the rating prompt it schedules, its mini-game buttons and
 // the feed story its controller posts.
 #include "popups/PopupTest.h"
+#include "support/ShopSupport.h"
 
-#include "QVFramework/shop/CQVShopFactory.h"
-#include "QVFramework/shop/IQVShop.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/popup/CLevelUpPopupControllerAbstract.h"
 #include "QVTemplate/iap/CIAPManager.h"
@@ -11,10 +10,7 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/popup/CLevelUpPopupAbstract.h"
 #include "engine/media/SoundEngine.h"
-#include "QVFramework/shop/CQVShopServerApiUtils.h"
 #include "jvmharness/StandInScript.h"
-#include "testserver/Payment.h"
-#include "testserver/TestServer.h"
 
 using namespace QVTemplate;
 using controller::CLevelUpPopupControllerAbstract;
@@ -29,18 +25,12 @@ protected:
     static void SetUpTestSuite()
     {
         PopupTest::SetUpTestSuite();
-        // The payment peer answers on the game API's path, so it has a listener of its own.
-        s_paymentServer = new testserver::TestServer();
-        s_paymentServer->install<testserver::Payment>();
-        s_paymentServer->start();
-        QVFramework::CQVShopServerApiUtils::SetServerApiScheme("http");
-        QVFramework::CQVShopServerApiUtils::SetServerApiHost("127.0.0.1:" + std::to_string(s_paymentServer->port()));
-        QVFramework::CQVShopServerApiUtils::SetServerApiPath(testserver::Payment::kPath);
+        s_paymentPeer = new screentest::PaymentPeer();
     }
     static void TearDownTestSuite()
     {
-        delete s_paymentServer;
-        s_paymentServer = nullptr;
+        delete s_paymentPeer;
+        s_paymentPeer = nullptr;
         PopupTest::TearDownTestSuite();
     }
     void SetUp() override
@@ -48,12 +38,7 @@ protected:
         PopupTest::SetUp();
         billing.Reset();
         billing.Act("forget");
-        std::string token;
-        s_core->GetUserDefault()->GetString(QVFramework::eUSERDEFAULT_TOKEN, token);
-        QVFramework::IQVShop* shop =
-            QVFramework::CQVShopFactory::GetInstance(QVFramework::CQVShopFactory::QVSHOP_GOOGLEPLAY);
-        shop->SetToken(token);
-        shop->SetUserId(std::to_string(pid));
+        screentest::SignInShop(pid);
         s_core->GetUserDefault()->SetInt(QVFramework::eUSERDEFAULT_RATE_GAME_STATUS, 0);
         SetUpsell({});
     }
@@ -82,10 +67,10 @@ protected:
         return keep;
     }
 
-    static testserver::TestServer* s_paymentServer;
+    static screentest::PaymentPeer* s_paymentPeer;
     jvmharness::StandInScript billing{"org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java"};
 };
-testserver::TestServer* LevelUpPopupTest::s_paymentServer = nullptr;
+screentest::PaymentPeer* LevelUpPopupTest::s_paymentPeer = nullptr;
 
 } // namespace
 

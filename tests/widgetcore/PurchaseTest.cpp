@@ -1,9 +1,7 @@
 // The purchase mix-in and the upsell popup against the Google Play stand-in and the payment peer.
 #include "support/ScreenTest.h"
+#include "support/ShopSupport.h"
 
-#include "QVFramework/shop/CQVShopFactory.h"
-#include "QVFramework/shop/CQVShopServerApiUtils.h"
-#include "QVFramework/shop/IQVShop.h"
 #include "QVTemplate/controller/CBaseController.h"
 #include "QVTemplate/controller/CBaseIAPController.h"
 #include "QVTemplate/controller/CIAPUpsellPopupController.h"
@@ -20,7 +18,6 @@
 #include "engine/ui/ControlButton.h"
 #include "jvmharness/StandInScript.h"
 #include "testserver/Payment.h"
-#include "testserver/TestServer.h"
 
 #include <string>
 #include <vector>
@@ -64,18 +61,13 @@ protected:
     static void SetUpTestSuite()
     {
         ScreenTest::SetUpTestSuite();
-        // The payment peer answers on the game API's path, so it has a listener of its own.
-        s_paymentServer = new testserver::TestServer();
-        s_payment = &s_paymentServer->install<testserver::Payment>();
-        s_paymentServer->start();
-        QVFramework::CQVShopServerApiUtils::SetServerApiScheme("http");
-        QVFramework::CQVShopServerApiUtils::SetServerApiHost("127.0.0.1:" + std::to_string(s_paymentServer->port()));
-        QVFramework::CQVShopServerApiUtils::SetServerApiPath(testserver::Payment::kPath);
+        s_paymentPeer = new screentest::PaymentPeer();
+        s_payment = &s_paymentPeer->payment();
     }
     static void TearDownTestSuite()
     {
-        delete s_paymentServer;
-        s_paymentServer = nullptr;
+        delete s_paymentPeer;
+        s_paymentPeer = nullptr;
         ScreenTest::TearDownTestSuite();
     }
     void SetUp() override
@@ -85,13 +77,7 @@ protected:
         billing.Act("forget");
         s_payment->reset();
         // Signed in as the start-up leaves it: the token and the player with the core and the shop.
-        const long long pid = SignIn();
-        std::string token;
-        s_core->GetUserDefault()->GetString(QVFramework::eUSERDEFAULT_TOKEN, token);
-        QVFramework::IQVShop* shop =
-            QVFramework::CQVShopFactory::GetInstance(QVFramework::CQVShopFactory::QVSHOP_GOOGLEPLAY);
-        shop->SetToken(token);
-        shop->SetUserId(std::to_string(pid));
+        screentest::SignInShop(SignIn());
         scene = ui::CBaseScene::MakeScene<CHeaderScene>();
         engine::Director::getInstance()->replaceScene(scene);
         Frames(1);
@@ -118,12 +104,12 @@ protected:
     int Overlays() { return scene->GetLoadingCount(); }
     int Purchases() { return billing.Calls("purchase"); }
 
-    static testserver::TestServer* s_paymentServer;
+    static screentest::PaymentPeer* s_paymentPeer;
     static testserver::Payment* s_payment;
     jvmharness::StandInScript billing{"org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java"};
     CHeaderScene* scene = nullptr;
 };
-testserver::TestServer* PurchaseTest::s_paymentServer = nullptr;
+screentest::PaymentPeer* PurchaseTest::s_paymentPeer = nullptr;
 testserver::Payment* PurchaseTest::s_payment = nullptr;
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 
 namespace QVTemplate { namespace ui {
 
@@ -46,10 +47,7 @@ void CDailyBonusPopupAbstract::OnButtonPressed(engine::Object* sender, unsigned 
 engine::MenuHandler CDailyBonusPopupAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler(this, &CDailyBonusPopupAbstract::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 

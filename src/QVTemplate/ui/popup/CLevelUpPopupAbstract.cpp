@@ -4,6 +4,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "engine/ui/Control.h"
@@ -123,10 +124,7 @@ void CLevelUpPopupAbstract::OnButtonPressed(engine::Object* sender, unsigned int
 engine::MenuHandler CLevelUpPopupAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler(this, &CLevelUpPopupAbstract::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 
