@@ -28,7 +28,9 @@
 #include "QVTemplate/task/CAbstractTask.h"
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/transaction/CBJTransactionManager.h"
+#include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/CBJInGameView.h"
+#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "blackjack/ui/animation/CBJAnimationQueue.h"
 #include "blackjack/ui/animation/TBJAnimationInvoke.h"
 #include "blackjack/ui/animation/event/CBJActionDelayTime.h"
@@ -998,8 +1000,40 @@ void CBJInGameViewController::OnPopupEvent(std::string popupTag, int button)
 {
     if (popupTag != "RejoinTable")
         return;
-    // The rejoin and the way back to the lobby come with the table and lobby scenes.
-    QV_LOG_DEBUG("CBJInGameViewController::OnPopupEvent - RejoinTable %d", button);
+    if (button == QVTemplate::controller::CGenericPopupController::kYes)
+    {
+        QV_LOG_DEBUG("Rejoin");
+        Poco::AutoPtr<QVTemplate::manager::CCore> core = Core();
+        QVTemplate::storage::CUserPtr user;
+        if (!core.isNull() && !core->GetAccountManager().isNull())
+            user = core->GetAccountManager()->GetCurrentUserCopy();
+        Poco::AutoPtr<storage::CBJRoom> room = m_spGameInfo->GetRoom();
+        const long long minBet = room.isNull() ? 0 : room->GetMinBet();
+        if (!user.isNull() && user->GetChip() < minBet)
+        {
+            QV_LOG_DEBUG("Rejoin Fail - Out Of Chips - Player Chips: %lldMin Bet: %lld", user->GetChip(),
+                         minBet);
+            LeaveRoom(true, false);
+            return;
+        }
+        if (auto* scene =
+                dynamic_cast<QVTemplate::ui::CBaseScene*>(engine::Director::getInstance()->getRunningScene()))
+            scene->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
+        CBJInGameScene* next = CBJInGameScene::scene();
+        if (!next)
+            return;
+        if (m_pPendingScene)
+            m_pPendingScene->release();
+        next->retain();
+        m_pPendingScene = next;
+        next->EnterGame(room, m_spGameInfo->GetTableMode(), this, 0);
+    }
+    else if (button == QVTemplate::controller::CGenericPopupController::kNo)
+    {
+        QV_LOG_DEBUG("Leave Now");
+        if (engine::Scene* lobby = QVTemplate::ui::CMainMenuSceneAbstract::scene())
+            engine::Director::getInstance()->replaceScene(lobby);
+    }
 }
 
 void CBJInGameViewController::LeaveRoom(bool outOfChips, bool leaveNow)
