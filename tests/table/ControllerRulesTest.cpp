@@ -351,5 +351,47 @@ TEST_F(TableControllerTest, FollowingAPlayerAsksForHisTable)
     EXPECT_EQ(std::vector<int>{0}, listener.join);
 }
 
+struct VirtualLeaveCase
+{
+    const char* name;
+    blackjack::transaction::EBJTransactionType kind;
+    blackjack::transaction::EBJGameStage stage;
+    bool leaves;
+};
+
+class VirtualLeaveTest : public TableControllerTest, public ::testing::WithParamInterface<VirtualLeaveCase>
+{
+};
+
+TEST_P(VirtualLeaveTest, TheVirtualPlayersLeaveCompletesFromTheStream)
+{
+    const VirtualLeaveCase& c = GetParam();
+    MakeController();
+    const long long virtualPid = user + 9;
+    view->names[virtualPid] = "V";
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    state->SetGameId(82);
+    Seat(state, user, 0, {Code(9), Code(7)}, 5000, 100);
+    Seat(state, virtualPid, 1, {Code(10), Code(7)}, 5000, 100);
+    state->SetVirtualPlayerId(virtualPid);
+    state->SetGameStage(c.stage);
+    auto leave = Tran(7, virtualPid, c.kind, 82);
+    controller->SetGameTransactions({Poco::AutoPtr<blackjack::transaction::CBJTransactionBase>(leave.get(), true)}, false);
+    EXPECT_EQ(c.leaves ? 1 : 0, Count(view->log, "Leave V"));
+    EXPECT_EQ(c.leaves, state->GetVirtualPlayer().isNull());
+    EXPECT_EQ(c.leaves, state->GetPlayer(virtualPid)->GetIsLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, VirtualLeaveTest,
+    ::testing::Values(VirtualLeaveCase{"leave", blackjack::transaction::EBJTransactionType_Leave,
+                                       blackjack::transaction::EBJGameStage_PlayersTurn, true},
+                      VirtualLeaveCase{"leave_after_game_at_the_end", blackjack::transaction::EBJTransactionType_LeaveAfterGame,
+                                       blackjack::transaction::EBJGameStage_Ended, true},
+                      VirtualLeaveCase{"leave_after_game_mid_hand", blackjack::transaction::EBJTransactionType_LeaveAfterGame,
+                                       blackjack::transaction::EBJGameStage_PlayersTurn, false}),
+    [](const ::testing::TestParamInfo<VirtualLeaveCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tabletest
