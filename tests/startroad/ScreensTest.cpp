@@ -13,6 +13,7 @@
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "engine/base/Director.h"
+#include "engine/layout/LayoutChecker.h"
 #include "engine/nodes/NodeFinder.h"
 
 using namespace roadtest;
@@ -118,6 +119,13 @@ TEST_F(StartupScreens, OnTheFriendsSceneThePopupClosesAndOnlyFacebookStartsTheFr
         EXPECT_EQ(SceneName(), "SpyScene") << "the friends scene stays";
         EXPECT_EQ(QVTemplate::ui::CPopupLayer::s_iRefCount, 0);
     }
+}
+
+TEST_F(StartupScreens, TheStartupLayoutsPassTheChecker)
+{
+    for (const char* path : {"ccb/StartupLayer.ccbi", "ccb/LoginWithFbPopup.ccbi", "ccb/ChangeUserPopup.ccbi"})
+        for (const std::string& problem : engine::LayoutChecker::check(path))
+            ADD_FAILURE() << path << ": " << problem;
 }
 
 TEST_F(StartupScreens, OnlyTheTwoLogInTagsDoAnythingOnTheStartupController)

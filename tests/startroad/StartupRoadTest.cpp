@@ -17,7 +17,9 @@
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "app/CAppHost.h"
+#include "app/Config.h"
 #include "demo/DemoPlayer.h"
+#include "demo/DemoTap.h"
 #include "engine/base/Director.h"
 #include "engine/media/SoundEngine.h"
 #include "engine/nodes/NodeFinder.h"
@@ -296,7 +298,8 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
         std::vector<std::string> transcript; // in order, each a line of the transcript
     } cases[] = {
         {"a fresh guest closes the Facebook offer", demo::DemoPlayer::DefaultScript(),
-         {"scene: CLoadingSceneAbstract", "touch: GuestBtn (tag 1002)", "popup shown: CLoginWithFbPopup",
+         {"scene: CLoadingSceneAbstract", "request: user/login -> ok", "touch: GuestBtn (tag 1002)",
+          "popup shown: CLoginWithFbPopup",
           "touch: CloseBtn (tag 1000)", "scene: CMainMenuSceneAbstract"}},
         {"the guest links Facebook on the next start",
          "wait-scene CLoadingSceneAbstract\nwait-either LoginContentLayer CMainMenuSceneAbstract\n"
@@ -306,13 +309,17 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
          {"scene: CLoadingSceneAbstract", "scene: CMainMenuSceneAbstract", "done: CMainMenuSceneAbstract reached"}},
     };
     CAppHost host;
+    // The app talks to the server through the main job's recording forwarder.
+    demo::DemoTap tap(s_server->url(""));
+    const std::string direct = Config::s_strApiHost;
+    Config::s_strApiHost = tap.hostPort();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
         demo::DemoPlayer::Options options;
         options.fast = true;
-        demo::DemoPlayer player(host, nullptr, out, options);
+        demo::DemoPlayer player(host, &tap, out, options);
         std::string error;
         ASSERT_TRUE(player.Load(c.script, error)) << error;
         StartScene();
@@ -331,6 +338,10 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
         }
         ASSERT_TRUE(s_facebook->AwaitIdle());
     }
+    // The shop keeps the address it was given when the core was made (before this test).
+    EXPECT_EQ(tap.total(), s_api->seen().size() - static_cast<size_t>(CountQuery("iap_product_list")))
+        << "every game request went through the forwarder";
+    Config::s_strApiHost = direct;
 }
 
 TEST(StartupRoadScript, AScriptThatDoesNotReadNamesItsLine)
