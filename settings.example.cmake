@@ -1,6 +1,7 @@
 # Copy to settings.local.cmake (untracked) to point the build at a deployment.
 # Environment variables of the same names win over this file.
 # set(FH_API_SCHEME "https" CACHE STRING "")
+# set(FH_CHAT_SCHEME "https" CACHE STRING "")
 # set(FH_API_HOST "api.example.invalid" CACHE STRING "")
 # set(FH_XS_URL "https://xs.example.invalid" CACHE STRING "")
 # set(FH_XS_APP_ID "" CACHE STRING "")

@@ -17,6 +17,7 @@ const int Config::s_iExitRoomXSDuration = 14400;
 std::string Config::s_strApiScheme = FH_API_SCHEME;
 std::string Config::s_strApiHost = FH_API_HOST;
 std::string Config::s_strApiPath = "/api/dlv_api.php";
+std::string Config::s_strChatScheme = FH_CHAT_SCHEME;
 
 const std::string Config::s_strXSAppId = FH_XS_APP_ID;
 const std::string Config::s_strXSSecretKey = FH_XS_SECRET_KEY;

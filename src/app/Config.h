@@ -40,6 +40,9 @@ public:
     static std::string s_strApiScheme;
     static std::string s_strApiHost;
     static std::string s_strApiPath;
+    // The scheme ("http" or "https") of the chat server's room lookup, in front of the host the
+    // game server names (build setting FH_CHAT_SCHEME); the chat sockets follow it (ws or wss).
+    static std::string s_strChatScheme;
 
     // The cross-sell service (FH_XS_APP_ID, FH_XS_SECRET_KEY, FH_XS_URL).
     static const std::string s_strXSAppId;

@@ -37,6 +37,7 @@ CQVChatClient::ChatroomInfoParamExt::ChatroomInfoParamExt(const ChatroomInfoPara
     room.name = join.name;
     room.host = join.host;
     room.port = join.port;
+    room.secure = join.secure;
 }
 
 void CQVChatClient::TxidParam::Reset()

@@ -12,7 +12,7 @@ public:
     // The join data of one room.
     struct ChatroomInfoParam
     {
-        ChatroomInfoParam() : roomId(0), port(0) {}
+        ChatroomInfoParam() : roomId(0), port(0), secure(false) {}
         long long roomId;
         std::string token; // the user's chat token; never logged
         std::string name;  // the user's display name
@@ -20,7 +20,8 @@ public:
         int port;
         std::string uid;   // the user's id
         std::string custom;
-        std::string toURI() const { return "ws://" + host + ":" + std::to_string(port); }
+        bool secure; // wss, with the peer verified, instead of ws
+        std::string toURI() const { return (secure ? "wss://" : "ws://") + host + ":" + std::to_string(port); }
     };
 
     enum EQVChatClientStatus

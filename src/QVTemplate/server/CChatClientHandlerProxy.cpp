@@ -27,6 +27,25 @@ public:
 private:
     QVFramework::IQVChatClient* m_pClient;
 };
+
+class DeleteClientKeepProxyTask : public task::IGLTask
+{
+public:
+    DeleteClientKeepProxyTask(QVFramework::IQVChatClient* c, const Poco::SharedPtr<CChatClientHandlerProxy>& proxy)
+        : m_pClient(c), m_spProxy(proxy)
+    {
+    }
+    void Run() override
+    {
+        delete m_pClient;
+        m_pClient = nullptr;
+        m_spProxy = nullptr;
+    }
+
+private:
+    QVFramework::IQVChatClient* m_pClient;
+    Poco::SharedPtr<CChatClientHandlerProxy> m_spProxy;
+};
 } // namespace
 
 CChatClientHandlerProxy::CChatClientHandlerProxy(QVFramework::IQVChatClientHandler* handler,
@@ -66,6 +85,14 @@ void CChatClientHandlerProxy::DestroyClientLater(QVFramework::IQVChatClient* cli
 {
     if (client)
         task::GLDispatcher::sharedGLDispatcher()->AddTask(task::IGLTaskPtr(new DeleteClientTask(client)));
+}
+
+void CChatClientHandlerProxy::DestroyClientLater(QVFramework::IQVChatClient* client,
+                                                 const Poco::SharedPtr<CChatClientHandlerProxy>& proxy)
+{
+    if (client)
+        task::GLDispatcher::sharedGLDispatcher()->AddTask(
+            task::IGLTaskPtr(new DeleteClientKeepProxyTask(client, proxy)));
 }
 
 void CChatClientHandlerProxy::Post(task::CAbstractTask* carrier)

@@ -48,6 +48,12 @@ public:
     // Deletes a chat client on a later tick: a client must not be destroyed while the registry
     // delivers, since its threads may be waiting to post.
     static void DestroyClientLater(QVFramework::IQVChatClient* client);
+    // The same, keeping the proxy alive until the client is gone, since the client's threads
+    // may still call it; the proxy passes nothing on once detached.
+    static void DestroyClientLater(QVFramework::IQVChatClient* client,
+                                   const Poco::SharedPtr<CChatClientHandlerProxy>& proxy);
+    // Render thread: callbacks still queued or still to come reach no handler.
+    void DetachHandler() { m_pHandler = nullptr; }
 
 private:
     void Post(task::CAbstractTask* carrier);

@@ -19,6 +19,8 @@
 #include "QVTemplate/ui/base/menu/CHitZone.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImageLoader.h"
 #include "QVTemplate/ui/base/menu/CRadioMenu.h"
+#include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
+#include "engine/layout/LayerLoader.h"
 #include "engine/layout/ControlButtonLoader.h"
 #include "engine/layout/ControlLoader.h"
 #include "engine/layout/MenuLoader.h"
@@ -57,6 +59,10 @@ void RegisterTemplateLoaders(engine::NodeLoaderLibrary* library)
     library->registerNodeLoader("CButton", TNodeBindableLoader<CButton, engine::ControlButtonLoader>::loader());
     library->registerNodeLoader("CHitZone", TNodeBindableLoader<CHitZone, engine::ControlLoader>::loader());
     library->registerNodeLoader("CRadioMenu", TNodeBindableLoader<CRadioMenu, engine::MenuLoader>::loader());
+    // The lobby's chat footer, under the class name the lobby layouts use.
+    library->registerNodeLoader(
+        "CCommonChatFoooterLayer",
+        TNodeBindableLoader<CCommonChatFooterLayerAbstract, engine::LayerLoader>::loader());
 }
 
 }} // namespace QVTemplate::ui

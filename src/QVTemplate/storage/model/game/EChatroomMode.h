@@ -6,6 +6,8 @@ namespace QVTemplate { namespace storage {
 enum EChatroomMode
 {
     eCHATROOMMODE_DEFAULT = 0,
+    eCHATROOMMODE_TABLE = 0,
+    eCHATROOMMODE_LOBBY = 1,
 };
 
 // Kind of chat room a caller means; the room key alone decides what is asked for.

@@ -81,6 +81,12 @@ engine::Point CBaseScene::GetOffsetPos()
     return m_offset;
 }
 
+engine::Point CBaseScene::GetRunningOffsetPos()
+{
+    auto* scene = dynamic_cast<CBaseScene*>(engine::Director::getInstance()->getRunningScene());
+    return scene ? scene->GetOffsetPos() : engine::Point(0, 0);
+}
+
 void CBaseScene::UpdateUserInfo() {}
 
 void CBaseScene::onExit()

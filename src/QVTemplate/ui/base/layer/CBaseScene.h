@@ -36,6 +36,8 @@ public:
     virtual void UpdateUserInfo();
     virtual engine::Point GetOffsetPos() const;
     virtual engine::Point GetOffsetPos();
+    // The running scene's offset; (0, 0) when the running scene is no CBaseScene.
+    static engine::Point GetRunningOffsetPos();
 
     void addChild(engine::Node* child) override;
     void addChild(engine::Node* child, int zOrder) override;
