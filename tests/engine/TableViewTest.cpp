@@ -2,6 +2,7 @@
 
 #include "engine/nodes/Layer.h"
 #include "engine/ui/MultiColumnTableView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -157,4 +158,22 @@ TEST_F(TableViewTest, TapOnACellTellsTheDelegateButADragDoesNot)
     EXPECT_TRUE(table->getContentOffset().nearly(table->minContainerOffset() + Point(0, 50)));
     t->tap(Point(10, 10)); // outside the view
     EXPECT_EQ(source.touched.size(), 1u);
+}
+
+TEST_F(TableViewTest, AScrollViewsChildrenScrollWithItsContainer)
+{
+    ScrollView* page = ScrollView::create(Size(300, 200));
+    page->setContentSize(Size(300, 800)); // the container: a page four views tall
+    Node* line = Node::create();
+    line->setPosition(10, 780);
+    page->addChild(line, 3, 7);
+    ASSERT_EQ(line->getParent(), page->getContainer());
+    EXPECT_EQ(line->getZOrder(), 3);
+    EXPECT_EQ(line->getTag(), 7);
+    EXPECT_EQ(page->getChildren().size(), 1u) << "the container only";
+
+    scene->addChild(page);
+    page->setContentOffset(page->minContainerOffset());
+    EXPECT_TRUE(page->getContentOffset().nearly(Point(0, -600)));
+    EXPECT_TRUE(line->convertToWorldSpace(Point()).nearly(Point(10, 180))) << "the page's top line at the view's top";
 }

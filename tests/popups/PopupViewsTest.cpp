@@ -5,10 +5,14 @@
 #include "QVTemplate/controller/CGenericPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/popup/CDailyBonusPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CHelpPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CLevelUpPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
+#include "QVTemplate/ui/popup/CHelpPopupAbstract.h"
 #include "QVTemplate/ui/popup/CLevelUpPopupAbstract.h"
+#include "QVTemplate/ui/popup/CSettingsPopupAbstract.h"
 #include "engine/layout/LayoutChecker.h"
 
 #include <functional>
@@ -25,7 +29,8 @@ class PopupViewsTest : public popuptest::PopupTest
 
 TEST_F(PopupViewsTest, TheLayoutFilesPassTheCheckerAgainstTheTemplatesLoaders)
 {
-    for (const char* path : {"ccb/LevelUpPopup.ccbi", "ccb/DailyBonusPopup.ccbi"})
+    for (const char* path : {"ccb/LevelUpPopup.ccbi", "ccb/DailyBonusPopup.ccbi", "ccb/HelpPopup.ccbi",
+                             "ccb/SettingsPopup.ccbi"})
     {
         SCOPED_TRACE(path);
         for (const std::string& problem : engine::LayoutChecker::check(path))
@@ -43,6 +48,7 @@ TEST_F(PopupViewsTest, APopupWithoutItsViewShowsNothingAndTheQueueMovesOn)
         std::function<void()> repair;
     };
     const std::string dailyPath = ui::CDailyBonusPopupAbstract::s_strCCBPath;
+    const std::string helpPath = ui::CHelpPopupAbstract::s_strCCBPath;
     const Case cases[] = {
         {"level-up", [] { return new controller::CLevelUpPopupControllerAbstract(4, 1, 1, 1); },
          [] { ui::CLevelUpPopupAbstract::s_fpCreateLevelUpPopup = [](int, int, int, int) {
@@ -53,6 +59,15 @@ TEST_F(PopupViewsTest, APopupWithoutItsViewShowsNothingAndTheQueueMovesOn)
          [] { return new controller::CDailyBonusPopupControllerAbstract(new storage::CUserBonus(), nullptr); },
          [] { ui::CDailyBonusPopupAbstract::s_strCCBPath = "ccb/NoSuchPopup.ccbi"; },
          [dailyPath] { ui::CDailyBonusPopupAbstract::s_strCCBPath = dailyPath; }},
+        // A help page without its file would have no close button.
+        {"help", [] { return new controller::CHelpPopupControllerAbstract(); },
+         [] { ui::CHelpPopupAbstract::s_strCCBPath = "ccb/NoSuchPopup.ccbi"; },
+         [helpPath] { ui::CHelpPopupAbstract::s_strCCBPath = helpPath; }},
+        {"settings", [] { return new controller::CSettingsPopupControllerAbstract(); },
+         [] { controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup = [] {
+                  return static_cast<ui::CSettingsPopupAbstract*>(nullptr);
+              }; },
+         [] { controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup = &ui::CSettingsPopupAbstract::MakePopup; }},
     };
     for (const Case& c : cases)
     {

@@ -62,6 +62,14 @@ void ScrollView::setContainer(Node* container)
     container->setPosition(0, 0);
 }
 
+void ScrollView::addChild(Node* child, int zOrder, int tag)
+{
+    if (m_container && child != m_container)
+        m_container->addChild(child, zOrder, tag);
+    else
+        Layer::addChild(child, zOrder, tag);
+}
+
 void ScrollView::setViewSize(const Size& size)
 {
     m_viewSize = size;

@@ -4,7 +4,8 @@
 // at the view's top for a tall container: viewSize - container size) to (0, 0).
 // setContentSize sizes the container. Touch: a non-swallowing handler at priority 0 that
 // claims touches inside the view and drags the container along the allowed direction.
-// Children are clipped to the view.
+// Children are clipped to the view. Children added to the view go into the container, so they
+// scroll (a layout file's page content, for instance).
 
 #include "engine/nodes/Layer.h"
 
@@ -29,6 +30,8 @@ public:
     bool init() override;
     virtual bool initWithViewSize(const Size& viewSize, Node* container);
 
+    using Layer::addChild;
+    void addChild(Node* child, int zOrder, int tag) override;
     virtual void setContainer(Node* container);
     Node* getContainer() const { return m_container; }
     virtual void setViewSize(const Size& size);
