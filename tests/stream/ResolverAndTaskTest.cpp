@@ -23,22 +23,6 @@ using blackjack::manager::CBJBlackJackManager;
 using blackjack::server::CBJGameActionServerData;
 using QVTemplate::server::CQVServerData;
 
-class ScopedDebugLog
-{
-public:
-    ScopedDebugLog()
-    {
-        m_previous = Logger()->SetLevel(QVFramework::IQVLogger::LOG_LEVEL_DEBUG);
-    }
-    ~ScopedDebugLog() { Logger()->SetLevel(m_previous); }
-
-private:
-    static QVFramework::IQVLogger* Logger()
-    {
-        return QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger();
-    }
-    QVFramework::IQVLogger::ELogLevel m_previous;
-};
 
 // Records what would be sent instead of queuing a task.
 class SendingManager : public CBJBlackJackManager

@@ -7,6 +7,8 @@
 #include "blackjack/transaction/IBJMissingTransQuery.h"
 #include "blackjack/transaction/IBJTransactionListener.h"
 
+#include "QVFramework/logging/QVLoggerUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <Poco/Mutex.h>
@@ -88,6 +90,24 @@ Poco::AutoPtr<CBJGameTransaction> GameTran(long long id, long long pid = 0, EBJT
                                            long long gameId = 0);
 std::vector<Poco::AutoPtr<CBJGameTransaction>> GameTrans(const Ids& ids, long long pid = 0);
 std::vector<Poco::AutoPtr<CBJPlayerTransaction>> PlayerTrans(const Ids& ids, long long pid);
+
+// Debug lines reach the log (and its capture) while it lives.
+class ScopedDebugLog
+{
+public:
+    ScopedDebugLog()
+    {
+        m_previous = Logger()->SetLevel(QVFramework::IQVLogger::LOG_LEVEL_DEBUG);
+    }
+    ~ScopedDebugLog() { Logger()->SetLevel(m_previous); }
+
+private:
+    static QVFramework::IQVLogger* Logger()
+    {
+        return QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger();
+    }
+    QVFramework::IQVLogger::ELogLevel m_previous;
+};
 
 // Engine frame loop and GL dispatcher for each test; the logger at error level with capture on.
 class StreamTest : public ::testing::Test

@@ -2,6 +2,7 @@
 // filled, payloads that lack a member, and a run of hands with the user's turn timer running out.
 #include "TableFixture.h"
 
+#include "android/ConsoleLog.h"
 #include "blackjack/storage/CBJCards.h"
 #include "blackjack/transaction/model/CBJGameAction.h"
 
@@ -190,6 +191,23 @@ INSTANTIATE_TEST_SUITE_P(
                       IdleCase{"an_action_in_between", {{"timeout"}, {"timeout"}, {"timeout"}}, true, false},
                       IdleCase{"two_only", {{"timeout"}, {"timeout"}}, false, false}),
     [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableControllerTest, ARunHeldBackWhilePausedAnimatesOnlyItsLastTransaction)
+{
+    MakeController();
+    streamtest::ScopedDebugLog debug;
+    for (bool queued : {true, false})
+    {
+        CBJBlackJackController::TransactionList run;
+        for (long long id = 1; id <= 3; ++id)
+            run.push_back(Poco::AutoPtr<blackjack::transaction::CBJTransactionBase>(
+                streamtest::GameTran(id, 0, blackjack::transaction::EBJTransactionType_Null, 0).get(), true));
+        android::LogCapture::Clear();
+        controller->OnGameTransactionReceived(controller->GetTranMgr().get(), run, queued);
+        EXPECT_EQ(queued ? 2 : 0, CountLog("with animation: 0")) << "queued " << queued;
+        EXPECT_EQ(queued ? 1 : 3, CountLog("with animation: 1")) << "queued " << queued;
+    }
+}
 
 } // namespace
 } // namespace tabletest
