@@ -87,6 +87,19 @@ TEST_F(TableControllerTest, AWithdrawnScreenIsNeverCalled)
     EXPECT_TRUE(listener.join.empty());
 }
 
+TEST_F(TableControllerTest, ATableLeftBeforeItsReplyTellsNobody)
+{
+    OpenTable({});
+    MakeController();
+    Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom(new blackjack::storage::CBJRoom());
+    bjRoom->SetRoomId(room);
+    controller->EnterGame(bjRoom, 0, &listener, 0);
+    controller = nullptr; // the table scene went while the request was out
+    RunFor(3);
+    EXPECT_TRUE(listener.getTable.empty()) << "the reply is dropped with its controller";
+    EXPECT_TRUE(view->log.empty());
+}
+
 struct LeaveCase
 {
     const char* name;
