@@ -104,6 +104,61 @@ TEST(LoggerHolder, HolderOwnsAndReplaces)
     EXPECT_NE(holder.GetQVLogger(), nullptr);
 }
 
+// Counts lines whatever their level: it filters for itself.
+class CCountingLogger : public IQVLogger
+{
+public:
+    explicit CCountingLogger(int* lines) : m_lines(lines) {}
+    void Log(const int&, const char*, ...) override { ++*m_lines; }
+    void Log(const char*, const char*, const int&, const char*, ...) override { ++*m_lines; }
+    int SetPath(const char*) override { return 1; }
+    ELogLevel SetLevel(const ELogLevel& level) override { return level; }
+    int SetRotation(ELogRotateType, const int&) override { return 1; }
+
+private:
+    int* m_lines;
+};
+
+TEST_F(LoggerTest, LinesBelowTheFilterBuildNoArguments)
+{
+    int built = 0;
+    auto argument = [&built] {
+        ++built;
+        return "text";
+    };
+    int counted = 0;
+    struct Case
+    {
+        const char* name;
+        IQVLogger* installed;
+        int filter;
+        int level;
+        bool argumentsBuilt;
+    } cases[] = {
+        {"console, debug line under an error filter", new CConsoleLogger(false), 3, 7, false},
+        {"console, error line under an error filter", new CConsoleLogger(false), 3, 3, true},
+        {"console, trace line under a trace filter", new CConsoleLogger(false), 8, 8, true},
+        {"another logger decides for itself", new CCountingLogger(&counted), 3, 7, true},
+    };
+    QVLoggerUtil* holder = Singleton<QVLoggerUtil>::Instance();
+    for (const Case& c : cases)
+    {
+        holder->SetQVLogger(c.installed);
+        logger.SetLevel(static_cast<IQVLogger::ELogLevel>(c.filter));
+        built = 0;
+        QV_LOG(c.level, "%s", argument());
+        EXPECT_EQ(built, c.argumentsBuilt ? 1 : 0) << c.name;
+        EXPECT_EQ(holder->GetQVLogger(c.level) != nullptr, c.argumentsBuilt) << c.name;
+        EXPECT_EQ(holder->GetQVLogger(), c.installed) << c.name;
+    }
+    EXPECT_EQ(counted, 1);
+    holder->SetQVLogger(nullptr);
+    built = 0;
+    QV_LOG(1, "%s", argument());
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(holder->GetQVLogger(1), nullptr);
+}
+
 TEST(LoggerHolder, SingletonCreatedOnceUnderRace)
 {
     std::vector<QVLoggerUtil*> seen(8);

@@ -1,8 +1,10 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 
+#include "QVFramework/logging/CConsoleLogger.h"
+
 namespace QVFramework {
 
-QVLoggerUtil::QVLoggerUtil() : m_pLogger(nullptr) {}
+QVLoggerUtil::QVLoggerUtil() : m_pLogger(nullptr), m_bConsole(false) {}
 
 QVLoggerUtil::~QVLoggerUtil()
 {
@@ -15,10 +17,18 @@ void QVLoggerUtil::SetQVLogger(IQVLogger* logger)
         return;
     delete m_pLogger;
     m_pLogger = logger;
+    m_bConsole = dynamic_cast<CConsoleLogger*>(logger) != nullptr;
 }
 
 IQVLogger* QVLoggerUtil::GetQVLogger()
 {
+    return m_pLogger;
+}
+
+IQVLogger* QVLoggerUtil::GetQVLogger(int level)
+{
+    if (m_bConsole && level > CConsoleLogger::CurrentLevel())
+        return nullptr;
     return m_pLogger;
 }
 

@@ -18,7 +18,7 @@ namespace
 template <class... A> void Trace(const char* format, A... args)
 {
     if (QVFramework::IQVLogger* logger =
-            QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger())
+            QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger(8))
         logger->Log(8, format, args...);
 }
 } // namespace

@@ -17,7 +17,7 @@
     do                                                                                                \
     {                                                                                                 \
         ::QVFramework::IQVLogger* suLogger__ =                                                        \
-            ::QVFramework::Singleton<::QVFramework::QVLoggerUtil>::Instance()->GetQVLogger();         \
+            ::QVFramework::Singleton<::QVFramework::QVLoggerUtil>::Instance()->GetQVLogger(level);    \
         if (suLogger__)                                                                               \
             suLogger__->Log("AndroidSystemUtil", __func__, (level), __VA_ARGS__);                     \
     } while (0)

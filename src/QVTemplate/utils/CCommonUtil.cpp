@@ -19,7 +19,8 @@ void CCommonUtil::SetSpriteTexture(engine::Sprite* sprite, const std::string& im
     if (!texture)
     {
         QVFramework::IQVLogger* logger =
-            QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger();
+            QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger(
+                QVFramework::IQVLogger::LOG_LEVEL_DEBUG);
         if (logger)
             logger->Log("CommonUtil", "SetSpriteTexture", QVFramework::IQVLogger::LOG_LEVEL_DEBUG,
                         "CCommonUtil::SetSpriteTexture fail, the image is %s", image.c_str());
