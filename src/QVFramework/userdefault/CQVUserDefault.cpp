@@ -312,11 +312,13 @@ std::string CQVUserDefault::ToStored(int key, const std::string& value) const
 
 bool CQVUserDefault::WriteRow(int key, const std::string& stored)
 {
-    int boundKey = key;
-    std::string boundValue = stored;
-    CDbProcedureAdaptor adaptor;
-    adaptor << "INSERT OR REPLACE INTO UserDefault (key, value) VALUES (:key, :value)", use(boundKey), use(boundValue);
-    return ExecuteQuery(adaptor);
+    m_writeRow.Bind(key).Bind(stored);
+    const int code = m_pDbWorker->Invoke(m_writeRow);
+    m_writeRow.Reset();
+    if (code == 0)
+        return true;
+    ThrowForCode(code);
+    return false;
 }
 
 bool CQVUserDefault::GetString(const int& key, std::string& value)

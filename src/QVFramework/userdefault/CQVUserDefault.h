@@ -7,6 +7,7 @@
 #include <Poco/Mutex.h>
 #include <Poco/SharedPtr.h>
 
+#include "DIDoruduzorOru/DBModules/CDbPreparedStatement.h"
 #include "DIDoruduzorOru/DBModules/CDbProcedureAdaptor.h"
 #include "DIDoruduzorOru/DBModules/CDbWorker.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
@@ -65,6 +66,10 @@ private:
     std::set<int> m_setSealedKeys;
     std::vector<unsigned char> m_vecKey;
     std::vector<int> m_vecClearSealedKeys; // found in the clear by ReadDBToMemory
+    // Every write of a row, compiled at the first; used under m_lock. Declared last so that it is
+    // finalized before the worker's connection can close.
+    DIDoruduzorOru::DBModules::CDbPreparedStatement m_writeRow{
+        "INSERT OR REPLACE INTO UserDefault (key, value) VALUES (:key, :value)"};
 };
 
 } // namespace QVFramework

@@ -116,18 +116,18 @@ CStaticDataProcessor::~CStaticDataProcessor() {}
 int CStaticDataProcessor::CreateTables(bool dataGroup, bool itemGroup)
 {
     CStoreBatch batch(m_spDbWorker);
+    auto run = [&batch](const char* sql)
+    {
+        // Run once each; the statement object only saves the general statement machinery.
+        CDbPreparedStatement statement(sql);
+        batch.Run(statement, "Error Create Table eRet = ");
+    };
     if (dataGroup)
         for (const char* sql : kDataGroup)
-        {
-            batch.Adaptor() << sql;
-            batch.Run("Error Create Table eRet = ");
-        }
+            run(sql);
     if (itemGroup)
         for (const char* sql : kItemGroup)
-        {
-            batch.Adaptor() << sql;
-            batch.Run("Error Create Table eRet = ");
-        }
+            run(sql);
     return batch.Finish();
 }
 
