@@ -6,6 +6,7 @@
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/popup/CDailyBonusPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CHelpPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CInGameMenuPopupController.h"
 #include "QVTemplate/controller/popup/CLevelUpPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
@@ -25,12 +26,21 @@ class PopupViewsTest : public popuptest::PopupTest
 {
 };
 
+// A table menu whose view cannot be built.
+class CMenuWithoutView : public controller::CInGameMenuPopupController
+{
+public:
+    CMenuWithoutView() : CInGameMenuPopupController(nullptr, {}) {}
+    ui::CInGameMenuPopup* CreatePopup(const Poco::AutoPtr<storage::CInGameMenuPopupInfo>&) override { return nullptr; }
+    void OnLeaveGame(bool) override {}
+};
+
 } // namespace
 
 TEST_F(PopupViewsTest, TheLayoutFilesPassTheCheckerAgainstTheTemplatesLoaders)
 {
     for (const char* path : {"ccb/LevelUpPopup.ccbi", "ccb/DailyBonusPopup.ccbi", "ccb/HelpPopup.ccbi",
-                             "ccb/SettingsPopup.ccbi"})
+                             "ccb/SettingsPopup.ccbi", "ccb/InGameMenuPopup.ccbi"})
     {
         SCOPED_TRACE(path);
         for (const std::string& problem : engine::LayoutChecker::check(path))
@@ -63,6 +73,7 @@ TEST_F(PopupViewsTest, APopupWithoutItsViewShowsNothingAndTheQueueMovesOn)
         {"help", [] { return new controller::CHelpPopupControllerAbstract(); },
          [] { ui::CHelpPopupAbstract::s_strCCBPath = "ccb/NoSuchPopup.ccbi"; },
          [helpPath] { ui::CHelpPopupAbstract::s_strCCBPath = helpPath; }},
+        {"in-game menu", [] { return new CMenuWithoutView(); }, [] {}, [] {}},
         {"settings", [] { return new controller::CSettingsPopupControllerAbstract(); },
          [] { controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup = [] {
                   return static_cast<ui::CSettingsPopupAbstract*>(nullptr);
