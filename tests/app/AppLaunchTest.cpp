@@ -5,6 +5,7 @@
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/storage/model/popup/CAndroidNotificationInfo.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVTemplate/controller/CStartupControllerAbstract.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "app/CAppHost.h"
 #include "app/Config.h"
@@ -61,6 +62,15 @@ protected:
             R"({"nid":5,"mid":9,"re":4102444800})", false, false);
         s_host = new CAppHost();
         s_launched = s_host->run();
+        // The start-up and the store's product list the first scene begins are let finish, so no
+        // answer from a Java thread arrives while the process takes its statics down.
+        s_settled = Pump([] {
+            auto* startup =
+                dynamic_cast<QVTemplate::ui::CLoadingSceneAbstract*>(engine::Director::getInstance()->getRunningScene());
+            Poco::AutoPtr<QVTemplate::controller::CStartupControllerAbstract> c =
+                startup ? startup->GetStartupController() : Poco::AutoPtr<QVTemplate::controller::CStartupControllerAbstract>();
+            return c && c->IsStartupDone() && c->IsProductListUpdated();
+        });
     }
     static void TearDownTestSuite()
     {
@@ -98,6 +108,7 @@ protected:
     static testserver::GameApi* s_api;
     static CAppHost* s_host;
     static bool s_launched;
+    static bool s_settled;
 };
 
 std::string AppLaunch::s_dir;
@@ -107,13 +118,11 @@ testserver::TestServer* AppLaunch::s_server = nullptr;
 testserver::GameApi* AppLaunch::s_api = nullptr;
 CAppHost* AppLaunch::s_host = nullptr;
 bool AppLaunch::s_launched = false;
+bool AppLaunch::s_settled = false;
 
 TEST_F(AppLaunch, SetsUpTheDirectorAndMakesTheGamesCore)
 {
-    EXPECT_TRUE(Pump([] { return engine::Director::getInstance()->getRunningScene() != nullptr; }));
-    EXPECT_NE(dynamic_cast<QVTemplate::ui::CLoadingSceneAbstract*>(engine::Director::getInstance()->getRunningScene()),
-              nullptr)
-        << "the start-up scene is the first scene";
+    EXPECT_TRUE(s_settled) << "the first scene is the start-up scene, and its start-up ran";
     EXPECT_TRUE(s_launched);
     EXPECT_EQ(CAppHost::GetInstance(), s_host);
     engine::Director* director = engine::Director::getInstance();
