@@ -34,6 +34,17 @@ void CGenericPopupController::ForgetPopup()
     m_pPopup = nullptr;
 }
 
+bool CGenericPopupController::RunMessage(long long popupId, engine::Scene* scene, const std::string& title,
+                                         const std::string& message)
+{
+    Poco::AutoPtr<storage::CGenericPopupInfo> info = new storage::CGenericPopupInfo();
+    info->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    info->SetButtonType(storage::CGenericPopupInfo::eBUTTONTYPE_OK);
+    info->SetTitle(title);
+    info->SetMessage(message);
+    return CGenericPopupController::Run(popupId, scene, info.cast<storage::CBaseInfo>());
+}
+
 bool CGenericPopupController::Run(long long popupId, engine::Scene* scene,
                                   const Poco::AutoPtr<storage::CBaseInfo>& info)
 {

@@ -33,6 +33,9 @@ public:
 
 protected:
     void ForgetPopup();
+    // Runs the message popup with an OK button: the bodies of popups whose own screens are not
+    // built yet show their name this way, so what the user would see in turn stays visible.
+    bool RunMessage(long long popupId, engine::Scene* scene, const std::string& title, const std::string& message);
 
     // One reference while shown, so a view that left with its scene never dangles.
     ui::CGenericPopup* m_pPopup;

@@ -1,5 +1,7 @@
 #pragma once
 #include "QVFramework/notification/IQVNotificationHandler.h"
+#include "QVTemplate/controller/popup/CGameInvitationPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CGiftReceivedPopupControllerAbstract.h"
 #include "QVTemplate/task/IServerHandler.h"
 
 #include <Poco/Mutex.h>
@@ -64,6 +66,11 @@ public:
     QV_APPS_FIELD(bool, CanPopNews, m_bCanPopNews)
     QV_APPS_FIELD(bool, CanPopConnectFacebook, m_bCanPopConnectFacebook)
     QV_APPS_FIELD(bool, CanPopXS, m_bCanPopXS)
+    // Popups held for the next lobby entry, which shows and clears them.
+    QV_APPS_FIELD(Poco::AutoPtr<controller::CGameInvitationPopupControllerAbstract>, GameInvitationPopup,
+                  m_spGameInvitationPopup)
+    QV_APPS_FIELD(Poco::AutoPtr<controller::CGiftReceivedPopupControllerAbstract>, GiftReceivedPopup,
+                  m_spGiftReceivedPopup)
     virtual void SetLastStartUpTs(const int& ts) { Poco::Mutex::ScopedLock l(m_mutex); m_iLastStartUpTs = ts; }
     QV_APPS_FIELD(int, ClientTsDelay, m_iClientTsDelay)
     virtual CPromoInfoListPtr GetShopPromoInfoList() const { Poco::Mutex::ScopedLock l(m_mutex); return m_spShopPromoInfoList; }
@@ -120,6 +127,8 @@ private:
     bool m_bCanPopNews;
     bool m_bCanPopConnectFacebook;
     bool m_bCanPopXS;
+    Poco::AutoPtr<controller::CGameInvitationPopupControllerAbstract> m_spGameInvitationPopup;
+    Poco::AutoPtr<controller::CGiftReceivedPopupControllerAbstract> m_spGiftReceivedPopup;
     int m_iClientTsDelay;
     CPromoInfoListPtr m_spShopPromoInfoList;
     bool m_bCanApnClaimReward;

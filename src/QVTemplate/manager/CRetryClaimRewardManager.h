@@ -8,6 +8,10 @@ namespace storage
 {
 class CInGameIdentity;
 }
+namespace task
+{
+class ITaskHandler;
+}
 namespace manager
 {
 
@@ -27,6 +31,9 @@ public:
     virtual void AddClaimRewardQueue(const Poco::SharedPtr<storage::CInGameIdentity>& /*identity*/) {}
     // Drops the game's pending claim (the player left it, or its reward was claimed).
     virtual void RemoveClaimRewardQueue(const Poco::SharedPtr<storage::CInGameIdentity>& /*identity*/) {}
+    // Claims the rewards still waiting, in one background task; the handler (null: nobody) is
+    // told when it ends. Every build of the lobby starts one; the recovery run fills it.
+    virtual void StartRetryProcess(task::ITaskHandler* /*handler*/) {}
 };
 
 } // namespace manager

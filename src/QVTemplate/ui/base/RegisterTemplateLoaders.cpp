@@ -1,6 +1,9 @@
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 
+#include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
+#include "QVTemplate/ui/CMainMenuCointainerLayerAbstract.h"
 #include "QVTemplate/ui/base/TNodeBindableLoader.h"
+#include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
 #include "QVTemplate/ui/base/clip/CClipNode.h"
 #include "QVTemplate/ui/base/edit/CEditBoxLoader.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
@@ -63,6 +66,13 @@ void RegisterTemplateLoaders(engine::NodeLoaderLibrary* library)
     library->registerNodeLoader(
         "CCommonChatFoooterLayer",
         TNodeBindableLoader<CCommonChatFooterLayerAbstract, engine::LayerLoader>::loader());
+    // The lobby's own parts, which the main menu scene's layout file embeds.
+    library->registerNodeLoader(
+        "CMainMenuContainer", TNodeBindableLoader<CMainMenuCointainerLayerAbstract, engine::LayerLoader>::loader());
+    library->registerNodeLoader("CCommonMenuLayer",
+                                TNodeBindableLoader<CCommonMenuLayerAbstract, engine::LayerLoader>::loader());
+    library->registerNodeLoader("CProfileMenuLayer",
+                                TNodeBindableLoader<CProfileMenuLayerAbstract, engine::LayerLoader>::loader());
 }
 
 }} // namespace QVTemplate::ui

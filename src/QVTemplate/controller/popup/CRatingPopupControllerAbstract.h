@@ -1,0 +1,19 @@
+#pragma once
+#include "QVTemplate/controller/CGenericPopupController.h"
+
+#include <string>
+
+namespace QVTemplate
+{
+namespace controller
+{
+
+// The rate-the-game prompt. Until its own screen lands it shows a message popup naming it.
+class CRatingPopupControllerAbstract : public CGenericPopupController
+{
+public:
+    bool Run(long long popupId, engine::Scene* scene, const Poco::AutoPtr<storage::CBaseInfo>& info) override;
+};
+
+} // namespace controller
+} // namespace QVTemplate

@@ -1,0 +1,19 @@
+#pragma once
+#include "QVTemplate/controller/CLobbyControllerAbstract.h"
+
+namespace blackjack
+{
+namespace controller
+{
+
+// The game's lobby controller. So far the template's behaviour; the game configuration completes
+// it (the out-of-chips offer and taking the user to the chosen table).
+class CBJLobbyController : public QVTemplate::controller::CLobbyControllerAbstract
+{
+};
+
+// The game's factory for the main menu scene's lobby-controller hook.
+Poco::AutoPtr<QVTemplate::controller::CLobbyControllerAbstract> CreateBJLobbyController();
+
+} // namespace controller
+} // namespace blackjack

@@ -1,0 +1,166 @@
+#include "LobbyFixture.h"
+
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/CIAPUpsellPopupAbstract.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/base/layer/CPopupLayer.h"
+#include "app/Config.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/NodeFinder.h"
+
+#include <algorithm>
+
+namespace lobbytest {
+
+using QVTemplate::controller::CLobbyControllerAbstract;
+using QVTemplate::ui::CMainMenuSceneAbstract;
+
+long long LobbyTest::s_pid = 0;
+int LobbyTest::s_lobbyReplies = 0;
+
+namespace {
+
+// The template's lobby controller, counting the lobby replies it has handled.
+class CountingLobbyController : public CLobbyControllerAbstract
+{
+public:
+    void OnServerCompleted(int code, int operation, Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> c,
+                           Poco::AutoPtr<QVTemplate::server::CQVServerData> data) override
+    {
+        CLobbyControllerAbstract::OnServerCompleted(code, operation, c, data);
+        if (operation == kOpLobbyPopup)
+            ++s_replies;
+    }
+    static int s_replies;
+};
+int CountingLobbyController::s_replies = 0;
+
+Poco::AutoPtr<CLobbyControllerAbstract> CreateCounting()
+{
+    return Poco::AutoPtr<CLobbyControllerAbstract>(new CountingLobbyController());
+}
+
+Json::Value g_catalogue;
+
+} // namespace
+
+void LobbyTest::SetUp()
+{
+    ScreenTest::SetUp();
+    CountingLobbyController::s_replies = 0;
+    CMainMenuSceneAbstract::s_fpCreateLobbyController = &CreateCounting;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        g_catalogue = s_world->catalogue();
+    }
+    s_pid = SignIn();
+    Poco::SharedPtr<QVTemplate::manager::CAppsManager> apps = s_core->GetAppsManager();
+    apps->ResetPopupFlags();
+    apps->SetPopOptionalUpdate(false);
+    apps->SetCanApnClaimReward(false);
+    apps->SetCanPushNotifyClaimReward(false);
+    apps->SetGameInvitationPopup(Poco::AutoPtr<QVTemplate::controller::CGameInvitationPopupControllerAbstract>());
+    apps->SetGiftReceivedPopup(Poco::AutoPtr<QVTemplate::controller::CGiftReceivedPopupControllerAbstract>());
+    s_core->GetUserDefault()->SetInt(QVFramework::eUSERDEFAULT_RATE_GAME_STATUS, 0);
+    s_core->GetIAPManager()->SetIAPProductInfo(Poco::SharedPtr<QVTemplate::storage::CIAPProductInfo>());
+}
+
+void LobbyTest::TearDown()
+{
+    ScreenTest::TearDown();
+    CMainMenuSceneAbstract::s_fpCreateLobbyController = &QVTemplate::controller::CreateLobbyController;
+    std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+    s_world->catalogue() = g_catalogue;
+}
+
+CMainMenuSceneAbstract* LobbyTest::EnterLobby()
+{
+    engine::Scene* scene = CMainMenuSceneAbstract::scene();
+    EXPECT_NE(scene, nullptr);
+    if (scene)
+        engine::Director::getInstance()->replaceScene(scene);
+    Frames(1);
+    return MainMenu();
+}
+
+CMainMenuSceneAbstract* LobbyTest::MainMenu()
+{
+    return dynamic_cast<CMainMenuSceneAbstract*>(Running());
+}
+
+Poco::AutoPtr<CLobbyControllerAbstract> LobbyTest::Lobby()
+{
+    return MainMenu() ? MainMenu()->GetLobbyController() : Poco::AutoPtr<CLobbyControllerAbstract>();
+}
+
+std::vector<testserver::GameApi::Seen> LobbyTest::LobbyRequests()
+{
+    std::vector<testserver::GameApi::Seen> out;
+    for (const testserver::GameApi::Seen& s : s_api->seen())
+        if (QueryNames(s).count("news_list"))
+            out.push_back(s);
+    return out;
+}
+
+std::set<std::string> LobbyTest::QueryNames(const testserver::GameApi::Seen& request)
+{
+    std::set<std::string> names;
+    auto found = request.fields.find("getinfo");
+    if (found == request.fields.end())
+        return names;
+    Json::Value getinfo;
+    Json::Reader().parse(found->second, getinfo);
+    if (getinfo.isObject())
+        for (const std::string& name : getinfo.getMemberNames())
+            names.insert(name);
+    return names;
+}
+
+bool LobbyTest::UntilLobbyReplies(int n)
+{
+    return Pump([n] { return CountingLobbyController::s_replies >= n; });
+}
+
+std::vector<std::string> LobbyTest::PopupTitles()
+{
+    std::vector<std::string> titles;
+    for (QVTemplate::ui::CPopupLayer* popup : engine::NodeFinder::allOf<QVTemplate::ui::CPopupLayer>(Running()))
+    {
+        if (auto* generic = dynamic_cast<QVTemplate::ui::CGenericPopup*>(popup))
+            titles.push_back(generic->GetTitleLabel() ? generic->GetTitleLabel()->getString() : "(untitled)");
+        else if (dynamic_cast<QVTemplate::ui::CIAPUpsellPopupAbstract*>(popup))
+            titles.push_back("Upsell");
+        else
+            titles.push_back("(other popup)");
+    }
+    return titles;
+}
+
+std::vector<std::string> LobbyTest::CloseQueuedPopups()
+{
+    std::vector<std::string> shown;
+    for (int guard = 0; guard < 50; ++guard)
+    {
+        Advance(0.5);
+        std::vector<QVTemplate::ui::CPopupLayer*> open =
+            engine::NodeFinder::allOf<QVTemplate::ui::CPopupLayer>(Running());
+        if (open.empty())
+            break;
+        const std::vector<std::string> titles = PopupTitles();
+        shown.push_back(titles.back());
+        open.back()->Close();
+    }
+    return shown;
+}
+
+int LobbyTest::ButtonSounds()
+{
+    const std::vector<std::string> played = Effects();
+    return static_cast<int>(std::count(played.begin(), played.end(), s_core->GetSoundFile(2)));
+}
+
+} // namespace lobbytest
