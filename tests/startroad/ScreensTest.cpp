@@ -6,6 +6,8 @@
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CSocietyControllerAbstract.h"
 #include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/task/CStartupTask.h"
+#include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/CLoadingLayerAbstract.h"
 #include "QVTemplate/ui/CLoginWithFbPopup.h"
 #include "QVTemplate/ui/CSocietySceneAbstract.h"
@@ -119,6 +121,27 @@ TEST_F(StartupScreens, OnTheFriendsSceneThePopupClosesAndOnlyFacebookStartsTheFr
         EXPECT_EQ(SceneName(), "SpyScene") << "the friends scene stays";
         EXPECT_EQ(QVTemplate::ui::CPopupLayer::s_iRefCount, 0);
     }
+}
+
+TEST_F(StartupScreens, AStartThatFailedForAnyOtherReasonOffersARestartAtTheStartupScene)
+{
+    // A start-up task that reports a failure without one of its own error codes.
+    Poco::AutoPtr<QVTemplate::controller::CStartupControllerAbstract> controller(
+        new QVTemplate::controller::CStartupControllerAbstract());
+    QVTemplate::task::CAbstractTaskPtr task(
+        new QVTemplate::task::CStartupTask(1, s_core->GetCoreManagerGroup(), controller.get()));
+    controller->OnTaskCompleted(-1, 3, task);
+    Frames(2);
+    std::vector<QVTemplate::ui::CGenericPopup*> popups = engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups.front()->GetTitleLabel()->getString(), "ERROR");
+    EXPECT_EQ(popups.front()->GetMessageLabel()->getString(), "INTERNAL ERROR");
+    EXPECT_FALSE(popups.front()->GetBackgroundWithClose()->isVisible());
+    EXPECT_FALSE(controller->IsStartupDone());
+    ASSERT_TRUE(Tap(popups.front()->GetOkButton()));
+    ASSERT_TRUE(Until([] { return SceneName() == "CLoadingSceneAbstract"; })) << Dump();
+    // The new start-up scene runs the start-up again.
+    ASSERT_TRUE(Until([] { return Visible("LoginContentLayer"); })) << Dump();
 }
 
 TEST_F(StartupScreens, TheStartupLayoutsPassTheChecker)
