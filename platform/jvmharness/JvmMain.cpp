@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,5 +41,17 @@ int main(int argc, char** argv)
         const int rc = RUN_ALL_TESTS();
         return rc == 0 ? 1 : rc;
     }
-    return jvmharness::RunTestsInJavaFrame();
+    // Scratch files the tests make under the temporary directory go with the data directory, which
+    // the environment removes after the last test: nothing relies on the statics' own clean-up.
+    std::error_code ec;
+    const std::string scratch = jvmharness::DataDir() + "/tmp";
+    std::filesystem::create_directories(scratch, ec);
+    if (!ec)
+        ::setenv("TMPDIR", scratch.c_str(), 1);
+    const int rc = jvmharness::RunTestsInJavaFrame();
+    // A core made by the tests keeps its workers, HTTP dispatcher and Java callbacks running until
+    // the process ends, as in the app; tearing the statics down under them can crash the exit.
+    // Leave the way the app does, once the results are written.
+    std::fflush(nullptr);
+    std::_Exit(rc);
 }
