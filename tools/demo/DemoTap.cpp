@@ -103,7 +103,10 @@ void DemoTap::forward(testserver::Exchange& ex)
         note.status = reply.status;
         Json::Value parsed;
         if (Json::Reader().parse(text, parsed) && parsed.isObject())
-            note.suc = parsed.get("suc", 0).asInt() == 1 || parsed.get("suc", false).asBool();
+        {
+            const Json::Value& suc = parsed["suc"];
+            note.suc = (suc.isBool() && suc.asBool()) || (suc.isIntegral() && suc.asInt64() == 1);
+        }
     }
     catch (const std::exception&)
     {
