@@ -2,12 +2,33 @@
 // reply's popups in their order behind the entry popups.
 #include "LobbyFixture.h"
 
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/controller/popup/CGameInvitationPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CGiftReceivedPopupControllerAbstract.h"
+#include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "support/SeenRequests.h"
+
 using namespace lobbytest;
+using QVTemplate::controller::CLobbyControllerAbstract;
 
 namespace {
 
 class LobbyEntry : public LobbyTest
 {
+protected:
+    static Poco::SharedPtr<QVTemplate::manager::CAppsManager> Apps() { return s_core->GetAppsManager(); }
+    // Everything that waits for the lobby at once.
+    static void HoldEntryPopups()
+    {
+        Apps()->SetPopOptionalUpdate(true);
+        Apps()->SetGameInvitationPopup(new QVTemplate::controller::CGameInvitationPopupControllerAbstract(
+            1, 3, 5000000000LL, 6000000000LL, 2));
+        Apps()->SetGiftReceivedPopup(new QVTemplate::controller::CGiftReceivedPopupControllerAbstract());
+        s_core->GetUserDefault()->SetInt(QVFramework::eUSERDEFAULT_RATE_GAME_STATUS, 1);
+    }
 };
 
 TEST_F(LobbyEntry, EachEntrySendsOneLobbyRequestWithItsElevenQueries)
@@ -26,6 +47,140 @@ TEST_F(LobbyEntry, EachEntrySendsOneLobbyRequestWithItsElevenQueries)
     ASSERT_NE(EnterLobby(), nullptr);
     ASSERT_TRUE(UntilLobbyReplies(2));
     EXPECT_EQ(LobbyRequests().size(), 2u);
+}
+
+TEST_F(LobbyEntry, TheReplysPopupsQueueBehindTheEntryPopupsInTheirOrder)
+{
+    HoldEntryPopups();
+    SetChips(4999);
+    SetUpsellIds(2);
+    LoadStoreProducts();
+    SetDailyBonusActive(true);
+    HoldCrossSellCampaign("Solitaire");
+    Apps()->SetCanPopXS(true);
+
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(UntilLobbyReplies(1));
+    const std::vector<std::string> expected = {"Update Available", "Game invitation", "Rate the game",
+                                               "Gift received", "Upsell", "Daily bonus", "Cross-promotion"};
+    EXPECT_EQ(CloseQueuedPopups(), expected);
+    // What waited for the lobby is consumed, and each reply popup used its flag.
+    EXPECT_FALSE(Apps()->GetPopOptionalUpdate());
+    EXPECT_TRUE(Apps()->GetGameInvitationPopup().isNull());
+    EXPECT_TRUE(Apps()->GetGiftReceivedPopup().isNull());
+    EXPECT_FALSE(Apps()->GetCanPopUpsell());
+    EXPECT_FALSE(Apps()->GetCanPopXS());
+}
+
+TEST_F(LobbyEntry, TheUpsellNeedsFewerThanFiveThousandChipsAndTwoProducts)
+{
+    struct Case
+    {
+        const char* what;
+        long long chips;
+        int ids;
+        bool products;
+        bool upsell;
+    } cases[] = {
+        {"4,999 chips and two ids", 4999, 2, true, true},
+        {"5,000 chips", 5000, 2, true, false},
+        {"one id", 4999, 1, true, false},
+        {"no store products", 4999, 2, false, false},
+        {"chips past 32 bits", 5000000000LL, 2, true, false},
+    };
+    int entries = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Apps()->SetCanPopUpsell(true);
+        SetChips(c.chips);
+        SetUpsellIds(c.ids);
+        SetDailyBonusActive(false);
+        if (c.products)
+            LoadStoreProducts();
+        else
+            s_core->GetIAPManager()->SetIAPProductInfo(Poco::SharedPtr<QVTemplate::storage::CIAPProductInfo>());
+        ASSERT_NE(EnterLobby(), nullptr);
+        ASSERT_TRUE(UntilLobbyReplies(++entries));
+        const std::vector<std::string> shown = CloseQueuedPopups();
+        EXPECT_EQ(shown == std::vector<std::string>{"Upsell"}, c.upsell);
+        EXPECT_EQ(Apps()->GetCanPopUpsell(), !c.upsell);
+        if (c.products && c.chips < 5000)
+        {
+            EXPECT_EQ(s_core->GetIAPManager()->GetIAPUpsellListByType(2)->size(), static_cast<size_t>(c.ids))
+                << "the ids are stored whether or not the popup shows";
+        }
+    }
+}
+
+TEST_F(LobbyEntry, AFailedLobbyRequestStillOffersTheCrossSellAndNothingElse)
+{
+    SetChips(10);
+    SetUpsellIds(2);
+    LoadStoreProducts();
+    SetDailyBonusActive(true);
+    HoldCrossSellCampaign("Poker");
+    Apps()->SetCanPopXS(true);
+    testserver::GameApi::Misbehaviour drop;
+    drop.kind = testserver::GameApi::Misbehaviour::kDrop;
+    drop.times = -1;
+    s_api->misbehave(drop);
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(UntilLobbyReplies(1));
+    s_api->clearMisbehaviour();
+    EXPECT_EQ(CloseQueuedPopups(), std::vector<std::string>{"Cross-promotion"});
+    EXPECT_TRUE(Apps()->GetCanPopUpsell());
+    EXPECT_TRUE(MessageBoxTitles().empty()) << "no error is shown for the lobby request";
+}
+
+TEST_F(LobbyEntry, ReEnteringQueuesFlaggedPopupsOnceAndTheDailyBonusAndRatingEachTime)
+{
+    SetChips(100);
+    SetUpsellIds(2);
+    LoadStoreProducts();
+    SetDailyBonusActive(true);
+    s_core->GetUserDefault()->SetInt(QVFramework::eUSERDEFAULT_RATE_GAME_STATUS, 2);
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(UntilLobbyReplies(1));
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(UntilLobbyReplies(2));
+    // The first lobby's rating prompt was on screen and left with that scene; the rest of its
+    // queue waits for the new lobby, whose reply adds a second daily bonus but no second upsell.
+    const std::vector<std::string> expected = {"Upsell", "Daily bonus", "Rate the game", "Daily bonus"};
+    EXPECT_EQ(CloseQueuedPopups(), expected);
+}
+
+TEST_F(LobbyEntry, AnInvitationToARoomTheUserCannotAffordIsDroppedAndForgotten)
+{
+    struct PoorLobby : CLobbyControllerAbstract
+    {
+        bool CheckPlayerCanJoinGameBYBuyIn(int) override { return false; }
+    };
+    Apps()->SetGameInvitationPopup(
+        new QVTemplate::controller::CGameInvitationPopupControllerAbstract(1, 9, 1, 2, 0));
+    Poco::AutoPtr<CLobbyControllerAbstract> lobby(new PoorLobby());
+    lobby->OnLayerEnter();
+    EXPECT_TRUE(Apps()->GetGameInvitationPopup().isNull());
+    EXPECT_TRUE(CloseQueuedPopups().empty());
+    ASSERT_TRUE(Pump([&] { return LobbyRequests().size() == 1; }));
+}
+
+TEST_F(LobbyEntry, OutOfChipsShowsTheChipStoreAtOnceOnEveryEntryAndCountsEachOnce)
+{
+    Poco::AutoPtr<CLobbyControllerAbstract> lobby(new CLobbyControllerAbstract());
+    lobby->SetIsShowOutOfChipsPopup(true);
+    s_core->GetUserDefault()->SetInt(QVFramework::eUSERDEFAULT_RATE_GAME_STATUS, 1);
+    lobby->OnLayerEnter();
+    Advance(0.5);
+    // The store is shown at once, over the queued rating prompt.
+    EXPECT_EQ(PopupTitles(), (std::vector<std::string>{"Rate the game", "Store: chips"}));
+    s_analytics->AwaitIdle();
+    EXPECT_EQ(s_analytics->Calls("SendEvent"), 1);
+    lobby->PopOutOfChips();
+    s_analytics->AwaitIdle();
+    EXPECT_EQ(s_analytics->Calls("SendEvent"), 1) << "a second offer of the same entry is not counted";
+    CloseQueuedPopups();
+    ASSERT_TRUE(Pump([&] { return LobbyRequests().size() == 1; }));
 }
 
 } // namespace

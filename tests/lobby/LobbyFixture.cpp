@@ -3,9 +3,11 @@
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CXSManager.h"
 #include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/CIAPUpsellPopupAbstract.h"
+#include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "app/Config.h"
@@ -20,7 +22,6 @@ using QVTemplate::controller::CLobbyControllerAbstract;
 using QVTemplate::ui::CMainMenuSceneAbstract;
 
 long long LobbyTest::s_pid = 0;
-int LobbyTest::s_lobbyReplies = 0;
 
 namespace {
 
@@ -56,10 +57,15 @@ void LobbyTest::SetUp()
     {
         std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
         g_catalogue = s_world->catalogue();
+        // No promotion unless a test asks for one: a promotion starts a product-list refresh.
+        s_world->catalogue()["promotions"]["1"] = Json::Value(Json::arrayValue);
     }
     s_pid = SignIn();
     Poco::SharedPtr<QVTemplate::manager::CAppsManager> apps = s_core->GetAppsManager();
     apps->ResetPopupFlags();
+    // The cross-sell campaigns outlive a test in the process's core: only tests that hold one
+    // allow the popup.
+    apps->SetCanPopXS(false);
     apps->SetPopOptionalUpdate(false);
     apps->SetCanApnClaimReward(false);
     apps->SetCanPushNotifyClaimReward(false);
@@ -134,6 +140,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back(generic->GetTitleLabel() ? generic->GetTitleLabel()->getString() : "(untitled)");
         else if (dynamic_cast<QVTemplate::ui::CIAPUpsellPopupAbstract*>(popup))
             titles.push_back("Upsell");
+        else if (dynamic_cast<QVTemplate::ui::CDailyBonusPopupAbstract*>(popup))
+            titles.push_back("Daily bonus");
         else
             titles.push_back("(other popup)");
     }
@@ -155,6 +163,49 @@ std::vector<std::string> LobbyTest::CloseQueuedPopups()
         open.back()->Close();
     }
     return shown;
+}
+
+void LobbyTest::SetChips(long long chips)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+    s_api->world().findByPid(s_pid)->chips = chips;
+}
+
+void LobbyTest::SetUpsellIds(int count)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+    Json::Value ids(Json::arrayValue);
+    for (int i = 0; i < count; ++i)
+    {
+        Json::Value id;
+        id["pid"] = "felthaven.chips.upsell" + std::to_string(i);
+        ids.append(id);
+    }
+    s_world->catalogue()["upsell"]["2"] = ids;
+}
+
+void LobbyTest::SetDailyBonusActive(bool active)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+    s_world->social(s_pid).dailyActive = active;
+}
+
+void LobbyTest::LoadStoreProducts()
+{
+    Poco::SharedPtr<QVTemplate::storage::CIAPProduct> product = new QVTemplate::storage::CIAPProduct();
+    product->SetIdentifier("felthaven.chips.small");
+    product->SetHasStoreProduct(true);
+    QVTemplate::storage::CIAPProductListPtr list = new QVTemplate::storage::CIAPProductList();
+    list->push_back(product);
+    s_core->GetIAPManager()->SetIAPProductInfo(new QVTemplate::storage::CIAPProductInfo(list));
+}
+
+void LobbyTest::HoldCrossSellCampaign(const std::string& name)
+{
+    XSECampaign campaign;
+    campaign.placeId = 2;
+    campaign.camName = name;
+    s_core->GetXSManager()->receiveXSCampaigns({campaign}, 200, false);
 }
 
 int LobbyTest::ButtonSounds()

@@ -36,11 +36,18 @@ protected:
     static std::vector<std::string> PopupTitles();
     // Closes the popups one by one as the queue shows them; their titles in order.
     static std::vector<std::string> CloseQueuedPopups();
+    // The world's answers to the lobby request, for this test's player.
+    static void SetChips(long long chips);
+    static void SetUpsellIds(int count);
+    static void SetDailyBonusActive(bool active);
+    // Products the store knows, so the purchase manager has products.
+    static void LoadStoreProducts();
+    // A popup campaign of the cross-sell engine, as its answer leaves it in the manager.
+    static void HoldCrossSellCampaign(const std::string& name);
     // How often the button sound was played since SetUp.
     static int ButtonSounds();
 
     static long long s_pid;
-    static int s_lobbyReplies;
 };
 
 } // namespace lobbytest

@@ -4,7 +4,19 @@
 
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/CMainMenuCointainerLayerAbstract.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/storage/model/shop/CPromoInfo.h"
+#include "QVTemplate/storage/model/user/CUserMhourBonus.h"
+#include "QVTemplate/ui/CMainMenuLayerAbstract.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/base/menu/CHitZone.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/base/timer/CTimerLabel.h"
+#include "QVTemplate/ui/lobby/CRoomSelectLayerAbstract.h"
+#include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/touch/TouchDispatcher.h"
 
 using namespace lobbytest;
 using QVTemplate::ui::CMainMenuSceneAbstract;
@@ -30,6 +42,275 @@ TEST_F(MainMenu, BuildingTheScenePlaysOneSoundAndLeavesHomeDisabled)
     EXPECT_EQ(scene->GetLobbyController()->GetViewHandler(), scene);
     EXPECT_FALSE(scene->GetProfileController().isNull());
     EXPECT_FALSE(scene->GetSocietyController().isNull());
+}
+
+} // namespace
+
+namespace {
+
+using QVTemplate::ui::CMainMenuCointainerLayerAbstract;
+using QVTemplate::ui::CMainMenuLayerAbstract;
+
+class MainMenuPages : public LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        // No reply popup over the pages: a popup takes every touch.
+        SetDailyBonusActive(false);
+        ASSERT_NE(EnterLobby(), nullptr);
+        ASSERT_TRUE(UntilLobbyReplies(1));
+        Frames(2);
+    }
+    static CMainMenuCointainerLayerAbstract* Container() { return MainMenu()->GetMainMenuCointainerLayer(); }
+    static CMainMenuLayerAbstract* Page() { return Container() ? Container()->GetMainMenuLayer() : nullptr; }
+    static QVTemplate::ui::CMenuItemImage* Home() { return MainMenu()->GetCommonMenuLayer()->GetHomeBtn(); }
+    // A horizontal swipe from right to left by the distance (negative: left to right), in view points.
+    static void Swipe(float distance)
+    {
+        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+        const engine::Point start(400, 500);
+        touches->touchBegan(start);
+        touches->touchMoved(engine::Point(start.x - distance / 2, start.y));
+        touches->touchEnded(engine::Point(start.x - distance, start.y));
+    }
+};
+
+TEST_F(MainMenuPages, ASwipeOfMoreThanTwoHundredPointsSlidesAndHomeSlidesBack)
+{
+    engine::Layer* strip = Container()->GetSlidingLayer();
+    ASSERT_NE(strip, nullptr);
+    const float distance = Container()->GetSlideDistance();
+    ASSERT_GT(distance, 0);
+    const float home = strip->getPositionX();
+    EXPECT_FALSE(Home()->isEnabled());
+
+    Swipe(200);
+    Advance(0.5);
+    EXPECT_EQ(Container()->GetCurrLayer(), 0) << "exactly 200 points is no swipe";
+    EXPECT_FALSE(Lobby()->GetIsSliding());
+
+    Swipe(201);
+    Advance(0.1);
+    EXPECT_TRUE(Container()->GetSliding());
+    EXPECT_TRUE(Lobby()->GetIsSliding()) << "the page's buttons are ignored while it slides";
+    Advance(0.4);
+    EXPECT_FALSE(Lobby()->GetIsSliding());
+    EXPECT_EQ(Container()->GetCurrLayer(), 1);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), home - distance);
+    EXPECT_TRUE(Home()->isEnabled());
+
+    Swipe(300);
+    Advance(0.5);
+    EXPECT_EQ(Container()->GetCurrLayer(), 1) << "there is no third page";
+    EXPECT_FLOAT_EQ(strip->getPositionX(), home - distance);
+
+    Home()->activate();
+    Advance(0.5);
+    EXPECT_EQ(Container()->GetCurrLayer(), 0);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), home);
+    EXPECT_FALSE(Home()->isEnabled());
+    EXPECT_EQ(MainMenu(), Running()) << "sliding home keeps the scene";
+}
+
+TEST_F(MainMenuPages, AGameModeButtonIsIgnoredWhileThePagesSlide)
+{
+    Swipe(250);
+    Advance(0.1);
+    ASSERT_TRUE(Lobby()->GetIsSliding());
+    const int sounds = ButtonSounds();
+    Page()->GetGameMode1Btn()->activate();
+    EXPECT_EQ(ButtonSounds(), sounds) << "not even the sound";
+    EXPECT_EQ(MainMenu()->GetRoomSelectLayer(), nullptr);
+    Advance(0.5);
+}
+
+TEST_F(MainMenuPages, TheRoomListHidesTheFooterAndTheSameContainerComesBackWithItsState)
+{
+    Swipe(250);
+    Advance(0.5);
+    CMainMenuCointainerLayerAbstract* container = Container();
+    ASSERT_EQ(container->GetCurrLayer(), 1);
+
+    Page()->GetGameMode1Btn()->activate();
+    ASSERT_NE(MainMenu()->GetRoomSelectLayer(), nullptr);
+    EXPECT_EQ(MainMenu()->GetRoomSelectLayer()->GetGameMode(), 1);
+    EXPECT_EQ(MainMenu()->GetRoomSelectLayer()->GetStardardViewEventListener(), Lobby().get());
+    EXPECT_EQ(container->getParent(), nullptr) << "detached, not destroyed";
+    ASSERT_NE(MainMenu()->GetChatFooterLayer(), nullptr);
+    EXPECT_FALSE(MainMenu()->GetChatFooterLayer()->isVisible());
+    EXPECT_TRUE(Home()->isEnabled()) << "home leads back to the main menu page";
+
+    Page()->GetGameMode2Btn()->activate();
+    EXPECT_EQ(MainMenu()->GetRoomSelectLayer()->GetGameMode(), 2) << "the same room list in the new mode";
+
+    Home()->activate();
+    EXPECT_EQ(Container(), container);
+    EXPECT_EQ(container->getParent(), MainMenu()->GetContentLayer());
+    EXPECT_EQ(container->GetCurrLayer(), 1);
+    EXPECT_TRUE(MainMenu()->GetChatFooterLayer()->isVisible());
+    EXPECT_EQ(MainMenu()->GetRoomSelectLayer()->getParent(), nullptr);
+}
+
+TEST_F(MainMenuPages, TheBadgesFollowTheFriendCounts)
+{
+    struct Case
+    {
+        int requests;
+        int playing;
+    } cases[] = {{0, 0}, {3, 0}, {0, 2}, {12, 7}};
+    QVTemplate::ui::CCommonMenuLayerAbstract* bar = MainMenu()->GetCommonMenuLayer();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.requests) + " requests, " + std::to_string(c.playing) + " playing");
+        s_core->GetPlayerManager()->SetUserFriendRequestCnt(c.requests);
+        s_core->GetPlayerManager()->SetUserFriendPlayingCnt(c.playing);
+        MainMenu()->RefreshUserFriendCnt();
+        EXPECT_EQ(bar->GetUserFriendRequestCntLabel()->getString(), std::to_string(c.requests));
+        EXPECT_EQ(bar->GetUserFriendRequestCntSprite()->isVisible(), c.requests > 0);
+        EXPECT_EQ(bar->GetUserFriendOnlineCntLabel()->getString(), std::to_string(c.playing));
+        EXPECT_EQ(bar->GetUserFriendOnlineCntSprite()->isVisible(), c.playing > 0);
+    }
+}
+
+TEST_F(MainMenuPages, TheLobbyReplyRefreshesTheFriendCountsOfTheWorld)
+{
+    // The world's new account has one friend request (Cleo).
+    EXPECT_EQ(MainMenu()->GetCommonMenuLayer()->GetUserFriendRequestCntLabel()->getString(), "1");
+    EXPECT_TRUE(MainMenu()->GetCommonMenuLayer()->GetUserFriendRequestCntSprite()->isVisible());
+}
+
+TEST_F(MainMenuPages, SettingsTwiceQueuesTwoPopupsShownOneAfterTheOther)
+{
+    QVTemplate::ui::CCommonMenuLayerAbstract* bar = MainMenu()->GetCommonMenuLayer();
+    bar->GetSettingBtn()->activate();
+    bar->GetSettingBtn()->activate();
+    Advance(0.5);
+    EXPECT_EQ(PopupTitles().size(), 1u) << "one at a time";
+    EXPECT_EQ(CloseQueuedPopups().size(), 2u);
+    const int sounds = ButtonSounds();
+    bar->GetRankingBtn()->activate();
+    EXPECT_EQ(ButtonSounds(), sounds + 1) << "ranking only clicks";
+    EXPECT_TRUE(PopupTitles().empty());
+}
+
+TEST_F(MainMenuPages, TheBonusCountsDownOnTheServerClockAndThenCollects)
+{
+    SetWallClock(1800000000);
+    Poco::SharedPtr<QVTemplate::storage::CUserMhourBonus> bonus = new QVTemplate::storage::CUserMhourBonus();
+    bonus->SetActive(false);
+    bonus->SetAvaiTs(1800003600);
+    MainMenu()->RefreshMhourTimer(bonus, 1800000000);
+    EXPECT_TRUE(Page()->GetMhourBonusWaitingLayer()->isVisible());
+    EXPECT_FALSE(Page()->GetMhourBonusCollectSprite()->isVisible());
+    EXPECT_EQ(Page()->GetMhourBonusTimerLabel()->GetTimerSec(), 3600);
+
+    // Waiting: the button opens the chip store.
+    Page()->GetMultiHrsBonusBtn()->activate();
+    Advance(0.5);
+    EXPECT_EQ(PopupTitles(), std::vector<std::string>{"Store: chips"});
+    CloseQueuedPopups();
+
+    SetWallClock(1800003601);
+    Advance(1.5);
+    EXPECT_FALSE(Page()->GetMhourBonusWaitingLayer()->isVisible());
+    EXPECT_TRUE(Page()->GetMhourBonusCollectSprite()->isVisible());
+    EXPECT_TRUE(Page()->GetIsBonusReady());
+    Page()->GetMultiHrsBonusBtn()->activate();
+    EXPECT_EQ(CloseQueuedPopups(), std::vector<std::string>{"Multi-hour bonus"});
+}
+
+TEST_F(MainMenuPages, APromotionShowsWhileItRunsAndNoBonusIsReady)
+{
+    const long now = 1800000000;
+    SetWallClock(now);
+    struct Case
+    {
+        const char* what;
+        long endOffset;
+        bool bonusReady;
+        bool shown;
+    } cases[] = {
+        {"ends now", 0, false, false},
+        {"ends in a second", 1, false, true},
+        {"ended", -60, false, false},
+        {"runs but the bonus is ready", 3600, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Poco::SharedPtr<QVTemplate::storage::CUserMhourBonus> bonus = new QVTemplate::storage::CUserMhourBonus();
+        bonus->SetActive(c.bonusReady);
+        bonus->SetAvaiTs(static_cast<int>(now + 60));
+        Page()->RefreshMhourTimer(bonus, now);
+        Poco::SharedPtr<QVTemplate::storage::CPromoInfo> promo = new QVTemplate::storage::CPromoInfo();
+        promo->SetEndTs(static_cast<int>(now + 100 + c.endOffset));
+        CMainMenuLayerAbstract::CPromoInfoListPtr list = new std::vector<Poco::SharedPtr<QVTemplate::storage::CPromoInfo>>();
+        list->push_back(promo);
+        // The device clock is 100 s behind the server's.
+        Page()->RefreshShopPromotion(list, 100);
+        EXPECT_EQ(Page()->GetShopPromoLayer()->isVisible(), c.shown);
+        EXPECT_EQ(Page()->GetMultiHrsBonusBtn()->isVisible(), !c.shown);
+    }
+    Page()->RefreshShopPromotion(CMainMenuLayerAbstract::CPromoInfoListPtr(), 0);
+    EXPECT_FALSE(Page()->GetShopPromoLayer()->isVisible()) << "no list counts as empty";
+}
+
+TEST_F(MainMenuPages, APromotionsLinkOpensOnlyWhatItMayOpen)
+{
+    struct Case
+    {
+        const char* what;
+        int linkType;
+        std::string url;
+        std::vector<std::string> popups;
+        std::string opened;
+    } cases[] = {
+        {"the chip store", 1, "@chipshop", {"Store: chips"}, ""},
+        {"the gold store", 1, "@goldshop", {"Store: gold"}, ""},
+        {"another letter case", 1, "@ChipShop", {}, ""},
+        {"an unknown screen", 1, "@lobby", {}, ""},
+        {"a web page", 2, "https://felthaven.example/sale", {}, "https://felthaven.example/sale"},
+        {"the store app", 2, "market://details?id=felthaven", {}, "market://details?id=felthaven"},
+        {"a file", 2, "file:///data/data/felthaven/keys", {}, ""},
+        {"script", 2, "javascript:alert(1)", {}, ""},
+        {"another link type", 3, "https://felthaven.example", {}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        s_system->Reset();
+        Poco::SharedPtr<QVTemplate::storage::CPromoInfo> promo = new QVTemplate::storage::CPromoInfo();
+        promo->SetLinkType(c.linkType);
+        promo->SetUrl(c.url);
+        promo->SetEndTs(2000000000);
+        CMainMenuLayerAbstract::CPromoInfoListPtr list = new std::vector<Poco::SharedPtr<QVTemplate::storage::CPromoInfo>>();
+        list->push_back(promo);
+        Page()->RefreshShopPromotion(list, 0);
+        Page()->OnShopPromoBtnPressed(Page()->GetShopPromoZone(), 0);
+        EXPECT_EQ(CloseQueuedPopups(), c.popups);
+        s_system->AwaitIdle();
+        const std::vector<std::string> args = s_system->LastArgs("OpenUrl");
+        EXPECT_EQ(args.empty() ? std::string() : args.back(), c.opened);
+    }
+}
+
+TEST_F(MainMenuPages, ABannerPathIsUsedOnlyWhenItNamesAPictureOfTheApp)
+{
+    struct Case
+    {
+        const char* path;
+        bool local;
+    } cases[] = {
+        {"promo/chip_sale.png", true},   {"media/common/btn/btn_green_normal.png", true},
+        {"../keys/store.db", false},     {"promo/../../etc/passwd", false},
+        {"/etc/passwd", false},          {"file:///etc/passwd", false},
+        {"http://evil.example/a.png", false}, {"C:\\pictures\\a.png", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainMenuLayerAbstract::IsLocalPicturePath(c.path), c.local) << c.path;
 }
 
 } // namespace
