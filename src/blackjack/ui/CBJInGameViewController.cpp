@@ -36,6 +36,7 @@
 #include "blackjack/ui/animation/event/CBJActionDelayTime.h"
 #include "blackjack/ui/animation/event/CBJActionDouble.h"
 #include "blackjack/ui/animation/event/CBJActionHit.h"
+#include "blackjack/ui/animation/event/CBJActionLeaveRoom.h"
 #include "blackjack/ui/animation/event/CBJActionNextPlayer.h"
 #include "blackjack/ui/animation/event/CBJActionSendGift.h"
 #include "blackjack/ui/animation/event/CBJActionShowDealerFaceDownCard.h"
@@ -1038,11 +1039,18 @@ void CBJInGameViewController::OnPopupEvent(std::string popupTag, int button)
 
 void CBJInGameViewController::LeaveRoom(bool outOfChips, bool leaveNow)
 {
-    // The way back to the lobby comes with the lobby scene.
     QV_LOG_DEBUG("CBJInGameViewController::LeaveRoom - out of chips %d, now %d", outOfChips ? 1 : 0,
                  leaveNow ? 1 : 0);
-    if (leaveNow && m_pAnimationQueue)
+    if (!leaveNow)
+    {
+        PushAction(CBJActionLeaveRoom::Create(outOfChips));
+        return;
+    }
+    // Leaving at once: nothing queued plays any more, and the step runs without the queue.
+    if (m_pAnimationQueue)
         m_pAnimationQueue->Shutdown();
+    TBJRefCountPtr<CBJAnimation> step(CBJActionLeaveRoom::Create(outOfChips));
+    step->Run(nullptr);
 }
 
 Poco::AutoPtr<QVTemplate::controller::CChatroomControllerAbstract>
