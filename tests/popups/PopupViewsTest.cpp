@@ -8,11 +8,15 @@
 #include "QVTemplate/controller/popup/CHelpPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CInGameMenuPopupController.h"
 #include "QVTemplate/controller/popup/CLevelUpPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CMoreGamePopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CNewsPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "QVTemplate/ui/popup/CHelpPopupAbstract.h"
 #include "QVTemplate/ui/popup/CLevelUpPopupAbstract.h"
+#include "QVTemplate/ui/popup/CMoreGamesPopupAbstract.h"
+#include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
 #include "QVTemplate/ui/popup/CSettingsPopupAbstract.h"
 #include "engine/layout/LayoutChecker.h"
 
@@ -40,7 +44,9 @@ public:
 TEST_F(PopupViewsTest, TheLayoutFilesPassTheCheckerAgainstTheTemplatesLoaders)
 {
     for (const char* path : {"ccb/LevelUpPopup.ccbi", "ccb/DailyBonusPopup.ccbi", "ccb/HelpPopup.ccbi",
-                             "ccb/SettingsPopup.ccbi", "ccb/InGameMenuPopup.ccbi"})
+                             "ccb/SettingsPopup.ccbi", "ccb/InGameMenuPopup.ccbi",
+                             "ccb/NewsPopup.ccbi", "ccb/NewsPopupCell.ccbi", "ccb/MoreGamesPopup.ccbi",
+                             "ccb/MoreGamesPopupCell.ccbi"})
     {
         SCOPED_TRACE(path);
         for (const std::string& problem : engine::LayoutChecker::check(path))
@@ -59,6 +65,8 @@ TEST_F(PopupViewsTest, APopupWithoutItsViewShowsNothingAndTheQueueMovesOn)
     };
     const std::string dailyPath = ui::CDailyBonusPopupAbstract::s_strCCBPath;
     const std::string helpPath = ui::CHelpPopupAbstract::s_strCCBPath;
+    const std::string newsPath = ui::CNewsPopupAbstract::s_strCCBPath;
+    const std::string moreGamesPath = ui::CMoreGamesPopupAbstract::s_strCCBPath;
     const Case cases[] = {
         {"level-up", [] { return new controller::CLevelUpPopupControllerAbstract(4, 1, 1, 1); },
          [] { ui::CLevelUpPopupAbstract::s_fpCreateLevelUpPopup = [](int, int, int, int) {
@@ -73,6 +81,13 @@ TEST_F(PopupViewsTest, APopupWithoutItsViewShowsNothingAndTheQueueMovesOn)
         {"help", [] { return new controller::CHelpPopupControllerAbstract(); },
          [] { ui::CHelpPopupAbstract::s_strCCBPath = "ccb/NoSuchPopup.ccbi"; },
          [helpPath] { ui::CHelpPopupAbstract::s_strCCBPath = helpPath; }},
+        {"news", [] { return new controller::CNewsPopupControllerAbstract(nullptr); },
+         [] { ui::CNewsPopupAbstract::s_strCCBPath = "ccb/NoSuchPopup.ccbi"; },
+         [newsPath] { ui::CNewsPopupAbstract::s_strCCBPath = newsPath; }},
+        // Nor does it leave its overlay behind.
+        {"more games", [] { return new controller::CMoreGamePopupControllerAbstract(); },
+         [] { ui::CMoreGamesPopupAbstract::s_strCCBPath = "ccb/NoSuchPopup.ccbi"; },
+         [moreGamesPath] { ui::CMoreGamesPopupAbstract::s_strCCBPath = moreGamesPath; }},
         {"in-game menu", [] { return new CMenuWithoutView(); }, [] {}, [] {}},
         {"settings", [] { return new controller::CSettingsPopupControllerAbstract(); },
          [] { controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup = [] {
