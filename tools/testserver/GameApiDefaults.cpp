@@ -28,11 +28,21 @@ void Login(GameApiCall& call)
     if (call.has("pid") && call.has("passcode"))
     {
         p = w.findByPid(call.fieldInt64("pid"));
+        // Guessing is rate-limited per player: after kPasscodeAttempts wrong passcodes in a row
+        // even the right one is refused (the test server never unlocks).
+        if (p && p->passcodeFailures >= GameApiPlayer::kPasscodeAttempts)
+        {
+            call.fail(4, "too many passcode attempts");
+            return;
+        }
         if (!p || p->passcode.empty() || p->passcode != call.field("passcode"))
         {
+            if (p)
+                ++p->passcodeFailures;
             call.fail(2, "wrong player id or passcode");
             return;
         }
+        p->passcodeFailures = 0;
     }
     else if (call.has("facebook_id") && call.has("facebook_token"))
     {

@@ -11,10 +11,12 @@ namespace testserver {
 // One account of the game server.
 struct GameApiPlayer
 {
+    static constexpr int kPasscodeAttempts = 5;
     long long pid = 0;          // 64-bit, as the server hands them out
     std::string token;          // current login token
     std::string openUdid;       // device the guest account was registered from
     std::string passcode;       // empty: no passcode sign-in
+    int passcodeFailures = 0;   // wrong passcodes in a row; kPasscodeAttempts locks the sign-in
     std::string facebookId;
     std::string name;
     long long chips = 0;

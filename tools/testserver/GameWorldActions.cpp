@@ -41,11 +41,16 @@ void GameWorld::registerActions()
         const long long me = call.player()->pid, other = call.fieldInt64("tpid");
         if (!call.world().findByPid(other) || other == me)
         {
-            call.fail(11, "no such player");
+            call.fail(11, "User not found.");
             return;
         }
         Social& mine = social(me);
         Social& theirs = social(other);
+        if (Contains(mine.friends, other))
+        {
+            call.fail(12, "You are friends already");
+            return;
+        }
         if (Contains(mine.requests, other))
         {
             Remove(mine.requests, other);

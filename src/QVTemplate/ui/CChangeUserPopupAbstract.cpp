@@ -5,6 +5,7 @@
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/ui/base/edit/CEditBox.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/base/layer/CBaseScene.h"
 
 namespace QVTemplate { namespace ui {
 
@@ -52,17 +53,31 @@ bool CChangeUserPopupAbstract::Init()
     AddCCBNode(s_strCCBPath);
     if (m_pSysMsgLabel)
         m_pSysMsgLabel->setVisible(false);
-    if (m_pPasscodeEditBox)
-    {
-        m_pPasscodeEditBox->setTag(kTagPasscodeBox);
-        m_pPasscodeEditBox->setDelegate(this);
-    }
-    if (m_pFriendCodeEditBox)
-    {
-        m_pFriendCodeEditBox->setTag(kTagFriendCodeBox);
-        m_pFriendCodeEditBox->setDelegate(this);
-    }
+    // The layout's boxes only mark the places; the native fields need boxes made in code.
+    ReplaceBox(m_pPasscodeEditBox, kTagPasscodeBox, 6, true, engine::Point(319, 550));
+    ReplaceBox(m_pFriendCodeEditBox, kTagFriendCodeBox, 2, false, engine::Point(319, 390));
     return true;
+}
+
+void CChangeUserPopupAbstract::ReplaceBox(CEditBox*& box, int tag, int inputMode, bool password,
+                                          const engine::Point& position)
+{
+    if (box)
+    {
+        box->setDelegate(nullptr);
+        box->removeFromParent();
+        QV_RELEASE_MEMBER(box);
+    }
+    box = CEditBox::MakeFormBox(engine::Size(460, 50), inputMode, 24, 50);
+    if (!box)
+        return;
+    box->retain();
+    box->setTag(tag);
+    if (password)
+        box->setInputFlag(kInputFlagPassword);
+    box->setDelegate(this);
+    box->SetPosition(position, CBaseScene::GetRunningOffsetPos());
+    addChild(box);
 }
 
 void CChangeUserPopupAbstract::editBoxReturn(engine::EditBox* box)

@@ -11,15 +11,17 @@ namespace QVTemplate { namespace ui {
 class CEditBox;
 class CLabel;
 
-// The account-switch popup: a friend-code box, a passcode box, a system message label and a
-// log-in button (tag 101). So far the boxes are the layout's own; the invitations screens
-// complete the view.
+// The account-switch popup: a friend-code box, a passcode box (both made in code in place of the
+// layout's), a system message label and a log-in button (tag 101). Each box's text is taken when
+// its keyboard returns.
 class CChangeUserPopupAbstract : public CPopupLayer, public engine::EditBoxDelegate
 {
 public:
     static std::string s_strCCBPath;
     static constexpr int kTagPasscodeBox = 251;
     static constexpr int kTagFriendCodeBox = 252;
+    // The edit box's input flag that hides what is typed.
+    static constexpr int kInputFlagPassword = 0;
 
     // Null when it cannot be built.
     static CChangeUserPopupAbstract* MakePopup();
@@ -46,6 +48,8 @@ public:
     CEditBox* GetFriendCodeBox() const { return m_pFriendCodeEditBox; }
 
 private:
+    void ReplaceBox(CEditBox*& box, int tag, int inputMode, bool password, const engine::Point& position);
+
     CLabel* m_pTitleLabel;
     CLabel* m_pSysMsgLabel;
     CEditBox* m_pPasscodeEditBox;

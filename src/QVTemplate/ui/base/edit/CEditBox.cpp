@@ -16,6 +16,22 @@ CEditBox* CEditBox::create()
     return box;
 }
 
+CEditBox* CEditBox::MakeFormBox(const engine::Size& size, int inputMode, int fontSize, int maxLength)
+{
+    CEditBox* box = create();
+    if (!box)
+        return nullptr;
+    box->SetSize(size);
+    box->setReturnType(1);
+    box->setInputMode(inputMode);
+    box->setFontColor(engine::Color3B(0, 0, 0));
+    box->setFontSize(fontSize);
+    box->setPlaceholderFontColor(engine::Color3B(166, 166, 166));
+    box->setPlaceHolder("");
+    box->setMaxLength(maxLength);
+    return box;
+}
+
 bool CEditBox::init()
 {
     // A missing picture leaves the engine's empty background.

@@ -9,6 +9,9 @@ class CEditBox : public engine::EditBox
 {
 public:
     static CEditBox* create();
+    // A form's box made in code over a nine-slice "media/blank.png": Done key, black text of that
+    // size, an empty grey (166, 166, 166) placeholder, at most maxLength characters.
+    static CEditBox* MakeFormBox(const engine::Size& size, int inputMode, int fontSize, int maxLength);
 
     bool init() override;
     // Moves the box to the position and its native field to the position plus the offset.
