@@ -270,16 +270,19 @@ TEST_F(AnimationQueueTest, GroupRunsEveryMemberInItsTurnAndAnswersWithTheLastOne
     EXPECT_EQ(log, (Names{"m1", "m2", "m1-child", "next"}));
 }
 
+// Writes to the test's own list: the last step that runs releases the target.
 struct Target : engine::Object
 {
+    explicit Target(std::vector<std::string>& out) : calls(out) {}
     void Two(int a, long long b) { calls.push_back(std::to_string(a) + "/" + std::to_string(b)); }
     void None() { calls.push_back("none"); }
-    std::vector<std::string> calls;
+    std::vector<std::string>& calls;
 };
 
 TEST_F(AnimationQueueTest, DeferredCallRunsWhenTheQueueReachesItAndKeepsItsTargetAlive)
 {
-    Target* t = new Target();
+    std::vector<std::string> calls;
+    Target* t = new Target(calls);
     TBJRefCountPtr<Target> holder(t);
     t->release(); // the holder is the only owner now
     queue->Push(Make("gate", 0.1f, true));
@@ -290,7 +293,7 @@ TEST_F(AnimationQueueTest, DeferredCallRunsWhenTheQueueReachesItAndKeepsItsTarge
     EXPECT_EQ(t->retainCount(), 2) << "each queued step keeps the target";
     for (int i = 0; i < 3; ++i)
         Advance(GLDispatcher::kTickInterval);
-    EXPECT_EQ(t->calls, (Names{"7/5000000000", "none"}));
+    EXPECT_EQ(calls, (Names{"7/5000000000", "none"}));
 }
 
 TEST_F(AnimationQueueTest, RunAnimationStartsTimedActionsOnlyOnStage)
