@@ -1,5 +1,6 @@
 #include "demo/DemoPlayer.h"
 
+#include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -53,7 +54,8 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
 {
     static const std::map<std::string, size_t> arity = {
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
-        {"expect-hidden", 1}, {"tap", 1}, {"background", 0}, {"foreground", 0}, {"frames", 1}, {"dump", 0}};
+        {"expect-hidden", 1}, {"tap", 1}, {"background", 0}, {"foreground", 0}, {"frames", 1}, {"dump", 0},
+        {"restart", 0}};
     m_steps.clear();
     std::istringstream in(text);
     std::string line;
@@ -229,6 +231,13 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
     {
         Say("app: foreground");
         m_app.willEnterForeground();
+        return true;
+    }
+    if (s.op == "restart")
+    {
+        Say("app: starts over at the start-up scene");
+        engine::Director::getInstance()->replaceScene(QVTemplate::ui::CLoadingSceneAbstract::scene());
+        Frame();
         return true;
     }
     if (s.op == "frames")

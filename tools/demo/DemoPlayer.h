@@ -13,6 +13,7 @@
 //   tap NAME                   touches the visible node bound NAME (waits for it first)
 // A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
 //   background / foreground    the app leaves for the background / comes back
+//   restart                    the app starts over at a new start-up scene (as its restart popup does)
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
 // Every wait gives up after a bound of real time; a step that fails ends the script.
