@@ -300,7 +300,8 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
         {"a fresh guest closes the Facebook offer", demo::DemoPlayer::DefaultScript(),
          {"scene: CLoadingSceneAbstract", "request: user/login -> ok", "touch: GuestBtn (tag 1002)",
           "popup shown: CLoginWithFbPopup",
-          "touch: CloseBtn (tag 1000)", "scene: CMainMenuSceneAbstract"}},
+          "touch: CloseBtn (tag 1000)", "scene: CMainMenuSceneAbstract",
+          "popup shown: CDailyBonusPopupAbstract", "touch: CloseButton", "popup closed: CDailyBonusPopupAbstract"}},
         {"the guest links Facebook on the next start",
          "wait-scene CLoadingSceneAbstract\nwait-either LoginContentLayer CMainMenuSceneAbstract\n"
          "tap FbLoginBtn|FbLinkBtn\nwait-scene CMainMenuSceneAbstract\n",

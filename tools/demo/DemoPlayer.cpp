@@ -42,7 +42,9 @@ const char* DemoPlayer::DefaultScript()
            "tap GuestBtn\n"
            "wait-visible MessageLabel\n"
            "tap CloseBtn\n"
-           "wait-scene CMainMenuSceneAbstract\n";
+           "wait-scene CMainMenuSceneAbstract\n"
+           "# The lobby's entry popups, closed as they come.\n"
+           "close-popups 3\n";
 }
 
 DemoPlayer::DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options)
@@ -54,8 +56,8 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
 {
     static const std::map<std::string, size_t> arity = {
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
-        {"expect-hidden", 1}, {"tap", 1}, {"background", 0}, {"foreground", 0}, {"frames", 1}, {"dump", 0},
-        {"restart", 0}};
+        {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
+        {"frames", 1}, {"dump", 0}, {"restart", 0}};
     m_steps.clear();
     std::istringstream in(text);
     std::string line;
@@ -99,6 +101,16 @@ std::string DemoPlayer::SceneName()
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene ? engine::SceneDump::className(scene) : std::string();
+}
+
+engine::Node* DemoPlayer::TopPopup()
+{
+    engine::Node* top = nullptr;
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+        for (engine::Node* child : running->getChildren())
+            if (child->isVisible() && engine::SceneDump::className(child).find("Popup") != std::string::npos)
+                top = child;
+    return top;
 }
 
 engine::Node* DemoPlayer::FindVisible(const std::string& names)
@@ -220,6 +232,40 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
         Frame();
         return true;
+    }
+    if (s.op == "close-popups")
+    {
+        // Until no popup has come for the given seconds: the top one is closed through its close
+        // or OK control, once it has scaled in and taken its touches.
+        const double quiet = std::stod(a);
+        for (int closed = 0; closed < 100; ++closed)
+        {
+            if (!RunUntil([] { return TopPopup() != nullptr; }, quiet))
+                return true;
+            for (int i = 0; i < 40; ++i)
+                Frame();
+            engine::Node* popup = TopPopup();
+            if (!popup)
+                continue;
+            engine::Node* close = nullptr;
+            for (const char* name : {"CloseButton", "CloseBtn", "OkBtn"})
+            {
+                std::vector<engine::Node*> found;
+                FindAll(popup, name, found);
+                for (engine::Node* n : found)
+                    if (!close && n->isVisibleInTree())
+                        close = n;
+            }
+            if (!close)
+            {
+                Say("popup without a close control: " + engine::SceneDump::className(popup));
+                return false;
+            }
+            Say("touch: " + close->getName() + (close->getTag() != 0 ? " (tag " + std::to_string(close->getTag()) + ")" : std::string()));
+            engine::Director::getInstance()->getTouchDispatcher()->tapNode(close);
+            Frame();
+        }
+        return false;
     }
     if (s.op == "background")
     {

@@ -11,6 +11,8 @@
 //   expect-text NAME TEXT      the label bound NAME reads TEXT (the rest of the line)
 //   expect-hidden NAME         no visible node is bound NAME
 //   tap NAME                   touches the visible node bound NAME (waits for it first)
+//   close-popups SECONDS       closes each popup that comes (its close or OK control) until none
+//                              has come for that many seconds
 // A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
 //   background / foreground    the app leaves for the background / comes back
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
@@ -57,6 +59,8 @@ public:
     static std::string SceneName();
     // The first visible node on the running scene bound to one of the names ("A|B"), else null.
     static engine::Node* FindVisible(const std::string& names);
+    // The popup added last to the running scene that is visible, else null.
+    static engine::Node* TopPopup();
 
 private:
     struct Step
