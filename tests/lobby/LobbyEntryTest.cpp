@@ -58,11 +58,13 @@ TEST_F(LobbyEntry, TheReplysPopupsQueueBehindTheEntryPopupsInTheirOrder)
     SetDailyBonusActive(true);
     HoldCrossSellCampaign("Solitaire");
     Apps()->SetCanPopXS(true);
+    Apps()->SetCanPopNews(true);
 
     ASSERT_NE(EnterLobby(), nullptr);
     ASSERT_TRUE(UntilLobbyReplies(1));
     const std::vector<std::string> expected = {"Update Available", "Game invitation", "Rate the game",
-                                               "Gift received", "Upsell", "Daily bonus", "Cross-promotion"};
+                                               "Gift received", "Upsell", "News", "Daily bonus",
+                                               "Cross-promotion"};
     EXPECT_EQ(CloseQueuedPopups(), expected);
     // What waited for the lobby is consumed, and each reply popup used its flag.
     EXPECT_FALSE(Apps()->GetPopOptionalUpdate());
@@ -70,6 +72,7 @@ TEST_F(LobbyEntry, TheReplysPopupsQueueBehindTheEntryPopupsInTheirOrder)
     EXPECT_TRUE(Apps()->GetGiftReceivedPopup().isNull());
     EXPECT_FALSE(Apps()->GetCanPopUpsell());
     EXPECT_FALSE(Apps()->GetCanPopXS());
+    EXPECT_FALSE(Apps()->GetCanPopNews());
 }
 
 TEST_F(LobbyEntry, TheUpsellNeedsFewerThanFiveThousandChipsAndTwoProducts)
@@ -111,6 +114,20 @@ TEST_F(LobbyEntry, TheUpsellNeedsFewerThanFiveThousandChipsAndTwoProducts)
                 << "the ids are stored whether or not the popup shows";
         }
     }
+}
+
+TEST_F(LobbyEntry, NoNewsShowsNoNewsPopupAndKeepsTheFlag)
+{
+    SetDailyBonusActive(false);
+    Apps()->SetCanPopNews(true);
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->catalogue()["news_list"] = Json::Value(Json::arrayValue);
+    }
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(UntilLobbyReplies(1));
+    EXPECT_TRUE(CloseQueuedPopups().empty());
+    EXPECT_TRUE(Apps()->GetCanPopNews());
 }
 
 TEST_F(LobbyEntry, AFailedLobbyRequestStillOffersTheCrossSellAndNothingElse)

@@ -8,6 +8,7 @@
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/CIAPUpsellPopupAbstract.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
+#include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "app/Config.h"
@@ -66,6 +67,8 @@ void LobbyTest::SetUp()
     // The cross-sell campaigns outlive a test in the process's core: only tests that hold one
     // allow the popup.
     apps->SetCanPopXS(false);
+    // The world always has news: only tests about it let the news popup show.
+    apps->SetCanPopNews(false);
     apps->SetPopOptionalUpdate(false);
     apps->SetCanApnClaimReward(false);
     apps->SetCanPushNotifyClaimReward(false);
@@ -142,6 +145,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back("Upsell");
         else if (dynamic_cast<QVTemplate::ui::CDailyBonusPopupAbstract*>(popup))
             titles.push_back("Daily bonus");
+        else if (dynamic_cast<QVTemplate::ui::CNewsPopupAbstract*>(popup))
+            titles.push_back("News");
         else
             titles.push_back("(other popup)");
     }

@@ -4,6 +4,8 @@
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/CForceUpdatePopupController.h"
 #include "QVTemplate/controller/popup/CDailyBonusPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CMoreGamePopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CNewsPopupControllerAbstract.h"
 #include "QVTemplate/controller/CGenericPopupController.h"
 #include "QVTemplate/controller/CIAPUpsellPopupController.h"
 #include "QVTemplate/controller/popup/CMhourBonusPopupControllerAbstract.h"
@@ -291,7 +293,10 @@ void CLobbyControllerAbstract::OnMultiHrsBonusBtnPressed()
     Queue(new CMhourBonusPopupControllerAbstract(m_spMhourBonus, m_spMhourBonusList));
 }
 
-void CLobbyControllerAbstract::MoreGamePopup() {}
+void CLobbyControllerAbstract::MoreGamePopup()
+{
+    Queue(new CMoreGamePopupControllerAbstract());
+}
 
 void CLobbyControllerAbstract::ShowStorePopup()
 {
@@ -479,6 +484,16 @@ void CLobbyControllerAbstract::ApplyLobbyReply(server::CQVServerData& data)
                 if (Poco::SharedPtr<manager::CGAManager> ga = core->GetGAManager())
                     ga->SendEvent(kGACategoryUpsell, kGAActionOpenUpsellPop, "");
             }
+        }
+    }
+
+    if (apps->GetCanPopNews())
+    {
+        storage::CGetInfoNewsList* news = FindQuery<storage::CGetInfoNewsList>(data);
+        if (news && !news->GetNewsList().isNull() && !news->GetNewsList()->empty())
+        {
+            Queue(new CNewsPopupControllerAbstract(news->GetNewsList()));
+            apps->SetCanPopNews(false);
         }
     }
 

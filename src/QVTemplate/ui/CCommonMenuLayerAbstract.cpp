@@ -2,6 +2,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/popup/CMoreGamePopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CVIPStatusPopupControllerAbstract.h"
 #include "QVTemplate/manager/CCore.h"
@@ -180,6 +181,7 @@ void CCommonMenuLayerAbstract::OnSettingBtnPressed(engine::Object*, unsigned int
 void CCommonMenuLayerAbstract::OnMoreGameBtnPressed(engine::Object*, unsigned int)
 {
     Press("CCommonMenuLayerAbstract::OnMoreGameBtnPressed");
+    Queue(new controller::CMoreGamePopupControllerAbstract(), new storage::CBaseInfo());
 }
 
 void CCommonMenuLayerAbstract::OnOnlineFriendBtnPressed(engine::Object*, unsigned int)
