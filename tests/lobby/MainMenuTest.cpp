@@ -5,6 +5,9 @@
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/CMainMenuCointainerLayerAbstract.h"
 #include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/manager/CSettingsManager.h"
+#include "QVTemplate/ui/lobby/CRoomCellLayerAbstract.h"
+#include "engine/debug/SceneDump.h"
 #include "QVTemplate/storage/model/shop/CPromoInfo.h"
 #include "QVTemplate/storage/model/user/CUserMhourBonus.h"
 #include "QVTemplate/ui/CMainMenuLayerAbstract.h"
@@ -311,6 +314,80 @@ TEST_F(MainMenuPages, ABannerPathIsUsedOnlyWhenItNamesAPictureOfTheApp)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CMainMenuLayerAbstract::IsLocalPicturePath(c.path), c.local) << c.path;
+}
+
+} // namespace
+
+namespace {
+
+class LobbyButtons : public MainMenuPages
+{
+};
+
+TEST_F(LobbyButtons, TheRoomListsSwitchesToggleTheirSettingAndRefreshTheList)
+{
+    Page()->GetGameMode1Btn()->activate();
+    QVTemplate::ui::CRoomSelectLayerAbstract* rooms = MainMenu()->GetRoomSelectLayer();
+    ASSERT_NE(rooms, nullptr);
+    Poco::SharedPtr<QVTemplate::manager::CSettingsManager> settings = s_core->GetSettingsManager();
+    struct Case
+    {
+        int tag;
+        bool autoBuyInToggles;
+        bool speedToggles;
+        bool refreshes;
+    } cases[] = {{601, true, false, true}, {602, false, true, true}, {603, false, false, false}, {0, false, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tag);
+        const bool autoBuyIn = settings->GetIsAutoBuyInOn();
+        const bool speed = settings->GetIsGameSpeedHigh();
+        const int refreshes = rooms->GetRefreshCount();
+        const int sounds = ButtonSounds();
+        engine::Node* sender = engine::Node::create();
+        sender->setTag(c.tag);
+        Lobby()->OnButtonPressed(sender, 0);
+        EXPECT_EQ(settings->GetIsAutoBuyInOn(), c.autoBuyInToggles ? !autoBuyIn : autoBuyIn);
+        EXPECT_EQ(settings->GetIsGameSpeedHigh(), c.speedToggles ? !speed : speed);
+        EXPECT_EQ(rooms->GetRefreshCount(), refreshes + (c.refreshes ? 1 : 0));
+        EXPECT_EQ(ButtonSounds(), sounds + 1) << "every press clicks";
+    }
+}
+
+TEST_F(LobbyButtons, ARoomCellOpensItsRoomAtANormalTable)
+{
+    struct RecordingLobby : QVTemplate::controller::CLobbyControllerAbstract
+    {
+        void OnRoomBtnPressed(Poco::AutoPtr<QVTemplate::storage::CGameRoom> room,
+                              QVTemplate::controller::CRoomSelectPopupControllerAbstract::ETableMode mode) override
+        {
+            rooms.push_back(room);
+            modes.push_back(mode);
+        }
+        std::vector<Poco::AutoPtr<QVTemplate::storage::CGameRoom>> rooms;
+        std::vector<int> modes;
+    };
+    Poco::AutoPtr<RecordingLobby> lobby(new RecordingLobby());
+    Poco::AutoPtr<QVTemplate::storage::CGameRoom> room(new QVTemplate::storage::CGameRoom());
+    QVTemplate::ui::CRoomCellLayerAbstract* cell =
+        QVTemplate::ui::CBaseLayer::MakeLayer<QVTemplate::ui::CRoomCellLayerAbstract>();
+    cell->SetGameRoom(room);
+    cell->setTag(601 + 5);
+    lobby->OnButtonPressed(cell, 0);
+    lobby->OnButtonPressed(nullptr, 0);
+    ASSERT_EQ(lobby->rooms.size(), 1u);
+    EXPECT_EQ(lobby->rooms[0].get(), room.get());
+    EXPECT_EQ(lobby->modes[0], 0);
+}
+
+TEST_F(LobbyButtons, NoRoomListBeforeTheLobbyAndTheRewardCenterReplacesTheScene)
+{
+    EXPECT_FALSE(Home()->isEnabled());
+    MainMenu()->RefreshRoomList();
+    EXPECT_EQ(MainMenu()->GetRoomSelectLayer(), nullptr) << "no room list before the lobby was shown";
+    Page()->GetRewardCenterBtn()->activate();
+    Frames(2);
+    EXPECT_EQ(engine::SceneDump::className(Running()), "CRewardCenterSceneAbstract");
 }
 
 } // namespace
