@@ -498,13 +498,18 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
         clientSum += c;
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
-    std::printf("bench: %d cold start(s), %d succeeded\n", rounds, ok);
-    std::printf("bench: client CPU %.2f ms per cold start (median; mean %.2f; server threads %.2f ms, excluded; "
-                "wall %.1f ms incl. 60 Hz render pacing)\n",
-                1000.0 * Median(clientRounds), 1000.0 * clientSum / rounds, 1000.0 * Median(serverRounds),
-                1000.0 * wall / rounds);
-    std::printf("bench: load average %.2f %.2f %.2f on %ld processors\n", load[0], load[1], load[2],
-                sysconf(_SC_NPROCESSORS_ONLN));
+    // The transcript is the standard output stream; the file descriptor may be sent away.
+    char line[256];
+    std::cout << "bench: " << rounds << " cold start(s), " << ok << " succeeded" << std::endl;
+    std::snprintf(line, sizeof line,
+                  "bench: client CPU %.2f ms per cold start (median; mean %.2f; server threads %.2f ms, excluded; "
+                  "wall %.1f ms incl. 60 Hz render pacing)",
+                  1000.0 * Median(clientRounds), 1000.0 * clientSum / rounds, 1000.0 * Median(serverRounds),
+                  1000.0 * wall / rounds);
+    std::cout << line << std::endl;
+    std::snprintf(line, sizeof line, "bench: load average %.2f %.2f %.2f on %ld processors", load[0], load[1],
+                  load[2], sysconf(_SC_NPROCESSORS_ONLN));
+    std::cout << line << std::endl;
     (void)s;
     return ok == rounds ? 0 : 1;
 }
