@@ -131,6 +131,10 @@ TEST_F(MainMenuPages, AGameModeButtonIsIgnoredWhileThePagesSlide)
 
 TEST_F(MainMenuPages, TheRoomListHidesTheFooterAndTheSameContainerComesBackWithItsState)
 {
+    SetWallClock(1800000000);
+    Poco::SharedPtr<QVTemplate::storage::CUserMhourBonus> bonus = new QVTemplate::storage::CUserMhourBonus();
+    bonus->SetAvaiTs(1800000100);
+    MainMenu()->RefreshMhourTimer(bonus, 1800000000);
     Swipe(250);
     Advance(0.5);
     CMainMenuCointainerLayerAbstract* container = Container();
@@ -148,7 +152,10 @@ TEST_F(MainMenuPages, TheRoomListHidesTheFooterAndTheSameContainerComesBackWithI
     Page()->GetGameMode2Btn()->activate();
     EXPECT_EQ(MainMenu()->GetRoomSelectLayer()->GetGameMode(), 2) << "the same room list in the new mode";
 
+    SetWallClock(1800000030);
     Home()->activate();
+    Advance(1.5);
+    EXPECT_EQ(Page()->GetMhourBonusTimerLabel()->GetTimerSec(), 70) << "the countdown runs on after the return";
     EXPECT_EQ(Container(), container);
     EXPECT_EQ(container->getParent(), MainMenu()->GetContentLayer());
     EXPECT_EQ(container->GetCurrLayer(), 1);
