@@ -16,10 +16,11 @@ struct State
     bool echo = true;
     std::vector<std::string> lines;
 };
+// Never destroyed: threads still running while the process exits write lines.
 State& S()
 {
-    static State s;
-    return s;
+    static State* const s = new State();
+    return *s;
 }
 } // namespace
 

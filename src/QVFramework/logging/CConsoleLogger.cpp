@@ -10,9 +10,14 @@
 namespace QVFramework {
 namespace {
 // The filter level lives in the Poco logger of this name, so every instance shares it.
+// Poco releases its loggers at exit while threads still log: the extra reference keeps this one.
 Poco::Logger& FilterLogger()
 {
-    static Poco::Logger& logger = Poco::Logger::get("FileLogger");
+    static Poco::Logger& logger = [] () -> Poco::Logger& {
+        Poco::Logger& l = Poco::Logger::get("FileLogger");
+        l.duplicate();
+        return l;
+    }();
     return logger;
 }
 } // namespace

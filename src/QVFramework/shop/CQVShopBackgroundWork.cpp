@@ -23,10 +23,20 @@ struct Item : Poco::Runnable
     void run() override;
 };
 
-std::mutex s_mutex;
-std::condition_variable s_cv;
-std::list<std::unique_ptr<Item>> s_items;
-int s_running = 0;
+// Never destroyed: work items are not joined and may still be running while the process exits.
+struct Registry
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::list<std::unique_ptr<Item>> items;
+    int running = 0;
+};
+
+Registry& R()
+{
+    static Registry* const s_pRegistry = new Registry();
+    return *s_pRegistry;
+}
 
 void Item::run()
 {
@@ -42,21 +52,22 @@ void Item::run()
     {
         QV_LOG_ERROR("%s; threw", name.c_str());
     }
-    std::lock_guard<std::mutex> l(s_mutex);
+    Registry& r = R();
+    std::lock_guard<std::mutex> l(r.mutex);
     done = true;
-    --s_running;
-    s_cv.notify_all();
+    --r.running;
+    r.cv.notify_all();
 }
 
-// With s_mutex held: joins and frees finished items (never from their own threads).
-void Reap()
+// With the registry's mutex held: joins and frees finished items (never from their own threads).
+void Reap(Registry& r)
 {
-    for (auto it = s_items.begin(); it != s_items.end();)
+    for (auto it = r.items.begin(); it != r.items.end();)
     {
         if ((*it)->done && Poco::Thread::current() != &(*it)->thread)
         {
             (*it)->thread.join();
-            it = s_items.erase(it);
+            it = r.items.erase(it);
         }
         else
             ++it;
@@ -70,18 +81,20 @@ void CQVShopBackgroundWork::Run(const char* name, std::function<void()> work)
     std::unique_ptr<Item> item(new Item());
     item->work = std::move(work);
     item->name = name;
-    std::lock_guard<std::mutex> l(s_mutex);
-    Reap();
+    Registry& r = R();
+    std::lock_guard<std::mutex> l(r.mutex);
+    Reap(r);
     Item* raw = item.get();
-    s_items.push_back(std::move(item));
-    ++s_running;
+    r.items.push_back(std::move(item));
+    ++r.running;
     raw->thread.start(*raw);
 }
 
 bool CQVShopBackgroundWork::WaitIdle(long milliseconds)
 {
-    std::unique_lock<std::mutex> l(s_mutex);
-    return s_cv.wait_for(l, std::chrono::milliseconds(milliseconds), [] { return s_running == 0; });
+    Registry& r = R();
+    std::unique_lock<std::mutex> l(r.mutex);
+    return r.cv.wait_for(l, std::chrono::milliseconds(milliseconds), [&r] { return r.running == 0; });
 }
 
 } // namespace QVFramework

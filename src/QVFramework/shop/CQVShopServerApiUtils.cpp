@@ -35,10 +35,11 @@ struct Settings
     int mode = 1;
 };
 
+// Never destroyed: shop threads still running while the process exits read it.
 Settings& S()
 {
-    static Settings s;
-    return s;
+    static Settings* const s = new Settings();
+    return *s;
 }
 
 std::string Get(std::string Settings::*m)

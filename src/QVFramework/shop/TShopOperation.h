@@ -22,18 +22,18 @@ template <class Derived, class Base, class Handler> class TShopOperation : publi
 public:
     typedef Poco::SharedPtr<Derived> Ptr;
 
-    static Ptr GetInstance() { return s_pThis.Get().template cast<Derived>(); }
-    static bool IsRunning() { return s_pThis.IsSet(); }
+    static Ptr GetInstance() { return Slot().Get().template cast<Derived>(); }
+    static bool IsRunning() { return Slot().IsSet(); }
     // The operation keeps its handler to the end; a screen that goes stops listening by itself.
     static void UnregisterDelegate(Handler* /*handler*/) {}
-    static bool WaitUntilIdle(long milliseconds) { return s_pThis.WaitUntilEmpty(milliseconds); }
+    static bool WaitUntilIdle(long milliseconds) { return Slot().WaitUntilEmpty(milliseconds); }
 
     virtual void SelfStart() { this->StartThread(*this); }
 
     void run() override
     {
         RunOnce();
-        s_pThis.Clear(); // last act: releases this object
+        Slot().Clear(); // last act: releases this object
     }
 
 protected:
@@ -47,7 +47,7 @@ protected:
     static Ptr TakeSlot(Derived* created)
     {
         Ptr p(created);
-        if (!s_pThis.SetIfEmpty(p))
+        if (!Slot().SetIfEmpty(p))
             return Ptr();
         return p;
     }
@@ -59,7 +59,14 @@ protected:
     inline static Handler* s_pHandler = nullptr;
 
 private:
-    inline static CQVShopRunnableSlot s_pThis;
+    // Never destroyed: the operation's thread and the store's Java threads are not joined and may
+    // still reach it while the process exits. A static slot would delete a running operation under
+    // its own thread there (its thread then calls into a half-destroyed object).
+    static CQVShopRunnableSlot& Slot()
+    {
+        static CQVShopRunnableSlot* const s_pSlot = new CQVShopRunnableSlot();
+        return *s_pSlot;
+    }
 };
 
 // A purchase or a resume of unsettled purchases: a throw ends it as a failure the player can retry.

@@ -95,13 +95,26 @@ public final class QVAmazonIAPCpp2Java {
     }
 
     public void purchase(String productId) {
-        S.enter("purchase", productId);
         String mode = S.text("purchase", "pay");
-        switch (mode) {
-        case "never":
+        // A pending purchase is held before the call is counted: a test that saw the call may
+        // answer it at once.
+        if ("never".equals(mode)) {
             synchronized (PENDING) {
                 PENDING.add(productId);
             }
+        }
+        try {
+            S.enter("purchase", productId);
+        } catch (RuntimeException e) {
+            if ("never".equals(mode)) {
+                synchronized (PENDING) {
+                    PENDING.removeLastOccurrence(productId);
+                }
+            }
+            throw e;
+        }
+        switch (mode) {
+        case "never":
             return;
         case "refuse": {
             int code = S.integer("purchaseCode", -7);

@@ -123,13 +123,25 @@ public final class QVShopGooglePlayCpp2Java {
     }
 
     public void purchase(String productId, String payload) {
-        S.enter("purchase", productId, payload);
         String mode = S.text("purchase", "pay");
+        // A pending purchase is held before the call is counted: a test that saw the call may
+        // answer it at once.
+        String[] pending = {productId, payload};
+        if ("never".equals(mode)) {
+            synchronized (LOCK) {
+                PENDING.add(pending);
+            }
+        }
+        try {
+            S.enter("purchase", productId, payload);
+        } catch (RuntimeException e) {
+            synchronized (LOCK) {
+                PENDING.remove(pending);
+            }
+            throw e;
+        }
         switch (mode) {
         case "never":
-            synchronized (LOCK) {
-                PENDING.add(new String[] {productId, payload});
-            }
             return;
         case "refuse": {
             int code = S.integer("purchaseCode", 0);
