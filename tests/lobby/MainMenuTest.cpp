@@ -7,7 +7,15 @@
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/ui/lobby/CRoomCellLayerAbstract.h"
+#include "engine/base/Assets.h"
 #include "engine/debug/SceneDump.h"
+
+#include <Poco/DirectoryIterator.h>
+#include <Poco/File.h>
+#include <Poco/Path.h>
+
+#include <cstdlib>
+#include <unistd.h>
 #include "QVTemplate/storage/model/shop/CPromoInfo.h"
 #include "QVTemplate/storage/model/user/CUserMhourBonus.h"
 #include "QVTemplate/ui/CMainMenuLayerAbstract.h"
@@ -395,6 +403,56 @@ TEST_F(LobbyButtons, NoRoomListBeforeTheLobbyAndTheRewardCenterReplacesTheScene)
     Page()->GetRewardCenterBtn()->activate();
     Frames(2);
     EXPECT_EQ(engine::SceneDump::className(Running()), "CRewardCenterSceneAbstract");
+}
+
+} // namespace
+
+namespace {
+
+// The assets without the scene's own layout file: the scene builds its parts through its hooks.
+class MainMenuWithoutLayout : public LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        std::string pattern = Poco::Path::temp() + "felthaven-lobby-XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        m_root = pattern;
+        const std::string assets = FELTHAVEN_SOURCE_DIR "/assets";
+        Poco::File(m_root + "/ccb").createDirectories();
+        ASSERT_EQ(symlink((assets + "/media").c_str(), (m_root + "/media").c_str()), 0);
+        Poco::DirectoryIterator end;
+        for (Poco::DirectoryIterator it(assets + "/ccb"); it != end; ++it)
+        {
+            if (it.name() != "MainMenuScene.ccbi")
+            {
+                ASSERT_EQ(symlink(it->path().c_str(), (m_root + "/ccb/" + it.name()).c_str()), 0);
+            }
+        }
+        engine::Assets::setRoot(m_root);
+    }
+    void TearDown() override
+    {
+        LobbyTest::TearDown();
+        Poco::File(m_root).remove(true);
+    }
+    std::string m_root;
+};
+
+TEST_F(MainMenuWithoutLayout, TheSceneBuildsItsPartsThroughItsHooks)
+{
+    CMainMenuSceneAbstract* scene = EnterLobby();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetContentLayer(), nullptr);
+    EXPECT_NE(scene->GetProfileMenuLayer(), nullptr);
+    ASSERT_NE(scene->GetCommonMenuLayer(), nullptr);
+    EXPECT_NE(scene->GetChatFooterLayer(), nullptr);
+    ASSERT_NE(scene->GetMainMenuCointainerLayer(), nullptr);
+    EXPECT_EQ(scene->GetMainMenuCointainerLayer()->getParent(), scene->GetContentLayer());
+    EXPECT_FALSE(scene->GetCommonMenuLayer()->GetHomeBtn()->isEnabled());
+    EXPECT_EQ(ButtonSounds(), 1);
+    ASSERT_TRUE(UntilLobbyReplies(1));
 }
 
 } // namespace
