@@ -3,6 +3,7 @@
 #include "LobbyFixture.h"
 
 #include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/controller/login/CLoginControllerAbstract.h"
 #include "QVTemplate/controller/popup/CGameInvitationPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CGiftReceivedPopupControllerAbstract.h"
 #include "QVTemplate/iap/CIAPManager.h"
@@ -198,6 +199,23 @@ TEST_F(LobbyEntry, OutOfChipsShowsTheChipStoreAtOnceOnEveryEntryAndCountsEachOnc
     EXPECT_EQ(s_analytics->Calls("SendEvent"), 1) << "a second offer of the same entry is not counted";
     CloseQueuedPopups();
     ASSERT_TRUE(Pump([&] { return LobbyRequests().size() == 1; }));
+}
+
+TEST_F(LobbyEntry, TheLogInControllerTellsItsViewOnlyWhenOneIsSet)
+{
+    struct View : QVTemplate::controller::ILoginViewHandler
+    {
+        void OnUpdated() override { ++updates; }
+        int updates = 0;
+    } view;
+    Poco::AutoPtr<QVTemplate::controller::CLoginControllerAbstract> login(
+        new QVTemplate::controller::CLoginControllerAbstract());
+    login->CallViewHandlerUpdate();
+    login->SetViewHandler(&view);
+    login->CallViewHandlerUpdate();
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(login->GetNumber(), 0);
+    EXPECT_FALSE(login->GetIsShowPopup());
 }
 
 } // namespace
