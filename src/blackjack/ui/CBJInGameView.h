@@ -11,7 +11,23 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
+#include <string>
 #include <vector>
+
+namespace engine
+{
+class Label;
+class Layer;
+class MenuItemImage;
+class Node;
+} // namespace engine
+namespace QVTemplate
+{
+namespace ui
+{
+class CLabel;
+}
+} // namespace QVTemplate
 
 namespace blackjack
 {
@@ -21,16 +37,22 @@ class CBJBlackJackController;
 }
 namespace ui
 {
+class CBJButtonBlocker;
 
 // The table view: five seats (0 to 4), the dealer, the bars, the panels and the table's popups.
-// Every operation the steps and the view controller call is virtual; this body draws nothing
-// yet, so the table runs headless and tests can record what the view is asked to show.
+// Every operation the steps and the view controller call is virtual, so tests can record what
+// the view is asked to show. The layout gives per seat the chip, cards and gift anchors the
+// flights aim at and the bet label.
 class CBJInGameView : public CBJBaseLayer
 {
 public:
     typedef Poco::SharedPtr<storage::CBJPlayer> PlayerPtr;
     typedef Poco::SharedPtr<storage::CBJCard> CardPtr;
     typedef Poco::AutoPtr<controller::CBJBlackJackController> ControllerPtr;
+
+    static const int kSeatCount = 5;
+    static const char* const kCCBPath;
+    static const char* const kMaskCCBPath;
 
     CBJInGameView();
     ~CBJInGameView() override;
@@ -42,7 +64,10 @@ public:
 
     // Seats and players.
     virtual void RefreshPlayerInfo(const PlayerPtr& /*player*/) {}
-    virtual void ClearTableInfo(const PlayerPtr& /*player*/) {}
+    // Empties the player's bet label.
+    virtual void ClearTableInfo(const PlayerPtr& player);
+    // Every bet label empty.
+    virtual void ClearTableInfo();
     virtual void ClearPlayerInfo(const PlayerPtr& /*player*/) {}
     virtual void SetPlayerActive(int /*seat*/) {}
     virtual void SetPlayerInActive(int /*seat*/) {}
@@ -53,8 +78,10 @@ public:
     virtual void ClearAll() {}
 
     // Bets and cards.
-    virtual void Bet(int /*seat*/, const long long& /*amount*/) {}
-    virtual void UpdateBetValue(int /*seat*/, long long /*amount*/) {}
+    // The seat's bet label shows the amount (zero included).
+    virtual void Bet(int seat, const long long& amount);
+    // The seat's bet label shows the amount; zero empties it.
+    virtual void UpdateBetValue(int seat, long long amount);
     virtual void BuyInsurance(int /*seat*/, const long long& /*amount*/) {}
     virtual void ShowInsuranceResult(int /*seat*/, bool /*won*/) {}
     virtual void Hit(int /*seat*/, const CardPtr& /*card*/, int /*hand*/) {}
@@ -86,7 +113,8 @@ public:
     // Panels, popups and chat.
     virtual void ShowActionPanel(int /*buttonBits*/, int /*hand*/, bool /*checkBoxForm*/) {}
     virtual void HideActionPanel(bool /*preSelected*/) {}
-    virtual void EnablePanelMask(bool /*enable*/) {}
+    // Shows or hides the blocker over the panels.
+    virtual void EnablePanelMask(bool enable);
     virtual CBJBottomLayer* GetBottomLayer() { return nullptr; }
     virtual void ShowInsurancePopup() {}
     virtual void ShowConnectionProblemPopup(const ControllerPtr& /*controller*/) {}
@@ -95,6 +123,50 @@ public:
     UpdateChatroomMessage(const Poco::SharedPtr<QVTemplate::storage::CChatMessageInfo>& /*message*/)
     {
     }
+
+    // Anchors in world space; a seat outside 0 to 4 or a missing node gives the zero point
+    // converted the same way.
+    virtual engine::Point GetDefaultChipBetNodePosition(int seat);
+    virtual engine::Point GetDefaultCardsLayerPosition(int seat);
+    virtual engine::Point GetDefaulPlayerGiftPosition(int seat);
+    virtual engine::Point GetDefaultDealerChipPosition();
+
+    virtual QVTemplate::ui::CLabel* GetChangeBetAmountLabel() const { return m_pChangeBetAmountLabel; }
+    virtual QVTemplate::ui::CLabel* GetChangeBetAmountLabel() { return m_pChangeBetAmountLabel; }
+    virtual void SetGameInfo(const storage::CBJGameInfoPtr& gameInfo) { m_spGameInfo = gameInfo; }
+
+    void onEnter() override;
+    engine::MenuHandler onResolveMenuItemSelector(engine::Object* target, const char* name) override;
+    bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
+
+    virtual void OnChangeBetButtonPressed(engine::Object* sender, unsigned int tag);
+
+    // Read-only views for the table's own tests and tools.
+    engine::Label* GetBetLabel(int seat) const;
+    CBJButtonBlocker* GetPanelMask() const { return m_pPanelMask; }
+    engine::MenuItemImage* GetChangeBetButton() const { return m_pChangeBetButton; }
+    engine::Layer* GetChangeBetLayer() const { return m_pChangeBetLayer; }
+
+protected:
+    virtual void InitLayerVectorList();
+    engine::Point AnchorPosition(const std::vector<engine::Node*>& anchors, int seat);
+
+    bool m_bLayerListsBuilt;
+    storage::CBJGameInfoPtr m_spGameInfo;
+    engine::MenuItemImage* m_pChangeBetButton;
+    engine::Layer* m_pChangeBetLayer;
+    engine::Label* m_pPlayerBet[kSeatCount];
+    std::vector<engine::Label*> m_vBetLabelList;
+    QVTemplate::ui::CLabel* m_pChangeBetAmountLabel;
+    engine::Node* m_pChipBet[kSeatCount];
+    std::vector<engine::Node*> m_vChipBetNodeList;
+    engine::Node* m_pCardsLayerNode[kSeatCount];
+    std::vector<engine::Node*> m_vCardsLayerNodeList;
+    engine::Node* m_pPlayerGiftNode[kSeatCount];
+    std::vector<engine::Node*> m_vPlayerGiftNodeList;
+    engine::Node* m_pDealerChipNode;
+    CBJButtonBlocker* m_pPanelMask;
+    Poco::AutoPtr<storage::CBJRoom> m_spRoom;
 };
 
 } // namespace ui
