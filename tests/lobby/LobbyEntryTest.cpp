@@ -9,7 +9,10 @@
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "engine/nodes/NodeFinder.h"
 #include "support/SeenRequests.h"
 
 using namespace lobbytest;
@@ -216,6 +219,28 @@ TEST_F(LobbyEntry, TheLogInControllerTellsItsViewOnlyWhenOneIsSet)
     EXPECT_EQ(view.updates, 1);
     EXPECT_EQ(login->GetNumber(), 0);
     EXPECT_FALSE(login->GetIsShowPopup());
+}
+
+TEST_F(LobbyEntry, TheLobbysOwnPopupsShowWhatTheyName)
+{
+    SetDailyBonusActive(false);
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(UntilLobbyReplies(1));
+    // A sit-and-go prize past 32 bits reaches the result popup whole.
+    Lobby()->ShowSitNGoResultPopup(1, 5000000000LL);
+    Advance(0.5);
+    std::vector<QVTemplate::ui::CGenericPopup*> shown =
+        engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->GetMessageLabel()->getString(), "Place 1: 5000000000");
+    Lobby()->ShowSitNGoRulePopup();
+    CLobbyControllerAbstract::CGameRoomListPtr rooms = new std::vector<Poco::AutoPtr<QVTemplate::storage::CGameRoom>>();
+    rooms->push_back(new QVTemplate::storage::CGameRoom());
+    Lobby()->OnFriendBtnPressed(rooms);
+    Lobby()->OnMultiHrsBonusBtnPressed();
+    EXPECT_EQ(CloseQueuedPopups(),
+              (std::vector<std::string>{"Sit and go", "Sit & Go", "Play with friends", "Multi-hour bonus"}));
+    EXPECT_FALSE(Lobby()->GetRoomList(0).isNull());
 }
 
 } // namespace
