@@ -1,4 +1,5 @@
 #include "LobbyFixture.h"
+#include "QVTemplate/ui/invite/CGameInvitationPopupAbstract.h"
 
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/iap/CIAPManager.h"
@@ -147,6 +148,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back("Daily bonus");
         else if (dynamic_cast<QVTemplate::ui::CNewsPopupAbstract*>(popup))
             titles.push_back("News");
+        else if (dynamic_cast<QVTemplate::ui::CGameInvitationPopupAbstract*>(popup))
+            titles.push_back("Game invitation");
         else
             titles.push_back("(other popup)");
     }

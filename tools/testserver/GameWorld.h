@@ -65,6 +65,22 @@ public:
     long long npc(int index) const { return m_npcs.at(index); }
     long long nextGiftId() { return ++m_lastGiftId; }
 
+    // An invitation to a table sent with "game"/"invite_game".
+    struct Invitation
+    {
+        long long from = 0;
+        long long to = 0;
+        int gambleId = 0;
+        int roomId = 0;
+        long long tableId = 0;
+        int tableMode = 0;
+    };
+    // The push messages sent to a player since the last call (each invitation as the push
+    // payload {"tid", "gbid", "rmid", "pid", "tm"}), taken once.
+    std::vector<std::string> takePushes(long long pid);
+    // Whether the player was invited to that table.
+    bool invited(long long pid, long long tableId) const;
+
     // The "user_info" member for a player (txn_cnt included).
     Json::Value userInfo(const GameApiPlayer& player);
 
@@ -78,6 +94,8 @@ private:
     std::map<long long, Social> m_social;
     std::vector<long long> m_npcs;
     long long m_lastGiftId = 100;
+    std::vector<Invitation> m_invitations;
+    std::map<long long, std::vector<std::string>> m_pushes;
 };
 
 // The static data the world starts with.

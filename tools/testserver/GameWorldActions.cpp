@@ -2,6 +2,7 @@
 // API's default answers so the queries that follow see the change.
 #include "testserver/GameWorld.h"
 
+#include <json/writer.h>
 #include <algorithm>
 
 namespace testserver {
@@ -33,9 +34,60 @@ void Pay(GameApiPlayer& p, const Json::Value& step)
 
 } // namespace
 
+std::vector<std::string> GameWorld::takePushes(long long pid)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_api.world().mutex());
+    std::vector<std::string> out;
+    out.swap(m_pushes[pid]);
+    return out;
+}
+
+bool GameWorld::invited(long long pid, long long tableId) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_api.world().mutex());
+    for (const Invitation& i : m_invitations)
+        if (i.to == pid && i.tableId == tableId)
+            return true;
+    return false;
+}
+
 void GameWorld::registerActions()
 {
     GameApi& api = m_api;
+    // Each known invitee gets the invitation as a push message; unknown ids are skipped.
+    api.addAction("game", "invite_game", [this](GameApiCall& call) {
+        const long long me = call.player()->pid;
+        const Json::Value& playing = social(me).playing;
+        Invitation base;
+        base.from = me;
+        base.gambleId = static_cast<int>(call.fieldInt64("gamble_id"));
+        base.roomId = static_cast<int>(call.fieldInt64("room_id"));
+        base.tableId = call.fieldInt64("table_id");
+        base.tableMode = playing.isObject() && playing["table_mode"].isIntegral() ? playing["table_mode"].asInt() : 0;
+        const Json::Value ids = call.fieldJson("tpid");
+        if (!ids.isArray())
+        {
+            call.fail(13, "invalid invitees");
+            return;
+        }
+        for (const Json::Value& id : ids)
+        {
+            if (!id.isIntegral() || !call.world().findByPid(id.asInt64()))
+                continue;
+            Invitation i = base;
+            i.to = id.asInt64();
+            m_invitations.push_back(i);
+            Json::Value push(Json::objectValue);
+            push["tid"] = Json::Int64(i.tableId);
+            push["gbid"] = i.gambleId;
+            push["rmid"] = i.roomId;
+            push["pid"] = Json::Int64(i.from);
+            push["tm"] = i.tableMode;
+            Json::StreamWriterBuilder w;
+            w["indentation"] = "";
+            m_pushes[i.to].push_back(Json::writeString(w, push));
+        }
+    });
     // Accepts a pending request from tpid, or asks tpid to be friends.
     api.addAction("user", "add_friend", [this](GameApiCall& call) {
         const long long me = call.player()->pid, other = call.fieldInt64("tpid");

@@ -1,3 +1,6 @@
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/popup/CGameInvitationPopupControllerAbstract.h"
+#include "QVTemplate/storage/model/CBaseInfo.h"
 #include "QVTemplate/manager/CAndroidNotificationManager.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
@@ -14,6 +17,9 @@
 #include <memory>
 
 namespace QVTemplate { namespace manager {
+
+CAndroidNotificationManager::CreateInvitePopupControllerFn
+    CAndroidNotificationManager::s_fpCreateInvitePopupController = &controller::CreateGameInvitationPopupController;
 
 CAndroidNotificationManager::CAndroidNotificationManager(const Poco::SharedPtr<CMessageManager>& messages)
     : m_spMessageManager(messages)
@@ -107,8 +113,20 @@ void CAndroidNotificationManager::ProcessNotification(const std::string& message
                 apps->ApnClaimReward();
         }
         apps->SendAPNTran(nid, mid);
-        if (tid != 0)
-            QV_LOG_DEBUG("table invitation received; the invitation popup is not available in this build");
+        if (tid != 0 && s_fpCreateInvitePopupController)
+        {
+            const int gbid = utils::JsonUtil::GetInt(root, "gbid", ok);
+            const int rmid = utils::JsonUtil::GetInt(root, "rmid", ok);
+            const long long pid = utils::JsonUtil::GetInt64(root, "pid", 0LL, ok);
+            const int tm = utils::JsonUtil::GetInt(root, "tm", ok);
+            Poco::AutoPtr<controller::CGameInvitationPopupControllerAbstract> invitation =
+                s_fpCreateInvitePopupController(gbid, rmid, tid, pid, tm);
+            if (invitation && popNow)
+                controller::CPopupQueueController::GetInstance()->PopNow(
+                    invitation, Poco::AutoPtr<storage::CBaseInfo>(new storage::CBaseInfo()));
+            else if (invitation)
+                apps->SetGameInvitationPopup(invitation);
+        }
     }
     QV_LOG_DEBUG("END");
 }

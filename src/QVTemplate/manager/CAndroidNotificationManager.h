@@ -1,22 +1,29 @@
 #pragma once
 #include "QVTemplate/task/ITaskHandler.h"
 
+#include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
 #include <string>
 
 namespace QVTemplate { namespace storage { class CCoreManagerGroup; } }
+namespace QVTemplate { namespace controller { class CGameInvitationPopupControllerAbstract; } }
 
 namespace QVTemplate { namespace manager {
 
 class CMessageManager;
 
 // Acts on push messages on the render thread: reward claims and records through the apps
-// manager and the opened-notice report. Table invitations need the invitation popup, which
-// the screens provide; until then an invitation is only reported as opened.
+// manager, the opened-notice report, and table invitations (shown at once or kept for the
+// lobby's next entry).
 class CAndroidNotificationManager : public task::ITaskHandler
 {
 public:
+    // (gamble id, room id, table id, inviter's player id, table mode).
+    typedef Poco::AutoPtr<controller::CGameInvitationPopupControllerAbstract> (*CreateInvitePopupControllerFn)(
+        int, int, long long, long long, int);
+    static CreateInvitePopupControllerFn s_fpCreateInvitePopupController;
+
     explicit CAndroidNotificationManager(const Poco::SharedPtr<CMessageManager>& messages);
     virtual ~CAndroidNotificationManager();
 
