@@ -474,4 +474,49 @@ TEST_F(GooglePlayShopTest, IgnoredStartsAreReportedAtOnce)
     EXPECT_EQ(shop->VerifyPurchase("data-SECRET", ""), -302);
 }
 
+// A player told how a purchase went may buy again at once: the next purchase is never refused as
+// one still running.
+TEST_F(GooglePlayShopTest, APurchaseStartedOnThePreviousOutcomeRuns)
+{
+    struct BuyAgain : shoptest::PurchaseEvents
+    {
+        void OnTransactionSuccess() override { Again(); PurchaseEvents::OnTransactionSuccess(); }
+        void OnTransactionFail(const char* reason, QVShop::EQVShopRetCode code) override
+        {
+            Again();
+            PurchaseEvents::OnTransactionFail(reason, code);
+        }
+        void Again()
+        {
+            if (shop && next)
+                shop->PurchaseItem(kSmall, next);
+        }
+        CQVShop_AndroidGooglePlay* shop = nullptr;
+        shoptest::PurchaseEvents* next = nullptr;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* script; // the store's answer to the first purchase
+    } cases[] = {{"after a sale", "pay"}, {"after a refusal", "refuse"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Pay().reset();
+        billing.Set("purchase", c.script);
+        shoptest::PurchaseEvents second;
+        BuyAgain first;
+        first.shop = shop;
+        first.next = &second;
+        shop->PurchaseItem(kSmall, &first);
+        ASSERT_TRUE(first.WaitOutcomes(1));
+        ASSERT_TRUE(second.WaitOutcomes(1));
+        ASSERT_TRUE(CPurchaseRunnable_GooglePlay::WaitUntilIdle(15000));
+        EXPECT_EQ(billing.Calls("purchase"), 2) << "the second purchase reached the store";
+        EXPECT_EQ(second.Successes(), first.Successes());
+        EXPECT_EQ(second.Fails(), first.Fails());
+        billing.Reset();
+    }
+}
+
 } // namespace

@@ -32,8 +32,10 @@ public:
 
     void run() override
     {
+        // Held for the whole run: the slot may be freed for the next operation before it ends.
+        CQVShopRunnableSlot::Ptr self = Slot().Hold(this);
         RunOnce();
-        Slot().Clear(); // last act: releases this object
+        Slot().Finish(this);
     }
 
 protected:
@@ -55,6 +57,9 @@ protected:
     // The whole operation; reports its own failures.
     virtual void RunOnce() = 0;
 
+    // Lets the next operation of this kind start while this one finishes.
+    void LeaveSlot() { Slot().Release(this); }
+
     // The handler of the latest operation of this kind.
     inline static Handler* s_pHandler = nullptr;
 
@@ -75,9 +80,15 @@ class TShopPurchaseOperation : public TShopOperation<Derived, Base, IQVShopPurch
 {
 protected:
     explicit TShopPurchaseOperation(IQVShopPurchaseHandler* handler)
-        : TShopOperation<Derived, Base, IQVShopPurchaseHandler>(handler), m_pHandler(handler)
+        : TShopOperation<Derived, Base, IQVShopPurchaseHandler>(handler), m_outcome(*this, handler),
+          m_pHandler(handler ? &m_outcome : nullptr)
     {
     }
+
+    // A purchase's outcome is its last word: the slot is freed before the handler hears it, so a
+    // purchase the player starts once told is never refused as one still running. A resume
+    // reports every purchase it settles and keeps its slot to the end.
+    void SetLeavesSlotOnOutcome(bool on) { m_outcome.m_bLeave = on; }
 
     virtual void Work() = 0;
 
@@ -110,6 +121,36 @@ protected:
             m_pHandler->OnTransactionFail("verify error", static_cast<QVShop::EQVShopRetCode>(result));
     }
 
+private:
+    class COutcome : public IQVShopPurchaseHandler
+    {
+    public:
+        COutcome(TShopPurchaseOperation& owner, IQVShopPurchaseHandler* target) : m_owner(owner), m_pTarget(target) {}
+        void OnTransactionBuying() override { m_pTarget->OnTransactionBuying(); }
+        void OnTransactionSuccess() override
+        {
+            Leave();
+            m_pTarget->OnTransactionSuccess();
+        }
+        void OnTransactionFail(const char* reason, QVShop::EQVShopRetCode code) override
+        {
+            Leave();
+            m_pTarget->OnTransactionFail(reason, code);
+        }
+        bool m_bLeave = true;
+
+    private:
+        void Leave()
+        {
+            if (m_bLeave)
+                m_owner.LeaveSlot();
+        }
+        TShopPurchaseOperation& m_owner;
+        IQVShopPurchaseHandler* m_pTarget;
+    };
+    COutcome m_outcome;
+
+protected:
     IQVShopPurchaseHandler* m_pHandler;
 };
 
@@ -134,6 +175,7 @@ protected:
     explicit TShopResumeOperation(IQVShopPurchaseHandler* handler)
         : TShopPurchaseOperation<Derived, Base>(handler)
     {
+        this->SetLeavesSlotOnOutcome(false);
     }
 
     int m_iResultCode = 0;
