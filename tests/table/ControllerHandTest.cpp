@@ -10,14 +10,6 @@
 namespace tabletest {
 namespace {
 
-std::string Join(const std::vector<std::string>& lines)
-{
-    std::ostringstream out;
-    for (const std::string& l : lines)
-        out << "  " << l << "\n";
-    return out.str();
-}
-
 // The steps of a hand the view must show, in order.
 const std::vector<std::string> kPlay = {"Join", "StartNewGame", "Hit", "Stand", "Double", "Split", "Insure",
                                         "Insurance", "Bust", "Dealer", "EndGame", "Leave", "Next"};

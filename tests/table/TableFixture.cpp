@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "blackjack/storage/CBJTable.h"
+#include "blackjack/task/CBJServerTask.h"
 #include "blackjack/transaction/CBJTransactionManager.h"
 #include "engine/base/Director.h"
 #include "keystore/KeyStore.h"
@@ -110,6 +111,14 @@ Poco::AutoPtr<QVTemplate::manager::CCoreExt> TableControllerTest::s_core;
 jvmharness::StandInScript* TableControllerTest::s_device = nullptr;
 std::string* TableControllerTest::s_dir = nullptr;
 long long TableControllerTest::s_nextRoom = 300;
+std::mutex TableControllerTest::s_waitsMutex;
+std::vector<long> TableControllerTest::s_waits;
+
+std::vector<long> TableControllerTest::RetryWaits() const
+{
+    std::lock_guard<std::mutex> lock(s_waitsMutex);
+    return s_waits;
+}
 
 void TableControllerTest::SetUpTestSuite()
 {
@@ -167,6 +176,14 @@ void TableControllerTest::SetUp()
     s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
     streamClock = new blackjack::transaction::CBJManualTransactionClock(0);
     link = std::make_shared<streamtest::Link>();
+    {
+        std::lock_guard<std::mutex> lock(s_waitsMutex);
+        s_waits.clear();
+    }
+    blackjack::task::CBJServerTask::SetSleeper([](long ms) {
+        std::lock_guard<std::mutex> lock(s_waitsMutex);
+        s_waits.push_back(ms);
+    });
 }
 
 void TableControllerTest::TearDown()
@@ -181,6 +198,7 @@ void TableControllerTest::TearDown()
     }
     for (int i = 0; i < 1000 && (WorkersBusy() || QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0); ++i)
         Pump(), Drain();
+    blackjack::task::CBJServerTask::SetSleeper(nullptr);
     streamtest::StreamTest::TearDown();
 }
 

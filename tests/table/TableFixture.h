@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ inline bool HasLine(const std::vector<std::string>& lines, const std::string& pa
         if (l.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+// The lines one to a row, indented, for a failure message.
+inline std::string Join(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += "  " + l + "\n";
+    return out;
 }
 
 inline int Count(const std::vector<std::string>& lines, const std::string& line)
@@ -230,6 +240,10 @@ protected:
     Poco::AutoPtr<RecordingViewController> view;
     Poco::AutoPtr<CBJBlackJackController> controller;
     RecordingListener listener;
+    // The retry delays the table's tasks asked for; they wait on nothing in a test.
+    std::vector<long> RetryWaits() const;
+    static std::mutex s_waitsMutex;
+    static std::vector<long> s_waits;
 };
 
 } // namespace tabletest

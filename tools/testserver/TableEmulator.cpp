@@ -200,6 +200,8 @@ TableReply TableEmulator::HandleLocked(const std::string& controller, const std:
     {
         --refusal->second.count;
         TableReply reply = TableReply::Error(refusal->second.code, "refused on command");
+        if (refusal->second.retrySec > 0)
+            reply.body["retry_sec"] = refusal->second.retrySec;
         if (refusal->second.code == kErrOutOfSync)
         {
             reply.body["sn"] = Json::Value(static_cast<Json::Int64>(Field64(fields, "sn", -1)));
@@ -1558,10 +1560,10 @@ bool TableEmulator::LeaveBot(long long pid)
     return true;
 }
 
-void TableEmulator::RefuseNext(const std::string& what, int errCode, int count)
+void TableEmulator::RefuseNext(const std::string& what, int errCode, int count, double retrySec)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_refusals[what] = Refusal{errCode, count};
+    m_refusals[what] = Refusal{errCode, count, retrySec};
 }
 
 std::vector<std::string> TableEmulator::Trace() const

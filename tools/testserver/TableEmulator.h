@@ -111,8 +111,9 @@ public:
     void WithholdListAnswers(bool withhold);
     // Closes every socket at the table, as a dropped connection mid-hand.
     void CloseSockets(long long tableId);
-    // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused.
-    void RefuseNext(const std::string& what, int errCode, int count = 1);
+    // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused;
+    // a retry time above 0 goes out as the refusal's "retry_sec".
+    void RefuseNext(const std::string& what, int errCode, int count = 1, double retrySec = 0);
     // The next join reply lists one seat more than a table has.
     void OverfillNextJoinReply();
 
@@ -216,6 +217,7 @@ private:
     {
         int code = 0;
         int count = 0;
+        double retrySec = 0;
     };
 
     // All below run under m_mutex.

@@ -20,6 +20,7 @@
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
 #include "QVTemplate/storage/action/game/CActionGameJoin.h"
 #include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
@@ -58,6 +59,17 @@ const int kNoBetLeaveSeconds = 60;
 const int kEndOfHandSeconds = 20;
 const int kMaxCardsInHand = 6;
 const int kReceiveGiftAction = 100;
+// Server error codes of the table's requests.
+const int kErrNotIdleYet = 10000;
+const int kErrGameIdMismatch = 10001;
+const int kErrIgnorable = 10002;
+const int kErrGameLogic = 10003;
+const int kErrOutOfSync = 20000;
+const int kErrIgnorableToo = 20001;
+const float kNotIdleRetrySec = 3.0f;
+// A player who never becomes idle (he keeps acting, or the server's clock runs late) is asked
+// about for 30 s at most.
+const int kMaxNotIdleResends = 10;
 
 // Action mask bits of the action panel.
 const int kMaskSplit = 1;
@@ -574,6 +586,7 @@ void CBJBlackJackController::RejectInsuranceIdlePlayer(const long long& playerId
 void CBJBlackJackController::StartNewGame()
 {
     m_iCurrentHand = 0;
+    m_mapNotIdleResends.clear();
     m_bInsuranceWins = false;
     for (const auto& entry : m_pGameInfo->GetPlayerList())
     {
@@ -753,6 +766,10 @@ bool CBJBlackJackController::ShowActionPanelForCurrentPlayer(int handIndex, bool
 void CBJBlackJackController::StandPlayer(const long long& tranId, const long long& playerId, int hand)
 {
     m_pGameInfo->SetPlayerSN(playerId, tranId);
+    // He acted after all: a pending "not idle yet" answer about him is not sent again.
+    auto asked = m_mapNotIdleResends.find(playerId);
+    if (asked != m_mapNotIdleResends.end())
+        asked->second = kMaxNotIdleResends;
     PlayerPtr player = m_pGameInfo->GetPlayer(playerId);
     if (player && HasView())
         m_pViewController->Stand(player, hand);
@@ -1585,13 +1602,136 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
     default:
         break;
     }
-    if (code < 0 || data.isNull())
+    if (data.isNull())
     {
-        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error for eOP: %d error code: %d", operation,
-                     data.isNull() ? 0 : data->GetErrorCode());
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted no envelope for eOP: %d code: %d", operation, code);
+        return;
+    }
+    if (operation == eOP_STATISTICS)
+    {
+        // The statistics only feed the profile; a failed upload is not worth the table.
+        if (code < 0 || !data->GetSuc())
+            QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted statistics not saved, error code: %d",
+                         data->GetErrorCode());
+        return;
+    }
+    if (code < 0)
+    {
+        if (operation == eOP_SET_BET && data->GetRetryCount() <= 0)
+            GiveBackFailedBet(data);
+        OnServerError(operation, data);
         return;
     }
     ApplyOwnMoveReply(operation, data);
+    if (!data->GetSuc())
+        OnServerError(operation, data);
+}
+
+void CBJBlackJackController::GiveBackFailedBet(const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> action;
+    if (!data->GetAction().isNull())
+        action = data->GetAction().cast<server::CBJGameActionServerData>();
+    if (action.isNull())
+        return;
+    Poco::Int64 amount = 0;
+    if (!Poco::NumberParser::tryParse64(action->GetInputParam1(), amount))
+        amount = 0;
+    PlayerPtr player = IsVirtual(action->GetPid())  ? m_pGameInfo->GetVirtualPlayer()
+                       : IsOwn(action->GetPid()) ? m_pGameInfo->GetCurrentPlayer()
+                                                 : PlayerPtr();
+    if (player && HasView())
+        m_pViewController->Bet(player, amount);
+    if (!m_bOwnPlayerBet)
+        m_pIdlePlayerActionController->StartLeaveGameAction(static_cast<float>(kNoBetLeaveSeconds));
+}
+
+void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServerData> data)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> action;
+    if (!data->GetAction().isNull())
+        action = data->GetAction().cast<server::CBJGameActionServerData>();
+    if (m_bGameStateCleared)
+    {
+        // The table was given up: nothing of it is sent again.
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error after the table was cleared, eOP: %d",
+                     operation);
+        return;
+    }
+    const int error = data->GetErrorCode();
+    switch (error)
+    {
+    case kErrOutOfSync:
+    {
+        if (action.isNull())
+        {
+            QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted out sync is detected for non in-game action "
+                         "eOP: %d",
+                         error);
+            return;
+        }
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted out sync is detected for in-game action eOP: %d pid "
+                     "%lld error code: %d",
+                     operation, action->GetPid(), error);
+        if (action->GetPid() <= 0)
+            return;
+        Poco::SharedPtr<transaction::CBJConflictItem> item(new transaction::CBJConflictItem());
+        item->SetOp(operation);
+        item->SetHandler(this);
+        item->SetServerDataAction(new server::CBJGameActionServerData(*action));
+        item->SetPid(action->GetPid());
+        item->SetFromGameTransId(action->GetSnForCheck() + 1);
+        item->SetTargetGameTransId(action->GetCurrentSn());
+        m_pConflictResolver->AddConflictItem(item);
+        m_pConflictResolver->Resolve();
+        return;
+    }
+    case kErrIgnorable:
+    case kErrIgnorableToo:
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted invalid action that can be ignored for eOP: %d error "
+                     "code: %d",
+                     operation, error);
+        return;
+    case kErrGameLogic:
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted invalid game logic action that can be ignored for "
+                     "eOP: %d",
+                     error);
+        return;
+    case kErrGameIdMismatch:
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted game ID not match for eOP: %d", operation);
+        return;
+    case kErrNotIdleYet:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Player is not idle for eOP: %d error code: %d",
+                     operation, error);
+        const long long pid = action.isNull() ? 0 : action->GetPid();
+        int& resends = m_mapNotIdleResends[pid];
+        if (resends >= kMaxNotIdleResends)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Stopped asking whether %lld is idle, eOP: %d", pid,
+                         operation);
+            return;
+        }
+        ++resends;
+        data->SetRetrySec(kNotIdleRetrySec);
+        data->SetRetryCount(1);
+        m_pBlackJackManager->RetrySendingServerData(NewTaskId(), this, data, operation);
+        return;
+    }
+    default:
+        break;
+    }
+    // A retry time without retries left would be dropped by the manager and hang the hand: the
+    // retries are over either way.
+    if (data->GetRetryCount() <= 0)
+    {
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Stopped retry eOP: %d", operation);
+        ClearGameState(true);
+        return;
+    }
+    QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error for eOP: %d error msg: %s", operation,
+                 data->GetErrMsg().c_str());
+    m_pBlackJackManager->RetrySendingServerData(NewTaskId(), this, data, operation);
 }
 
 Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> CBJBlackJackController::TableIdentity(const PlayerPtr& player) const
@@ -1623,6 +1763,21 @@ void CBJBlackJackController::FinishHandAfterMove(const PlayerPtr& player, bool i
 
 void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPtr<CQVServerData>& data)
 {
+    if (operation == eOP_CLAIM_REWARD)
+    {
+        Poco::SharedPtr<QVTemplate::storage::CActionGameClaimReward> claim;
+        if (!data->GetAction().isNull())
+            claim = data->GetAction().cast<QVTemplate::storage::CActionGameClaimReward>();
+        if (claim.isNull())
+            return;
+        if (claim->GetGameId() != m_pGameInfo->GetGameId())
+        {
+            QV_LOG_DEBUG("Ignore unmatched game id response");
+            return;
+        }
+        m_pGameInfo->SetPlayerSN(claim->GetPid(), claim->GetGameTransId());
+        return;
+    }
     Poco::SharedPtr<server::CBJGameActionServerData> action;
     if (!data->GetAction().isNull())
         action = data->GetAction().cast<server::CBJGameActionServerData>();
@@ -1748,6 +1903,12 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
         CountInsuranceAnswer();
         break;
     }
+    case eOP_IDLE:
+        if (action->GetInputParam1() == "bj_stand")
+            StopIdlePlayerTimer();
+        else if (action->GetInputParam1() == "bj_insure")
+            StopIdleTableInsuracnePlayerTimer(pid);
+        break;
     default:
         break;
     }

@@ -216,6 +216,9 @@ private:
     void NextStage(int stage);
     void CountInsuranceAnswer();
     void ApplyOwnMoveReply(int operation, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    // Ignores, repairs, resends or gives the table up, by the server's error code.
+    void OnServerError(int operation, Poco::AutoPtr<QVTemplate::server::CQVServerData> data);
+    void GiveBackFailedBet(const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
     void OnGetTableReply(int code,
                          const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
                          const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
@@ -282,6 +285,8 @@ private:
 
     Options m_options;
     Poco::AutoPtr<QVTemplate::manager::CCore> m_pCore;
+    // Resends of "not idle yet" answers this hand, by the player asked about.
+    std::map<long long, int> m_mapNotIdleResends;
 };
 
 typedef Poco::AutoPtr<CBJBlackJackController> CBJBlackJackControllerPtr;

@@ -6,6 +6,7 @@ namespace manager {
 // Operation codes of the table's requests; each reply comes back under its request's code.
 enum EBJGameOperation
 {
+    eOP_STATISTICS = 0, // the player statistics upload of a finished hand
     eOP_GET_TABLE = 3000,
     eOP_JOIN = 3001,
     eOP_LEAVE = 3002,
