@@ -1,10 +1,18 @@
 #include "support/ScreenTest.h"
 
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "blackjack/controller/CBJBlackJackController.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "app/Config.h"
 #include "app/RegisterLoader.h"
 #include "blackjack/storage/CBJPlayer.h"
 #include "blackjack/storage/CBJRoom.h"
 #include "blackjack/ui/CBJInGameView.h"
+#include "blackjack/ui/CBJInGameViewController.h"
+#include "blackjack/ui/animation/CBJAnimationQueue.h"
+#include "blackjack/ui/animation/event/CBJActionDelayTime.h"
 #include "blackjack/ui/widget/CBJButtonBlocker.h"
 #include "engine/base/Director.h"
 #include "engine/layout/LayoutChecker.h"
@@ -14,6 +22,7 @@
 #include "engine/ui/MenuItemImage.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -183,4 +192,210 @@ TEST_F(InGameViewTest, AShownViewWritesTheRoomsMinimumBetOnTheChangeBetButton)
     EXPECT_EQ(view->GetChangeBetAmountLabel()->getString(), CBJBaseLayer::FormatBalance(1000, 3));
 }
 
+// The user's answers as the view controller receives them.
+class AnswerController : public CBJInGameViewController
+{
+public:
+    AnswerController() = default;
+    void OnAction(blackjack::storage::EBJDecisionType decision, int hand) override
+    {
+        actions.push_back(std::to_string(decision) + "/" + std::to_string(hand));
+    }
+    std::vector<std::string> actions;
+};
+
+class BetPanelView : public CBJInGameView
+{
+public:
+    void ShowChangeBetPanel() override { ++panels; }
+    int panels = 0;
+};
+
+// A view with its controller on the running scene.
+class InGameViewPopupTest : public screentest::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        RegisterLoader();
+        controller = CBJInGameViewControllerPtr(new AnswerController());
+        room = new blackjack::storage::CBJRoom();
+        room->GetMinBet() = 1000;
+        controller->GetGameInfo()->SetRoom(room);
+        view = new BetPanelView(); // the fixture's reference, for the tests that never show it
+        ASSERT_TRUE(view->Init(controller, room));
+        controller->SetInGameView(view);
+    }
+    void TearDown() override
+    {
+        view->removeFromParent();
+        view->release();
+        controller->Shutdown();
+        controller = CBJInGameViewControllerPtr();
+        ScreenTest::TearDown();
+    }
+    void Show()
+    {
+        Running()->addChild(view);
+        Frames(1);
+    }
+    AnswerController* answers() { return static_cast<AnswerController*>(controller.get()); }
+
+    static std::vector<QVTemplate::ui::CGenericPopup*> Popups()
+    {
+        std::vector<QVTemplate::ui::CGenericPopup*> found;
+        for (engine::Node* child : Running()->getChildren())
+            if (auto* popup = dynamic_cast<QVTemplate::ui::CGenericPopup*>(child))
+                if (popup->isVisible())
+                    found.push_back(popup);
+        return found;
+    }
+    static QVTemplate::ui::CGenericPopup* OnlyPopup()
+    {
+        std::vector<QVTemplate::ui::CGenericPopup*> popups = Popups();
+        return popups.size() == 1 ? popups.front() : nullptr;
+    }
+    // Shows the seated user with the given chips in the view controller's copy.
+    void SeatUser(long long chips)
+    {
+        CBJInGameView::PlayerPtr user(new blackjack::storage::CBJPlayer());
+        user->SetPlayerId(100);
+        user->SetPosition(2);
+        user->SetChipStock(chips);
+        controller->GetGameInfo()->AddPlayer(user);
+        controller->GetGameInfo()->SetCurrentPlayerId(100);
+    }
+
+    CBJInGameViewControllerPtr controller;
+    Poco::AutoPtr<blackjack::storage::CBJRoom> room;
+    BetPanelView* view = nullptr;
+};
+
+TEST_F(InGameViewPopupTest, TheSetBetPopupComesOnceAFifthOfASecondAfterTheTableShowsAndItsOkOpensThePanel)
+{
+    Show();
+    EXPECT_TRUE(Popups().empty());
+    Advance(0.1);
+    EXPECT_TRUE(Popups().empty()) << "not before 0.2 s";
+    Advance(0.15);
+    QVTemplate::ui::CGenericPopup* popup = OnlyPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTitleLabel()->getString(), "Set Bet");
+    EXPECT_EQ(popup->GetMessageLabel()->getString(),
+              "Please set your bets to play.\nYou can change your bet any time and the new bet will be applied "
+              "to the next hand.");
+    EXPECT_TRUE(popup->GetConfirmMenu()->isVisible());
+    Advance(11);
+    EXPECT_EQ(Popups().size(), 1u) << "the timer does not repeat";
+
+    SeatUser(0); // the popup's OK makes no chip test
+    ASSERT_TRUE(Tap(popup->GetOkButton()));
+    Frames(2);
+    EXPECT_EQ(view->panels, 1);
+}
+
+TEST_F(InGameViewPopupTest, TheInsuranceAnswersBecomeBuyOrDeclineOnTheFirstHand)
+{
+    Show();
+    Advance(0.3);
+    for (QVTemplate::ui::CGenericPopup* setBet : Popups())
+        setBet->removeFromParent();
+    struct Case
+    {
+        const char* button;
+        const char* action;
+    };
+    for (const Case& c : {Case{"yes", "4/0"}, Case{"no", "5/0"}})
+    {
+        SCOPED_TRACE(c.button);
+        answers()->actions.clear();
+        view->ShowInsurancePopup();
+        Frames(1);
+        QVTemplate::ui::CGenericPopup* popup = OnlyPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetTitleLabel()->getString(), "Get Insurance?");
+        EXPECT_EQ(popup->GetMessageLabel()->getString(), "The Dealer got an Ace! \nDo you wish to buy an insurance?");
+        EXPECT_TRUE(popup->GetDecisionMenu()->isVisible());
+        ASSERT_TRUE(Tap(std::string(c.button) == "yes" ? popup->GetYesButton() : popup->GetNoButton()));
+        Frames(2);
+        EXPECT_EQ(answers()->actions, std::vector<std::string>{c.action});
+        Advance(1);
+        EXPECT_TRUE(Popups().empty());
+    }
+    view->OnPopupEvent(CBJInGameView::kInsurancePopupTag, 303);
+    view->OnPopupEvent("other", 301);
+    EXPECT_TRUE(answers()->actions.size() == 1) << "other answers and tags are ignored";
+}
+
+TEST_F(InGameViewPopupTest, RemovalAndLostConnectionAskToRejoinWithTheirOwnTexts)
+{
+    struct Case
+    {
+        bool connection;
+        std::string title, message;
+    };
+    const Case cases[] = {
+        {false, "Attention",
+         "You have been removed from the table due to inactivity. Do you wish to rejoin or leave?"},
+        {true, Config::s_strMsgPopupInternetErrTitle, Config::s_strMsgPopupInternetErrContent},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        if (c.connection)
+            view->ShowConnectionProblemPopup(CBJInGameView::ControllerPtr());
+        else
+            view->RejoinGame(CBJInGameView::ControllerPtr());
+        Frames(1);
+        QVTemplate::ui::CGenericPopup* popup = OnlyPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetTitleLabel()->getString(), c.title);
+        EXPECT_EQ(popup->GetMessageLabel()->getString(), c.message);
+        EXPECT_TRUE(popup->GetDecisionMenu()->isVisible());
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(InGameViewPopupTest, TheChangeBetButtonOpensThePanelFromTheMinimumBetAndTheStoreBelowIt)
+{
+    Show();
+    Advance(0.3);
+    for (QVTemplate::ui::CGenericPopup* setBet : Popups())
+        setBet->removeFromParent();
+    struct Case
+    {
+        long long chips;
+        int panels;
+    };
+    for (const Case& c : {Case{1000, 1}, Case{999, 0}, Case{5000000000LL, 1}})
+    {
+        SCOPED_TRACE(c.chips);
+        view->panels = 0;
+        SeatUser(c.chips);
+        ASSERT_TRUE(Tap(view->GetChangeBetButton()));
+        Frames(2);
+        EXPECT_EQ(view->panels, c.panels);
+        EXPECT_EQ(Dump().find("You don't have enough chips!") != std::string::npos, c.panels == 0) << Dump();
+        for (engine::Node* child : std::vector<engine::Node*>(Running()->getChildren()))
+            if (child != view)
+                child->removeFromParent();
+    }
+}
+
+TEST_F(InGameViewPopupTest, ComingBackFromTheBackgroundFlushesTheQueueOnTheNextTick)
+{
+    Show();
+    controller->PushAction(CBJActionDelayTime::Create(30.0f));
+    controller->PushAction(CBJActionDelayTime::Create(30.0f));
+    Frames(2);
+    ASSERT_FALSE(controller->GetAnimationQueue()->IsIdle());
+    view->OnAppDidEnterBackground();
+    view->OnAppWillEnterForeground();
+    EXPECT_FALSE(controller->GetAnimationQueue()->IsIdle()) << "not inside the callback";
+    Advance(QVTemplate::task::GLDispatcher::kTickInterval * 2);
+    EXPECT_TRUE(controller->GetAnimationQueue()->IsIdle());
+}
+
 } // namespace
+

@@ -13,6 +13,8 @@ public:
     // 0 stand, 1 split, 2 hit, 3 double; any other value: nothing pre-selected.
     virtual int GetSelectedValue() const { return 9; }
     virtual void HideBetPanel() {}
+    virtual void UpdateBetMaximumAmount() {}
+    virtual void ShowBetPanel() {}
 };
 
 } // namespace ui

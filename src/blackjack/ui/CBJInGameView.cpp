@@ -1,6 +1,17 @@
 #include "blackjack/ui/CBJInGameView.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/controller/CGenericPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/CStorePopupControllerAbstract.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "app/CAppHost.h"
+#include "app/Config.h"
+#include "blackjack/controller/CBJGenericPopupController.h"
+#include "blackjack/storage/CBJGenericPopupInfo.h"
+#include "blackjack/ui/CBJInGameViewController.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "blackjack/controller/CBJBlackJackController.h"
@@ -17,16 +28,45 @@ namespace ui
 
 const char* const CBJInGameView::kCCBPath = "ccb/BJInGame/BJInGameView.ccbi";
 const char* const CBJInGameView::kMaskCCBPath = "ccb/BJInGame/BJInGameViewMask.ccbi";
+const char* const CBJInGameView::kInsurancePopupTag = "BJ_INSURANCE_POPUP_TAG";
+const char* const CBJInGameView::kSetBetPopupTag = "BJ_SET_BET_POPUP_TAG";
+
+namespace
+{
+
+Poco::SharedPtr<QVTemplate::manager::CMessageManager> Messages()
+{
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    return core.isNull() ? Poco::SharedPtr<QVTemplate::manager::CMessageManager>() : core->GetMessageManager();
+}
+
+void PopNow(QVTemplate::controller::CBasePopupController* controller,
+            const Poco::AutoPtr<QVTemplate::storage::CBaseInfo>& info)
+{
+    QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(
+        Poco::AutoPtr<QVTemplate::controller::CBasePopupController>(controller), info);
+}
+
+} // namespace
 
 CBJInGameView::CBJInGameView()
     : CBJBaseLayer("CBJInGameView"), m_bLayerListsBuilt(false), m_pChangeBetButton(nullptr),
       m_pChangeBetLayer(nullptr), m_pPlayerBet(), m_pChangeBetAmountLabel(nullptr), m_pChipBet(),
       m_pCardsLayerNode(), m_pPlayerGiftNode(), m_pDealerChipNode(nullptr), m_pPanelMask(nullptr)
 {
+    if (CAppHost* host = CAppHost::GetInstance())
+        host->AddAppEventListener(this);
+    m_spMessages = Messages();
+    if (m_spMessages)
+        m_spMessages->RegTaskHandler(this);
 }
 
 CBJInGameView::~CBJInGameView()
 {
+    if (CAppHost* host = CAppHost::GetInstance())
+        host->RemoveAppEventListener(this);
+    if (m_spMessages)
+        m_spMessages->UnRegTaskHandler(this);
     QV_RELEASE_MEMBER(m_pChangeBetButton);
     QV_RELEASE_MEMBER(m_pChangeBetLayer);
     QV_RELEASE_MEMBER(m_pChangeBetAmountLabel);
@@ -75,6 +115,117 @@ void CBJInGameView::onEnter()
     CBJBaseLayer::onEnter();
     if (m_pChangeBetAmountLabel && !m_spRoom.isNull())
         m_pChangeBetAmountLabel->setString(FormatBalance(m_spRoom->GetMinBet(), 3));
+    schedule(&CBJInGameView::ShowSetBetPopup, 5.0f, 0, 0.2f);
+}
+
+void CBJInGameView::ShowSetBetPopup(float /*delta*/)
+{
+    Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info(new QVTemplate::storage::CGenericPopupInfo());
+    info->SetType(QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    info->SetButtonType(QVTemplate::storage::CGenericPopupInfo::eBUTTONTYPE_OK);
+    info->SetWithCloseButton(false);
+    info->SetTitle("Set Bet");
+    info->SetMessage("Please set your bets to play.\nYou can change your bet any time and the new bet will be "
+                     "applied to the next hand.");
+    info->SetHandler(this);
+    info->SetPopupTag(kSetBetPopupTag);
+    PopNow(new QVTemplate::controller::CGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>());
+}
+
+void CBJInGameView::ShowInsurancePopup()
+{
+    QV_LOG_DEBUG("CBJInGameViewController::ShowInsurancePopup");
+    Poco::AutoPtr<storage::CBJGenericPopupInfo> info(new storage::CBJGenericPopupInfo());
+    info->SetType(QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    info->SetButtonType(QVTemplate::storage::CGenericPopupInfo::eBUTTONTYPE_YES_NO);
+    info->SetWithCloseButton(false);
+    info->SetTitle("Get Insurance?");
+    info->SetMessage("The Dealer got an Ace! \nDo you wish to buy an insurance?");
+    info->SetYesButtonText("Buy");
+    info->SetNoButtonText("Cancel");
+    info->SetNoButtonTimeout(9);
+    info->SetHandler(this);
+    info->SetPopupTag(kInsurancePopupTag);
+    PopNow(new controller::CBJGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>());
+}
+
+void CBJInGameView::ShowRejoinQuestion(const ControllerPtr& controller, const std::string& title,
+                                       const std::string& message)
+{
+    ControllerPtr table = controller;
+    if (!table.isNull())
+        table->StopTransactionManager();
+    Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info(new QVTemplate::storage::CGenericPopupInfo());
+    info->SetType(QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    info->SetButtonType(QVTemplate::storage::CGenericPopupInfo::eBUTTONTYPE_YES_NO);
+    info->SetWithCloseButton(false);
+    info->SetHandler(GetViewController().get());
+    info->SetPopupTag("RejoinTable");
+    info->SetTitle(title);
+    info->SetMessage(message);
+    info->SetYesButtonText("Rejoin");
+    info->SetNoButtonText("Leave Now");
+    PopNow(new QVTemplate::controller::CGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>());
+}
+
+void CBJInGameView::RejoinGame(const ControllerPtr& controller)
+{
+    ShowRejoinQuestion(controller, "Attention",
+                       "You have been removed from the table due to inactivity. Do you wish to rejoin or leave?");
+}
+
+void CBJInGameView::ShowConnectionProblemPopup(const ControllerPtr& controller)
+{
+    ShowRejoinQuestion(controller, Config::s_strMsgPopupInternetErrTitle, Config::s_strMsgPopupInternetErrContent);
+}
+
+void CBJInGameView::OnPopupEvent(std::string popupTag, int button)
+{
+    if (popupTag == kInsurancePopupTag)
+    {
+        CBJInGameViewControllerPtr controller = GetViewController();
+        if (controller.isNull())
+            return;
+        if (button == QVTemplate::controller::CGenericPopupController::kYes)
+            controller->OnAction(storage::EBJDecisionType_BuyInsurance, 0);
+        else if (button == QVTemplate::controller::CGenericPopupController::kNo)
+            controller->OnAction(storage::EBJDecisionType_DeclineInsurance, 0);
+    }
+    else if (popupTag == kSetBetPopupTag && button == QVTemplate::controller::CGenericPopupController::kOk)
+    {
+        ShowChangeBetPanel();
+    }
+}
+
+void CBJInGameView::ShowChangeBetPanel()
+{
+    if (CBJBottomLayer* bottom = GetBottomLayer())
+    {
+        bottom->UpdateBetMaximumAmount();
+        bottom->ShowBetPanel();
+    }
+}
+
+void CBJInGameView::OnAppDidEnterBackground()
+{
+    QV_LOG_DEBUG("CBJInGameView::OnAppDidEnterBackground");
+}
+
+void CBJInGameView::OnAppWillEnterForeground()
+{
+    QV_LOG_DEBUG("CBJInGameView::OnAppWillEnterForeground");
+    // Flushed on a later tick: the foreground callback comes before the app's clock resumes.
+    if (m_spMessages)
+        m_spMessages->OnTaskCompleted(this, 0, kFlushAnimationOperation, QVTemplate::task::CAbstractTaskPtr());
+}
+
+void CBJInGameView::OnTaskCompleted(int /*code*/, int operation, QVTemplate::task::CAbstractTaskPtr /*task*/)
+{
+    if (operation != kFlushAnimationOperation)
+        return;
+    CBJInGameViewControllerPtr controller = GetViewController();
+    if (!controller.isNull())
+        controller->FlushAllAnimation();
 }
 
 engine::Label* CBJInGameView::GetBetLabel(int seat) const
@@ -148,6 +299,20 @@ engine::Point CBJInGameView::GetDefaultDealerChipPosition()
 void CBJInGameView::OnChangeBetButtonPressed(engine::Object* /*sender*/, unsigned int /*tag*/)
 {
     QV_LOG_DEBUG("CBJInGameView::OnChangeBetButtonPressed");
+    CBJInGameViewControllerPtr controller = GetViewController();
+    storage::CBJGameInfoPtr game = controller.isNull() ? storage::CBJGameInfoPtr() : controller->GetGameInfo();
+    PlayerPtr own = game.isNull() ? PlayerPtr() : game->GetCurrentPlayer();
+    // Not seated yet: nothing to change.
+    if (own.isNull() || m_spRoom.isNull())
+        return;
+    if (own->GetChipStock() < m_spRoom->GetMinBet())
+    {
+        PopNow(new QVTemplate::controller::CStorePopupControllerAbstract(
+                   QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_CHIPS, "You don't have enough chips!"),
+               Poco::AutoPtr<QVTemplate::storage::CBaseInfo>(new QVTemplate::storage::CBaseInfo()));
+        return;
+    }
+    ShowChangeBetPanel();
 }
 
 engine::MenuHandler CBJInGameView::onResolveMenuItemSelector(engine::Object* target, const char* name)

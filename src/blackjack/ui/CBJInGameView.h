@@ -6,7 +6,10 @@
 #include "blackjack/storage/CBJRoom.h"
 #include "blackjack/ui/CBJBottomLayer.h"
 #include "blackjack/ui/widget/CBJBaseLayer.h"
+#include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/storage/model/game/CChatMessageInfo.h"
+#include "QVTemplate/task/ITaskHandler.h"
+#include "app/IAppEventListener.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
@@ -23,6 +26,10 @@ class Node;
 } // namespace engine
 namespace QVTemplate
 {
+namespace manager
+{
+class CMessageManager;
+}
 namespace ui
 {
 class CLabel;
@@ -43,7 +50,10 @@ class CBJButtonBlocker;
 // Every operation the steps and the view controller call is virtual, so tests can record what
 // the view is asked to show. The layout gives per seat the chip, cards and gift anchors the
 // flights aim at and the bet label.
-class CBJInGameView : public CBJBaseLayer
+class CBJInGameView : public CBJBaseLayer,
+                      public QVTemplate::controller::IStandardViewEvent,
+                      public IAppEventListener,
+                      public QVTemplate::task::ITaskHandler
 {
 public:
     typedef Poco::SharedPtr<storage::CBJPlayer> PlayerPtr;
@@ -53,6 +63,10 @@ public:
     static const int kSeatCount = 5;
     static const char* const kCCBPath;
     static const char* const kMaskCCBPath;
+    static const char* const kInsurancePopupTag;
+    static const char* const kSetBetPopupTag;
+    // The foreground's deferred flush of the animation queue.
+    static const int kFlushAnimationOperation = 3015;
 
     CBJInGameView();
     ~CBJInGameView() override;
@@ -116,9 +130,14 @@ public:
     // Shows or hides the blocker over the panels.
     virtual void EnablePanelMask(bool enable);
     virtual CBJBottomLayer* GetBottomLayer() { return nullptr; }
-    virtual void ShowInsurancePopup() {}
-    virtual void ShowConnectionProblemPopup(const ControllerPtr& /*controller*/) {}
-    virtual void RejoinGame(const ControllerPtr& /*controller*/) {}
+    // Yes buys, No (counting down from 9 seconds) declines.
+    virtual void ShowInsurancePopup();
+    // Both stop the table's transactions and ask whether to rejoin; the view controller answers.
+    virtual void ShowConnectionProblemPopup(const ControllerPtr& controller);
+    virtual void RejoinGame(const ControllerPtr& controller);
+    virtual void ShowSetBetPopup(float delta);
+    // The bottom bar's bet panel with its maximum brought up to date.
+    virtual void ShowChangeBetPanel();
     virtual void
     UpdateChatroomMessage(const Poco::SharedPtr<QVTemplate::storage::CChatMessageInfo>& /*message*/)
     {
@@ -136,6 +155,10 @@ public:
     virtual void SetGameInfo(const storage::CBJGameInfoPtr& gameInfo) { m_spGameInfo = gameInfo; }
 
     void onEnter() override;
+    void OnPopupEvent(std::string popupTag, int button) override;
+    void OnAppWillEnterForeground() override;
+    void OnAppDidEnterBackground() override;
+    void OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task) override;
     engine::MenuHandler onResolveMenuItemSelector(engine::Object* target, const char* name) override;
     bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
 
@@ -150,6 +173,8 @@ public:
 protected:
     virtual void InitLayerVectorList();
     engine::Point AnchorPosition(const std::vector<engine::Node*>& anchors, int seat);
+    void ShowRejoinQuestion(const ControllerPtr& controller, const std::string& title,
+                            const std::string& message);
 
     bool m_bLayerListsBuilt;
     storage::CBJGameInfoPtr m_spGameInfo;
@@ -167,6 +192,8 @@ protected:
     engine::Node* m_pDealerChipNode;
     CBJButtonBlocker* m_pPanelMask;
     Poco::AutoPtr<storage::CBJRoom> m_spRoom;
+    // The registry the view joined, left again in the destructor.
+    Poco::SharedPtr<QVTemplate::manager::CMessageManager> m_spMessages;
 };
 
 } // namespace ui
