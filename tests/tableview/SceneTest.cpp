@@ -81,4 +81,26 @@ TEST_F(TableSceneTest, EnteringATablePutsTheViewOnTheSceneAndAsksTheServer)
     scene->release();
 }
 
+TEST_F(TableSceneTest, ATableIdBeyond32BitsReachesTheServerWhole)
+{
+    SignIn();
+    CBJInGameScene* scene = CBJInGameScene::scene();
+    scene->retain();
+    Listener listener;
+    Poco::AutoPtr<blackjack::storage::CBJRoom> room(new blackjack::storage::CBJRoom());
+    const long long tableId = 5000000001LL;
+    scene->EnterGame(room, 0, &listener, tableId);
+    auto asked = [&]
+    {
+        for (const auto& request : s_server->requests())
+            if ((request.body + request.query).find(std::to_string(tableId)) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Pump(asked));
+    scene->GetBlackJackController()->WithdrawListener(&listener);
+    scene->release();
+}
+
 } // namespace
+

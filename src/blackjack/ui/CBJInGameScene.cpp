@@ -58,7 +58,7 @@ Poco::AutoPtr<controller::CBJBlackJackController> CBJInGameScene::GetBlackJackCo
 }
 
 void CBJInGameScene::EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
-                               controller::IBJBlackJackControllerListener* listener, int tableId)
+                               controller::IBJBlackJackControllerListener* listener, const long long& tableId)
 {
     auto* view = new CBJInGameView();
     view->Init(m_spViewController, room);

@@ -39,7 +39,7 @@ public:
 
     // Table id 0 lets the server choose a table of the room.
     void EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
-                   controller::IBJBlackJackControllerListener* listener, int tableId);
+                   controller::IBJBlackJackControllerListener* listener, const long long& tableId);
 
     Poco::AutoPtr<controller::CBJBlackJackController> GetBlackJackController() const;
 
