@@ -1,5 +1,6 @@
 // main() of every test binary marked JVM.
 #include "jvmharness/JvmHarness.h"
+#include "jvmharness/ProcessEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "jvmharness: %s\n", error.c_str());
         const int rc = RUN_ALL_TESTS();
-        return rc == 0 ? 1 : rc;
+        jvmharness::EndProcess(rc == 0 ? 1 : rc);
     }
     // Scratch files the tests make under the temporary directory go with the data directory, which
     // the environment removes after the last test: nothing relies on the statics' own clean-up.
@@ -48,10 +49,5 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch, ec);
     if (!ec)
         ::setenv("TMPDIR", scratch.c_str(), 1);
-    const int rc = jvmharness::RunTestsInJavaFrame();
-    // A core made by the tests keeps its workers, HTTP dispatcher and Java callbacks running until
-    // the process ends, as in the app; tearing the statics down under them can crash the exit.
-    // Leave the way the app does, once the results are written.
-    std::fflush(nullptr);
-    std::_Exit(rc);
+    jvmharness::EndProcess(jvmharness::RunTestsInJavaFrame());
 }

@@ -42,6 +42,15 @@ public:
     std::thread::id thread;
     bool attached = false;
 
+    // The answers are written on Java threads, which the stand-in's own (Java) locks order before
+    // the test reads them; taking the recorder's lock makes that order visible here as well.
+    void Seen() { std::lock_guard<std::mutex> lock(m_mutex); }
+    void ClearKinds()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        kinds.clear();
+    }
+
 private:
     template <class F>
     void Note(const char* kind, const Status& s, F&& keep)
@@ -69,7 +78,11 @@ protected:
     void TearDown() override { ASSERT_TRUE(script.AwaitIdle()); }
 
     // Waits for the stand-in's answers; they run on its Java threads.
-    void Answered() { ASSERT_TRUE(script.AwaitIdle()); }
+    void Answered()
+    {
+        ASSERT_TRUE(script.AwaitIdle());
+        rec.Seen();
+    }
 
     jvmharness::StandInScript script{"org/qvframework/qvfacebook/QVFBCpp2Java"};
     FbRecorder rec;
@@ -138,7 +151,7 @@ TEST_F(FacebookBridge, FriendListFlattensEachFriendIntoATextMap)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        rec.kinds.clear();
+        rec.ClearKinds();
         script.Set("getFriendList", c.json);
         fb->GetFriendList({"id", "name", "picture"});
         Answered();
@@ -239,7 +252,7 @@ TEST_F(FacebookBridge, AnswersForNoHandlerOrAGoneHandlerAreDropped)
     fb->Login({}, true);
     Answered();
     const std::string id = script.LastArgs("login")[0];
-    rec.kinds.clear();
+    rec.ClearKinds();
 
     script.Act("answerSessionRaw", "0,1,3");
     script.Act("answerSessionRaw", "987654,1,3");

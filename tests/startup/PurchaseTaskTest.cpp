@@ -12,6 +12,7 @@
 #include "QVTemplate/task/IIAPTaskHandler.h"
 #include "testserver/GameApiWorld.h"
 
+#include <vector>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -119,8 +120,15 @@ protected:
         StartupFixture::TearDown();
     }
     static int s_device;
-    // Never destroyed: a late task of a finished test may still call it.
-    ScriptedShop& shop = *new ScriptedShop();
+    // Never destroyed: a late task of a finished test may still call it. Kept reachable, so the
+    // leak check does not count it.
+    static ScriptedShop& Keep(ScriptedShop* shop)
+    {
+        static std::vector<ScriptedShop*>* const kept = new std::vector<ScriptedShop*>();
+        kept->push_back(shop);
+        return *shop;
+    }
+    ScriptedShop& shop = Keep(new ScriptedShop());
     RecordingIAPHandler iapHandler;
 };
 int PurchaseTaskTest::s_device = 0;

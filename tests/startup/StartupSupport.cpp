@@ -92,6 +92,8 @@ void StartupFixture::TearDown()
         EXPECT_TRUE(s.formOk) << s.command << ": " << s.formError;
         EXPECT_TRUE(s.checksumOk) << s.command;
     }
+    // This fixture's apps manager shares its group, which holds it: part them, or neither is freed.
+    group->SetAppsManager(Poco::SharedPtr<QVTemplate::manager::CAppsManager>());
     apps = nullptr;
     group = nullptr;
     QVTemplate::server::CQVServerData::SetUserDefaultStore(Poco::SharedPtr<QVFramework::IQVUserDefault>());

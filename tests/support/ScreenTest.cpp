@@ -5,6 +5,8 @@
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/storage/action/user/CActionUserLogin.h"
+#include "QVTemplate/task/CTaskOperatorImplAndroid.h"
+#include "QVTemplate/task/CWorkerContainer.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
@@ -69,6 +71,17 @@ void ScreenTest::SetUpTestSuite()
 
 void ScreenTest::TearDownTestSuite()
 {
+    // A start-up or request task of this suite may still be on a worker: it ends before the
+    // server it talks to goes and before the next suite rewrites the settings it reads.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto busy = [] {
+        for (auto* worker : QVTemplate::task::CWorkerContainer::GetWorkers(QVTemplate::task::TASK_TYPE_GENERAL))
+            if (worker->TaskCount() != 0)
+                return true;
+        return false;
+    };
+    while (busy() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::yield();
     engine::Director::getInstance()->reset();
     delete s_server;
     s_server = nullptr;

@@ -1,7 +1,9 @@
+#include "jvmharness/ProcessEnd.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    jvmharness::EndProcess(RUN_ALL_TESTS());
 }

@@ -11,6 +11,7 @@
 #include "app/Config.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "jvmharness/ProcessEnd.h"
 #include "keystore/KeyStore.h"
 #include "testserver/AppServices.h"
 #include "testserver/TestServer.h"
@@ -327,6 +328,5 @@ int main(int argc, char** argv)
     });
     transcript.flush();
     // The core's workers live until the process ends, as in the app: leave without unwinding them.
-    std::fflush(nullptr);
-    std::_Exit(rc);
+    jvmharness::EndProcess(rc);
 }
