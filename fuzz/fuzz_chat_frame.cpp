@@ -22,11 +22,12 @@ class SilentBridge : public IQVSocketImpl
 {
 public:
     void connect(const std::string&) override {}
+    // The heartbeat timer and the client's dispatcher both send.
     void send(const std::string& text) override { sent += text.size(); }
     void close() override {}
     void registerCallBack(IQVSocketImplHandler* h) override { handler = h; }
     IQVSocketImplHandler* handler = nullptr;
-    size_t sent = 0;
+    std::atomic<size_t> sent{0};
 };
 
 class CountingHandler : public IQVChatClientHandler

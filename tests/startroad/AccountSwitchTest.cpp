@@ -6,6 +6,7 @@
 #include "QVTemplate/controller/CChangeUserPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 #include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/ui/CChangeUserPopupAbstract.h"
 #include "QVTemplate/ui/base/edit/CEditBox.h"
@@ -133,7 +134,10 @@ TEST_F(AccountSwitch, AGoodPairSignsTheOtherAccountInAndOpensAFreshMainMenu)
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(reached) << Dump();
     EXPECT_EQ(Count("user/login"), 1);
-    EXPECT_EQ(s_core->GetAccountManager()->GetCurrentUser()->GetPid(), other.first) << "64-bit ids stay 64-bit";
+    // Read through a snapshot: the main menu's user info may be writing the record on a worker.
+    EXPECT_EQ(QVTemplate::storage::CGetInfoUserInfo::Snapshot(s_core->GetAccountManager()->GetCurrentUser())->GetPid(),
+              other.first)
+        << "64-bit ids stay 64-bit";
     EXPECT_EQ(s_facebook->Calls("logout"), 1) << "the previous account's Facebook session is closed";
     EXPECT_EQ(s_facebook->Calls("login"), 0) << "the new account has no Facebook link";
     EXPECT_EQ(out.find(other.second), std::string::npos) << "the passcode is never printed";
