@@ -1,0 +1,407 @@
+// The profile popup on the real core: the own profile filled from the account's caches with
+// background refreshes, another player's tabs behind the loading overlay, the table-join rules,
+// the give/like/rename actions and the replies that open another profile.
+#include "support/ScreenTest.h"
+#include "support/SeenRequests.h"
+
+#include "QVTemplate/controller/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
+#include "QVTemplate/controller/CStorePopupControllerAbstract.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/model/game/CInGamePlayer.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/storage/model/user/CUserGift.h"
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
+#include "engine/nodes/NodeFinder.h"
+
+#include <mutex>
+
+namespace {
+
+using QVTemplate::controller::CProfilePopupControllerAbstract;
+using QVTemplate::storage::CGetInfoUserFriendStatus;
+using QVTemplate::ui::CProfilePopupAbstract;
+typedef CGetInfoUserFriendStatus::EFriendStatus EFriendStatus;
+
+// Counts the game's table entry, which this class leaves to its subclasses.
+class JoiningController : public CProfilePopupControllerAbstract
+{
+public:
+    using CProfilePopupControllerAbstract::CProfilePopupControllerAbstract;
+    void GoToGame() override { ++m_iGoToGame; }
+    int m_iGoToGame = 0;
+};
+
+int g_made = 0;
+Poco::AutoPtr<CProfilePopupControllerAbstract>
+CountingFactory(QVTemplate::storage::CPlayerPtr player, bool liked, EFriendStatus status,
+                const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>& identity, bool showPlaying)
+{
+    ++g_made;
+    return QVTemplate::controller::CreateProfilePopupController(player, liked, status, identity, showPlaying);
+}
+
+class ProfilePopup : public screentest::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        g_made = 0;
+        m_pid = SignIn();
+        m_user = new QVTemplate::storage::CUser();
+        m_user->SetPid(m_pid);
+        m_user->SetName("Myself");
+        Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = s_core->GetAccountManager();
+        accounts->SetCurrentUser(m_user);
+        accounts->SetUserTrophyCacheList(new std::vector<int>());
+        accounts->SetUserGiftList(new QVTemplate::storage::CUserGiftList());
+        accounts->SetGeneralStat(new QVTemplate::storage::CGeneralStat());
+        accounts->SetJsonValue(new Json::Value());
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            m_other = s_world->npc(0);
+        }
+    }
+    void TearDown() override
+    {
+        CProfilePopupControllerAbstract::s_fpProfilePopupController =
+            &QVTemplate::controller::CreateProfilePopupController;
+        for (int guard = 0; guard < 10; ++guard)
+        {
+            auto profiles = engine::NodeFinder::allOf<CProfilePopupAbstract>(Running());
+            auto messages = engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
+            if (profiles.empty() && messages.empty())
+                break;
+            for (auto* p : profiles)
+                p->ClosePopup();
+            for (auto* m : messages)
+                m->Close();
+            Advance(0.5);
+        }
+        while (Scene()->GetLoadingCount() > 0)
+            Scene()->RemoveLoading();
+        ScreenTest::TearDown();
+    }
+
+    QVTemplate::storage::CPlayerPtr Other(const std::string& name = "Rival")
+    {
+        QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
+        player->SetPid(m_other);
+        player->SetName(name);
+        return player;
+    }
+
+    // Queues the profile the way its openers do and lets it show.
+    CProfilePopupAbstract* Open(QVTemplate::storage::CPlayerPtr player, EFriendStatus status,
+                                const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>& identity = nullptr)
+    {
+        m_controller = CProfilePopupControllerAbstract::MakeController(player, false, status, identity, true);
+        QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
+            Poco::AutoPtr<QVTemplate::controller::CBasePopupController>(m_controller.get(), true),
+            new QVTemplate::storage::CBaseInfo(), true);
+        Advance(0.5);
+        return m_controller->GetPopup();
+    }
+
+    static std::string MessageOf(const std::string& title)
+    {
+        for (auto* popup : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
+            if (popup->GetTitleLabel() && popup->GetTitleLabel()->getString() == title)
+                return popup->GetMessageLabel() ? popup->GetMessageLabel()->getString() : "";
+        return "(none)";
+    }
+    static std::vector<std::string> Messages()
+    {
+        std::vector<std::string> out;
+        for (auto* popup : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
+            out.push_back(popup->GetMessageLabel() ? popup->GetMessageLabel()->getString() : "");
+        return out;
+    }
+    // The controllers the queue holds, shown or not, in queue order.
+    template <class T> static std::vector<T*> Queued()
+    {
+        std::vector<T*> out;
+        auto& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
+        for (long long id = 1; id < 64; ++id)
+            if (auto entry = queue.GetByQueueId(id))
+                if (auto* c = dynamic_cast<T*>(entry->GetPopup().get()))
+                    out.push_back(c);
+        return out;
+    }
+    static int Sent(const std::string& command) { return seenrequests::CountCommand(s_api->seen(), command); }
+    static int Asked(const std::string& query) { return seenrequests::CountQuery(s_api->seen(), query); }
+
+    long long m_pid = 0;
+    long long m_other = 0;
+    QVTemplate::storage::CUserPtr m_user;
+    Poco::AutoPtr<CProfilePopupControllerAbstract> m_controller;
+};
+
+TEST_F(ProfilePopup, OwnProfileShowsTheCachesAtOnceAndRefreshesThemWithoutTouchingOtherOverlays)
+{
+    Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = s_core->GetAccountManager();
+    accounts->GetUserTrophyCacheList()->assign({1, 2});
+    accounts->GetUserGiftList()->push_back(new QVTemplate::storage::CUserGift());
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->social(m_pid).trophies = {1, 2, 9};
+    }
+    CProfilePopupAbstract* popup = Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetPlayerProfileDetailsLayer(), nullptr) << "the popup opens on the details tab";
+    EXPECT_EQ(popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount(), 1) << "from the cache, at once";
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0);
+
+    // An overlay somebody else opened must outlive every background refresh.
+    Scene()->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_STAT);
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_TROPHY);
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_GIFTS);
+    auto* stat = popup->GetPlayerProfileStatLayer();
+    auto* trophy = popup->GetPlayerProfileTrophyLayer();
+    auto* gifts = popup->GetPlayerProfileGiftsLayer();
+    ASSERT_TRUE(stat && trophy && gifts);
+    EXPECT_EQ(stat->GetRefreshCount(), 1);
+    EXPECT_EQ(trophy->GetEarned(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(gifts->GetRefreshCount(), 1);
+    EXPECT_EQ(Scene()->GetLoadingCount(), 1);
+
+    ASSERT_TRUE(Pump([&] {
+        return stat->GetRefreshCount() == 2 && trophy->GetRefreshCount() == 2 && gifts->GetRefreshCount() == 2 &&
+               popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount() == 2;
+    }));
+    EXPECT_EQ(trophy->GetEarned(), (std::vector<int>{1, 2, 9}));
+    EXPECT_EQ(*accounts->GetUserTrophyCacheList(), (std::vector<int>{1, 2, 9})) << "the reply refreshes the cache";
+    EXPECT_EQ(Scene()->GetLoadingCount(), 1) << "the other overlay is still up";
+    Scene()->RemoveLoading();
+}
+
+TEST_F(ProfilePopup, OwnProfileWithAnEmptyTrophyCacheAsksBehindTheOverlayAndLeavesTheCacheEmpty)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->social(m_pid).trophies = {4};
+    }
+    CProfilePopupAbstract* popup = Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_TROPHY);
+    EXPECT_EQ(Scene()->GetLoadingCount(), 1);
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    EXPECT_EQ(popup->GetPlayerProfileTrophyLayer()->GetEarned(), (std::vector<int>{4}));
+    EXPECT_TRUE(s_core->GetAccountManager()->GetUserTrophyCacheList()->empty());
+}
+
+TEST_F(ProfilePopup, AnotherPlayersTabsEachWaitBehindTheOverlayForTheirReply)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->social(m_other).trophies = {3, 5};
+    }
+    CProfilePopupAbstract* popup = Open(Other(), CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND);
+    ASSERT_NE(popup, nullptr);
+    struct Row
+    {
+        QVTemplate::ui::EProfileTab tab;
+        std::function<int()> refreshed;
+    };
+    const Row rows[] = {
+        {QVTemplate::ui::ePROFILE_TAB_DETAILS,
+         [&] { return popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount(); }},
+        {QVTemplate::ui::ePROFILE_TAB_STAT, [&] { return popup->GetPlayerProfileStatLayer()->GetRefreshCount(); }},
+        {QVTemplate::ui::ePROFILE_TAB_TROPHY,
+         [&] { return popup->GetPlayerProfileTrophyLayer()->GetRefreshCount(); }},
+        {QVTemplate::ui::ePROFILE_TAB_GIFTS, [&] { return popup->GetPlayerProfileGiftsLayer()->GetRefreshCount(); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.tab);
+        if (row.tab != QVTemplate::ui::ePROFILE_TAB_DETAILS) // the details tab asked on opening
+            popup->SwitchToTab(row.tab);
+        EXPECT_EQ(Scene()->GetLoadingCount(), 1);
+        EXPECT_EQ(row.refreshed(), 0) << "nothing is shown before the reply";
+        ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+        EXPECT_EQ(row.refreshed(), 1);
+    }
+    EXPECT_EQ(popup->GetPlayerProfileTrophyLayer()->GetEarned(), (std::vector<int>{3, 5}));
+}
+
+TEST_F(ProfilePopup, GetTableReplyJoinsOrExplainsByTableModeAndFriendStatus)
+{
+    struct Row
+    {
+        int mode;
+        EFriendStatus status;
+        bool joins;
+        bool message;
+    };
+    const EFriendStatus kNot = CGetInfoUserFriendStatus::eFRIENDSTATUS_NOT_FRIEND;
+    const EFriendStatus kFriend = CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND;
+    const EFriendStatus kAwaiting = CGetInfoUserFriendStatus::eFRIENDSTATUS_AWAITING;
+    const EFriendStatus kUnknown = CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN;
+    const Row rows[] = {
+        {0, kNot, true, false},     {0, kFriend, true, false},   {1, kFriend, true, false},
+        {1, kAwaiting, true, false}, {1, kUnknown, true, false}, {1, kNot, false, true},
+        {2, kFriend, false, true},  {2, kUnknown, false, true},  {2, kNot, false, true},
+        {3, kFriend, false, false}, {3, kNot, false, true},
+    };
+    const std::string friendsOnly = "This is a private table for Rival's friends only. Add Rival as your friend in "
+                                    "order to join the table.";
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " status " << row.status);
+        Poco::AutoPtr<JoiningController> controller(
+            new JoiningController(Other(), false, row.status, nullptr, true));
+        Poco::AutoPtr<QVTemplate::server::CQVServerData> data = new QVTemplate::server::CQVServerData();
+        Poco::SharedPtr<QVTemplate::storage::CActionGameGetTable> action(
+            new QVTemplate::storage::CActionGameGetTable(5, 7, row.mode));
+        action->GetTable()->GetTableMode() = row.mode;
+        action->GetTable()->GetTableId() = 2147483647;
+        data->GetAction() = action;
+        Scene()->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
+        controller->OnServerCompleted(0, CProfilePopupControllerAbstract::kOpGetTable, nullptr, data);
+
+        EXPECT_EQ(Scene()->GetLoadingCount(), 0);
+        EXPECT_EQ(controller->m_iGoToGame, row.joins ? 1 : 0);
+        EXPECT_EQ(controller->GetTableMode(), row.mode);
+        EXPECT_EQ(controller->GetTableId(), 2147483647LL);
+        EXPECT_EQ(controller->GetGambleId(), 5);
+        EXPECT_EQ(Messages(), row.message ? std::vector<std::string>{friendsOnly} : std::vector<std::string>{});
+        for (auto* m : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
+            m->Close();
+        Advance(0.5);
+    }
+}
+
+TEST_F(ProfilePopup, GivingOpensTheStoreOnTheOwnProfileAndTheGiftShopForAnotherPlayer)
+{
+    // Own profile: the store on its chips tab with no reason.
+    Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    m_controller->GiveChips(m_user);
+    auto stores = Queued<QVTemplate::controller::CStorePopupControllerAbstract>();
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores[0]->GetTab(), QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_CHIPS);
+    EXPECT_EQ(stores[0]->GetReason(), "");
+    EXPECT_TRUE(Queued<QVTemplate::controller::CGiftShopPopupControllerAbstract>().empty());
+    m_controller->GetPopup()->ClosePopup();
+    for (auto* m : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
+        m->Close();
+    Advance(0.5);
+
+    // Another player seen from a table: the gift shop for exactly that player, with the table.
+    Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> table(new QVTemplate::storage::CInGameIdentity(
+        1, 2, 3, 4, Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>(new QVTemplate::storage::CInGamePlayer())));
+    QVTemplate::storage::CPlayerPtr rival = Other();
+    Open(rival, CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, table);
+    struct Row
+    {
+        std::function<void()> give;
+        int category;
+    };
+    const Row rows[] = {{[&] { m_controller->GiveChips(rival); }, 4}, {[&] { m_controller->GiveGifts(rival); }, 200}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.category);
+        const size_t before = Queued<QVTemplate::controller::CGiftShopPopupControllerAbstract>().size();
+        row.give();
+        auto shops = Queued<QVTemplate::controller::CGiftShopPopupControllerAbstract>();
+        ASSERT_EQ(shops.size(), before + 1);
+        auto* shop = shops.back();
+        EXPECT_EQ(shop->GetStartCategory(), row.category);
+        EXPECT_EQ(shop->GetShopMode(), 1);
+        ASSERT_FALSE(shop->GetReceivers().isNull());
+        ASSERT_EQ(shop->GetReceivers()->size(), 1u);
+        EXPECT_EQ(shop->GetReceivers()->at(0)->GetPid(), m_other);
+        EXPECT_EQ(shop->GetInGameIdentity().get(), table.get());
+    }
+}
+
+TEST_F(ProfilePopup, AnEmptyNameShowsThePopupAndSendsNothingWhileANameIsSent)
+{
+    Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_TRUE(Pump([&] { return Asked("user_stats") > 0; }));
+    s_api->clearSeen();
+    m_controller->UpdateUserName("");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid username, please choose another."});
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0);
+    m_controller->UpdateUserName("Renamed");
+    EXPECT_EQ(Scene()->GetLoadingCount(), 1);
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    EXPECT_EQ(Sent("user/update_name"), 1) << "only the non-empty name reached the server";
+}
+
+TEST_F(ProfilePopup, ALikeHidesTheButtonAndARefusedLikeGivesItBack)
+{
+    CProfilePopupAbstract* popup = Open(Other(), CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    auto* details = popup->GetPlayerProfileDetailsLayer();
+    EXPECT_TRUE(details->IsLikeShown());
+
+    testserver::GameApi::Misbehaviour refuse;
+    refuse.command = "user/like";
+    s_api->misbehave(refuse);
+    m_controller->GiveLike();
+    EXPECT_FALSE(details->IsLikeShown()) << "hidden at once: the only guard against a second like";
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0) << "a like shows no overlay";
+    ASSERT_TRUE(Pump([&] { return details->IsLikeShown(); }));
+    EXPECT_EQ(Sent("user/like"), 1);
+
+    m_controller->GiveLike();
+    ASSERT_TRUE(Pump([&] { return Sent("user/like") == 2; }));
+    Frames(10);
+    EXPECT_FALSE(details->IsLikeShown()) << "an accepted like keeps the button hidden";
+}
+
+TEST_F(ProfilePopup, AskingForAGiftSendersProfileQueuesItThroughTheHookAndClosesThisOne)
+{
+    CProfilePopupControllerAbstract::s_fpProfilePopupController = &CountingFactory;
+    CProfilePopupAbstract* popup = Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(g_made, 1);
+    Poco::AutoPtr<CProfilePopupControllerAbstract> first = m_controller;
+    first->GetPlayerByPid(static_cast<unsigned long long>(m_other));
+    EXPECT_GE(Scene()->GetLoadingCount(), 1);
+    ASSERT_TRUE(Pump([&] { return g_made == 2; }));
+    Advance(0.5);
+    EXPECT_EQ(first->GetPopup(), nullptr) << "the old profile closed";
+    auto profiles = engine::NodeFinder::allOf<CProfilePopupAbstract>(Running());
+    ASSERT_EQ(profiles.size(), 1u);
+    ASSERT_NE(profiles[0]->GetPlayerProfileDetailsLayer(), nullptr);
+    EXPECT_EQ(profiles[0]->GetPlayerProfileDetailsLayer()->GetPlayer()->GetPid(), m_other);
+    EXPECT_TRUE(profiles[0]->GetPlayerProfileDetailsLayer()->GetShowPlaying());
+}
+
+TEST_F(ProfilePopup, TheFacebookLinkReplyShowsConnectSuccessAndRefreshesTheDetails)
+{
+    CProfilePopupAbstract* popup = Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    Scene()->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
+    m_controller->OnServerCompleted(0, CProfilePopupControllerAbstract::kOpAddFbFriend, nullptr,
+                                    new QVTemplate::server::CQVServerData());
+    EXPECT_EQ(MessageOf("Facebook"), "Connect Success.");
+    EXPECT_EQ(popup->GetPlayerProfileDetailsLayer()->GetConnectFbCount(), 1);
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0);
+}
+
+TEST_F(ProfilePopup, OnlyTheSameSixtyFourBitIdIsTheCurrentUser)
+{
+    const long long ids[] = {m_pid, m_pid + (1LL << 32), m_pid ^ (1LL << 40)};
+    for (long long id : ids)
+    {
+        QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
+        player->SetPid(id);
+        Poco::AutoPtr<CProfilePopupControllerAbstract> controller =
+            CProfilePopupControllerAbstract::MakeController(player, false, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN,
+                                                            nullptr, false);
+        EXPECT_EQ(controller->GetIsCurrentUser(), id == m_pid) << id;
+    }
+}
+
+} // namespace
