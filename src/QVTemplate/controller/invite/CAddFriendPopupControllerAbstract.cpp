@@ -19,17 +19,9 @@ const char* const CAddFriendPopupControllerAbstract::kMsgAlreadyFriends = "You a
 const char* const CAddFriendPopupControllerAbstract::kMsgNotFound = "Unable to find friend, please try again.";
 const char* const CAddFriendPopupControllerAbstract::kMsgInvalid = "Invalid friend code, please try again.";
 
-CAddFriendPopupControllerAbstract::CAddFriendPopupControllerAbstract() : m_pPopup(nullptr) {}
+CAddFriendPopupControllerAbstract::CAddFriendPopupControllerAbstract() = default;
 
-CAddFriendPopupControllerAbstract::~CAddFriendPopupControllerAbstract()
-{
-    if (m_pPopup)
-    {
-        m_pPopup->SetHandler(nullptr);
-        m_pPopup->release();
-        m_pPopup = nullptr;
-    }
-}
+CAddFriendPopupControllerAbstract::~CAddFriendPopupControllerAbstract() = default;
 
 bool CAddFriendPopupControllerAbstract::Run(long long popupId, engine::Scene* scene,
                                             const Poco::AutoPtr<storage::CBaseInfo>& /*info*/)
@@ -37,11 +29,7 @@ bool CAddFriendPopupControllerAbstract::Run(long long popupId, engine::Scene* sc
     ui::CAddFriendPopupAbstract* popup = ui::CAddFriendPopupAbstract::MakePopup(this);
     if (!popup || !scene)
         return false;
-    popup->retain();
-    m_pPopup = popup;
-    popup->SetPopupId(popupId);
-    scene->addChild(popup);
-    popup->ShowPopup(ui::ePOPUP_EFFECT_SCALE_IN);
+    m_popup.Show(popup, popupId, scene);
     return true;
 }
 
@@ -53,8 +41,8 @@ void CAddFriendPopupControllerAbstract::OnActionCompleted(int code, int operatio
 
 void CAddFriendPopupControllerAbstract::ShowMessage(const std::string& text)
 {
-    if (m_pPopup && m_pPopup->GetErrMsgLabel())
-        m_pPopup->GetErrMsgLabel()->setString(text);
+    if (m_popup.Get() && m_popup.Get()->GetErrMsgLabel())
+        m_popup.Get()->GetErrMsgLabel()->setString(text);
 }
 
 void CAddFriendPopupControllerAbstract::OnAddFrdBtnPressed(std::string code)
@@ -101,7 +89,7 @@ void CAddFriendPopupControllerAbstract::OnServerCompleted(int code, int operatio
     if (operation != kAddFriendOperation)
         return;
     RemoveLoading();
-    if (!m_pPopup)
+    if (!m_popup.Get())
         return;
     if (code == 0)
     {

@@ -1,10 +1,11 @@
 #pragma once
 #include "QVTemplate/controller/CBasePopupController.h"
+#include "QVTemplate/controller/invite/THeldPopup.h"
 #include "QVTemplate/ui/invite/IAddFriendPopupControlHandler.h"
 
 #include <string>
 
-namespace QVTemplate { namespace ui { class CAddFriendPopupAbstract; } }
+#include "QVTemplate/ui/invite/CAddFriendPopupAbstract.h"
 
 namespace QVTemplate { namespace controller {
 
@@ -33,12 +34,12 @@ public:
     // The message line's text for a refused request: the server's error text mapped.
     static std::string FailureText(const std::string& serverMessage);
 
-    ui::CAddFriendPopupAbstract* GetPopup() const { return m_pPopup; }
+    ui::CAddFriendPopupAbstract* GetPopup() const { return m_popup.Get(); }
 
 private:
     void ShowMessage(const std::string& text);
 
-    ui::CAddFriendPopupAbstract* m_pPopup; // retained while the controller holds it
+    THeldPopup<ui::CAddFriendPopupAbstract> m_popup;
 };
 
 }} // namespace QVTemplate::controller

@@ -14,7 +14,7 @@
 
 namespace QVTemplate { namespace controller {
 
-CInviteFriendPopupControllerAbstract::CInviteFriendPopupControllerAbstract() : m_pPopup(nullptr), m_bOverlayShown(false)
+CInviteFriendPopupControllerAbstract::CInviteFriendPopupControllerAbstract() : m_bOverlayShown(false)
 {
     Poco::AutoPtr<manager::CCore> core = manager::CCore::GetInstance();
     if (core && core->GetFbManager())
@@ -26,11 +26,6 @@ CInviteFriendPopupControllerAbstract::~CInviteFriendPopupControllerAbstract()
     Poco::AutoPtr<manager::CCore> core = manager::CCore::GetInstance();
     if (core && core->GetFbManager())
         core->GetFbManager()->UnSetImanagerHandler(this);
-    if (m_pPopup)
-    {
-        m_pPopup->SetHandler(nullptr);
-        m_pPopup->release();
-    }
 }
 
 bool CInviteFriendPopupControllerAbstract::Run(long long popupId, engine::Scene* scene,
@@ -39,11 +34,7 @@ bool CInviteFriendPopupControllerAbstract::Run(long long popupId, engine::Scene*
     ui::CInviteFriendPopupAbstract* popup = ui::CInviteFriendPopupAbstract::MakePopup(this);
     if (!popup || !scene)
         return false;
-    popup->retain();
-    m_pPopup = popup;
-    popup->SetPopupId(popupId);
-    scene->addChild(popup);
-    popup->ShowPopup(ui::ePOPUP_EFFECT_SCALE_IN);
+    m_popup.Show(popup, popupId, scene);
     return true;
 }
 
@@ -115,8 +106,8 @@ void CInviteFriendPopupControllerAbstract::OnServerCompleted(int code, int opera
         return;
     if (!HandleGeneralServerErr(code, communicator, data))
     {
-        if (m_pPopup)
-            m_pPopup->Close();
+        if (m_popup.Get())
+            m_popup.Get()->Close();
         Poco::AutoPtr<storage::CGenericPopupInfo> info = new storage::CGenericPopupInfo();
         info->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
         info->SetButtonType(storage::CGenericPopupInfo::eBUTTONTYPE_OK);

@@ -1,8 +1,9 @@
 #pragma once
 #include "QVTemplate/controller/CBasePopupController.h"
+#include "QVTemplate/controller/invite/THeldPopup.h"
 #include "QVTemplate/ui/invite/IInviteFriendPopupControlHandler.h"
 
-namespace QVTemplate { namespace ui { class CInviteFriendPopupAbstract; } }
+#include "QVTemplate/ui/invite/CInviteFriendPopupAbstract.h"
 
 namespace QVTemplate { namespace controller {
 
@@ -25,13 +26,13 @@ public:
                            Poco::AutoPtr<server::CQVServerData> data) override;
     void OnFbBtnPressed() override;
 
-    ui::CInviteFriendPopupAbstract* GetPopup() const { return m_pPopup; }
+    ui::CInviteFriendPopupAbstract* GetPopup() const { return m_popup.Get(); }
 
 private:
     void SendAddFbFriend();
     void DropOverlay();
 
-    ui::CInviteFriendPopupAbstract* m_pPopup; // retained while held
+    THeldPopup<ui::CInviteFriendPopupAbstract> m_popup;
     bool m_bOverlayShown;
 };
 
