@@ -188,6 +188,8 @@ void TableControllerTest::SetUp()
 
 void TableControllerTest::TearDown()
 {
+    // The emulator serves the whole suite: what a test planned ends with it.
+    Emulator().ClearRefusals();
     if (!controller.isNull())
     {
         Poco::AutoPtr<blackjack::transaction::CBJTransactionManager> manager = controller->GetTranMgr();

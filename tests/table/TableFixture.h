@@ -129,6 +129,16 @@ public:
     void EndGame(blackjack::transaction::CBJTransactionManager* manager, const long long& next) override;
     void LeaveGame(const PlayerPtr& p) override { Add("Leave " + Name(p)); }
     void RejoinGame() override { Add("RejoinOffer"); }
+    void EnablePanelMask(bool enable) override
+    {
+        Add(enable ? "Mask on" : "Mask off");
+        blackjack::ui::CBJInGameViewController::EnablePanelMask(enable);
+    }
+    void Shutdown() override
+    {
+        Add("ViewShutdown");
+        blackjack::ui::CBJInGameViewController::Shutdown();
+    }
     void ShowConnectionProblemPopup() override { Add("ConnectionProblem"); }
     void LeaveRoom(bool notEnoughChips, bool) override
     {

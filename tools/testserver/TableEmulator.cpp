@@ -1566,6 +1566,12 @@ void TableEmulator::RefuseNext(const std::string& what, int errCode, int count, 
     m_refusals[what] = Refusal{errCode, count, retrySec};
 }
 
+void TableEmulator::ClearRefusals()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusals.clear();
+}
+
 std::vector<std::string> TableEmulator::Trace() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

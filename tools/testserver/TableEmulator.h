@@ -114,6 +114,8 @@ public:
     // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused;
     // a retry time above 0 goes out as the refusal's "retry_sec".
     void RefuseNext(const std::string& what, int errCode, int count = 1, double retrySec = 0);
+    // Every refusal still planned is forgotten.
+    void ClearRefusals();
     // The next join reply lists one seat more than a table has.
     void OverfillNextJoinReply();
 

@@ -23,6 +23,7 @@
 #include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
 #include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/game/CActionGameLeave.h"
 #include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
 #include "QVTemplate/storage/model/game/CTable.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
@@ -185,6 +186,8 @@ void CBJBlackJackController::Shutdown()
 {
     m_pVirtualPlayerActionController->StopTakingAction();
     m_pIdlePlayerActionController->StopAllAction();
+    if (m_pGiftConsumer)
+        m_pGiftConsumer->StopTimer();
 }
 
 void CBJBlackJackController::UpdateCurrentPlayerInfo()
@@ -463,10 +466,136 @@ void CBJBlackJackController::StopTransactionManager()
     m_pTranMgr->Reset();
 }
 
-void CBJBlackJackController::LeaveRoom(bool notEnoughChips)
+void CBJBlackJackController::LeaveRoom(bool afterOwnLeave)
 {
-    if (HasView())
-        m_pViewController->LeaveRoom(notEnoughChips, false);
+    QV_LOG_DEBUG("CBJBlackJackController LeaveRoom");
+    ClearGameState(false);
+    if (m_bNotEnoughChips || !afterOwnLeave)
+    {
+        if (HasView())
+            m_pViewController->LeaveRoom(m_bNotEnoughChips, afterOwnLeave);
+        return;
+    }
+    if (m_pViewController.isNull() || m_pViewController->IsShutdown())
+        return;
+    m_pViewController->Shutdown();
+    ShowLoading(QVTemplate::eLOADING_TYPE_XS, QVTemplate::eLOADING_NEXT_BTN_TO_GAME_MODE_3);
+    m_pIdlePlayerActionController->StartXSellLoadingAction(3);
+}
+
+void CBJBlackJackController::LeaveGameByInvitation()
+{
+    m_bLeaveByInvitation = true;
+    m_bOwnPlayerLeaving = true;
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (own)
+        m_pBlackJackManager->LeaveGame(NewTaskId(), this, m_pGameInfo, own->GetPlayerId(), true,
+                                       m_pGameInfo->GetPlayerSN(own->GetPlayerId()));
+    DeleteVirtualPlayer(true);
+}
+
+void CBJBlackJackController::LeaveRoomByInvitation()
+{
+    if (!m_pViewController.isNull() && !m_pViewController->IsShutdown())
+        m_pViewController->Shutdown();
+}
+
+void CBJBlackJackController::OnLeaveReply(int code, const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<QVTemplate::storage::CActionGameLeave> action;
+    if (!data.isNull() && !data->GetAction().isNull())
+        action = data->GetAction().cast<QVTemplate::storage::CActionGameLeave>();
+    if (action.isNull())
+        return;
+    const long long pid = action->GetPid();
+    const bool own = IsOwn(pid);
+    const bool failed = code < 0 || !data->GetSuc();
+    // A leave after the hand keeps the panels masked until the hand ends (the stream's leave after
+    // the game gives them back); every other leave reply gives them back now.
+    if (own && HasView() && (failed || action->GetLeaveRoomImmediately()))
+        m_pViewController->EnablePanelMask(false);
+    if (failed)
+    {
+        const int error = data->GetErrorCode();
+        if (own && m_bLeaveByInvitation)
+        {
+            m_bLeaveByInvitation = false;
+            LeaveRoomByInvitation();
+            return;
+        }
+        if (own && action->GetLeaveRoomImmediately() && !m_bRejoinAfterLeave && m_iIdleStandCnt > 0 &&
+            !m_bCallLeaveRoomByIdle60sec)
+        {
+            LeaveRoom(true);
+            return;
+        }
+        if (error != kErrIgnorable && error != kErrIgnorableToo)
+        {
+            OnServerError(eOP_LEAVE, data);
+            return;
+        }
+        // The server has the player gone already: as good as done.
+    }
+    if (action->GetGameId() != m_pGameInfo->GetGameId())
+    {
+        QV_LOG_DEBUG("Ignore unmatched game id response");
+        return;
+    }
+    if (action->GetGameTransId() >= 0)
+        m_pGameInfo->SetPlayerSN(pid, action->GetGameTransId());
+    if (own)
+    {
+        if (m_bLeaveByInvitation)
+        {
+            m_bLeaveByInvitation = false;
+            LeaveRoomByInvitation();
+            return;
+        }
+        if (!action->GetLeaveRoomImmediately())
+            return; // the stream's leave after the hand finishes it
+        if (m_bRejoinAfterLeave)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController trying to rejoin for the current player after leave");
+            const int roomId = static_cast<int>(m_pGameInfo->GetRoomId());
+            const int mode = static_cast<int>(m_pGameInfo->GetTableMode());
+            const long long tableId = m_pGameInfo->GetTableId();
+            ClearGameState(false);
+            m_pBlackJackManager->GetTable(NewTaskId(), this, roomId, mode, tableId);
+        }
+        else if (m_iIdleStandCnt < 1 || m_bCallLeaveRoomByIdle60sec)
+        {
+            ClearGameState(true);
+        }
+        else
+        {
+            LeaveRoom(true);
+        }
+        return;
+    }
+    // Another player's leave: the virtual player's, which this client sent.
+    PlayerPtr virtualPlayer = m_pGameInfo->GetVirtualPlayer();
+    if (virtualPlayer)
+    {
+        m_bVirtualPlayerLeaving = true;
+        m_pGiftConsumer->RemovePlayer(virtualPlayer->GetPlayerId());
+    }
+    if (!action->GetLeaveRoomImmediately())
+        return;
+    m_pGameInfo->SetPlayerAsLeft(pid);
+    if (virtualPlayer)
+    {
+        if (HasView())
+            m_pViewController->LeaveGame(virtualPlayer);
+        m_pGameInfo->SetVirtualPlayerId(-1);
+    }
+    else if (HasView())
+    {
+        PlayerPtr player = m_pGameInfo->GetPlayer(pid);
+        if (player)
+            m_pViewController->LeaveGame(player);
+    }
+    if (!m_bOwnPlayerLeaving && m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
+        CreateVirtualPlayer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -561,13 +690,21 @@ void CBJBlackJackController::LeaveGame(bool immediately, bool virtualPlayer)
     PlayerPtr player = MoveOwner(virtualPlayer);
     if (!player)
         return;
-    if (virtualPlayer)
-        m_bVirtualPlayerLeaving = true;
-    else
-        m_bOwnPlayerLeaving = true;
     const long long pid = player->GetPlayerId();
+    if (virtualPlayer)
+    {
+        m_bVirtualPlayerLeaving = true;
+        m_pBlackJackManager->LeaveGame(NewTaskId(), this, m_pGameInfo, pid, immediately,
+                                       m_pGameInfo->GetPlayerSN(pid));
+        return;
+    }
+    // The panels stay masked while the user waits for the hand to end.
+    if (!immediately && HasView())
+        m_pViewController->EnablePanelMask(true);
+    m_bOwnPlayerLeaving = true;
     m_pBlackJackManager->LeaveGame(NewTaskId(), this, m_pGameInfo, pid, immediately,
                                    m_pGameInfo->GetPlayerSN(pid));
+    DeleteVirtualPlayer(immediately);
 }
 
 void CBJBlackJackController::StandIdlePlayer(const long long& playerId)
@@ -1573,12 +1710,20 @@ void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactio
 
 void CBJBlackJackController::OnAppDidEnterBackground()
 {
+    QV_LOG_DEBUG("CBJBlackJackController PauseFiringTransactionEvent");
     m_pTranMgr->PauseFiringTransactionEvent();
 }
 
 void CBJBlackJackController::OnAppWillEnterForeground()
 {
+    QV_LOG_DEBUG("CBJBlackJackController ResumeFiringTransactionEvent");
     m_pTranMgr->ResumeFiringTransactionEvent();
+    if (!m_bGameStateCleared && !m_pTranMgr->IsListeningGameTransaction())
+    {
+        QV_LOG_DEBUG("CBJBlackJackController leave room because the game transaction listener is stopped in "
+                     "background");
+        ClearGameState(true);
+    }
 }
 
 void CBJBlackJackController::OnServerCompleted(int code, int operation,
@@ -1598,6 +1743,9 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
         return;
     case eOP_JOIN:
         OnJoinReply(code, communicator, data);
+        return;
+    case eOP_LEAVE:
+        OnLeaveReply(code, data);
         return;
     default:
         break;

@@ -116,6 +116,9 @@ public:
     void NotifyServerEndGame() override;
     void IdleAutoStand(int hand);
     void LeaveGame(bool immediately, bool virtualPlayer) override;
+    // The user follows an invitation to another table: leave now, then the view shuts down.
+    void LeaveGameByInvitation();
+    void LeaveRoomByInvitation();
     void StandIdlePlayer(const long long& playerId) override;
     void RejectInsuranceIdlePlayer(const long long& playerId) override;
 
@@ -244,7 +247,9 @@ private:
                            const long long& /*chipDelta*/, int /*expDelta*/)
     {
     }
-    void LeaveRoom(bool notEnoughChips);
+    // afterOwnLeave: the user's own immediate leave, which goes through the cross-sell overlay.
+    void LeaveRoom(bool afterOwnLeave);
+    void OnLeaveReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
 
     // Plain flags first, as the table keeps them.
     bool m_bRejoinAfterLeave;

@@ -1,0 +1,97 @@
+// Leaving a table: the leave reply, refused or not, decides where the user ends up.
+#include "TableFixture.h"
+
+namespace tabletest {
+namespace {
+
+enum Where
+{
+    kCrossSell,    // the view shuts down behind the cross-sell overlay, the table cleared
+    kRejoinOffer,  // the table cleared, the view offers to rejoin
+    kViewShutDown, // the invitation: the view shuts down, the table is left to the scene
+};
+
+struct LeaveCase
+{
+    const char* name;
+    bool byInvitation;
+    bool idle60s; // the no-bet leave timer ran out
+    int errCode;  // 0: the leave goes through
+    int refusals;
+    int refused; // leaves refused, as the emulator counts them
+    Where where;
+};
+
+class LeaveTest : public TableControllerTest, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+TEST_P(LeaveTest, EndsWhereTheReplySays)
+{
+    const LeaveCase& c = GetParam();
+    OpenTable({{"stand"}});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    const size_t traceFrom = Emulator().Trace().size();
+    if (c.errCode)
+        Emulator().RefuseNext("leave_game", c.errCode, c.refusals);
+    if (c.byInvitation)
+    {
+        controller->LeaveGameByInvitation();
+    }
+    else
+    {
+        controller->SetCallLeaveRoomByIdle60sec(c.idle60s);
+        controller->LeaveGame(true, false);
+    }
+    RunFor(10);
+    const std::vector<std::string> trace = Emulator().Trace();
+    int refused = 0;
+    for (size_t i = traceFrom; i < trace.size(); ++i)
+        refused += trace[i].compare(0, 18, "refuse leave_game ") == 0 ? 1 : 0;
+    EXPECT_EQ(c.refused, refused) << Join(trace);
+    EXPECT_EQ(c.where == kRejoinOffer ? 1 : 0, Count(view->log, "RejoinOffer")) << Join(view->log);
+    EXPECT_EQ(c.where == kRejoinOffer ? 0 : 1, Count(view->log, "ViewShutdown")) << Join(view->log);
+    EXPECT_EQ(0, Count(view->log, "LeaveRoom")) << "the user's own leave never goes straight to the lobby";
+    EXPECT_EQ(c.where == kViewShutDown, GameId() != 0) << "cleared by the controller unless by invitation";
+    EXPECT_EQ(1, Count(view->log, "Mask off")) << "the panels are given back once";
+}
+
+const int kOther = 10005;
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, LeaveTest,
+    ::testing::Values(LeaveCase{"now", false, false, 0, 0, 0, kCrossSell},
+                      // A refused own leave still takes the user out; it is not sent again.
+                      LeaveCase{"now_refused", false, false, kOther, 100, 1, kCrossSell},
+                      LeaveCase{"idle", false, true, 0, 0, 0, kRejoinOffer},
+                      LeaveCase{"idle_already_gone_10002", false, true, 10002, 1, 1, kRejoinOffer},
+                      LeaveCase{"idle_already_gone_20001", false, true, 20001, 1, 1, kRejoinOffer},
+                      // A leave goes out without retries: one refusal gives the table up.
+                      LeaveCase{"idle_refused", false, true, kOther, 100, 1, kRejoinOffer},
+                      LeaveCase{"invitation", true, false, 0, 0, 0, kViewShutDown},
+                      LeaveCase{"invitation_refused", true, false, kOther, 100, 1, kViewShutDown}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableControllerTest, LeavingAfterTheHandMasksThePanelsUntilTheHandEnds)
+{
+    OpenTable({{"stand"}});
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    controller->SetBet(500, false);
+    ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
+    controller->LeaveGame(false, false);
+    RunFor(2);
+    EXPECT_EQ(std::vector<std::string>{"Mask on"}, view->Only({"Mask", "ViewShutdown", "RejoinOffer", "LeaveRoom"}))
+        << "the reply of a leave after the hand changes nothing yet";
+    controller->Stand(view->panels.front().hand, false);
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "LeaveRoom") > 0; }, 60)) << Join(view->log);
+    EXPECT_EQ((std::vector<std::string>{"Mask on", "Mask off", "LeaveRoom"}),
+              view->Only({"Mask", "ViewShutdown", "RejoinOffer", "LeaveRoom"}))
+        << Join(view->log);
+}
+
+} // namespace
+} // namespace tabletest
