@@ -405,4 +405,76 @@ TEST_F(ProfilePopup, OnlyTheSameSixtyFourBitIdIsTheCurrentUser)
     }
 }
 
+TEST_F(ProfilePopup, SwitchingTabsMakesEachLayerOnceAndShowsOnlyTheChosenOne)
+{
+    const size_t soundsBefore = Effects().size();
+    CProfilePopupAbstract* popup = Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Effects().size(), soundsBefore + 1) << "opening plays the tab sound once";
+    auto* details = popup->GetPlayerProfileDetailsLayer();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->GetPopupHandler(), popup);
+
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_STAT);
+    auto* stat = popup->GetPlayerProfileStatLayer();
+    ASSERT_NE(stat, nullptr);
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_TRUE(stat->isVisible());
+
+    // Coming back shows the same layer with refreshed data; switching to it again does too.
+    for (int again = 1; again <= 2; ++again)
+    {
+        popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_DETAILS);
+        EXPECT_EQ(popup->GetPlayerProfileDetailsLayer(), details);
+        EXPECT_EQ(details->GetUpdateDataCount(), again);
+        EXPECT_TRUE(details->isVisible());
+        EXPECT_FALSE(stat->isVisible());
+    }
+
+    const QVTemplate::ui::EProfileTab outside[] = {static_cast<QVTemplate::ui::EProfileTab>(0),
+                                                   static_cast<QVTemplate::ui::EProfileTab>(5)};
+    for (QVTemplate::ui::EProfileTab tab : outside)
+    {
+        SCOPED_TRACE(tab);
+        popup->SwitchToTab(tab);
+        EXPECT_FALSE(details->isVisible());
+        EXPECT_FALSE(stat->isVisible());
+        EXPECT_EQ(popup->GetCurrentTab(), tab);
+    }
+    EXPECT_EQ(engine::NodeFinder::allOf<QVTemplate::ui::CPlayerProfileDetailsLayerAbstract>(popup).size(), 1u);
+    EXPECT_EQ(engine::NodeFinder::allOf<QVTemplate::ui::CPlayerProfileStatLayerAbstract>(popup).size(), 1u);
+    EXPECT_EQ(popup->GetAllInOneLayer(), nullptr) << "a core with one game shows the plain trophy tab";
+}
+
+TEST_F(ProfilePopup, TheTabsButtonsReachTheControllerThroughThePopup)
+{
+    QVTemplate::storage::CPlayerPtr asker = Other("Asker");
+    {
+        // A new player's first two seeded players are friends already; the third is asking.
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        asker->SetPid(s_world->npc(2));
+    }
+    CProfilePopupAbstract* popup = Open(asker, CGetInfoUserFriendStatus::eFRIENDSTATUS_NOT_FRIEND);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    auto* details = popup->GetPlayerProfileDetailsLayer();
+    EXPECT_TRUE(details->IsAddFriendShown());
+
+    testserver::GameApi::Misbehaviour refuse;
+    refuse.command = "user/add_friend";
+    s_api->misbehave(refuse);
+    popup->AddFriend();
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; })) << "a refusal still removes the overlay";
+    EXPECT_TRUE(details->IsAddFriendShown());
+    for (auto* m : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
+        m->Close();
+    Advance(0.5);
+
+    popup->AddFriend();
+    EXPECT_EQ(Scene()->GetLoadingCount(), 1);
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    EXPECT_FALSE(details->IsAddFriendShown()) << "an accepted request removes the button";
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
 } // namespace
