@@ -7,6 +7,8 @@
 namespace chattest {
 
 testserver::ChatServer* ChatScreenTest::s_chat = nullptr;
+testserver::ChatServer* ChatScreenTest::s_chatTls = nullptr;
+bool ChatScreenTest::s_useTls = false;
 std::mutex ChatScreenTest::s_mutex;
 std::vector<Json::Value>* ChatScreenTest::s_lookups = nullptr;
 std::vector<std::string>* ChatScreenTest::s_tokens = nullptr;
@@ -18,8 +20,11 @@ void ChatScreenTest::SetUpTestSuite()
     s_tokens = new std::vector<std::string>();
     s_chat = new testserver::ChatServer();
     s_chat->start();
+    s_chatTls = new testserver::ChatServer();
+    s_chatTls->startTls();
     const int port = s_chat->port();
-    s_api->addQuery("chatroom_info", [port](testserver::GameApiCall& call, const Json::Value& params) {
+    const int tlsPort = s_chatTls->port();
+    s_api->addQuery("chatroom_info", [port, tlsPort](testserver::GameApiCall& call, const Json::Value& params) {
         std::string token = "chat-" + std::to_string(call.world().nextId("chat-token"));
         {
             std::lock_guard<std::mutex> lock(s_mutex);
@@ -35,7 +40,7 @@ void ChatScreenTest::SetUpTestSuite()
         v["rid"] = Json::Int64(priv ? params["rm_key"].asInt64() : 1);
         v["ut"] = token;
         v["host"] = "127.0.0.1";
-        v["port"] = port;
+        v["port"] = s_useTls ? tlsPort : port;
         return v;
     });
 }
@@ -45,6 +50,9 @@ void ChatScreenTest::TearDownTestSuite()
     s_chat->stop();
     delete s_chat;
     s_chat = nullptr;
+    s_chatTls->stop();
+    delete s_chatTls;
+    s_chatTls = nullptr;
     ScreenTest::TearDownTestSuite();
     delete s_lookups;
     s_lookups = nullptr;

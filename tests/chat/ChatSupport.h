@@ -29,6 +29,9 @@ protected:
     static bool Until(const std::function<bool()>& done) { return Pump(done, 15000); }
 
     static testserver::ChatServer* s_chat;
+    // The same chat server over TLS (test CA); lookups point at it while s_useTls is set.
+    static testserver::ChatServer* s_chatTls;
+    static bool s_useTls;
 
 private:
     static std::mutex s_mutex;

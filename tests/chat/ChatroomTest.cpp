@@ -11,6 +11,9 @@
 #include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/TableView.h"
+#include "app/Config.h"
+#include "jvmharness/StandInScript.h"
+#include "testserver/TlsMaterial.h"
 
 #include <thread>
 
@@ -330,6 +333,25 @@ TEST_F(ChatroomTest, RefusedTokenLooksTheRoomUpAgainAndRejoins)
         room = nullptr;
         TearDown();
     }
+}
+
+TEST_F(ChatroomTest, BehindAnHttpsLookupTheRoomIsJoinedOverWss)
+{
+    jvmharness::StandInScript sockets("org/qvframework/socket/CXSocketCpp2Java");
+    sockets.Set("caFile", testserver::TlsMaterial::shared().caFile());
+    Config::s_strChatScheme = "https";
+    s_useTls = true;
+    Join(kTable);
+    ASSERT_FALSE(s_chatTls->received(101).empty()) << "the join went to the TLS listener";
+    const std::vector<std::string> connects = sockets.LastArgs("connect");
+    ASSERT_FALSE(connects.empty());
+    EXPECT_EQ(connects.back(), "wss://127.0.0.1:" + std::to_string(s_chatTls->port()));
+    s_chatTls->say(kTable, "Bob", "77", "over tls");
+    EXPECT_TRUE(Until([&] { return !room->GetChatMessageList().empty(); }));
+    EXPECT_FALSE(listener.offThread);
+    sockets.Set("caFile", "");
+    Config::s_strChatScheme = "http";
+    s_useTls = false;
 }
 
 } // namespace

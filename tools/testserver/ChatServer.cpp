@@ -1,4 +1,5 @@
 #include "testserver/ChatServer.h"
+#include "testserver/TlsMaterial.h"
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -19,6 +20,12 @@ ChatServer::ChatServer()
 ChatServer::~ChatServer() { stop(); }
 
 void ChatServer::start(std::uint16_t port) { m_ws.start(port); }
+
+void ChatServer::startTls(std::uint16_t port)
+{
+    const TlsMaterial& tls = TlsMaterial::shared();
+    m_ws.startTls(tls.serverCertFile(), tls.serverKeyFile(), port);
+}
 
 void ChatServer::stop() { m_ws.stop(); }
 

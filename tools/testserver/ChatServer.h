@@ -30,6 +30,8 @@ public:
     ~ChatServer();
 
     void start(std::uint16_t port = 0);
+    // Over TLS with the test CA's server certificate (wss and https).
+    void startTls(std::uint16_t port = 0);
     void stop();
     std::uint16_t port() const { return m_ws.port(); }
     // The chat server's HTTP base URL ("http://127.0.0.1:<port>").

@@ -9,6 +9,8 @@
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/PartHandler.h>
+#include <Poco/Net/Context.h>
+#include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/String.h>
@@ -83,7 +85,25 @@ WebSocketServer::~WebSocketServer() { stop(); }
 
 void WebSocketServer::start(std::uint16_t port)
 {
-    Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", port));
+    serve(Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", port)));
+}
+
+void WebSocketServer::startTls(const std::string& certFile, const std::string& keyFile, std::uint16_t port)
+{
+    Poco::Net::Context::Params params;
+    params.privateKeyFile = keyFile;
+    params.certificateFile = certFile;
+    params.verificationMode = Poco::Net::Context::VERIFY_NONE;
+    params.loadDefaultCAs = false;
+    params.cipherList = "DEFAULT";
+    Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, params);
+    ctx->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
+    m_tls = true;
+    serve(Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", port), 64, ctx));
+}
+
+void WebSocketServer::serve(const Poco::Net::ServerSocket& socket)
+{
     m_port = socket.address().port();
     m_pool.reset(new Poco::ThreadPool(2, 64));
     Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
@@ -109,12 +129,12 @@ void WebSocketServer::stop()
 
 std::string WebSocketServer::wsUrl(const std::string& path) const
 {
-    return "ws://127.0.0.1:" + std::to_string(m_port) + path;
+    return (m_tls ? "wss://127.0.0.1:" : "ws://127.0.0.1:") + std::to_string(m_port) + path;
 }
 
 std::string WebSocketServer::httpUrl(const std::string& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port) + path;
 }
 
 void WebSocketServer::onOpen(ConnectionHandler h)

@@ -15,6 +15,7 @@ namespace Poco {
 class ThreadPool;
 namespace Net {
 class HTTPServer;
+class ServerSocket;
 class HTTPServerRequest;
 class HTTPServerResponse;
 } // namespace Net
@@ -53,6 +54,8 @@ public:
     WebSocketServer& operator=(const WebSocketServer&) = delete;
 
     void start(std::uint16_t port = 0);
+    // The same over TLS (wss and https) with this certificate and key.
+    void startTls(const std::string& certFile, const std::string& keyFile, std::uint16_t port = 0);
     // Drops every connection and stops the listener. Idempotent.
     void stop();
     std::uint16_t port() const { return m_port; }
@@ -96,11 +99,13 @@ public:
 private:
     struct Conn;
     void serve(const std::shared_ptr<Conn>& conn);
+    void serve(const Poco::Net::ServerSocket& socket);
     std::shared_ptr<Conn> find(int connection) const;
 
     std::unique_ptr<Poco::ThreadPool> m_pool;
     std::unique_ptr<Poco::Net::HTTPServer> m_server;
     std::uint16_t m_port = 0;
+    bool m_tls = false;
 
     mutable std::mutex m_mutex; // guards everything below
     mutable std::condition_variable m_changed;

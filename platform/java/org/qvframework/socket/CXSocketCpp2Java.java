@@ -86,6 +86,37 @@ public final class CXSocketCpp2Java {
         handler = addrCallback;
     }
 
+    private static HttpClient tlsClient;
+    private static String tlsCa;
+
+    // wss with "caFile" scripted: a client that trusts that CA only (the test CA), as the
+    // device trusts its own store; anything else goes through the default client.
+    private static HttpClient clientFor(String url) {
+        String ca = S.text("caFile", "");
+        if (ca.isEmpty() || !url.startsWith("wss:"))
+            return CLIENT;
+        synchronized (CXSocketCpp2Java.class) {
+            if (tlsClient == null || !ca.equals(tlsCa)) {
+                try (java.io.InputStream in = new java.io.FileInputStream(ca)) {
+                    java.security.KeyStore ks = java.security.KeyStore.getInstance(java.security.KeyStore.getDefaultType());
+                    ks.load(null, null);
+                    ks.setCertificateEntry("test-ca",
+                            java.security.cert.CertificateFactory.getInstance("X.509").generateCertificate(in));
+                    javax.net.ssl.TrustManagerFactory tmf = javax.net.ssl.TrustManagerFactory
+                            .getInstance(javax.net.ssl.TrustManagerFactory.getDefaultAlgorithm());
+                    tmf.init(ks);
+                    javax.net.ssl.SSLContext ctx = javax.net.ssl.SSLContext.getInstance("TLS");
+                    ctx.init(null, tmf.getTrustManagers(), null);
+                    tlsClient = HttpClient.newBuilder().connectTimeout(Duration.ofSeconds(10)).sslContext(ctx).build();
+                    tlsCa = ca;
+                } catch (Exception e) {
+                    return CLIENT;
+                }
+            }
+            return tlsClient;
+        }
+    }
+
     public void connect(String url) {
         S.enter("connect", url);
         final int gen;
@@ -100,7 +131,7 @@ public final class CXSocketCpp2Java {
             old.abort();
         final Connection listener = new Connection(gen);
         try {
-            CLIENT.newWebSocketBuilder().connectTimeout(Duration.ofSeconds(10))
+            clientFor(url).newWebSocketBuilder().connectTimeout(Duration.ofSeconds(10))
                     .buildAsync(URI.create(url), listener)
                     .whenComplete((ws, err) -> {
                         if (err != null)
