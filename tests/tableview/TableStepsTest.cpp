@@ -1,0 +1,221 @@
+#include "support/ScreenTest.h"
+
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "app/RegisterLoader.h"
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/storage/CBJRoom.h"
+#include "blackjack/ui/CBJInGameView.h"
+#include "blackjack/ui/CBJInGameViewController.h"
+#include "blackjack/ui/animation/CBJAnimationQueue.h"
+#include "blackjack/ui/animation/visual/CBJAnimationDistributeCard.h"
+#include "blackjack/ui/animation/visual/CBJAnimationFlip.h"
+#include "blackjack/ui/animation/visual/CBJAnimationGift.h"
+#include "blackjack/ui/layer/CBJCardValueLayer.h"
+#include "engine/layout/LayoutChecker.h"
+#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/media/Texture2D.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
+
+#include <string>
+
+namespace
+{
+
+using namespace blackjack::ui;
+
+class StepsController : public CBJInGameViewController
+{
+public:
+    StepsController() = default;
+};
+
+// A table view on the running scene with its controller's queue; the nodes under test sit in it.
+class TableStepsTest : public screentest::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        RegisterLoader();
+        controller = CBJInGameViewControllerPtr(new StepsController());
+        Poco::AutoPtr<blackjack::storage::CBJRoom> room(new blackjack::storage::CBJRoom());
+        view = new CBJInGameView();
+        ASSERT_TRUE(view->Init(controller, room));
+        view->autorelease();
+        controller->SetInGameView(view);
+        Running()->addChild(view);
+        badge = CBJBaseLayer::MakeLayer<CBJCardValueLayer>();
+        view->addChild(badge);
+        Frames(1);
+    }
+    void TearDown() override
+    {
+        controller->Shutdown();
+        controller = CBJInGameViewControllerPtr();
+        ScreenTest::TearDown();
+    }
+    CBJAnimationQueue* queue() { return controller->GetAnimationQueue(); }
+    // Every queued step played out on the engine clock.
+    void Play()
+    {
+        for (int i = 0; i < 200 && !queue()->IsIdle(); ++i)
+            Advance(QVTemplate::task::GLDispatcher::kTickInterval);
+    }
+    engine::Sprite* Card(const std::string& name)
+    {
+        engine::Sprite* card = engine::Sprite::create("media/BJCommon/common/card/" + name + ".png");
+        view->addChild(card);
+        return card;
+    }
+    static std::string TextureOf(engine::Sprite* sprite)
+    {
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getKey() : "<none>";
+    }
+
+    CBJInGameViewControllerPtr controller;
+    CBJInGameView* view = nullptr;
+    CBJCardValueLayer* badge = nullptr;
+};
+
+TEST_F(TableStepsTest, TheBadgeFilePassesTheChecker)
+{
+    for (const std::string& problem :
+         engine::LayoutChecker::check(CBJCardValueLayer::kCCBPath, engine::NodeLoaderLibrary::getShared()))
+        ADD_FAILURE() << problem;
+}
+
+TEST_F(TableStepsTest, BadgeBackgroundsByKindAndTheActiveHandsOwn)
+{
+    struct Case
+    {
+        int kind;
+        bool active;
+        const char* image;
+        bool labelShown;
+    };
+    const Case cases[] = {
+        {0, false, "king21", false}, {1, false, "num1_bg", true}, {2, false, "num2_bg", true},
+        {3, false, "num3_bg", true}, {4, false, "num4_bg", true}, {0, true, "king21", false},
+        {1, true, "num4_bg", true},  {2, true, "num4_bg", true},  {3, true, "num4_bg", true},
+    };
+    ASSERT_NE(badge->GetValueImage(), nullptr);
+    ASSERT_NE(badge->GetValueLabel(), nullptr);
+    EXPECT_FALSE(badge->isVisible()) << "hidden until a badge step";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.active ? " active" : ""));
+        badge->SetIsActiveHand(c.active);
+        badge->SetCardValue("17");
+        badge->SetCardValueImage(c.kind);
+        EXPECT_EQ(TextureOf(badge->GetValueImage()), std::string("media/BJInGame/4_in_game/") + c.image + ".png");
+        EXPECT_EQ(badge->GetValueLabel()->isVisible(), c.labelShown);
+    }
+    badge->SetIsActiveHand(false);
+    badge->SetCardValueImage(3);
+    EXPECT_EQ(badge->GetValueLabel()->getString(), "PUSH");
+    badge->SetCardValueImage(7);
+    EXPECT_EQ(TextureOf(badge->GetValueImage()), "media/BJInGame/4_in_game/num3_bg.png") << "unknown kinds change nothing";
+}
+
+TEST_F(TableStepsTest, ABadgeUpdateShowsTheTotalAtItsPlaceWhenItsStepRuns)
+{
+    struct Case
+    {
+        std::string text;
+        int kind;
+        std::string shown;
+        const char* image;
+    };
+    const Case cases[] = {{"7 / 17", 1, "7 / 17", "num1_bg"}, {"BUST", 2, "BUST", "num2_bg"},
+                          {"18", 3, "PUSH", "num3_bg"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        badge->SetCardValueVisible(false);
+        badge->UpdateCardValueAndPosition(c.text, c.kind, engine::Point(73, 5), false);
+        Play();
+        EXPECT_TRUE(badge->isVisible());
+        EXPECT_TRUE(badge->getPosition().nearly(engine::Point(73, 5)));
+        EXPECT_EQ(badge->GetValueLabel()->getString(), c.shown);
+        EXPECT_EQ(TextureOf(badge->GetValueImage()), std::string("media/BJInGame/4_in_game/") + c.image + ".png");
+        EXPECT_TRUE(badge->GetAnimationLayer()->getPosition().nearly(engine::Point()))
+            << "the shake ends where it began";
+    }
+}
+
+TEST_F(TableStepsTest, DealtCardsFlyToTheirTargetsAndJumpThereWithAnimationOff)
+{
+    for (bool animated : {true, false})
+    {
+        SCOPED_TRACE(animated ? "animated" : "animation off");
+        queue()->SetIsEnableAnimation(animated);
+        badge->SetCardValueVisible(true);
+        engine::Sprite* first = Card("1a");
+        engine::Sprite* second = Card("13d");
+        first->setPosition(engine::Point(500, 600));
+        second->setPosition(engine::Point(500, 600));
+        controller->PushAnimation(CBJAnimationDistributeCard::Create(
+            badge, {first, second}, {engine::Point(50, 66), engine::Point(80, 67)}));
+        Frames(2);
+        EXPECT_FALSE(badge->isVisible()) << "the total is hidden while cards fly";
+        if (animated)
+        {
+            EXPECT_FALSE(first->getPosition().nearly(engine::Point(50, 66))) << "still in flight";
+            EXPECT_FALSE(queue()->IsIdle());
+        }
+        else
+        {
+            EXPECT_TRUE(first->getPosition().nearly(engine::Point(50, 66)));
+        }
+        Play();
+        EXPECT_TRUE(first->getPosition().nearly(engine::Point(50, 66)));
+        EXPECT_TRUE(second->getPosition().nearly(engine::Point(80, 67)));
+        // Unequal lists start nothing.
+        engine::Sprite* third = Card("5b");
+        controller->PushAnimation(CBJAnimationDistributeCard::Create(badge, {third}, {}));
+        Play();
+        EXPECT_TRUE(third->getPosition().nearly(engine::Point()));
+    }
+}
+
+TEST_F(TableStepsTest, TheHoleCardFoldsAwayAndTheFaceUnfolds)
+{
+    engine::Sprite* back = Card("back");
+    engine::Sprite* face = Card("10c");
+    face->setScaleX(0);
+    controller->PushAnimation(CBJAnimationFlip::Create(back, face));
+    Advance(0.45);
+    EXPECT_NEAR(back->getScaleX(), 0.0f, 1e-3) << "the back has folded by half time";
+    EXPECT_LT(face->getScaleX(), 0.5f);
+    Play();
+    Advance(0.5);
+    EXPECT_NEAR(face->getScaleX(), 1.0f, 1e-3);
+    EXPECT_NEAR(back->getScaleX(), 0.0f, 1e-3);
+}
+
+TEST_F(TableStepsTest, AGiftFadesInOnItsWayToTheReceiver)
+{
+    engine::Sprite* gift = Card("2a");
+    gift->setVisible(false);
+    gift->setPosition(engine::Point(100, 100));
+    controller->PushAnimation(CBJAnimationGift::Create(gift, engine::Point(400, 300)));
+    Frames(2);
+    EXPECT_TRUE(gift->isVisible());
+    EXPECT_LT(gift->getOpacity(), 255);
+    Advance(1.1);
+    Play();
+    EXPECT_TRUE(gift->getPosition().nearly(engine::Point(400, 300)));
+    EXPECT_EQ(gift->getOpacity(), 255);
+}
+
+TEST_F(TableStepsTest, AStepOnANodeOffStageEndsAtOnce)
+{
+    engine::Sprite* loose = engine::Sprite::create("media/BJCommon/common/card/3a.png");
+    controller->PushAnimation(CBJAnimationGift::Create(loose, engine::Point(400, 300)));
+    Advance(QVTemplate::task::GLDispatcher::kTickInterval * 3);
+    EXPECT_TRUE(queue()->IsIdle()) << "nobody waits for a picture nobody sees";
+}
+
+} // namespace
