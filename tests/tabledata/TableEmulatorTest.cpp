@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -559,6 +560,23 @@ TEST(TableEmulatorStatus, CurrentAndFinishedGamesAnswerWithTheirStatus)
     EXPECT_EQ(TableEmulator::kErrGameMismatch, f.Act("get_game_status", {{"game_id", "12"}}).errCode);
     // Statistics are always taken.
     EXPECT_TRUE(f.emulator.Handle("user", "update_user_stats", "user-token", {{"stats_list", "[]"}}).suc);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableEmulatorInvitation, AnInvitationOnlyTableTakesOnlyInvitedPlayers)
+{
+    TableFixture f;
+    std::set<long long> invited;
+    f.emulator.SetInvitationOnly(f.table, [&invited](long long pid) { return invited.count(pid) > 0; });
+    TableReply refused = f.Act("join_game", {{"seat", "2"}}, "other-token");
+    EXPECT_FALSE(refused.suc);
+    EXPECT_EQ(refused.errMsg, "invitation required");
+    invited.insert(f.other);
+    TableReply joined = f.Act("join_game", {{"seat", "2"}}, "other-token");
+    EXPECT_TRUE(joined.suc) << joined.errMsg;
 }
 
 } // namespace

@@ -286,12 +286,22 @@ TableReply TableEmulator::GetTable(Player& who, const TableFields& f)
     return reply;
 }
 
+void TableEmulator::SetInvitationOnly(long long tableId, std::function<bool(long long pid)> invited)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_invitationOnly[tableId] = std::move(invited);
+}
+
 TableReply TableEmulator::JoinGame(Player& who, const TableFields& f)
 {
     Table* t = TableById(Field64(f, "table_id", 0));
     if (!t)
         return TableReply::Error(kErrJoinRefused, "no such table");
     const bool forVirtual = Field64(f, "ja", 0) == 1;
+    auto invitationOnly = m_invitationOnly.find(t->id);
+    if (!forVirtual && SeatOf(*t, who.pid) < 0 && invitationOnly != m_invitationOnly.end() &&
+        !invitationOnly->second(who.pid))
+        return TableReply::Error(kErrJoinRefused, "invitation required");
     Player* joiner = &who;
     if (forVirtual)
     {

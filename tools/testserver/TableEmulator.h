@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,9 @@ public:
     // A bot gets up from its table at once, as a player who closes the app between hands.
     bool LeaveBot(long long pid);
     void SetWsPort(int port);
+    // A table only invited players may join: a join by anyone the check refuses is refused
+    // ("invitation required"); the game world's invitations (GameWorld::invited) answer it.
+    void SetInvitationOnly(long long tableId, std::function<bool(long long pid)> invited);
 
     // One request of the game protocol: controller, action, the sender's login token and the form fields.
     TableReply Handle(const std::string& controller, const std::string& action, const std::string& token,
@@ -301,6 +305,7 @@ private:
     };
     std::map<long long, Room> m_rooms;
     std::map<long long, Table> m_tables;
+    std::map<long long, std::function<bool(long long)>> m_invitationOnly;
     std::map<long long, Connection> m_connections;
     long long m_nextPid = 90000000001LL; // above 32 bits on purpose
     long long m_nextTableId;
