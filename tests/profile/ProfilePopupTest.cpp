@@ -1,6 +1,7 @@
 // The profile popup on the real core: the own profile filled from the account's caches with
 // background refreshes, another player's tabs behind the loading overlay, the table-join rules,
 // the give/like/rename actions and the replies that open another profile.
+#include "ProfileTestSupport.h"
 #include "support/ScreenTest.h"
 #include "support/SeenRequests.h"
 
@@ -22,7 +23,8 @@
 
 #include <mutex>
 
-namespace {
+namespace
+{
 
 using QVTemplate::controller::CProfilePopupControllerAbstract;
 using QVTemplate::storage::CGetInfoUserFriendStatus;
@@ -73,20 +75,7 @@ protected:
     {
         CProfilePopupControllerAbstract::s_fpProfilePopupController =
             &QVTemplate::controller::CreateProfilePopupController;
-        for (int guard = 0; guard < 10; ++guard)
-        {
-            auto profiles = engine::NodeFinder::allOf<CProfilePopupAbstract>(Running());
-            auto messages = engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
-            if (profiles.empty() && messages.empty())
-                break;
-            for (auto* p : profiles)
-                p->ClosePopup();
-            for (auto* m : messages)
-                m->Close();
-            Advance(0.5);
-        }
-        while (Scene()->GetLoadingCount() > 0)
-            Scene()->RemoveLoading();
+        profiletest::CloseEverything(Running(), Scene(), &Advance);
         ScreenTest::TearDown();
     }
 
@@ -99,8 +88,9 @@ protected:
     }
 
     // Queues the profile the way its openers do and lets it show.
-    CProfilePopupAbstract* Open(QVTemplate::storage::CPlayerPtr player, EFriendStatus status,
-                                const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>& identity = nullptr)
+    CProfilePopupAbstract*
+    Open(QVTemplate::storage::CPlayerPtr player, EFriendStatus status,
+         const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>& identity = nullptr)
     {
         m_controller = CProfilePopupControllerAbstract::MakeController(player, false, status, identity, true);
         QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
@@ -173,12 +163,16 @@ TEST_F(ProfilePopup, OwnProfileShowsTheCachesAtOnceAndRefreshesThemWithoutTouchi
     EXPECT_EQ(gifts->GetRefreshCount(), 1);
     EXPECT_EQ(Scene()->GetLoadingCount(), 1);
 
-    ASSERT_TRUE(Pump([&] {
-        return stat->GetRefreshCount() == 2 && trophy->GetRefreshCount() == 2 && gifts->GetRefreshCount() == 2 &&
-               popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount() == 2;
-    }));
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return stat->GetRefreshCount() == 2 && trophy->GetRefreshCount() == 2 &&
+                   gifts->GetRefreshCount() == 2 &&
+                   popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount() == 2;
+        }));
     EXPECT_EQ(trophy->GetEarned(), (std::vector<int>{1, 2, 9}));
-    EXPECT_EQ(*accounts->GetUserTrophyCacheList(), (std::vector<int>{1, 2, 9})) << "the reply refreshes the cache";
+    EXPECT_EQ(*accounts->GetUserTrophyCacheList(), (std::vector<int>{1, 2, 9}))
+        << "the reply refreshes the cache";
     EXPECT_EQ(Scene()->GetLoadingCount(), 1) << "the other overlay is still up";
     Scene()->RemoveLoading();
 }
@@ -214,10 +208,12 @@ TEST_F(ProfilePopup, AnotherPlayersTabsEachWaitBehindTheOverlayForTheirReply)
     const Row rows[] = {
         {QVTemplate::ui::ePROFILE_TAB_DETAILS,
          [&] { return popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount(); }},
-        {QVTemplate::ui::ePROFILE_TAB_STAT, [&] { return popup->GetPlayerProfileStatLayer()->GetRefreshCount(); }},
+        {QVTemplate::ui::ePROFILE_TAB_STAT,
+         [&] { return popup->GetPlayerProfileStatLayer()->GetRefreshCount(); }},
         {QVTemplate::ui::ePROFILE_TAB_TROPHY,
          [&] { return popup->GetPlayerProfileTrophyLayer()->GetRefreshCount(); }},
-        {QVTemplate::ui::ePROFILE_TAB_GIFTS, [&] { return popup->GetPlayerProfileGiftsLayer()->GetRefreshCount(); }},
+        {QVTemplate::ui::ePROFILE_TAB_GIFTS,
+         [&] { return popup->GetPlayerProfileGiftsLayer()->GetRefreshCount(); }},
     };
     for (const Row& row : rows)
     {
@@ -246,13 +242,14 @@ TEST_F(ProfilePopup, GetTableReplyJoinsOrExplainsByTableModeAndFriendStatus)
     const EFriendStatus kAwaiting = CGetInfoUserFriendStatus::eFRIENDSTATUS_AWAITING;
     const EFriendStatus kUnknown = CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN;
     const Row rows[] = {
-        {0, kNot, true, false},     {0, kFriend, true, false},   {1, kFriend, true, false},
+        {0, kNot, true, false},      {0, kFriend, true, false},  {1, kFriend, true, false},
         {1, kAwaiting, true, false}, {1, kUnknown, true, false}, {1, kNot, false, true},
-        {2, kFriend, false, true},  {2, kUnknown, false, true},  {2, kNot, false, true},
-        {3, kFriend, false, false}, {3, kNot, false, true},
+        {2, kFriend, false, true},   {2, kUnknown, false, true}, {2, kNot, false, true},
+        {3, kFriend, false, false},  {3, kNot, false, true},
     };
-    const std::string friendsOnly = "This is a private table for Rival's friends only. Add Rival as your friend in "
-                                    "order to join the table.";
+    const std::string friendsOnly =
+        "This is a private table for Rival's friends only. Add Rival as your friend in "
+        "order to join the table.";
     for (const Row& row : rows)
     {
         SCOPED_TRACE(testing::Message() << "mode " << row.mode << " status " << row.status);
@@ -272,7 +269,8 @@ TEST_F(ProfilePopup, GetTableReplyJoinsOrExplainsByTableModeAndFriendStatus)
         EXPECT_EQ(controller->GetTableMode(), row.mode);
         EXPECT_EQ(controller->GetTableId(), 2147483647LL);
         EXPECT_EQ(controller->GetGambleId(), 5);
-        EXPECT_EQ(Messages(), row.message ? std::vector<std::string>{friendsOnly} : std::vector<std::string>{});
+        EXPECT_EQ(Messages(),
+                  row.message ? std::vector<std::string>{friendsOnly} : std::vector<std::string>{});
         for (auto* m : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
             m->Close();
         Advance(0.5);
@@ -296,7 +294,8 @@ TEST_F(ProfilePopup, GivingOpensTheStoreOnTheOwnProfileAndTheGiftShopForAnotherP
 
     // Another player seen from a table: the gift shop for exactly that player, with the table.
     Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> table(new QVTemplate::storage::CInGameIdentity(
-        1, 2, 3, 4, Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>(new QVTemplate::storage::CInGamePlayer())));
+        1, 2, 3, 4,
+        Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>(new QVTemplate::storage::CInGamePlayer())));
     QVTemplate::storage::CPlayerPtr rival = Other();
     Open(rival, CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, table);
     struct Row
@@ -304,7 +303,8 @@ TEST_F(ProfilePopup, GivingOpensTheStoreOnTheOwnProfileAndTheGiftShopForAnotherP
         std::function<void()> give;
         int category;
     };
-    const Row rows[] = {{[&] { m_controller->GiveChips(rival); }, 4}, {[&] { m_controller->GiveGifts(rival); }, 200}};
+    const Row rows[] = {{[&] { m_controller->GiveChips(rival); }, 4},
+                        {[&] { m_controller->GiveGifts(rival); }, 200}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.category);
@@ -399,8 +399,8 @@ TEST_F(ProfilePopup, OnlyTheSameSixtyFourBitIdIsTheCurrentUser)
         QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
         player->SetPid(id);
         Poco::AutoPtr<CProfilePopupControllerAbstract> controller =
-            CProfilePopupControllerAbstract::MakeController(player, false, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN,
-                                                            nullptr, false);
+            CProfilePopupControllerAbstract::MakeController(
+                player, false, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN, nullptr, false);
         EXPECT_EQ(controller->GetIsCurrentUser(), id == m_pid) << id;
     }
 }
@@ -441,7 +441,8 @@ TEST_F(ProfilePopup, SwitchingTabsMakesEachLayerOnceAndShowsOnlyTheChosenOne)
         EXPECT_FALSE(stat->isVisible());
         EXPECT_EQ(popup->GetCurrentTab(), tab);
     }
-    EXPECT_EQ(engine::NodeFinder::allOf<QVTemplate::ui::CPlayerProfileDetailsLayerAbstract>(popup).size(), 1u);
+    EXPECT_EQ(engine::NodeFinder::allOf<QVTemplate::ui::CPlayerProfileDetailsLayerAbstract>(popup).size(),
+              1u);
     EXPECT_EQ(engine::NodeFinder::allOf<QVTemplate::ui::CPlayerProfileStatLayerAbstract>(popup).size(), 1u);
     EXPECT_EQ(popup->GetAllInOneLayer(), nullptr) << "a core with one game shows the plain trophy tab";
 }
@@ -464,7 +465,8 @@ TEST_F(ProfilePopup, TheTabsButtonsReachTheControllerThroughThePopup)
     refuse.command = "user/add_friend";
     s_api->misbehave(refuse);
     popup->AddFriend();
-    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; })) << "a refusal still removes the overlay";
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }))
+        << "a refusal still removes the overlay";
     EXPECT_TRUE(details->IsAddFriendShown());
     for (auto* m : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
         m->Close();

@@ -19,8 +19,8 @@ void CProfileControllerAbstract::CallProfileMenuLayerUpdate()
     if (!m_pView)
         return;
     Poco::AutoPtr<manager::CCore> core = manager::CCore::GetInstance();
-    m_pView->RefreshUserInfo(core->GetAccountManager()->GetCurrentUserCopy(),
-                             core->GetAppsManager()->GetShopPromoInfoList());
+    m_pView->OnUpdated(core->GetAccountManager()->GetCurrentUserCopy());
+    m_pView->OnShopPromoUpdated(core->GetAppsManager()->GetShopPromoInfoList());
 }
 
 } // namespace controller

@@ -16,8 +16,10 @@ class IProfileViewHandler
 {
 public:
     typedef Poco::SharedPtr<std::vector<Poco::SharedPtr<storage::CPromoInfo>>> CPromoInfoListPtr;
+
     virtual ~IProfileViewHandler() {}
-    virtual void RefreshUserInfo(storage::CUserPtr user, CPromoInfoListPtr promotions) = 0;
+    virtual void OnUpdated(storage::CUserPtr user) = 0;
+    virtual void OnShopPromoUpdated(CPromoInfoListPtr promotions) = 0;
 };
 
 } // namespace controller
