@@ -87,8 +87,9 @@ TEST_F(TableControllerTest, LeavingAfterTheHandMasksThePanelsUntilTheHandEnds)
     EXPECT_EQ(std::vector<std::string>{"Mask on"}, view->Only({"Mask", "ViewShutdown", "RejoinOffer", "LeaveRoom"}))
         << "the reply of a leave after the hand changes nothing yet";
     controller->Stand(view->panels.front().hand, false);
+    // The user's claim of the hand takes him out; the panels stay masked to the end.
     ASSERT_TRUE(RunUntil([&] { return Count(view->log, "LeaveRoom") > 0; }, 60)) << Join(view->log);
-    EXPECT_EQ((std::vector<std::string>{"Mask on", "Mask off", "LeaveRoom"}),
+    EXPECT_EQ((std::vector<std::string>{"Mask on", "LeaveRoom"}),
               view->Only({"Mask", "ViewShutdown", "RejoinOffer", "LeaveRoom"}))
         << Join(view->log);
 }

@@ -177,7 +177,10 @@ TEST_P(IdleOwnTest, ThreeTimeOutsInARowHandTheUserToTheAutomaticStand)
         Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2)});
         if (c.resetBetween && h == 1)
             controller->ResetIdleStandCnt();
-        ASSERT_TRUE(PlayHand(c.hands[h])) << "hand " << h << ::testing::PrintToString(view->log);
+        // The claim of the hand that used up the last idle stand clears the table before its end.
+        const bool clearedAtClaim = c.autoStand && h + 1 == c.hands.size();
+        ASSERT_TRUE(PlayHand(c.hands[h]) || (clearedAtClaim && GameId() == 0))
+            << "hand " << h << ::testing::PrintToString(view->log);
     }
     const std::string leave = "leave after game pid=" + std::to_string(user);
     EXPECT_EQ(c.autoStand, HasLine(Emulator().Trace(), leave));

@@ -113,9 +113,14 @@ public:
     {
         Add("Insure " + Name(p) + " " + std::to_string(amount));
     }
-    void ShowPlayerResult(const PlayerPtr& p, const long long&, int hand, bool) override
+    void ShowPlayerResult(const PlayerPtr& p, const long long& chips, int hand, bool won) override
     {
-        Add("Bust " + Name(p) + " " + std::to_string(hand));
+        auto cards = p.isNull() ? Poco::SharedPtr<blackjack::storage::CBJCards>() : p->GetCards(hand);
+        if (cards && cards->IsBust())
+            Add("Bust " + Name(p) + " " + std::to_string(hand));
+        else
+            Add("Result " + Name(p) + " " + std::to_string(hand) + " " + std::to_string(chips) +
+                (won ? " won" : ""));
     }
     void ShowDealerFaceDownCard(const CardPtr& c) override { Add("DealerShows " + Card(c)); }
     void DealerHit(const Poco::SharedPtr<blackjack::storage::CBJDealer>&, const CardPtr& c) override

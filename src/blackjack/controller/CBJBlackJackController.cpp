@@ -31,9 +31,13 @@
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "app/CAppHost.h"
+#include "app/Config.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "blackjack/storage/CBJDealer.h"
 
 #include <Poco/NumberParser.h>
 
+#include <cstdio>
 #include <exception>
 
 namespace blackjack
@@ -2059,6 +2063,253 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
         break;
     default:
         break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewards
+
+bool CBJBlackJackController::CalculateReward(long long& chips, int& exp, bool& win, bool& push, bool& natural,
+                                             const Poco::SharedPtr<CBJCards>& dealerHand,
+                                             const Poco::SharedPtr<CBJCards>& playerHand, const long long& bet)
+{
+    chips = 0;
+    exp = 1;
+    win = push = natural = false;
+    if (dealerHand.isNull() || playerHand.isNull() || playerHand->IsBust())
+        return false;
+    const bool playerNatural = playerHand->IsNaturalBlackJack();
+    bool naturalWin = false;
+    if (dealerHand->IsBust())
+    {
+        naturalWin = playerNatural;
+    }
+    else
+    {
+        const int dealerTotal = dealerHand->GetSecondCombinationValue();
+        const int playerTotal = playerHand->GetSecondCombinationValue();
+        if (dealerTotal > playerTotal)
+            return false;
+        if (dealerTotal == playerTotal)
+        {
+            if (!playerNatural || dealerHand->IsDealerNaturalBlackJack())
+            {
+                exp = 2;
+                chips = bet;
+                push = true;
+                return false;
+            }
+            naturalWin = true;
+        }
+        else
+        {
+            naturalWin = playerNatural;
+        }
+    }
+    win = true;
+    if (naturalWin)
+    {
+        exp = 5;
+        chips = static_cast<long long>(static_cast<double>(bet) * 2.5);
+        natural = true;
+    }
+    else
+    {
+        exp = 3;
+        chips = 2 * bet;
+    }
+    return true;
+}
+
+namespace {
+
+struct HandOutcome
+{
+    long long chips = 0;
+    int exp = 0;
+    bool win = false, push = false, natural = false;
+};
+
+HandOutcome Settle(const Poco::SharedPtr<CBJCards>& dealerHand, const Poco::SharedPtr<CBJCards>& hand)
+{
+    HandOutcome o;
+    CBJBlackJackController::CalculateReward(o.chips, o.exp, o.win, o.push, o.natural, dealerHand, hand,
+                                            hand->GetBet());
+    return o;
+}
+
+} // namespace
+
+std::vector<int> CBJBlackJackController::CalculateWinPattern(const PlayerPtr& player,
+                                                             const Poco::SharedPtr<storage::CBJDealer>& dealer)
+{
+    std::vector<int> patterns;
+    Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
+    int won = 0, won21 = 0, wonDoubled = 0;
+    bool naturalWin = false, insuredWin = false, sixCardWin = false, sixCardBust = false;
+    const int hands = player ? player->GetNumOfHands() : 0;
+    for (int i = 0; i < hands; ++i)
+    {
+        Poco::SharedPtr<CBJCards> hand = player->GetCards(i);
+        if (!hand)
+            continue;
+        const HandOutcome o = Settle(dealerHand, hand);
+        const bool win = o.win, natural = o.natural;
+        naturalWin = naturalWin || natural;
+        if (win)
+        {
+            ++won;
+            won21 += hand->IsBlackJack() ? 1 : 0;
+            wonDoubled += hand->GetIsDoubled() ? 1 : 0;
+            insuredWin = insuredWin || player->GetIsInsuranceBought();
+        }
+        if (hand->GetSizeOfDeck() == kMaxCardsInHand)
+        {
+            if (win)
+                sixCardWin = true;
+            else if (hand->IsBust())
+                sixCardBust = true;
+        }
+    }
+    if (won21 > 1)
+        patterns.push_back(2007);
+    if (sixCardWin)
+        patterns.push_back(2005);
+    if (sixCardBust)
+        patterns.push_back(2006);
+    if (wonDoubled > 1)
+        patterns.push_back(2008);
+    if (won > 0 && hands == 3)
+        patterns.push_back(2002);
+    if (won > 1)
+        patterns.push_back(2004);
+    if (naturalWin)
+        patterns.push_back(2001);
+    if (insuredWin)
+        patterns.push_back(2003);
+    if (patterns.empty())
+        patterns.push_back(-1);
+    return patterns;
+}
+
+void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim)
+{
+    PlayerPtr player = who;
+    if (!player)
+        return;
+    Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
+    Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
+    long long total = 0, biggest = 0;
+    int totalExp = 0, wins = 0, pushes = 0, losses = 0, naturals = 0;
+    const int hands = player->GetNumOfHands();
+    for (int i = 0; i < hands; ++i)
+    {
+        Poco::SharedPtr<CBJCards> hand = player->GetCards(i);
+        if (!hand)
+            continue;
+        const HandOutcome o = Settle(dealerHand, hand);
+        const long long chips = o.chips;
+        const int exp = o.exp;
+        const bool win = o.win, push = o.push, natural = o.natural;
+        if (chips != 0)
+            player->AddChip(chips);
+        if (!hand->IsBust())
+        {
+            if (HasView())
+                m_pViewController->ShowPlayerResult(player, chips, i, win);
+            QV_LOG_DEBUG("Player id: %lld, Hand: %d, Reward Chip%lld", player->GetPlayerId(), i, chips);
+        }
+        total += chips;
+        totalExp += exp;
+        if (win)
+            ++wins;
+        else if (push)
+            ++pushes;
+        else
+            ++losses;
+        naturals += natural ? 1 : 0;
+        if (chips > biggest)
+            biggest = chips;
+    }
+    total += player->GetWinInsuranceChip();
+    player->SetLastChipDelta(total);
+    player->SetLastExpDelta(totalExp);
+    const long long pid = player->GetPlayerId();
+    if (claim)
+        ClaimReward(wins > 0, total, totalExp, pid, m_pGameInfo->GetPlayerSN(pid));
+    if (IsOwn(pid))
+    {
+        UpdateStat(hands, naturals, wins, losses, pushes, total, biggest, CalculateWinPattern(player, dealer));
+        m_pGameInfo->SetCurrentPlayerLastWonAmount(total - player->GetTotalBetAmount());
+    }
+}
+
+void CBJBlackJackController::ClaimReward(bool won, const long long& chips, int exp, const long long& playerId,
+                                         const long long& sn)
+{
+    // Idle players are reported with the own player's claim; their list belongs to the idle-player part.
+    std::vector<long long> idlePlayers;
+    m_pBlackJackManager->ClaimReward(NewTaskId(), this, m_pGameInfo, won, chips, exp, playerId, sn, idlePlayers);
+}
+
+void CBJBlackJackController::UpdateStat(int hands, int naturals, int wins, int losses, int pushes,
+                                        const long long& chips, const long long& biggest,
+                                        const std::vector<int>& patterns)
+{
+    m_pBlackJackManager->UpdateUserStatistics(NewTaskId(), this, hands, naturals, wins, losses, pushes, chips,
+                                              biggest, patterns);
+}
+
+void CBJBlackJackController::PostToFacebook(const std::string& title, const std::string& subtitle,
+                                            const std::string& description, const std::string& picture)
+{
+    QVTemplate::manager::CFbManager* facebook = m_pCore.isNull() ? nullptr : m_pCore->GetFbManager();
+    if (facebook)
+        facebook->AutoFeed(title, subtitle, description, picture, Config::s_strAppDownloadLink, true);
+}
+
+namespace {
+
+std::string FormatText(const std::string& format, const std::string& value)
+{
+    // The texts carry one %s; anything else in them is printed as it stands.
+    const std::string::size_type at = format.find("%s");
+    if (at == std::string::npos)
+        return format;
+    return format.substr(0, at) + value + format.substr(at + 2);
+}
+
+} // namespace
+
+void CBJBlackJackController::PlayerClaimReward(const long long& tranId, const long long& playerId, int level,
+                                               const long long& chipDelta, int /*expDelta*/)
+{
+    m_pGameInfo->SetPlayerSN(playerId, tranId);
+    const bool own = IsOwn(playerId);
+    if (HasView())
+        m_pViewController->RemoveRetryClaimRewardRecord(m_pGameInfo->GetGamebleId(), m_pGameInfo->GetRoomId(),
+                                                        m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId());
+    if (own && chipDelta > 99999)
+    {
+        QVTemplate::storage::CUserPtr user = SignedInUser(m_pCore);
+        PostToFacebook(FormatText(Config::s_strMsgFBWinBigMoneyTitle, user ? user->GetName() : std::string()),
+                       FormatText(Config::s_strMsgFBWinBigMoneySubTitle, std::to_string(chipDelta)),
+                       Config::s_strMsgFBWinBigMoneyDesc, Config::s_strMsgFBWinBigMoneyImg);
+    }
+    PlayerPtr player = m_pGameInfo->GetPlayer(playerId);
+    if (own && player && player->GetLevel() < level)
+        player->SetLevel(level); // the level-up popup is shown by its own part
+    if (m_bCallLeaveRoomByIdle60sec || m_iIdleStandCnt < 1)
+        ClearGameState(true);
+    if (own && m_bOwnPlayerLeaving)
+    {
+        DeleteVirtualPlayer(true);
+        LeaveRoom(false);
+    }
+    else if (IsVirtual(playerId) && m_bVirtualPlayerLeaving)
+    {
+        m_pGameInfo->SetPlayerAsLeft(playerId);
+        m_pGameInfo->SetVirtualPlayerId(-1);
     }
 }
 

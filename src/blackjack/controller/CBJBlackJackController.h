@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace QVTemplate
 {
@@ -143,6 +144,16 @@ public:
     void SetPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
     static int GetGameStageByGameTransType(transaction::EBJTransactionType type);
 
+    // One hand against the dealer's hand: chips returned (stake included), experience and the outcome.
+    static bool CalculateReward(long long& chips, int& exp, bool& win, bool& push, bool& natural,
+                                const Poco::SharedPtr<storage::CBJCards>& dealerHand,
+                                const Poco::SharedPtr<storage::CBJCards>& playerHand, const long long& bet);
+    // The win patterns of the player's hands this game, in the table's order; {-1} when none.
+    static std::vector<int> CalculateWinPattern(const PlayerPtr& player,
+                                                const Poco::SharedPtr<storage::CBJDealer>& dealer);
+    void PostToFacebook(const std::string& title, const std::string& subtitle, const std::string& description,
+                        const std::string& picture);
+
     // IGiftConsumerHandler: the gifts in use at the table are shown by the table's gift part.
     void OnPreGiftUse() override {}
     void OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>&) override {}
@@ -242,11 +253,12 @@ private:
     void VirtualPlayerBuyInsurence() {}
     void StartIdlePlayerRejectInsuranceTimer() {}
     void UpdateStartGameWaitingList() {}
-    void CalcAndClaimReward(const PlayerPtr& /*player*/, bool /*claim*/) {}
-    void PlayerClaimReward(const long long& /*tranId*/, const long long& /*playerId*/, int /*level*/,
-                           const long long& /*chipDelta*/, int /*expDelta*/)
-    {
-    }
+    void CalcAndClaimReward(const PlayerPtr& player, bool claim);
+    void ClaimReward(bool won, const long long& chips, int exp, const long long& playerId, const long long& sn);
+    void UpdateStat(int hands, int naturals, int wins, int losses, int pushes, const long long& chips,
+                    const long long& biggest, const std::vector<int>& patterns);
+    void PlayerClaimReward(const long long& tranId, const long long& playerId, int level,
+                           const long long& chipDelta, int expDelta);
     // afterOwnLeave: the user's own immediate leave, which goes through the cross-sell overlay.
     void LeaveRoom(bool afterOwnLeave);
     void OnLeaveReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
