@@ -134,6 +134,11 @@ public:
     void EndGame(blackjack::transaction::CBJTransactionManager* manager, const long long& next) override;
     void LeaveGame(const PlayerPtr& p) override { Add("Leave " + Name(p)); }
     void RejoinGame() override { Add("RejoinOffer"); }
+    void RemoveRetryClaimRewardRecord(const long long&, const long long&, const long long&,
+                                      const long long& gameId) override
+    {
+        Add("ClaimRecordRemoved " + std::to_string(gameId));
+    }
     void EnablePanelMask(bool enable) override
     {
         Add(enable ? "Mask on" : "Mask off");
