@@ -96,3 +96,42 @@ TEST_F(TableControllerTest, LeavingAfterTheHandMasksThePanelsUntilTheHandEnds)
 
 } // namespace
 } // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+TEST_F(TableControllerTest, TwoMinutesInTheBackgroundMidHandResumeInOrder)
+{
+    OpenTable({{"stand"}});
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    controller->SetBet(500, false);
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "StartNewGame") > 0; }, 30)) << Join(view->log);
+    controller->OnAppDidEnterBackground();
+    Tick(); // what was already on its way to the view
+    const size_t shown = view->log.size();
+    RunFor(120);
+    EXPECT_EQ(shown, view->log.size()) << "nothing is shown while the app is away: " << Join(view->log);
+    controller->OnAppWillEnterForeground();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!view->panels.empty())
+            {
+                controller->Stand(view->panels.front().hand, false);
+                view->panels.clear();
+            }
+            return !view->endGames.empty() || Count(view->log, "RejoinOffer") > 0;
+        },
+        60))
+        << Join(view->log);
+    EXPECT_EQ(0, Count(view->log, "RejoinOffer")) << "the stream was still listening";
+    EXPECT_EQ((std::vector<std::string>{"StartNewGame", "Next B1", "Stand B1 0", "Next U", "Stand U 0", "Next nobody",
+                                        "Next nobody", "DealerShows 23", "EndGameCardValue", "EndGame"}),
+              view->Only({"StartNewGame", "Next", "Stand", "DealerShows", "EndGame"}))
+        << "in order, each step once";
+}
+
+} // namespace
+} // namespace tabletest
