@@ -4,6 +4,8 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "app/RegisterLoader.h"
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/storage/CBJCard.h"
+#include "blackjack/storage/CBJDealer.h"
 #include "blackjack/storage/CBJRoom.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
@@ -12,6 +14,7 @@
 #include "blackjack/ui/animation/visual/CBJAnimationFlip.h"
 #include "blackjack/ui/animation/visual/CBJAnimationGift.h"
 #include "blackjack/ui/layer/CBJCardValueLayer.h"
+#include "blackjack/ui/layer/CBJDealerLayer.h"
 #include "engine/layout/LayoutChecker.h"
 #include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/media/Texture2D.h"
@@ -218,4 +221,114 @@ TEST_F(TableStepsTest, AStepOnANodeOffStageEndsAtOnce)
     EXPECT_TRUE(queue()->IsIdle()) << "nobody waits for a picture nobody sees";
 }
 
+// Codes 1-13 are the spades ace to king, 14-26 the next suit.
+class DealerLayerTest : public TableStepsTest
+{
+protected:
+    // The dealer's hand in the view controller's copy, as the table logic has sent it.
+    void DealerHolds(const std::vector<int>& codes)
+    {
+        Poco::SharedPtr<blackjack::storage::CBJDealer> dealer = controller->GetGameInfo()->GetDealer();
+        for (int code : codes)
+            dealer->AddCard(blackjack::storage::CBJCard::MakeCard(code), 0);
+    }
+    CBJDealerLayer* dealer() { return view->GetDealerLayer(); }
+};
+
+TEST_F(DealerLayerTest, TheFirstDealGivesAHoleCardAndAnUpCard45PointsLowerJitteredTheOtherWay)
+{
+    ASSERT_NE(dealer(), nullptr);
+    EXPECT_TRUE(dealer()->getPosition().nearly(engine::Point(500, 600)));
+    DealerHolds({1, 6});
+    view->DistributeCardToDealer(blackjack::storage::CBJCard::MakeCard(6));
+    Play();
+    const std::vector<engine::Sprite*>& cards = dealer()->GetCards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(TextureOf(cards[0]), "media/BJCommon/common/card/back.png");
+    EXPECT_EQ(TextureOf(cards[1]), "media/BJCommon/common/card/6a.png");
+    const float w = cards[0]->getContentSize().width;
+    const float h = cards[0]->getContentSize().height;
+    const float jitter0 = cards[0]->getPositionX() - (10 + w / 2);
+    const float jitter1 = cards[1]->getPositionX() - (10 + w / 2);
+    EXPECT_GE(jitter0, 1);
+    EXPECT_LE(jitter0, 20);
+    EXPECT_LE(jitter1, -1);
+    EXPECT_GE(jitter1, -20);
+    EXPECT_FLOAT_EQ(cards[0]->getPositionY(), 10 + h / 2);
+    EXPECT_FLOAT_EQ(cards[1]->getPositionY(), 10 + h / 2 - 45);
+    // An ace and a 6: the soft total alone.
+    EXPECT_TRUE(dealer()->GetCardValueLayer()->isVisible());
+    EXPECT_EQ(dealer()->GetCardValueLayer()->GetValueLabel()->getString(), "17");
+}
+
+TEST_F(DealerLayerTest, TheDealersBadgeSaysBustOrShowsTheBlackjackBackground)
+{
+    struct Case
+    {
+        std::vector<int> cards;
+        std::string text;
+        const char* image;
+        bool labelShown;
+    };
+    const Case cases[] = {{{10, 6, 9}, "BUST", "num2_bg", true},
+                          {{13, 1}, "", "king21", false},
+                          {{10, 8}, "18", "num1_bg", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        view->CleanAllDeck();
+        controller->GetGameInfo()->GetDealer()->ClearCards();
+        DealerHolds(c.cards);
+        view->DistributeCardToDealer(blackjack::storage::CBJCard::MakeCard(c.cards[1]));
+        for (size_t i = 2; i < c.cards.size(); ++i)
+            view->DealerHit(controller->GetGameInfo()->GetDealer(), blackjack::storage::CBJCard::MakeCard(c.cards[i]));
+        Play();
+        CBJCardValueLayer* badge = dealer()->GetCardValueLayer();
+        if (c.labelShown)
+        {
+            EXPECT_EQ(badge->GetValueLabel()->getString(), c.text);
+        }
+        EXPECT_EQ(badge->GetValueLabel()->isVisible(), c.labelShown);
+        EXPECT_EQ(TextureOf(badge->GetValueImage()), std::string("media/BJInGame/4_in_game/") + c.image + ".png");
+    }
+}
+
+TEST_F(DealerLayerTest, TheHoleCardTurnsOncePerHand)
+{
+    DealerHolds({1, 6});
+    view->DistributeCardToDealer(blackjack::storage::CBJCard::MakeCard(6));
+    Play();
+    const size_t before = dealer()->getChildrenCount();
+    view->ShowDealerFaceDownCard(blackjack::storage::CBJCard::MakeCard(14));
+    view->ShowDealerFaceDownCard(blackjack::storage::CBJCard::MakeCard(14));
+    Play();
+    EXPECT_EQ(dealer()->getChildrenCount(), before + 1) << "one face";
+    EXPECT_NEAR(dealer()->GetCards()[0]->getScaleX(), 0.0f, 1e-3);
+
+    view->CleanAllDeck();
+    EXPECT_TRUE(dealer()->GetCards().empty());
+    EXPECT_FALSE(dealer()->GetFlipped());
+    // An invalid card still uses up the hand's turn.
+    view->DistributeCardToDealer(blackjack::storage::CBJCard::MakeCard(6));
+    Play();
+    dealer()->FlipFirstCard(0, 0);
+    EXPECT_TRUE(dealer()->GetFlipped());
+    const size_t dealt = dealer()->getChildrenCount();
+    view->ShowDealerFaceDownCard(blackjack::storage::CBJCard::MakeCard(14));
+    EXPECT_EQ(dealer()->getChildrenCount(), dealt);
+}
+
+TEST_F(DealerLayerTest, ALayerHoldingTheControllerPastItsViewLeavesNoViewBehind)
+{
+    CBJInGameViewController* raw = controller.get();
+    raw->duplicate();
+    ASSERT_FALSE(dealer()->GetViewController().isNull()) << "the dealer keeps the controller it found";
+    view->removeFromParent();
+    Frames(1); // the pool lets go of the view and its layers
+    EXPECT_EQ(raw->GetInGameView(), nullptr);
+    EXPECT_EQ(raw->GetAnimationQueue()->getParent(), nullptr);
+    raw->release();
+}
+
 } // namespace
+

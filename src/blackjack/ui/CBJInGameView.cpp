@@ -12,6 +12,8 @@
 #include "blackjack/controller/CBJGenericPopupController.h"
 #include "blackjack/storage/CBJGenericPopupInfo.h"
 #include "blackjack/ui/CBJInGameViewController.h"
+#include "blackjack/ui/animation/CBJAnimationQueue.h"
+#include "blackjack/ui/layer/CBJDealerLayer.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "blackjack/controller/CBJBlackJackController.h"
@@ -52,7 +54,8 @@ void PopNow(QVTemplate::controller::CBasePopupController* controller,
 CBJInGameView::CBJInGameView()
     : CBJBaseLayer("CBJInGameView"), m_bLayerListsBuilt(false), m_pChangeBetButton(nullptr),
       m_pChangeBetLayer(nullptr), m_pPlayerBet(), m_pChangeBetAmountLabel(nullptr), m_pChipBet(),
-      m_pCardsLayerNode(), m_pPlayerGiftNode(), m_pDealerChipNode(nullptr), m_pPanelMask(nullptr)
+      m_pCardsLayerNode(), m_pPlayerGiftNode(), m_pDealerChipNode(nullptr), m_pPanelMask(nullptr),
+      m_pDealerLayer(nullptr)
 {
     if (CAppHost* host = CAppHost::GetInstance())
         host->AddAppEventListener(this);
@@ -63,6 +66,16 @@ CBJInGameView::CBJInGameView()
 
 CBJInGameView::~CBJInGameView()
 {
+    // A layer of this view may hold the last reference to the controller; the controller must
+    // not reach back into a view that is being torn down, nor take the queue out of it then.
+    if (!m_spViewController.isNull())
+    {
+        CBJAnimationQueue* queue = m_spViewController->GetAnimationQueue();
+        if (queue && queue->getParent() == this)
+            removeChild(queue, false);
+        if (m_spViewController->GetInGameView() == this)
+            m_spViewController->SetInGameView(nullptr);
+    }
     if (CAppHost* host = CAppHost::GetInstance())
         host->RemoveAppEventListener(this);
     if (m_spMessages)
@@ -108,6 +121,46 @@ void CBJInGameView::InitLayerVectorList()
         m_vPlayerGiftNodeList.push_back(m_pPlayerGiftNode[seat]);
         m_vBetLabelList.push_back(m_pPlayerBet[seat]);
     }
+    m_pDealerLayer = MakeLayer<CBJDealerLayer>();
+    if (m_pDealerLayer)
+    {
+        m_pDealerLayer->InitWithData(this);
+        m_pDealerLayer->setPosition(engine::Point(500, 600));
+        addChild(m_pDealerLayer);
+    }
+    CleanAllDeck();
+}
+
+void CBJInGameView::CleanAllDeck()
+{
+    if (m_pDealerLayer)
+        m_pDealerLayer->Clear();
+}
+
+void CBJInGameView::DistributeCardToDealer(const CardPtr& card)
+{
+    if (!m_pDealerLayer || card.isNull())
+        return;
+    m_pDealerLayer->AddNewCard(0, 0);
+    m_pDealerLayer->AddNewCard(card->GetSuit(), card->GetCardValue());
+}
+
+void CBJInGameView::DealerHit(const Poco::SharedPtr<storage::CBJDealer>& /*dealer*/, const CardPtr& card)
+{
+    if (m_pDealerLayer && !card.isNull())
+        m_pDealerLayer->AddNewCard(card->GetSuit(), card->GetCardValue());
+}
+
+void CBJInGameView::ShowDealerFaceDownCard(const CardPtr& card)
+{
+    if (m_pDealerLayer && !card.isNull())
+        m_pDealerLayer->FlipFirstCard(card->GetSuit(), card->GetCardValue());
+}
+
+void CBJInGameView::ShowDealerLayerSnapshot(const storage::CBJGameInfoPtr& snapshot)
+{
+    if (m_pDealerLayer)
+        m_pDealerLayer->ShowSnapshot(snapshot);
 }
 
 void CBJInGameView::onEnter()

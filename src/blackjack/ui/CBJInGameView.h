@@ -45,6 +45,7 @@ class CBJBlackJackController;
 namespace ui
 {
 class CBJButtonBlocker;
+class CBJDealerLayer;
 
 // The table view: five seats (0 to 4), the dealer, the bars, the panels and the table's popups.
 // Every operation the steps and the view controller call is virtual, so tests can record what
@@ -107,14 +108,17 @@ public:
     virtual void Stand(int /*seat*/, int /*hand*/) {}
     virtual void SetCardValueActive(int /*seat*/, int /*hand*/, bool /*active*/) {}
     virtual void DistributeCardToPlayer(int /*seat*/, const CardPtr& /*first*/, const CardPtr& /*second*/) {}
-    virtual void DistributeCardToDealer(const CardPtr& /*card*/) {}
-    virtual void DealerHit(const Poco::SharedPtr<storage::CBJDealer>& /*dealer*/, const CardPtr& /*card*/) {}
-    virtual void ShowDealerFaceDownCard(const CardPtr& /*card*/) {}
+    // The face-down hole card, then the up card.
+    virtual void DistributeCardToDealer(const CardPtr& card);
+    virtual void DealerHit(const Poco::SharedPtr<storage::CBJDealer>& dealer, const CardPtr& card);
+    virtual void ShowDealerFaceDownCard(const CardPtr& card);
     virtual void WinBet(int /*seat*/, int /*hand*/) {}
     virtual void LoseBet(int /*seat*/, int /*hand*/) {}
     virtual void PushBet(int /*seat*/, int /*hand*/) {}
     virtual void ShowCardsLayerSnapshot(const storage::CBJGameInfoPtr& /*snapshot*/, int /*seat*/) {}
-    virtual void ShowDealerLayerSnapshot(const storage::CBJGameInfoPtr& /*snapshot*/) {}
+    virtual void ShowDealerLayerSnapshot(const storage::CBJGameInfoPtr& snapshot);
+    // Every hand and the dealer's cards gone.
+    virtual void CleanAllDeck();
     virtual void UpdateEndGameCardValue() {}
 
     // Gifts.
@@ -150,6 +154,8 @@ public:
     virtual engine::Point GetDefaulPlayerGiftPosition(int seat);
     virtual engine::Point GetDefaultDealerChipPosition();
 
+    virtual CBJDealerLayer* GetDealerLayer() const { return m_pDealerLayer; }
+    virtual CBJDealerLayer* GetDealerLayer() { return m_pDealerLayer; }
     virtual QVTemplate::ui::CLabel* GetChangeBetAmountLabel() const { return m_pChangeBetAmountLabel; }
     virtual QVTemplate::ui::CLabel* GetChangeBetAmountLabel() { return m_pChangeBetAmountLabel; }
     virtual void SetGameInfo(const storage::CBJGameInfoPtr& gameInfo) { m_spGameInfo = gameInfo; }
@@ -191,6 +197,7 @@ protected:
     std::vector<engine::Node*> m_vPlayerGiftNodeList;
     engine::Node* m_pDealerChipNode;
     CBJButtonBlocker* m_pPanelMask;
+    CBJDealerLayer* m_pDealerLayer; // a child
     Poco::AutoPtr<storage::CBJRoom> m_spRoom;
     // The registry the view joined, left again in the destructor.
     Poco::SharedPtr<QVTemplate::manager::CMessageManager> m_spMessages;
