@@ -58,10 +58,14 @@ protected:
     CProfileMenuLayerAbstract* m_bar = nullptr;
 };
 
-TEST_F(ProfileBar, TheLayoutPassesTheChecker)
+TEST_F(ProfileBar, TheProfileLayoutsPassTheChecker)
 {
-    for (const std::string& problem : engine::LayoutChecker::check("ccb/ProfileMenuLayer.ccbi"))
-        ADD_FAILURE() << problem;
+    for (const char* path : {"ccb/ProfileMenuLayer.ccbi", "ccb/PlayerProfileStatLayer.ccbi"})
+    {
+        SCOPED_TRACE(path);
+        for (const std::string& problem : engine::LayoutChecker::check(path))
+            ADD_FAILURE() << problem;
+    }
 }
 
 TEST_F(ProfileBar, ShowsTheUsersFiguresWithChipsAbbreviatedFromTheChipBaseOn)

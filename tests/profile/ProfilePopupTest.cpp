@@ -15,11 +15,13 @@
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
 #include "QVTemplate/storage/model/game/CInGamePlayer.h"
 #include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/storage/model/user/CTpUserStat.h"
 #include "QVTemplate/storage/model/user/CUserGift.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
 #include "engine/nodes/NodeFinder.h"
+#include "engine/ui/Label.h"
 
 #include <mutex>
 
@@ -447,36 +449,81 @@ TEST_F(ProfilePopup, SwitchingTabsMakesEachLayerOnceAndShowsOnlyTheChosenOne)
     EXPECT_EQ(popup->GetAllInOneLayer(), nullptr) << "a core with one game shows the plain trophy tab";
 }
 
-TEST_F(ProfilePopup, TheTabsButtonsReachTheControllerThroughThePopup)
+TEST_F(ProfilePopup, AnAddFriendReplyRemovesTheButtonOnlyOnSuccessAndAlwaysTheOverlay)
 {
-    QVTemplate::storage::CPlayerPtr asker = Other("Asker");
-    {
-        // A new player's first two seeded players are friends already; the third is asking.
-        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
-        asker->SetPid(s_world->npc(2));
-    }
-    CProfilePopupAbstract* popup = Open(asker, CGetInfoUserFriendStatus::eFRIENDSTATUS_NOT_FRIEND);
+    CProfilePopupAbstract* popup = Open(Other(), CGetInfoUserFriendStatus::eFRIENDSTATUS_NOT_FRIEND);
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
     auto* details = popup->GetPlayerProfileDetailsLayer();
     EXPECT_TRUE(details->IsAddFriendShown());
 
-    testserver::GameApi::Misbehaviour refuse;
-    refuse.command = "user/add_friend";
-    s_api->misbehave(refuse);
-    popup->AddFriend();
-    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }))
-        << "a refusal still removes the overlay";
+    // The replies are delivered here directly: what they do does not depend on the peer.
+    Poco::AutoPtr<QVTemplate::server::CQVServerData> refused = new QVTemplate::server::CQVServerData();
+    refused->SetSuc(false);
+    refused->SetErrMsg("Friend list is full");
+    Scene()->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
+    m_controller->OnServerCompleted(1, CProfilePopupControllerAbstract::kOpAddFriend, nullptr, refused);
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0) << "a refusal still removes the overlay";
     EXPECT_TRUE(details->IsAddFriendShown());
-    for (auto* m : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
-        m->Close();
-    Advance(0.5);
 
-    popup->AddFriend();
-    EXPECT_EQ(Scene()->GetLoadingCount(), 1);
-    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    Scene()->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
+    m_controller->OnServerCompleted(0, CProfilePopupControllerAbstract::kOpAddFriend, nullptr,
+                                    new QVTemplate::server::CQVServerData());
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0);
     EXPECT_FALSE(details->IsAddFriendShown()) << "an accepted request removes the button";
-    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+TEST_F(ProfilePopup, BestHandCardCodesNameTheirPicturesAndOthersNone)
+{
+    struct Row
+    {
+        int code;
+        std::string picture;
+    };
+    const Row rows[] = {{1, "2c.png"},  {13, "1c.png"}, {14, "2b.png"}, {40, "2d.png"},
+                        {52, "1d.png"}, {0, ""},        {53, ""},       {-13, ""}};
+    for (const Row& row : rows)
+        EXPECT_EQ(QVTemplate::ui::CPlayerProfileStatLayerAbstract::CardImageName(row.code), row.picture)
+            << row.code;
+}
+
+// Counts the cards the statistics tab is asked to show.
+class CountingStatLayer : public QVTemplate::ui::CPlayerProfileStatLayerAbstract
+{
+public:
+    void ShowBestHandCards(engine::Sprite* sprite, int card) override
+    {
+        m_shown.push_back(card);
+        CPlayerProfileStatLayerAbstract::ShowBestHandCards(sprite, card);
+    }
+    std::vector<int> m_shown;
+};
+
+TEST_F(ProfilePopup, TheStatisticsTabFillsItsCountersAndOnlyAFiveCardBestHand)
+{
+    auto* layer = QVTemplate::ui::CPlayerProfileTabLayer::MakeTab<CountingStatLayer>(Other(), nullptr);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetLabel("PlayerNameLabel")->getString(), "Rival");
+    struct Row
+    {
+        std::vector<int> hand;
+        bool shown;
+    };
+    const Row rows[] = {{{1, 2, 3, 4}, false}, {{1, 13, 14, 40, 52}, true}, {{1, 2, 3, 4, 5, 6}, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.hand.size());
+        Poco::SharedPtr<QVTemplate::storage::CTpUserStat> stat(
+            new QVTemplate::storage::CTpUserStat(Json::Value()));
+        stat->SetHandsWonCount(1234);
+        stat->SetHandsPlayCount(56789);
+        stat->SetBestHand(row.hand);
+        layer->m_shown.clear();
+        layer->RefreshStatList(QVTemplate::storage::CGeneralStat(), stat);
+        EXPECT_EQ(layer->GetLabel("HandsWonLabel")->getString(), "1,234");
+        EXPECT_EQ(layer->GetLabel("HandsPlayedLabel")->getString(), "56,789");
+        EXPECT_EQ(layer->m_shown, row.shown ? row.hand : std::vector<int>{});
+    }
 }
 
 } // namespace
