@@ -75,11 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableControllerTest, LeavingAfterTheHandMasksThePanelsUntilTheHandEnds)
 {
-    OpenTable({{"stand"}});
-    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
-                                    Code(3)});
-    MakeController();
-    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
     controller->SetBet(500, false);
     ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
     controller->LeaveGame(false, false);
@@ -94,19 +90,9 @@ TEST_F(TableControllerTest, LeavingAfterTheHandMasksThePanelsUntilTheHandEnds)
         << Join(view->log);
 }
 
-} // namespace
-} // namespace tabletest
-
-namespace tabletest {
-namespace {
-
 TEST_F(TableControllerTest, TwoMinutesInTheBackgroundMidHandResumeInOrder)
 {
-    OpenTable({{"stand"}});
-    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
-                                    Code(3)});
-    MakeController();
-    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
     controller->SetBet(500, false);
     ASSERT_TRUE(RunUntil([&] { return Count(view->log, "StartNewGame") > 0; }, 30)) << Join(view->log);
     controller->OnAppDidEnterBackground();

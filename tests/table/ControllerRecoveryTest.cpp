@@ -41,11 +41,7 @@ class RefusedStandTest : public TableControllerTest, public ::testing::WithParam
 TEST_P(RefusedStandTest, EndsAsItsErrorCodeSays)
 {
     const ErrorCase& c = GetParam();
-    OpenTable({{"stand"}});
-    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
-                                    Code(3)});
-    MakeController();
-    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
     const long long game = GameId();
     const size_t traceFrom = Emulator().Trace().size();
     Emulator().RefuseNext("bj_stand", c.errCode, c.refusals, c.retrySec);

@@ -250,6 +250,15 @@ bool TableControllerTest::EnterAndJoin(int mode)
         10);
 }
 
+bool TableControllerTest::SitDownToAPlainHand()
+{
+    OpenTable({{"stand"}});
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    MakeController();
+    return EnterAndJoin(0);
+}
+
 void TableControllerTest::Pump()
 {
     auto manager = controller.isNull() ? Poco::AutoPtr<blackjack::transaction::CBJTransactionManager>()

@@ -220,6 +220,9 @@ protected:
     void MakeController(bool withView = true);
     // Enters the room and waits for the join; false when the user never got a seat.
     bool EnterAndJoin(int mode = 0);
+    // A fresh table with one bot who stands, the deck of a plain hand (the user holds 5+6, the
+    // dealer 10+8, nobody needs to draw), the controller entered and joined.
+    bool SitDownToAPlainHand();
 
     // Everything but time: frames both ways, requests in flight, the stream's loops.
     void Pump();
