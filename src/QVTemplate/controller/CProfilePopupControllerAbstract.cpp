@@ -1,5 +1,9 @@
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
 
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+
+#include <mutex>
+
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/CGenericPopupController.h"
@@ -234,8 +238,16 @@ void CProfilePopupControllerAbstract::RequestStats(bool forDetails)
     {
         general = accounts->GetGeneralStat();
         json = accounts->GetJsonValue();
-        const storage::CGeneralStat shown = general.isNull() ? storage::CGeneralStat() : *general;
-        const Json::Value shownJson = json.isNull() ? Json::Value() : *json;
+        // Copies taken under the lock the background refresh writes them with.
+        storage::CGeneralStat shown;
+        Json::Value shownJson;
+        {
+            std::lock_guard<std::mutex> lock(storage::CGetInfoUserInfo::UserMutex());
+            if (!general.isNull())
+                shown = *general;
+            if (!json.isNull())
+                shownJson = *json;
+        }
         if (forDetails)
             ShowDetailsStat(shown, shownJson);
         else

@@ -1,18 +1,26 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserStatList.h"
 
-namespace QVTemplate { namespace storage {
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+
+#include <mutex>
+
+namespace QVTemplate
+{
+namespace storage
+{
 
 bool CGetInfoUserStatList::ProcessResponse(Json::Value& member)
 {
     m_jResponse = member;
+    const bool hasCounters = member.isObject() && member.isMember("-");
+    if (hasCounters)
+        ReadGeneralStat(member["-"], m_generalStat);
+    // The caller's records are the signed-in user's caches, which the render thread reads.
+    std::lock_guard<std::mutex> lock(CGetInfoUserInfo::UserMutex());
     if (m_pCallerReply)
         *m_pCallerReply = member;
-    if (!member.isObject() || !member.isMember("-"))
-        return true;
-    const Json::Value& counters = member["-"];
-    ReadGeneralStat(counters, m_generalStat);
-    if (m_pCallerStat)
-        ReadGeneralStat(counters, *m_pCallerStat);
+    if (hasCounters && m_pCallerStat)
+        ReadGeneralStat(member["-"], *m_pCallerStat);
     return true;
 }
 
@@ -35,4 +43,5 @@ Json::Value CGetInfoUserStatList::RequestParams() const
     return params;
 }
 
-}} // namespace QVTemplate::storage
+} // namespace storage
+} // namespace QVTemplate
