@@ -330,5 +330,41 @@ TEST_F(DealerLayerTest, ALayerHoldingTheControllerPastItsViewLeavesNoViewBehind)
     raw->release();
 }
 
+TEST_F(TableStepsTest, AGiftSentTwiceToASeatLeavesOneSpriteThereAndTheFlightsEndAtTheReceivers)
+{
+    const int tag2 = CBJInGameView::kGiftTagBase + 2;
+    const int tag4 = CBJInGameView::kGiftTagBase + 4;
+    for (int mode : {1, 2, 0})
+    {
+        SCOPED_TRACE(mode);
+        view->SendGift(0, {2, -1, 4}, 101, 3, mode);
+        view->SendGift(1, {2}, 101, 3, mode);
+        Play();
+        int onSeat2 = 0;
+        for (engine::Node* child : view->getChildren())
+            onSeat2 += child->getTag() == tag2 ? 1 : 0;
+        EXPECT_EQ(onSeat2, 1) << "the older gift is replaced";
+        auto* gift4 = dynamic_cast<engine::Sprite*>(view->getChildByTag(tag4));
+        ASSERT_NE(gift4, nullptr);
+        EXPECT_TRUE(view->convertToWorldSpace(gift4->getPosition()).nearly(view->GetDefaulPlayerGiftPosition(4)));
+        EXPECT_EQ(gift4->getOpacity(), 255);
+        view->RemoveGift(2);
+        view->RemoveGift(4);
+        EXPECT_EQ(view->getChildByTag(tag2), nullptr);
+        EXPECT_EQ(view->getChildByTag(tag4), nullptr);
+    }
+}
+
+TEST_F(TableStepsTest, GiftsWithoutFramesOrFromNoSeatShowNothing)
+{
+    const size_t children = view->getChildrenCount();
+    for (int mode : {1, 2})
+        view->SendGift(0, {3}, 999, 3, mode); // no such gift folder: no picture, no frames
+    view->SendGift(-1, {3}, 101, 3, 1);
+    Play();
+    EXPECT_EQ(view->getChildByTag(CBJInGameView::kGiftTagBase + 3), nullptr);
+    EXPECT_EQ(view->getChildrenCount(), children);
+}
+
 } // namespace
 

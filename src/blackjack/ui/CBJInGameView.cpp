@@ -13,7 +13,14 @@
 #include "blackjack/storage/CBJGenericPopupInfo.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "blackjack/ui/animation/CBJAnimationQueue.h"
+#include "QVTemplate/utils/CAnimationUtil.h"
+#include "blackjack/ui/animation/CBJAnimationGroup.h"
+#include "blackjack/ui/animation/visual/CBJAnimationGift.h"
 #include "blackjack/ui/layer/CBJDealerLayer.h"
+#include "blackjack/utils/CBJImageHelper.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/motion/Animate.h"
+#include "engine/nodes/Sprite.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "blackjack/controller/CBJBlackJackController.h"
@@ -129,6 +136,51 @@ void CBJInGameView::InitLayerVectorList()
         addChild(m_pDealerLayer);
     }
     CleanAllDeck();
+}
+
+void CBJInGameView::SendGift(int senderSeat, const std::vector<int>& receiverSeats, const long long& itemId,
+                             int seconds, int displayType)
+{
+    if (senderSeat < 0)
+        return;
+    const engine::Point from = convertToNodeSpace(GetDefaulPlayerGiftPosition(senderSeat));
+    CBJAnimationGroup* group = new CBJAnimationGroup();
+    group->autorelease();
+    for (int seat : receiverSeats)
+    {
+        if (seat < 0)
+            continue;
+        const std::string image = utils::CBJImageHelper::GetGiftImage(itemId);
+        const std::string frames = utils::CBJImageHelper::GetGiftImageForAnimation(itemId);
+        const int count = utils::CBJImageHelper::GetNumberOfGiftImage(itemId);
+        removeChildByTag(kGiftTagBase + seat);
+        engine::Sprite* gift = engine::Sprite::create(image);
+        if (!gift)
+            continue;
+        gift->setPosition(from);
+        gift->setTag(kGiftTagBase + seat);
+        // No frames (a gift without its folder) plays no frame animation rather than dividing by zero.
+        if (count > 0 && (displayType == 1 || displayType == 2))
+        {
+            const float delay = displayType == 1 ? 0.1f : static_cast<float>(seconds) / static_cast<float>(count);
+            engine::Animate* animate =
+                QVTemplate::utils::CAnimationUtil::CreateAnimateWithMultiFile(frames, 1, count, delay, 1, false);
+            if (animate && displayType == 1)
+                gift->runAction(engine::RepeatForever::create(animate));
+            else if (animate)
+                gift->runAction(animate);
+        }
+        addChild(gift, 0);
+        group->AddAnimation(CBJAnimationGift::Create(gift, convertToNodeSpace(GetDefaulPlayerGiftPosition(seat))));
+    }
+    CBJInGameViewControllerPtr controller = GetViewController();
+    if (!controller.isNull())
+        controller->PushAnimation(group);
+}
+
+void CBJInGameView::RemoveGift(int seat)
+{
+    removeChildByTag(kGiftTagBase + seat);
 }
 
 void CBJInGameView::CleanAllDeck()

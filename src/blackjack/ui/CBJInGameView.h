@@ -122,11 +122,12 @@ public:
     virtual void UpdateEndGameCardValue() {}
 
     // Gifts.
-    virtual void SendGift(int /*senderSeat*/, const std::vector<int>& /*receiverSeats*/,
-                          const long long& /*itemId*/, int /*seconds*/, int /*displayType*/)
-    {
-    }
-    virtual void RemoveGift(int /*seat*/) {}
+    static const int kGiftTagBase = 1000;
+    // One gift sprite per receiver flies from the sender's gift anchor, all together; mode 1
+    // plays its frames forever, mode 2 once over the gift's seconds.
+    virtual void SendGift(int senderSeat, const std::vector<int>& receiverSeats, const long long& itemId,
+                          int seconds, int displayType);
+    virtual void RemoveGift(int seat);
 
     // Panels, popups and chat.
     virtual void ShowActionPanel(int /*buttonBits*/, int /*hand*/, bool /*checkBoxForm*/) {}
