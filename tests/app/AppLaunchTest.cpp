@@ -5,7 +5,7 @@
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/storage/model/popup/CAndroidNotificationInfo.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
-#include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "app/CAppHost.h"
 #include "app/Config.h"

@@ -1,7 +1,7 @@
 // The account-switch popup's boxes made in code, and the server's limit on passcode guesses.
 #include "support/ScreenTest.h"
 
-#include "QVTemplate/controller/CChangeUserPopupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CChangeUserPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/storage/model/CBaseInfo.h"
 #include "QVTemplate/ui/CChangeUserPopupAbstract.h"

@@ -5,7 +5,7 @@
 #include "support/ScreenTest.h"
 #include "support/SeenRequests.h"
 
-#include "QVTemplate/controller/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"

@@ -3,7 +3,7 @@
 // never reaches a log.
 #include "RoadFixture.h"
 
-#include "QVTemplate/controller/CChangeUserPopupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CChangeUserPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"

@@ -2,10 +2,10 @@
 // popup's buttons lead on the friends scene, each built alone over a plain scene.
 #include "RoadFixture.h"
 
-#include "QVTemplate/controller/CLoginWithFbPopupController.h"
+#include "QVTemplate/controller/startup/CLoginWithFbPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CSocietyControllerAbstract.h"
-#include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 #include "QVTemplate/task/CStartupTask.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/CLoadingLayerAbstract.h"

@@ -4,9 +4,9 @@
 #include "RoadFixture.h"
 
 #include "QVTemplate/controller/CGenericPopupController.h"
-#include "QVTemplate/controller/CLoginWithFbPopupController.h"
+#include "QVTemplate/controller/startup/CLoginWithFbPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
-#include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"

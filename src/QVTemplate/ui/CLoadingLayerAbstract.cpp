@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "QVFramework/logging/QVLoggerUtil.h"
-#include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"

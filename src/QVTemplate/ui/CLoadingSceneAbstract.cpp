@@ -1,6 +1,6 @@
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 
-#include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 #include "QVTemplate/ui/CLoadingLayerAbstract.h"
 
 namespace QVTemplate { namespace ui {

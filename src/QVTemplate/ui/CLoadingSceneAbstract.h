@@ -1,7 +1,7 @@
 #pragma once
 #include <Poco/AutoPtr.h>
 
-#include "QVTemplate/controller/IStartupViewHandler.h"
+#include "QVTemplate/controller/startup/IStartupViewHandler.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
 
 namespace QVTemplate { namespace controller { class CStartupControllerAbstract; } }

@@ -2,7 +2,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/CForceUpdatePopupController.h"
-#include "QVTemplate/controller/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/controller/CLobbyControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"

@@ -3,7 +3,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/CChatroomControllerAbstract.h"
 #include "QVTemplate/controller/CGenericPopupController.h"
-#include "QVTemplate/controller/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
 #include "QVTemplate/manager/CAccountManager.h"

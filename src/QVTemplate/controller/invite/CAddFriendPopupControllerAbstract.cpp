@@ -1,7 +1,7 @@
 #include "QVTemplate/controller/invite/CAddFriendPopupControllerAbstract.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
-#include "QVTemplate/controller/CChangeUserPopupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CChangeUserPopupControllerAbstract.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/server/CQVServerData.h"

@@ -5,7 +5,7 @@
 #include <Poco/SharedPtr.h>
 
 #include "QVTemplate/controller/CBasePopupController.h"
-#include "QVTemplate/controller/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/controller/popup/TPopupView.h"
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"

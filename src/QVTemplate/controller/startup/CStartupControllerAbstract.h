@@ -3,7 +3,7 @@
 
 #include "QVTemplate/controller/CBaseController.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
-#include "QVTemplate/controller/IStartupViewHandler.h"
+#include "QVTemplate/controller/startup/IStartupViewHandler.h"
 #include "QVTemplate/task/IIAPTaskHandler.h"
 
 namespace engine { class Scene; }

@@ -1,8 +1,8 @@
-#include "QVTemplate/controller/CLoginWithFbPopupController.h"
+#include "QVTemplate/controller/startup/CLoginWithFbPopupController.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/CSocietyControllerAbstract.h"
-#include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "QVTemplate/ui/CLoginWithFbPopup.h"
 #include "QVTemplate/ui/CSocietySceneAbstract.h"

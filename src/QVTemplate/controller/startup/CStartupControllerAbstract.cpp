@@ -1,4 +1,4 @@
-#include "QVTemplate/controller/CStartupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 
 #include <iostream>
 
@@ -6,7 +6,7 @@
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/CForceRestartPopupController.h"
 #include "QVTemplate/controller/CForceUpdatePopupController.h"
-#include "QVTemplate/controller/CLoginWithFbPopupController.h"
+#include "QVTemplate/controller/startup/CLoginWithFbPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CAccountManager.h"

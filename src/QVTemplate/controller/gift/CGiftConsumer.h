@@ -1,5 +1,5 @@
 #pragma once
-#include "QVTemplate/controller/IGiftConsumerHandler.h"
+#include "QVTemplate/controller/gift/IGiftConsumerHandler.h"
 #include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
 #include "QVTemplate/storage/action/game/CWSPlayerActionReceiveGift.h"
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"

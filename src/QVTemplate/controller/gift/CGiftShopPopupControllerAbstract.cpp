@@ -1,4 +1,4 @@
-#include "QVTemplate/controller/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 
 namespace QVTemplate
 {

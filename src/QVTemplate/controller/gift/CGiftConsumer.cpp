@@ -1,4 +1,4 @@
-#include "QVTemplate/controller/CGiftConsumer.h"
+#include "QVTemplate/controller/gift/CGiftConsumer.h"
 
 #include "QVTemplate/manager/CGiftManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"

@@ -1,4 +1,4 @@
-#include "QVTemplate/controller/CChangeUserPopupControllerAbstract.h"
+#include "QVTemplate/controller/startup/CChangeUserPopupControllerAbstract.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CAccountManager.h"
