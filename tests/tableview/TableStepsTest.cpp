@@ -10,10 +10,14 @@
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "blackjack/ui/animation/CBJAnimationQueue.h"
+#include "blackjack/ui/animation/visual/CBJAnimationBet.h"
+#include "blackjack/ui/animation/visual/CBJAnimationDoubleBet.h"
+#include "blackjack/ui/animation/visual/CBJAnimationLoseChips.h"
 #include "blackjack/ui/animation/visual/CBJAnimationDistributeCard.h"
 #include "blackjack/ui/animation/visual/CBJAnimationFlip.h"
 #include "blackjack/ui/animation/visual/CBJAnimationGift.h"
 #include "blackjack/ui/layer/CBJCardValueLayer.h"
+#include "blackjack/ui/layer/CBJChipLayer.h"
 #include "blackjack/ui/layer/CBJDealerLayer.h"
 #include "engine/layout/LayoutChecker.h"
 #include "engine/layout/NodeLoaderLibrary.h"
@@ -364,6 +368,59 @@ TEST_F(TableStepsTest, GiftsWithoutFramesOrFromNoSeatShowNothing)
     Play();
     EXPECT_EQ(view->getChildByTag(CBJInGameView::kGiftTagBase + 3), nullptr);
     EXPECT_EQ(view->getChildrenCount(), children);
+}
+
+TEST_F(TableStepsTest, ChipsSlideInFadingInAndLeaveFadingOut)
+{
+    Poco::AutoPtr<blackjack::storage::CBJRoom> room(new blackjack::storage::CBJRoom());
+    room->GetMinBet() = 100;
+    for (bool animated : {true, false})
+    {
+        SCOPED_TRACE(animated ? "animated" : "animation off");
+        queue()->SetIsEnableAnimation(animated);
+        CBJChipLayer* stack = CBJChipLayer::MakeLayerWithData(room, 1, 300);
+        stack->setPosition(engine::Point(200, 200));
+        view->addChild(stack);
+        std::vector<engine::Sprite*> chips = stack->GetChipSpriteList();
+        controller->PushAnimation(CBJAnimationBet::Create(stack, engine::Point(0, 40), chips[0], nullptr));
+        Frames(2);
+        EXPECT_TRUE(chips[0]->isVisible());
+        EXPECT_FALSE(chips[1]->isVisible()) << "only the given chip shows";
+        Play();
+        Advance(0.6);
+        EXPECT_TRUE(stack->getPosition().nearly(engine::Point(200, 200))) << "the stack slides in to where it stands";
+        EXPECT_EQ(chips[0]->getOpacity(), 255);
+
+        controller->PushAnimation(CBJAnimationDoubleBet::Create(stack, chips[1], engine::Point(25, 0)));
+        Play();
+        Advance(0.6);
+        EXPECT_TRUE(chips[1]->isVisible());
+        EXPECT_EQ(chips[1]->getOpacity(), 255);
+
+        controller->PushAnimation(CBJAnimationLoseChips::Create(stack, engine::Point(500, 600)));
+        Play();
+        Advance(1.1);
+        EXPECT_TRUE(stack->getPosition().nearly(engine::Point(500, 600)));
+        EXPECT_EQ(chips[0]->getOpacity(), 0);
+        EXPECT_EQ(chips[1]->getOpacity(), 0);
+        stack->removeFromParent();
+    }
+}
+
+TEST_F(TableStepsTest, WonStacksAllGoToTheWinner)
+{
+    Poco::AutoPtr<blackjack::storage::CBJRoom> room(new blackjack::storage::CBJRoom());
+    room->GetMinBet() = 100;
+    CBJChipLayer* bet = CBJChipLayer::MakeLayerWithData(room, 2, 100);
+    CBJChipLayer* pay = CBJChipLayer::MakeLayerWithData(room, 2, 100);
+    view->addChild(bet);
+    view->addChild(pay);
+    pay->setPosition(engine::Point(500, 600));
+    controller->PushAnimation(CBJAnimationWinChips::Create({bet, pay}, engine::Point(90, 300)));
+    Play();
+    Advance(1.1);
+    EXPECT_TRUE(bet->getPosition().nearly(engine::Point(90, 300)));
+    EXPECT_TRUE(pay->getPosition().nearly(engine::Point(90, 300)));
 }
 
 } // namespace
