@@ -235,9 +235,13 @@ TEST_F(AnimationQueueTest, OtherOperationsAndCompletionsAfterTheQueueIsGoneAreIg
     queue->release();
     queue = CBJAnimationQueue::Create(messages);
     queue->retain();
+    scene->addChild(queue);
+    // The new queue waits on a step of its own: the old queue's completion must not end it.
+    queue->Push(Make("wait", 5.0f, true));
+    queue->Push(Make("after"));
     for (int i = 0; i < 3; ++i)
         Advance(GLDispatcher::kTickInterval);
-    EXPECT_EQ(log, Names{"gate"});
+    EXPECT_EQ(log, (Names{"gate", "wait"}));
 }
 
 TEST_F(AnimationQueueTest, GroupRunsEveryMemberInItsTurnAndAnswersWithTheLastOne)

@@ -199,7 +199,7 @@ TEST_F(ViewControllerTest, MovesMoveTheBadgeAndTheTimerAsTheHandsSay)
     for (const MoveCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        PlayerPtr live = Seat(++id, 2, {{}});
+        Seat(++id, 2, {{}});
         // The table logic's own record, with the move applied, as the controller hands it over.
         PlayerPtr moved(new CBJPlayer());
         moved->SetPlayerId(id);

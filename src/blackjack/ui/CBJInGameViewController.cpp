@@ -84,15 +84,7 @@ int Seat(const Poco::SharedPtr<storage::CBJPlayer>& p)
 }
 } // namespace
 
-CBJInGameViewController::CBJInGameViewController()
-    : m_counter(1), m_pView(nullptr), m_pAnimationQueue(nullptr), m_pPendingScene(nullptr),
-      m_bFirstInsuranceResult(true), m_bShutdown(false)
-{
-    m_pAnimationQueue = CBJAnimationQueue::Create();
-    m_pAnimationQueue->retain();
-    m_spGameInfo = new storage::CBJGameInfo();
-    Register();
-}
+CBJInGameViewController::CBJInGameViewController() : CBJInGameViewController(ControllerPtr()) {}
 
 CBJInGameViewController::CBJInGameViewController(const ControllerPtr& controller)
     : m_counter(1), m_pView(nullptr), m_pAnimationQueue(nullptr), m_pPendingScene(nullptr),
