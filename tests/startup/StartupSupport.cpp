@@ -17,6 +17,7 @@
 #include <Poco/TemporaryFile.h>
 
 #include <chrono>
+#include <vector>
 #include <thread>
 
 namespace startuptest {
@@ -96,6 +97,11 @@ void StartupFixture::TearDown()
     group->SetAppsManager(Poco::SharedPtr<QVTemplate::manager::CAppsManager>());
     apps = nullptr;
     group = nullptr;
+    // A task still on a worker may post through this test's message manager after the drain, and a
+    // queued completion points at the manager it was posted through: keep every test's manager
+    // for the process, as the app keeps its one; with the handlers gone it drops such a post.
+    static std::vector<Poco::SharedPtr<QVTemplate::manager::CMessageManager>> retired;
+    retired.push_back(messages);
     QVTemplate::server::CQVServerData::SetUserDefaultStore(Poco::SharedPtr<QVFramework::IQVUserDefault>());
 }
 
