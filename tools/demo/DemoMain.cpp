@@ -70,7 +70,7 @@ void Usage()
 {
     std::cout << "felthaven-demo [options]\n"
                  "  --server URL    use a test server started apart (http://127.0.0.1:8080) instead of one in this process\n"
-                 "  --script FILE   the player's touches (default: the start-up road of a guest)\n"
+                 "  --script FILE   the player's touches (default: the tour in tools/demo/tour/)\n"
                  "  --fast          step the frame clock as fast as it can instead of 60 Hz of real time\n"
                  "  --dump          print the scene tree after every step\n"
                  "  --keep-cache    start from what an earlier run left instead of a fresh device\n"
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     if (o.benchRounds > 0)
         return RunBench(argv[0], o);
 
-    std::string script = demo::DemoPlayer::DefaultScript();
+    std::string script = demo::DemoPlayer::TourScript();
     if (!o.scriptFile.empty())
     {
         std::ifstream in(o.scriptFile);

@@ -57,7 +57,7 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
     static const std::map<std::string, size_t> arity = {
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
-        {"frames", 1}, {"dump", 0}, {"restart", 0}};
+        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}};
     m_steps.clear();
     std::istringstream in(text);
     std::string line;
@@ -302,8 +302,24 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
 
 bool DemoPlayer::Run()
 {
+    // Depth of "unless-scene" blocks being skipped: a skipped block skips the blocks inside it.
+    int skipping = 0;
     for (const Step& s : m_steps)
     {
+        if (s.op == "unless-scene")
+        {
+            if (skipping > 0 || SceneName() == s.args[0])
+                ++skipping;
+            continue;
+        }
+        if (s.op == "end")
+        {
+            if (skipping > 0)
+                --skipping;
+            continue;
+        }
+        if (skipping > 0)
+            continue;
         bool stop = false;
         const bool ok = RunStep(s, stop);
         if (m_options.dump && s.op != "dump")

@@ -54,6 +54,8 @@ public:
     // The default walk-through: the log-in content, the Facebook popup offered, closed, the main
     // menu; a device that is already linked goes straight to the main menu.
     static const char* DefaultScript();
+    // The whole tour of the game (tools/demo/tour/*.txt in name order); the demo's default.
+    static const char* TourScript();
 
     // The running scene's class name ("" when there is none).
     static std::string SceneName();
