@@ -16,6 +16,8 @@
 #include "blackjack/ui/animation/visual/CBJAnimationDistributeCard.h"
 #include "blackjack/ui/animation/visual/CBJAnimationFlip.h"
 #include "blackjack/ui/animation/visual/CBJAnimationGift.h"
+#include "blackjack/ui/animation/visual/CBJAnimationShowPanel.h"
+#include "blackjack/ui/animation/event/CBJActionDelayTime.h"
 #include "blackjack/ui/layer/CBJCardValueLayer.h"
 #include "blackjack/ui/layer/CBJChipLayer.h"
 #include "blackjack/ui/layer/CBJDealerLayer.h"
@@ -215,6 +217,35 @@ TEST_F(TableStepsTest, AGiftFadesInOnItsWayToTheReceiver)
     Play();
     EXPECT_TRUE(gift->getPosition().nearly(engine::Point(400, 300)));
     EXPECT_EQ(gift->getOpacity(), 255);
+}
+
+TEST_F(TableStepsTest, APanelJumpsBelowAtOnceAndSlidesUpOnItsTurnThenDownStayingVisible)
+{
+    struct Panel : CBJBaseLayer
+    {
+        Panel() : CBJBaseLayer("Panel") {}
+    };
+    CBJBaseLayer* panel = CBJBaseLayer::MakeLayer<Panel>();
+    ASSERT_NE(panel, nullptr);
+    view->addChild(panel);
+    panel->setVisible(false);
+    panel->setPosition(engine::Point(40, 40));
+    controller->PushAction(CBJActionDelayTime::Create(1.0f)); // an earlier step still to play
+    controller->PushAnimation(CBJAnimationShowPanel::Create(panel, true));
+    EXPECT_TRUE(panel->isVisible()) << "shown as soon as it is queued";
+    EXPECT_TRUE(panel->getPosition().nearly(engine::Point(0, -200)));
+    Advance(0.5);
+    EXPECT_TRUE(panel->getPosition().nearly(engine::Point(0, -200))) << "waits for its turn";
+    Play();
+    EXPECT_TRUE(panel->getPosition().nearly(engine::Point(0, 0)));
+
+    panel->setPosition(engine::Point(7, 7));
+    controller->PushAnimation(CBJAnimationShowPanel::Create(panel, false));
+    Frames(2);
+    EXPECT_LT(panel->getPositionY(), 0.0f) << "sliding down";
+    Play();
+    EXPECT_TRUE(panel->getPosition().nearly(engine::Point(0, -200)));
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(TableStepsTest, AStepOnANodeOffStageEndsAtOnce)

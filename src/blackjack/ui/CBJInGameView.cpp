@@ -60,9 +60,9 @@ void PopNow(QVTemplate::controller::CBasePopupController* controller,
 
 CBJInGameView::CBJInGameView()
     : CBJBaseLayer("CBJInGameView"), m_bLayerListsBuilt(false), m_pChangeBetButton(nullptr),
-      m_pChangeBetLayer(nullptr), m_pPlayerBet(), m_pChangeBetAmountLabel(nullptr), m_pChipBet(),
-      m_pCardsLayerNode(), m_pPlayerGiftNode(), m_pDealerChipNode(nullptr), m_pPanelMask(nullptr),
-      m_pDealerLayer(nullptr)
+      m_pChangeBetLayer(nullptr), m_pPlayerBet(), m_pChangeBetAmountLabel(nullptr), m_pTableLayer(nullptr),
+      m_pPlayerLayer(), m_pChipBet(), m_pCardsLayerNode(), m_pPlayerGiftNode(), m_pDealerChipNode(nullptr),
+      m_pHeaderLayer(nullptr), m_pBottomLayer(nullptr), m_pDealerLayer(nullptr), m_pPanelMask(nullptr)
 {
     if (CAppHost* host = CAppHost::GetInstance())
         host->AddAppEventListener(this);
@@ -109,6 +109,8 @@ bool CBJInGameView::Init(const CBJInGameViewControllerPtr& controller,
     m_spRoom = room;
     SetViewController(controller);
     AddCCBNode(kCCBPath);
+    // The bottom bar (its bet and action panels) goes here at z-order 1, made with the change-bet
+    // amount label; then the header bar at (0, 896), z-order 1.
     InitLayerVectorList();
     if (engine::Node* mask = ReadCCBNode(kMaskCCBPath))
         addChild(mask, 2);
@@ -127,6 +129,7 @@ void CBJInGameView::InitLayerVectorList()
         m_vCardsLayerNodeList.push_back(m_pCardsLayerNode[seat]);
         m_vPlayerGiftNodeList.push_back(m_pPlayerGiftNode[seat]);
         m_vBetLabelList.push_back(m_pPlayerBet[seat]);
+        m_vPlayerLayerList.push_back(m_pPlayerLayer[seat]);
     }
     m_pDealerLayer = MakeLayer<CBJDealerLayer>();
     if (m_pDealerLayer)
@@ -309,6 +312,28 @@ void CBJInGameView::ShowChangeBetPanel()
         bottom->UpdateBetMaximumAmount();
         bottom->ShowBetPanel();
     }
+}
+
+void CBJInGameView::ShowActionPanel(int /*buttonBits*/, int /*hand*/, bool /*checkBoxForm*/)
+{
+}
+
+void CBJInGameView::HideActionPanel(bool /*preSelected*/)
+{
+}
+
+void CBJInGameView::UpdateChatroomMessage(const Poco::SharedPtr<QVTemplate::storage::CChatMessageInfo>& /*message*/)
+{
+}
+
+CBJPlayerLayer* CBJInGameView::GetPlayerLayer(const PlayerPtr& player)
+{
+    if (player.isNull())
+        return nullptr;
+    const int seat = player->GetPosition();
+    if (seat < 0 || seat >= static_cast<int>(m_vPlayerLayerList.size()))
+        return nullptr;
+    return m_vPlayerLayerList[seat];
 }
 
 void CBJInGameView::OnAppDidEnterBackground()

@@ -45,7 +45,11 @@ class CBJBlackJackController;
 namespace ui
 {
 class CBJButtonBlocker;
+class CBJCardsLayer;
 class CBJDealerLayer;
+class CBJHeaderLayer;
+class CBJPlayerLayer;
+class CBJTableLayer;
 
 // The table view: five seats (0 to 4), the dealer, the bars, the panels and the table's popups.
 // Every operation the steps and the view controller call is virtual, so tests can record what
@@ -84,6 +88,8 @@ public:
     // Every bet label empty.
     virtual void ClearTableInfo();
     virtual void ClearPlayerInfo(const PlayerPtr& /*player*/) {}
+    // The player's seat layer, null for a position outside the table.
+    virtual CBJPlayerLayer* GetPlayerLayer(const PlayerPtr& player);
     virtual void SetPlayerActive(int /*seat*/) {}
     virtual void SetPlayerInActive(int /*seat*/) {}
     virtual void SetAllPlayerInActive() {}
@@ -130,11 +136,11 @@ public:
     virtual void RemoveGift(int seat);
 
     // Panels, popups and chat.
-    virtual void ShowActionPanel(int /*buttonBits*/, int /*hand*/, bool /*checkBoxForm*/) {}
-    virtual void HideActionPanel(bool /*preSelected*/) {}
+    // The bottom bar's action panel with the buttons of the mask, and hiding it.
+    virtual void ShowActionPanel(int buttonBits, int hand, bool checkBoxForm);
+    virtual void HideActionPanel(bool preSelected);
     // Shows or hides the blocker over the panels.
     virtual void EnablePanelMask(bool enable);
-    virtual CBJBottomLayer* GetBottomLayer() { return nullptr; }
     // Yes buys, No (counting down from 9 seconds) declines.
     virtual void ShowInsurancePopup();
     // Both stop the table's transactions and ask whether to rejoin; the view controller answers.
@@ -143,10 +149,8 @@ public:
     virtual void ShowSetBetPopup(float delta);
     // The bottom bar's bet panel with its maximum brought up to date.
     virtual void ShowChangeBetPanel();
-    virtual void
-    UpdateChatroomMessage(const Poco::SharedPtr<QVTemplate::storage::CChatMessageInfo>& /*message*/)
-    {
-    }
+    // The header bar shows the table's latest chat line.
+    virtual void UpdateChatroomMessage(const Poco::SharedPtr<QVTemplate::storage::CChatMessageInfo>& message);
 
     // Anchors in world space; a seat outside 0 to 4 or a missing node gives the zero point
     // converted the same way.
@@ -155,8 +159,14 @@ public:
     virtual engine::Point GetDefaulPlayerGiftPosition(int seat);
     virtual engine::Point GetDefaultDealerChipPosition();
 
+    virtual CBJHeaderLayer* GetHeaderLayer() const { return m_pHeaderLayer; }
+    virtual CBJHeaderLayer* GetHeaderLayer() { return m_pHeaderLayer; }
+    virtual CBJBottomLayer* GetBottomLayer() const { return m_pBottomLayer; }
+    virtual CBJBottomLayer* GetBottomLayer() { return m_pBottomLayer; }
     virtual CBJDealerLayer* GetDealerLayer() const { return m_pDealerLayer; }
     virtual CBJDealerLayer* GetDealerLayer() { return m_pDealerLayer; }
+    virtual std::vector<CBJCardsLayer*> GetCardsLayerList() const { return m_vCardsLayerList; }
+    virtual std::vector<CBJCardsLayer*> GetCardsLayerList() { return m_vCardsLayerList; }
     virtual QVTemplate::ui::CLabel* GetChangeBetAmountLabel() const { return m_pChangeBetAmountLabel; }
     virtual QVTemplate::ui::CLabel* GetChangeBetAmountLabel() { return m_pChangeBetAmountLabel; }
     virtual void SetGameInfo(const storage::CBJGameInfoPtr& gameInfo) { m_spGameInfo = gameInfo; }
@@ -176,6 +186,8 @@ public:
     CBJButtonBlocker* GetPanelMask() const { return m_pPanelMask; }
     engine::MenuItemImage* GetChangeBetButton() const { return m_pChangeBetButton; }
     engine::Layer* GetChangeBetLayer() const { return m_pChangeBetLayer; }
+    CBJTableLayer* GetTableLayer() const { return m_pTableLayer; }
+    const std::vector<CBJPlayerLayer*>& GetPlayerLayerList() const { return m_vPlayerLayerList; }
 
 protected:
     virtual void InitLayerVectorList();
@@ -190,6 +202,9 @@ protected:
     engine::Label* m_pPlayerBet[kSeatCount];
     std::vector<engine::Label*> m_vBetLabelList;
     QVTemplate::ui::CLabel* m_pChangeBetAmountLabel;
+    CBJTableLayer* m_pTableLayer;
+    CBJPlayerLayer* m_pPlayerLayer[kSeatCount];
+    std::vector<CBJPlayerLayer*> m_vPlayerLayerList;
     engine::Node* m_pChipBet[kSeatCount];
     std::vector<engine::Node*> m_vChipBetNodeList;
     engine::Node* m_pCardsLayerNode[kSeatCount];
@@ -197,8 +212,11 @@ protected:
     engine::Node* m_pPlayerGiftNode[kSeatCount];
     std::vector<engine::Node*> m_vPlayerGiftNodeList;
     engine::Node* m_pDealerChipNode;
-    CBJButtonBlocker* m_pPanelMask;
+    CBJHeaderLayer* m_pHeaderLayer; // a child, z-order 1
+    CBJBottomLayer* m_pBottomLayer; // a child, z-order 1
     CBJDealerLayer* m_pDealerLayer; // a child
+    CBJButtonBlocker* m_pPanelMask;
+    std::vector<CBJCardsLayer*> m_vCardsLayerList; // children, one per seat
     Poco::AutoPtr<storage::CBJRoom> m_spRoom;
     // The registry the view joined, left again in the destructor.
     Poco::SharedPtr<QVTemplate::manager::CMessageManager> m_spMessages;
