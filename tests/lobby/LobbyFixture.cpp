@@ -8,6 +8,7 @@
 #include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/CIAPUpsellPopupAbstract.h"
+#include "QVTemplate/ui/CStorePopupAbstract.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -148,6 +149,10 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back("Daily bonus");
         else if (dynamic_cast<QVTemplate::ui::CNewsPopupAbstract*>(popup))
             titles.push_back("News");
+        else if (auto* store = dynamic_cast<QVTemplate::ui::CStorePopupAbstract*>(popup))
+            titles.push_back(store->GetCurrentTab() == QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_GOLD
+                                 ? "Store: gold"
+                                 : "Store: chips");
         else if (dynamic_cast<QVTemplate::ui::CGameInvitationPopupAbstract*>(popup))
             titles.push_back("Game invitation");
         else

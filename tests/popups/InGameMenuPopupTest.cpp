@@ -10,6 +10,7 @@
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/popup/CInGameMenuPopup.h"
 #include "QVTemplate/ui/popup/CSettingsPopupAbstract.h"
+#include "QVTemplate/ui/CStorePopupAbstract.h"
 #include "engine/media/SoundEngine.h"
 #include "engine/ui/ControlButton.h"
 
@@ -115,12 +116,12 @@ TEST_F(InGameMenuPopupTest, StoreGiftShopAndSettingsCloseTheMenuAndOpenAtOnce)
     struct Case
     {
         int tag;
-        const char* opened; // the message popup that stands for the store, or null
+        bool store; // the chip store opens
     };
     const Case cases[] = {
-        {CInGameMenuPopupController::kBuyChipsTag, "Store: chips"},
-        {CInGameMenuPopupController::kGiftShopTag, nullptr},
-        {CInGameMenuPopupController::kSettingsTag, nullptr},
+        {CInGameMenuPopupController::kBuyChipsTag, true},
+        {CInGameMenuPopupController::kGiftShopTag, false},
+        {CInGameMenuPopupController::kSettingsTag, false},
     };
     for (const Case& c : cases)
     {
@@ -129,9 +130,11 @@ TEST_F(InGameMenuPopupTest, StoreGiftShopAndSettingsCloseTheMenuAndOpenAtOnce)
         ASSERT_TRUE(Tap(Tagged(c.tag)));
         EXPECT_EQ(menu->GetPopup(), nullptr) << "the menu closes first";
         EXPECT_TRUE(PopupsOf<ui::CInGameMenuPopup>().empty());
-        if (c.opened)
+        if (c.store)
         {
-            EXPECT_EQ(MessageTitles(), std::vector<std::string>{c.opened});
+            auto stores = PopupsOf<ui::CStorePopupAbstract>();
+            ASSERT_EQ(stores.size(), 1u) << "the store at once";
+            EXPECT_EQ(stores[0]->GetCurrentTab(), ui::CStorePopupAbstract::eSTORE_TAB_CHIPS);
         }
         if (c.tag == CInGameMenuPopupController::kSettingsTag)
         {

@@ -19,33 +19,14 @@ using ui::CLevelUpPopupAbstract;
 
 namespace {
 
-class LevelUpPopupTest : public popuptest::PopupTest
+class LevelUpPopupTest : public popuptest::ShopPopupTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        PopupTest::SetUpTestSuite();
-        s_paymentPeer = new screentest::PaymentPeer();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_paymentPeer;
-        s_paymentPeer = nullptr;
-        PopupTest::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        PopupTest::SetUp();
-        billing.Reset();
-        billing.Act("forget");
-        screentest::SignInShop(pid);
+        ShopPopupTest::SetUp();
         s_core->GetUserDefault()->SetInt(QVFramework::eUSERDEFAULT_RATE_GAME_STATUS, 0);
         SetUpsell({});
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(billing.AwaitIdle());
-        PopupTest::TearDown();
     }
     static void SetUpsell(const std::vector<std::string>& ids)
     {
@@ -66,11 +47,7 @@ protected:
         Settle();
         return keep;
     }
-
-    static screentest::PaymentPeer* s_paymentPeer;
-    jvmharness::StandInScript billing{"org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java"};
 };
-screentest::PaymentPeer* LevelUpPopupTest::s_paymentPeer = nullptr;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "popups/PopupTest.h"
 
+#include "testserver/Payment.h"
+
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
@@ -117,6 +119,36 @@ void PopupTest::CloseAll()
             popup->Close();
         Frames(2);
     }
+}
+
+screentest::PaymentPeer* ShopPopupTest::s_paymentPeer = nullptr;
+
+void ShopPopupTest::SetUpTestSuite()
+{
+    PopupTest::SetUpTestSuite();
+    s_paymentPeer = new screentest::PaymentPeer();
+}
+
+void ShopPopupTest::TearDownTestSuite()
+{
+    delete s_paymentPeer;
+    s_paymentPeer = nullptr;
+    PopupTest::TearDownTestSuite();
+}
+
+void ShopPopupTest::SetUp()
+{
+    PopupTest::SetUp();
+    billing.Reset();
+    billing.Act("forget");
+    s_paymentPeer->payment().reset();
+    screentest::SignInShop(pid);
+}
+
+void ShopPopupTest::TearDown()
+{
+    EXPECT_TRUE(billing.AwaitIdle());
+    PopupTest::TearDown();
 }
 
 } // namespace popuptest

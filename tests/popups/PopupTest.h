@@ -3,6 +3,7 @@
 // signed-in user the test shapes, the static game data the popups read, and the message popups
 // and popup views on screen.
 #include "support/ScreenTest.h"
+#include "support/ShopSupport.h"
 
 #include "QVTemplate/controller/CBasePopupController.h"
 #include "QVTemplate/storage/model/bonus/CMiniGame.h"
@@ -67,6 +68,20 @@ protected:
 
     CHeaderScene* scene = nullptr;
     long long pid = 0;
+};
+
+// Popups that sell: the payment peer for the suite and the Google Play shop signed in as the
+// test's player, idle again at the end of each test.
+class ShopPopupTest : public PopupTest
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static screentest::PaymentPeer* s_paymentPeer;
+    jvmharness::StandInScript billing{"org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java"};
 };
 
 } // namespace popuptest

@@ -43,8 +43,8 @@ public:
 class ServerErrorTest : public screentest::ScreenTest
 {
 protected:
-    std::vector<ui::CGenericPopup*> Popups() { return engine::NodeFinder::allOf<ui::CGenericPopup>(Running()); }
-    controller::CBasePopupController* ControllerOf(ui::CGenericPopup* popup)
+    std::vector<ui::CPopupLayer*> Popups() { return engine::NodeFinder::allOf<ui::CPopupLayer>(Running()); }
+    controller::CBasePopupController* ControllerOf(ui::CPopupLayer* popup)
     {
         auto entry = controller::CPopupQueueController::GetInstance()->GetQueue().GetByQueueId(popup->GetPopupId());
         return entry.isNull() ? nullptr : entry->GetPopup().get();
@@ -119,13 +119,20 @@ TEST_F(ServerErrorTest, EachKindOfFailedReplyGetsItsPopupAtOnce)
         EXPECT_EQ(controller->codes[0] == 0, !c.misbehave);
         EXPECT_EQ(controller->handled[0], c.handled);
 
-        std::vector<ui::CGenericPopup*> popups = Popups();
+        std::vector<ui::CPopupLayer*> popups = Popups();
         ASSERT_EQ(popups.size(), c.popup == Case::kNone ? 0u : 1u);
         if (c.popup != Case::kNone)
         {
-            ui::CGenericPopup* popup = popups[0];
-            controller::CBasePopupController* shown = ControllerOf(popup);
-            EXPECT_EQ(popup->GetMessageLabel()->getString(), c.message);
+            ui::CPopupLayer* layer = popups[0];
+            controller::CBasePopupController* shown = ControllerOf(layer);
+            const bool store = c.popup == Case::kChipStore || c.popup == Case::kGoldStore;
+            // The store is its own popup; every other answer is a message.
+            auto* popup = dynamic_cast<ui::CGenericPopup*>(layer);
+            ASSERT_EQ(popup == nullptr, store);
+            if (popup)
+            {
+                EXPECT_EQ(popup->GetMessageLabel()->getString(), c.message);
+            }
             switch (c.popup)
             {
             case Case::kRestart:
@@ -154,10 +161,10 @@ TEST_F(ServerErrorTest, EachKindOfFailedReplyGetsItsPopupAtOnce)
             default:
                 break;
             }
-            EXPECT_EQ(controller::CPopupQueueController::GetInstance()->GetQueue().GetByQueueId(popup->GetPopupId())
+            EXPECT_EQ(controller::CPopupQueueController::GetInstance()->GetQueue().GetByQueueId(layer->GetPopupId())
                           ->GetStatus(),
                       storage::ePOPUPQUEUE_SHOW_NOW);
-            popup->Close();
+            layer->Close();
             Frames(1);
         }
 

@@ -1,6 +1,10 @@
 #include "support/ScreenTest.h"
 
 #include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/CStorePopupControllerAbstract.h"
+#include "QVTemplate/ui/CStorePopupAbstract.h"
+#include "engine/nodes/NodeFinder.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -376,7 +380,18 @@ TEST_F(InGameViewPopupTest, TheChangeBetButtonOpensThePanelFromTheMinimumBetAndT
         ASSERT_TRUE(Tap(view->GetChangeBetButton()));
         Frames(2);
         EXPECT_EQ(view->panels, c.panels);
-        EXPECT_EQ(Dump().find("You don't have enough chips!") != std::string::npos, c.panels == 0) << Dump();
+        // Too few chips for the minimum bet: the chip store, saying why.
+        std::string storeReason = "(no store)";
+        for (auto* store : engine::NodeFinder::allOf<QVTemplate::ui::CStorePopupAbstract>(Running()))
+        {
+            auto entry = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue().GetByQueueId(
+                store->GetPopupId());
+            auto* shown = entry.isNull() ? nullptr
+                                         : dynamic_cast<QVTemplate::controller::CStorePopupControllerAbstract*>(
+                                               entry->GetPopup().get());
+            storeReason = shown ? shown->GetReason() : "(unqueued)";
+        }
+        EXPECT_EQ(storeReason, c.panels == 0 ? "You don't have enough chips!" : "(no store)");
         for (engine::Node* child : std::vector<engine::Node*>(Running()->getChildren()))
             if (child != view)
                 child->removeFromParent();
