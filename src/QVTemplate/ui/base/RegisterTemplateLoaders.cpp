@@ -23,6 +23,7 @@
 #include "QVTemplate/ui/base/menu/CMenuItemImageLoader.h"
 #include "QVTemplate/ui/base/menu/CRadioMenu.h"
 #include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
+#include "QVTemplate/ui/store/CDynamicPromoteBannerLayerAbstract.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/ControlButtonLoader.h"
 #include "engine/layout/ControlLoader.h"
@@ -73,6 +74,10 @@ void RegisterTemplateLoaders(engine::NodeLoaderLibrary* library)
                                 TNodeBindableLoader<CCommonMenuLayerAbstract, engine::LayerLoader>::loader());
     library->registerNodeLoader("CProfileMenuLayer",
                                 TNodeBindableLoader<CProfileMenuLayerAbstract, engine::LayerLoader>::loader());
+    // The promotion banner above the store tabs' and the gift shop's lists.
+    library->registerNodeLoader(
+        "CDynamicPromoteBannerLayerAbstract",
+        TNodeBindableLoader<CDynamicPromoteBannerLayerAbstract, engine::LayerLoader>::loader());
 }
 
 }} // namespace QVTemplate::ui
