@@ -135,6 +135,8 @@ TEST_F(InGameMenuPopupTest, StoreGiftShopAndSettingsCloseTheMenuAndOpenAtOnce)
             auto stores = PopupsOf<ui::CStorePopupAbstract>();
             ASSERT_EQ(stores.size(), 1u) << "the store at once";
             EXPECT_EQ(stores[0]->GetCurrentTab(), ui::CStorePopupAbstract::eSTORE_TAB_CHIPS);
+            // The chip tab asks for the product list behind the overlay; the store takes it away.
+            EXPECT_TRUE(Pump([&] { return Overlays() == 0; }));
         }
         if (c.tag == CInGameMenuPopupController::kSettingsTag)
         {

@@ -5,6 +5,7 @@
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/storage/model/user/CAccountInfo.h"
+#include "QVTemplate/ui/CStorePopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
 #include "QVTemplate/ui/store/CBuyChipsLayerAbstract.h"
@@ -47,9 +48,10 @@ protected:
     CBuyLayerAbstractBase* MakeTab(bool gold, const std::string& notice = "",
                                    storetest::CPromotions promotions = storetest::CPromotions())
     {
-        auto maker = gold ? &ui::CreateBuyGoldLayer : &ui::CreateBuyChipsLayer;
-        CBuyLayerAbstractBase* tab = maker(&shop, &shop, s_core->GetIAPManager()->GetIAPProductInfo(), promotions,
-                                           account, notice);
+        // Made the way the store popup makes them: through its hooks.
+        auto hook = gold ? ui::CStorePopupAbstract::s_fpCreateBuyGoldLayer : ui::CStorePopupAbstract::s_fpCreateBuyChipsLayer;
+        auto* tab = dynamic_cast<CBuyLayerAbstractBase*>(
+            hook(&shop, &shop, s_core->GetIAPManager()->GetIAPProductInfo(), promotions, account, notice));
         EXPECT_NE(tab, nullptr);
         if (tab)
             Scene()->addChild(tab);

@@ -7,12 +7,14 @@
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/IIAPViewHandler.h"
+#include "QVTemplate/ui/store/CBuyChipsLayerAbstract.h"
+#include "QVTemplate/ui/store/CBuyGoldLayerAbstract.h"
 
 namespace QVTemplate { namespace ui {
 
 std::string CStorePopupAbstract::s_strCCBPath = "ccb/StorePopup.ccbi";
-CStorePopupAbstract::FpCreateTabLayer CStorePopupAbstract::s_fpCreateBuyChipsLayer = nullptr;
-CStorePopupAbstract::FpCreateTabLayer CStorePopupAbstract::s_fpCreateBuyGoldLayer = nullptr;
+CStorePopupAbstract::FpCreateTabLayer CStorePopupAbstract::s_fpCreateBuyChipsLayer = &ui::CreateBuyChipsLayer;
+CStorePopupAbstract::FpCreateTabLayer CStorePopupAbstract::s_fpCreateBuyGoldLayer = &ui::CreateBuyGoldLayer;
 
 CStorePopupAbstract* CStorePopupAbstract::MakePopup(controller::IStandardViewEvent* listener,
                                                     controller::IIAPControlHandler* iapHandler,

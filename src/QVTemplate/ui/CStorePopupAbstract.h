@@ -34,7 +34,7 @@ public:
                                             std::string);
 
     static std::string s_strCCBPath;
-    // The two tab layers; a null hook shows an empty tab.
+    // The two tab layers (defaults: the template's chip and gold tabs); a null hook shows an empty tab.
     static FpCreateTabLayer s_fpCreateBuyChipsLayer;
     static FpCreateTabLayer s_fpCreateBuyGoldLayer;
 

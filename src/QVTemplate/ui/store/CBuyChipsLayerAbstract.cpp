@@ -4,7 +4,7 @@ namespace QVTemplate { namespace ui {
 
 std::string CBuyChipsLayerAbstract::s_strCCBPath = "ccb/StoreChipLayer.ccbi";
 
-CBuyLayerAbstractBase* CreateBuyChipsLayer(controller::IStandardViewEvent* listener,
+CBaseLayer* CreateBuyChipsLayer(controller::IStandardViewEvent* listener,
                                            controller::IIAPControlHandler* purchaseHandler,
                                            CBuyLayerAbstractBase::CIAPProductInfoPtr productInfo,
                                            CBuyLayerAbstractBase::CPromoInfoListPtr promotions,

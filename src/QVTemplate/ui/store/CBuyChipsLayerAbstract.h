@@ -25,7 +25,7 @@ protected:
 };
 
 // The default of the store popup's chip tab hook.
-CBuyLayerAbstractBase* CreateBuyChipsLayer(controller::IStandardViewEvent* listener,
+CBaseLayer* CreateBuyChipsLayer(controller::IStandardViewEvent* listener,
                                            controller::IIAPControlHandler* purchaseHandler,
                                            CBuyLayerAbstractBase::CIAPProductInfoPtr productInfo,
                                            CBuyLayerAbstractBase::CPromoInfoListPtr promotions,

@@ -4,7 +4,7 @@ namespace QVTemplate { namespace ui {
 
 std::string CBuyGoldLayerAbstract::s_strCCBPath = "ccb/StoreGoldLayer.ccbi";
 
-CBuyLayerAbstractBase* CreateBuyGoldLayer(controller::IStandardViewEvent* listener,
+CBaseLayer* CreateBuyGoldLayer(controller::IStandardViewEvent* listener,
                                            controller::IIAPControlHandler* purchaseHandler,
                                            CBuyLayerAbstractBase::CIAPProductInfoPtr productInfo,
                                            CBuyLayerAbstractBase::CPromoInfoListPtr promotions,

@@ -25,7 +25,7 @@ protected:
 };
 
 // The default of the store popup's gold tab hook.
-CBuyLayerAbstractBase* CreateBuyGoldLayer(controller::IStandardViewEvent* listener,
+CBaseLayer* CreateBuyGoldLayer(controller::IStandardViewEvent* listener,
                                            controller::IIAPControlHandler* purchaseHandler,
                                            CBuyLayerAbstractBase::CIAPProductInfoPtr productInfo,
                                            CBuyLayerAbstractBase::CPromoInfoListPtr promotions,

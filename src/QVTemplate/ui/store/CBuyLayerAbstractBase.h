@@ -11,7 +11,7 @@
 #include "QVTemplate/ui/base/layer/CBaseLayer.h"
 #include "QVTemplate/ui/base/list/CTableViewSuite.h"
 #include "QVTemplate/ui/store/CBuyLayerCellAbstract.h"
-#include "QVTemplate/ui/store/IIAPViewHandler.h"
+#include "QVTemplate/ui/IIAPViewHandler.h"
 #include "QVTemplate/ui/store/IPromoteTimerHandler.h"
 
 namespace QVTemplate { namespace controller {
