@@ -5,6 +5,8 @@
 #include "QVTemplate/ui/base/TNodeBindableLoader.h"
 #include "QVTemplate/ui/base/label/CLabelLoader.h"
 #include "blackjack/ui/label/CBJ28MenuItemLabel.h"
+#include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "blackjack/ui/layer/CBJTableLayer.h"
 #include "blackjack/ui/label/CBJ30ButtonLabel.h"
 #include "blackjack/ui/label/CBJDefaultFontLabel.h"
 #include "blackjack/ui/label/CBJDisableMenuItemLabel.h"
@@ -17,6 +19,7 @@
 #include "blackjack/ui/label/CBJYellowFontLabel.h"
 #include "blackjack/ui/widget/CBJButtonBlocker.h"
 #include "blackjack/ui/widget/CBJCountDownButtonLoader.h"
+#include "blackjack/ui/widget/CBJProfilePicSprite.h"
 #include "blackjack/ui/widget/CBJProgressTimerLoader.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
@@ -33,6 +36,10 @@ template <class T> void RegisterLabel(engine::NodeLoaderLibrary* library, const 
 void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
 {
     using namespace blackjack::ui;
+    library->registerNodeLoader("CBJPlayerLayer",
+                                QVTemplate::ui::TNodeBindableLoader<CBJPlayerLayer, engine::LayerLoader>::loader());
+    library->registerNodeLoader("CBJTableLayer",
+                                QVTemplate::ui::TNodeBindableLoader<CBJTableLayer, engine::LayerLoader>::loader());
     RegisterLabel<CBJDefaultFontLabel>(library, "CBJDefaultFontLabel");
     RegisterLabel<CBJGreyLabel>(library, "CBJGreyLabel");
     RegisterLabel<CBJYellowFontLabel>(library, "CBJYellowFontLabel");
@@ -42,6 +49,7 @@ void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
     RegisterLabel<CBJNormalMenuItemLabel>(library, "CBJNormalMenuItemLabel");
     RegisterLabel<CBJSelectedMenuItemLabel>(library, "CBJSelectedMenuItemLabel");
     RegisterLabel<CBJDisableMenuItemLabel>(library, "CBJDisableMenuItemLabel");
+    library->registerNodeLoader("CBJProfilePicSprite", CBJProfilePicSpriteLoader::loader());
     RegisterLabel<CBJ28MenuItemLabel>(library, "CBJ28MenuItemLabel");
     RegisterLabel<CBJSelected28MenuItemLabel>(library, "CBJSelected28MenuItemLabel");
     RegisterLabel<CBJ30ButtonLabel>(library, "CBJ30ButtonLabel");

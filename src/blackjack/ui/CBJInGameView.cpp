@@ -16,7 +16,12 @@
 #include "QVTemplate/utils/CAnimationUtil.h"
 #include "blackjack/ui/animation/CBJAnimationGroup.h"
 #include "blackjack/ui/animation/visual/CBJAnimationGift.h"
+#include "blackjack/ui/animation/visual/CBJAnimationLastCardValue.h"
+#include "blackjack/ui/layer/CBJCardsLayer.h"
 #include "blackjack/ui/layer/CBJDealerLayer.h"
+#include "blackjack/ui/layer/CBJHandLayer.h"
+#include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "blackjack/ui/layer/CBJTableLayer.h"
 #include "blackjack/utils/CBJImageHelper.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/motion/Animate.h"
@@ -90,9 +95,11 @@ CBJInGameView::~CBJInGameView()
     QV_RELEASE_MEMBER(m_pChangeBetButton);
     QV_RELEASE_MEMBER(m_pChangeBetLayer);
     QV_RELEASE_MEMBER(m_pChangeBetAmountLabel);
+    QV_RELEASE_MEMBER(m_pTableLayer);
     for (int seat = 0; seat < kSeatCount; ++seat)
     {
         QV_RELEASE_MEMBER(m_pPlayerBet[seat]);
+        QV_RELEASE_MEMBER(m_pPlayerLayer[seat]);
         QV_RELEASE_MEMBER(m_pChipBet[seat]);
         QV_RELEASE_MEMBER(m_pCardsLayerNode[seat]);
         QV_RELEASE_MEMBER(m_pPlayerGiftNode[seat]);
@@ -130,6 +137,13 @@ void CBJInGameView::InitLayerVectorList()
         m_vPlayerGiftNodeList.push_back(m_pPlayerGiftNode[seat]);
         m_vBetLabelList.push_back(m_pPlayerBet[seat]);
         m_vPlayerLayerList.push_back(m_pPlayerLayer[seat]);
+    }
+    for (int seat = 0; seat < kSeatCount; ++seat)
+    {
+        CBJCardsLayer* cards = CBJCardsLayer::MakeLayerWithData(this, m_spRoom, seat);
+        m_vCardsLayerList.push_back(cards);
+        if (cards)
+            addChild(cards);
     }
     m_pDealerLayer = MakeLayer<CBJDealerLayer>();
     if (m_pDealerLayer)
@@ -188,6 +202,9 @@ void CBJInGameView::RemoveGift(int seat)
 
 void CBJInGameView::CleanAllDeck()
 {
+    for (CBJCardsLayer* cards : m_vCardsLayerList)
+        if (cards)
+            cards->Clear();
     if (m_pDealerLayer)
         m_pDealerLayer->Clear();
 }
@@ -365,8 +382,219 @@ engine::Label* CBJInGameView::GetBetLabel(int seat) const
     return m_vBetLabelList[seat];
 }
 
+CBJCardsLayer* CBJInGameView::CardsLayerAt(int seat) const
+{
+    if (seat < 0 || seat >= static_cast<int>(m_vCardsLayerList.size()))
+        return nullptr;
+    return m_vCardsLayerList[seat];
+}
+
+CBJPlayerLayer* CBJInGameView::PlayerLayerAt(int seat) const
+{
+    if (seat < 0 || seat >= static_cast<int>(m_vPlayerLayerList.size()))
+        return nullptr;
+    return m_vPlayerLayerList[seat];
+}
+
+void CBJInGameView::DoubleBet(int seat, int hand)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->DoubleBet(hand);
+}
+
+void CBJInGameView::WinBet(int seat, int hand)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->WinBet(hand);
+}
+
+void CBJInGameView::LoseBet(int seat, int hand)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->LoseBet(hand);
+}
+
+void CBJInGameView::PushBet(int seat, int hand)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->PushBet(hand);
+}
+
+void CBJInGameView::BuyInsurance(int seat, const long long& amount)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->BuyInsurance(0, amount);
+}
+
+void CBJInGameView::ShowInsuranceResult(int seat, bool won)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->ShowInsuranceResult(0, won);
+}
+
+void CBJInGameView::Hit(int seat, const CardPtr& card, int hand)
+{
+    CBJCardsLayer* cards = CardsLayerAt(seat);
+    if (!cards)
+        return;
+    cards->StopAnimateCardValue(hand);
+    if (!card.isNull())
+        cards->AddNewCardToDeck(hand, card->GetSuit(), card->GetCardValue());
+}
+
+void CBJInGameView::Double(int seat, const CardPtr& card, int hand)
+{
+    CBJCardsLayer* cards = CardsLayerAt(seat);
+    if (!cards)
+        return;
+    cards->StopAnimateCardValue(hand);
+    DoubleBet(seat, hand);
+    Hit(seat, card, hand);
+}
+
+void CBJInGameView::Split(int seat, const CardPtr& first, const CardPtr& second, int newHand, int oldHand)
+{
+    CBJCardsLayer* cards = CardsLayerAt(seat);
+    if (!cards)
+        return;
+    cards->StopAnimateCardValue(oldHand);
+    cards->CreateNewDeck(newHand, oldHand);
+    if (!first.isNull())
+        cards->AddNewCardToDeck(oldHand, first->GetSuit(), first->GetCardValue());
+    if (!second.isNull())
+        cards->AddNewCardToDeck(newHand, second->GetSuit(), second->GetCardValue());
+}
+
+void CBJInGameView::Stand(int seat, int hand)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->StopAnimateCardValue(hand);
+}
+
+void CBJInGameView::DistributeCardToPlayer(int seat, const CardPtr& first, const CardPtr& second)
+{
+    CBJCardsLayer* cards = CardsLayerAt(seat);
+    if (!cards)
+        return;
+    if (!first.isNull())
+        cards->AddNewCardToDeck(0, first->GetSuit(), first->GetCardValue());
+    if (!second.isNull())
+        cards->AddNewCardToDeck(0, second->GetSuit(), second->GetCardValue());
+}
+
+void CBJInGameView::SetCardValueActive(int seat, int hand, bool active)
+{
+    CBJCardsLayer* cards = CardsLayerAt(seat);
+    if (cards && cards->GetDeckAt(hand))
+        cards->SetCardValueActive(hand, active);
+}
+
+void CBJInGameView::StopAnimateCardValue(int seat, int hand)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->StopAnimateCardValue(hand);
+}
+
+void CBJInGameView::StopAnimateAllCardValue(int seat)
+{
+    CBJCardsLayer* cards = CardsLayerAt(seat);
+    if (!cards)
+        return;
+    const int hands = static_cast<int>(cards->GetHandsList().size());
+    for (int hand = 0; hand < hands; ++hand)
+        cards->StopAnimateCardValue(hand);
+}
+
+void CBJInGameView::ShowCardsLayerSnapshot(const storage::CBJGameInfoPtr& snapshot, int seat)
+{
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->ShowSnapshot(snapshot);
+}
+
+void CBJInGameView::StartTimer(int seat, int seconds)
+{
+    if (CBJPlayerLayer* layer = PlayerLayerAt(seat))
+        layer->StartProgressTimer(static_cast<float>(seconds));
+}
+
+void CBJInGameView::StopTimer(int seat)
+{
+    if (CBJPlayerLayer* layer = PlayerLayerAt(seat))
+        layer->StopProgressTimer();
+}
+
+void CBJInGameView::StopAllTimer()
+{
+    for (CBJPlayerLayer* layer : m_vPlayerLayerList)
+        if (layer)
+            layer->StopProgressTimer();
+}
+
+void CBJInGameView::SetPlayerActive(int seat)
+{
+    if (seat < 0)
+        return;
+    for (int i = 0; i < static_cast<int>(m_vPlayerLayerList.size()); ++i)
+        if (m_vPlayerLayerList[i])
+            m_vPlayerLayerList[i]->SetActive(i == seat);
+}
+
+void CBJInGameView::SetPlayerInActive(int seat)
+{
+    if (CBJPlayerLayer* layer = PlayerLayerAt(seat))
+        layer->SetActive(false);
+}
+
+void CBJInGameView::SetAllPlayerInActive()
+{
+    for (CBJPlayerLayer* layer : m_vPlayerLayerList)
+        if (layer)
+            layer->SetActive(false);
+}
+
+void CBJInGameView::RefreshPlayerInfo(const PlayerPtr& player)
+{
+    if (CBJPlayerLayer* layer = GetPlayerLayer(player))
+        layer->RefreshPlayerInfo(player);
+}
+
+void CBJInGameView::ClearPlayerInfo(const PlayerPtr& player)
+{
+    CBJPlayerLayer* layer = GetPlayerLayer(player);
+    if (!layer)
+        return;
+    layer->RefreshPlayerInfo(PlayerPtr());
+    if (CBJCardsLayer* cards = CardsLayerAt(player->GetPosition()))
+        cards->Clear();
+}
+
+void CBJInGameView::ClearPlayerInfo()
+{
+    for (CBJPlayerLayer* layer : m_vPlayerLayerList)
+        if (layer)
+            layer->Reset();
+}
+
+void CBJInGameView::ClearAll()
+{
+    SetAllPlayerInActive();
+    ClearTableInfo();
+    ClearPlayerInfo();
+    CleanAllDeck();
+    StopAllTimer();
+}
+
+void CBJInGameView::UpdateEndGameCardValue()
+{
+    CBJInGameViewControllerPtr controller = GetViewController();
+    if (!controller.isNull())
+        controller->PushAnimation(CBJAnimationLastCardValue::Create(controller->GetGameInfo(), this));
+}
+
 void CBJInGameView::Bet(int seat, const long long& amount)
 {
+    if (CBJCardsLayer* cards = CardsLayerAt(seat))
+        cards->Bet(0, amount);
     if (engine::Label* label = GetBetLabel(seat))
         label->setString(FormatBalance(amount, 3));
 }
@@ -387,6 +615,8 @@ void CBJInGameView::ClearTableInfo(const PlayerPtr& player)
 
 void CBJInGameView::ClearTableInfo()
 {
+    if (m_pTableLayer)
+        m_pTableLayer->RefreshTableInfo();
     for (engine::Label* label : m_vBetLabelList)
         if (label)
             label->setString("");
@@ -463,6 +693,7 @@ bool CBJInGameView::onAssignMember(engine::Object* target, const char* name, eng
     ENGINE_BIND_MEMBER(target, name, node, "ChangeBetAmountLabel", QVTemplate::ui::CLabel,
                        m_pChangeBetAmountLabel);
     ENGINE_BIND_MEMBER(target, name, node, "DealerChipNode", engine::Node, m_pDealerChipNode);
+    ENGINE_BIND_MEMBER(target, name, node, "TableLayer", CBJTableLayer, m_pTableLayer);
     ENGINE_BIND_MEMBER(target, name, node, "PanelMask", CBJButtonBlocker, m_pPanelMask);
     if (target == this)
     {
@@ -472,6 +703,8 @@ bool CBJInGameView::onAssignMember(engine::Object* target, const char* name, eng
         {
             std::snprintf(seatName, sizeof(seatName), "PlayerBet%d", seat);
             ENGINE_BIND_MEMBER(target, name, node, seatName, engine::Label, m_pPlayerBet[seat]);
+            std::snprintf(seatName, sizeof(seatName), "PlayerLayer%d", seat);
+            ENGINE_BIND_MEMBER(target, name, node, seatName, CBJPlayerLayer, m_pPlayerLayer[seat]);
             std::snprintf(seatName, sizeof(seatName), "ChipBet%d", seat);
             ENGINE_BIND_MEMBER(target, name, node, seatName, engine::Node, m_pChipBet[seat]);
             std::snprintf(seatName, sizeof(seatName), "CardsLayerNode%d", seat);

@@ -82,50 +82,57 @@ public:
     using CBJBaseLayer::Init;
 
     // Seats and players.
-    virtual void RefreshPlayerInfo(const PlayerPtr& /*player*/) {}
+    virtual void RefreshPlayerInfo(const PlayerPtr& player);
     // Empties the player's bet label.
     virtual void ClearTableInfo(const PlayerPtr& player);
-    // Every bet label empty.
+    // The table plate refreshed and every bet label empty.
     virtual void ClearTableInfo();
-    virtual void ClearPlayerInfo(const PlayerPtr& /*player*/) {}
+    // Empties the player's seat and his hands.
+    virtual void ClearPlayerInfo(const PlayerPtr& player);
     // The player's seat layer, null for a position outside the table.
     virtual CBJPlayerLayer* GetPlayerLayer(const PlayerPtr& player);
-    virtual void SetPlayerActive(int /*seat*/) {}
-    virtual void SetPlayerInActive(int /*seat*/) {}
-    virtual void SetAllPlayerInActive() {}
-    virtual void StartTimer(int /*seat*/, int /*seconds*/) {}
-    virtual void StopTimer(int /*seat*/) {}
-    virtual void StopAllTimer() {}
-    virtual void ClearAll() {}
+    // Exactly that seat is the active one.
+    virtual void SetPlayerActive(int seat);
+    virtual void SetPlayerInActive(int seat);
+    virtual void SetAllPlayerInActive();
+    virtual void StartTimer(int seat, int seconds);
+    virtual void StopTimer(int seat);
+    virtual void StopAllTimer();
+    // Every seat layer reset.
+    virtual void ClearPlayerInfo();
+    virtual void ClearAll();
 
     // Bets and cards.
     // The seat's bet label shows the amount (zero included).
     virtual void Bet(int seat, const long long& amount);
     // The seat's bet label shows the amount; zero empties it.
     virtual void UpdateBetValue(int seat, long long amount);
-    virtual void BuyInsurance(int /*seat*/, const long long& /*amount*/) {}
-    virtual void ShowInsuranceResult(int /*seat*/, bool /*won*/) {}
-    virtual void Hit(int /*seat*/, const CardPtr& /*card*/, int /*hand*/) {}
-    virtual void Double(int /*seat*/, const CardPtr& /*card*/, int /*hand*/) {}
-    virtual void Split(int /*seat*/, const CardPtr& /*first*/, const CardPtr& /*second*/, int /*splitHand*/,
-                       int /*affectedHand*/)
-    {
-    }
-    virtual void Stand(int /*seat*/, int /*hand*/) {}
-    virtual void SetCardValueActive(int /*seat*/, int /*hand*/, bool /*active*/) {}
-    virtual void DistributeCardToPlayer(int /*seat*/, const CardPtr& /*first*/, const CardPtr& /*second*/) {}
+    virtual void DoubleBet(int seat, int hand);
+    virtual void BuyInsurance(int seat, const long long& amount);
+    virtual void ShowInsuranceResult(int seat, bool won);
+    virtual void Hit(int seat, const CardPtr& card, int hand);
+    virtual void Double(int seat, const CardPtr& card, int hand);
+    // The first card goes to the hand that was split (oldHand), the second to the new hand.
+    virtual void Split(int seat, const CardPtr& first, const CardPtr& second, int newHand, int oldHand);
+    virtual void Stand(int seat, int hand);
+    virtual void SetCardValueActive(int seat, int hand, bool active);
+    virtual void StopAnimateCardValue(int seat, int hand);
+    virtual void StopAnimateAllCardValue(int seat);
+    // Both cards to hand 0, the first first.
+    virtual void DistributeCardToPlayer(int seat, const CardPtr& first, const CardPtr& second);
     // The face-down hole card, then the up card.
     virtual void DistributeCardToDealer(const CardPtr& card);
     virtual void DealerHit(const Poco::SharedPtr<storage::CBJDealer>& dealer, const CardPtr& card);
     virtual void ShowDealerFaceDownCard(const CardPtr& card);
-    virtual void WinBet(int /*seat*/, int /*hand*/) {}
-    virtual void LoseBet(int /*seat*/, int /*hand*/) {}
-    virtual void PushBet(int /*seat*/, int /*hand*/) {}
-    virtual void ShowCardsLayerSnapshot(const storage::CBJGameInfoPtr& /*snapshot*/, int /*seat*/) {}
+    virtual void WinBet(int seat, int hand);
+    virtual void LoseBet(int seat, int hand);
+    virtual void PushBet(int seat, int hand);
+    virtual void ShowCardsLayerSnapshot(const storage::CBJGameInfoPtr& snapshot, int seat);
     virtual void ShowDealerLayerSnapshot(const storage::CBJGameInfoPtr& snapshot);
     // Every hand and the dealer's cards gone.
     virtual void CleanAllDeck();
-    virtual void UpdateEndGameCardValue() {}
+    // Queues the end-of-hand step that marks the user's hands tying with the dealer.
+    virtual void UpdateEndGameCardValue();
 
     // Gifts.
     static const int kGiftTagBase = 1000;
@@ -191,6 +198,8 @@ public:
 
 protected:
     virtual void InitLayerVectorList();
+    CBJCardsLayer* CardsLayerAt(int seat) const;
+    CBJPlayerLayer* PlayerLayerAt(int seat) const;
     engine::Point AnchorPosition(const std::vector<engine::Node*>& anchors, int seat);
     void ShowRejoinQuestion(const ControllerPtr& controller, const std::string& title,
                             const std::string& message);

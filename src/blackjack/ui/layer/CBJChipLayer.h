@@ -38,8 +38,9 @@ public:
     virtual std::vector<engine::Sprite*> GetChipSpriteList() const { return m_vChipSprites; }
     virtual std::vector<engine::Sprite*> GetChipSpriteList() { return m_vChipSprites; }
     // The stack's amount as a 32-bit value, as the steps read it.
-    virtual int GetBetAmount() const { return static_cast<int>(m_llAmount); }
-    virtual int GetBetAmount() { return static_cast<int>(m_llAmount); }
+    // 64-bit: a 32-bit amount would wrap for large bets and pay out the wrong stack.
+    virtual long long GetBetAmount() const { return m_llAmount; }
+    virtual long long GetBetAmount() { return m_llAmount; }
 
     long long GetAmount() const { return m_llAmount; }
     int GetSeat() const { return m_iSeat; }
