@@ -1,7 +1,6 @@
 #include "blackjack/ui/layer/CBJHandLayer.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
-#include "app/Config.h"
 #include "blackjack/storage/CBJCard.h"
 #include "blackjack/storage/CBJCards.h"
 #include "blackjack/storage/CBJGameInfo.h"
@@ -15,6 +14,7 @@
 #include "blackjack/ui/animation/visual/CBJAnimationWinChips.h"
 #include "blackjack/ui/layer/CBJCardValueLayer.h"
 #include "blackjack/ui/layer/CBJChipLayer.h"
+#include "blackjack/ui/layer/CBJDealerLayer.h"
 #include "blackjack/ui/widget/CBJClipNode.h"
 #include "blackjack/utils/CBJHelper.h"
 #include "engine/actions/motion/MoveBy.h"
@@ -118,12 +118,6 @@ engine::Point CBJHandLayer::PlayerPosition() const
     return m_pView ? ViewPointHere(m_pView->GetDefaulPlayerGiftPosition(m_iSeat)) : engine::Point();
 }
 
-std::string CBJHandLayer::GetCardImage(int suit, int value)
-{
-    return "media/" + Config::s_strCommonImgFolderName + "/common/card/" + std::to_string(value) +
-           static_cast<char>('a' + suit - 1) + ".png";
-}
-
 std::string CBJHandLayer::GetCardString(int code)
 {
     switch (code % 13)
@@ -154,7 +148,7 @@ void CBJHandLayer::AddNewCard(int suit, int value)
 {
     if (value == 0 || suit < 1 || suit > 4 || !m_pClipNode)
         return;
-    engine::Sprite* card = engine::Sprite::create(GetCardImage(suit, value));
+    engine::Sprite* card = engine::Sprite::create(CBJDealerLayer::GetCardImage(suit, value));
     if (!card)
         return;
     const int dealt = static_cast<int>(m_vCards.size());

@@ -75,8 +75,6 @@ public:
     void Clip(bool animated);
     int RandomDeltaYPosition();
     static std::string GetCardString(int code);
-    // "media/BJCommon/common/card/" + value + suit letter + ".png".
-    static std::string GetCardImage(int suit, int value);
 
     // Read-only views for the table's tests and tools.
     const std::vector<engine::Sprite*>& GetCards() const { return m_vCards; }
