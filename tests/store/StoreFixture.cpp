@@ -28,6 +28,7 @@ Poco::SharedPtr<storage::CIAPProduct> Product(const std::string& id, int type, l
     p->SetDisplayPrice("$1.99");
     p->SetVipPoint(vip);
     p->SetTag(tag);
+    p->SetHasStoreProduct(true);
     return p;
 }
 

@@ -50,13 +50,18 @@ CBuyLayerCellAbstract* CBuyLayerCellAbstract::MakeLayer(Poco::SharedPtr<storage:
 std::string CBuyLayerCellAbstract::ItemIconPath(EBuyCellType type, long long refId)
 {
     FillIconPaths();
-    // The format's "%d" slot gets the 64-bit id in full.
-    std::string format = s_strItemIconPath;
-    const std::string::size_type slot = format.find("%d");
+    return FormatIconPath(s_strItemIconPath, type == eBUY_CELL_TYPE_CHIPS ? "clip" : "gold", refId);
+}
+
+std::string CBuyLayerCellAbstract::FormatIconPath(const std::string& format, const char* folder, long long refId)
+{
+    // The "%d" slot gets the 64-bit id in full.
+    std::string wide = format;
+    const std::string::size_type slot = wide.find("%d");
     if (slot != std::string::npos)
-        format.replace(slot, 2, "%lld");
+        wide.replace(slot, 2, "%lld");
     char path[512];
-    std::snprintf(path, sizeof path, format.c_str(), type == eBUY_CELL_TYPE_CHIPS ? "clip" : "gold", refId);
+    std::snprintf(path, sizeof path, wide.c_str(), folder, refId);
     return path;
 }
 

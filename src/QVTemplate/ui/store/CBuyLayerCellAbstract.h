@@ -35,6 +35,8 @@ public:
     // The icon of a pack of this kind: the format filled with the folder word and the 64-bit id.
     static std::string ItemIconPath(EBuyCellType type, long long refId);
     static std::string DefaultItemIconPath(EBuyCellType type);
+    // An icon format ("...%s/%d.png") filled with a folder word and a 64-bit id in full.
+    static std::string FormatIconPath(const std::string& format, const char* folder, long long refId);
     // "0pt", "1pt", "5pts".
     static std::string VipPointText(int points);
 
