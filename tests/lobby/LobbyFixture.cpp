@@ -9,6 +9,7 @@
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/CIAPUpsellPopupAbstract.h"
 #include "QVTemplate/ui/CStorePopupAbstract.h"
+#include "QVTemplate/ui/lobby/CPlayWithFriendsPopupAbstract.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -153,6 +154,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back(store->GetCurrentTab() == QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_GOLD
                                  ? "Store: gold"
                                  : "Store: chips");
+        else if (dynamic_cast<QVTemplate::ui::CPlayWithFriendsPopupAbstract*>(popup))
+            titles.push_back("Play with friends");
         else if (dynamic_cast<QVTemplate::ui::CGameInvitationPopupAbstract*>(popup))
             titles.push_back("Game invitation");
         else

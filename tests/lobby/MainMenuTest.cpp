@@ -24,6 +24,7 @@
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/timer/CTimerLabel.h"
 #include "QVTemplate/ui/lobby/CRoomSelectLayerAbstract.h"
+#include "QVTemplate/storage/model/game/CTpRoom.h"
 #include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Sprite.h"
@@ -383,10 +384,10 @@ TEST_F(LobbyButtons, ARoomCellOpensItsRoomAtANormalTable)
         std::vector<int> modes;
     };
     Poco::AutoPtr<RecordingLobby> lobby(new RecordingLobby());
-    Poco::AutoPtr<QVTemplate::storage::CGameRoom> room(new QVTemplate::storage::CGameRoom());
+    Poco::AutoPtr<QVTemplate::storage::CGameRoom> room(new QVTemplate::storage::CTpRoom());
     QVTemplate::ui::CRoomCellLayerAbstract* cell =
-        QVTemplate::ui::CBaseLayer::MakeLayer<QVTemplate::ui::CRoomCellLayerAbstract>();
-    cell->SetGameRoom(room);
+        QVTemplate::ui::CRoomCellLayerAbstract::MakeLayer(room, QVTemplate::ui::CRoomCellLayerAbstract::eTYPE_LOBBY);
+    ASSERT_NE(cell, nullptr);
     cell->setTag(601 + 5);
     lobby->OnButtonPressed(cell, 0);
     lobby->OnButtonPressed(nullptr, 0);
