@@ -61,7 +61,7 @@ inline int Count(const std::vector<std::string>& lines, const std::string& line)
 class RecordingBottomLayer : public blackjack::ui::CBJBottomLayer
 {
 public:
-    int GetSelectedValue() const override { return selected; }
+    int GetSelectedValue() override { return selected; }
     int selected = 9;
 };
 

@@ -20,6 +20,7 @@
 #include "blackjack/ui/layer/CBJCardsLayer.h"
 #include "blackjack/ui/layer/CBJDealerLayer.h"
 #include "blackjack/ui/layer/CBJHandLayer.h"
+#include "blackjack/ui/layer/CBJHeaderLayer.h"
 #include "blackjack/ui/layer/CBJPlayerLayer.h"
 #include "blackjack/ui/layer/CBJTableLayer.h"
 #include "blackjack/utils/CBJImageHelper.h"
@@ -116,8 +117,15 @@ bool CBJInGameView::Init(const CBJInGameViewControllerPtr& controller,
     m_spRoom = room;
     SetViewController(controller);
     AddCCBNode(kCCBPath);
-    // The bottom bar (its bet and action panels) goes here at z-order 1, made with the change-bet
-    // amount label; then the header bar at (0, 896), z-order 1.
+    m_pBottomLayer = CBJBottomLayer::MakeLayerWithData(m_pChangeBetAmountLabel);
+    if (m_pBottomLayer)
+        addChild(m_pBottomLayer, 1);
+    m_pHeaderLayer = MakeLayer<CBJHeaderLayer>();
+    if (m_pHeaderLayer)
+    {
+        m_pHeaderLayer->setPosition(engine::Point(0, 896));
+        addChild(m_pHeaderLayer, 1);
+    }
     InitLayerVectorList();
     if (engine::Node* mask = ReadCCBNode(kMaskCCBPath))
         addChild(mask, 2);
@@ -331,16 +339,22 @@ void CBJInGameView::ShowChangeBetPanel()
     }
 }
 
-void CBJInGameView::ShowActionPanel(int /*buttonBits*/, int /*hand*/, bool /*checkBoxForm*/)
+void CBJInGameView::ShowActionPanel(int buttonBits, int hand, bool checkBoxForm)
 {
+    if (m_pBottomLayer)
+        m_pBottomLayer->ShowActionPanel(buttonBits, hand, checkBoxForm);
 }
 
-void CBJInGameView::HideActionPanel(bool /*preSelected*/)
+void CBJInGameView::HideActionPanel(bool preSelected)
 {
+    if (m_pBottomLayer)
+        m_pBottomLayer->HidePanel(preSelected);
 }
 
-void CBJInGameView::UpdateChatroomMessage(const Poco::SharedPtr<QVTemplate::storage::CChatMessageInfo>& /*message*/)
+void CBJInGameView::UpdateChatroomMessage(const Poco::SharedPtr<QVTemplate::storage::CChatMessageInfo>& message)
 {
+    if (m_pHeaderLayer)
+        m_pHeaderLayer->UpdateChatroomMessage(message);
 }
 
 CBJPlayerLayer* CBJInGameView::GetPlayerLayer(const PlayerPtr& player)
