@@ -6,6 +6,7 @@
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"
 #include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/CStorePopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/popup/CSettingsPopupAbstract.h"
@@ -98,14 +99,13 @@ TEST_F(HeaderBarTest, TheMenusEntriesCloseItAndOpenTheStoreOnChipsTheGiftShopAnd
     {
         const char* entry;
         std::vector<std::string> calls;
-        std::vector<std::string> messages;
-        bool settings;
+        bool store, settings;
     };
     const Case cases[] = {
-        {"BuyChipsButton", {}, {"Store: chips"}, false},
-        {"GiftShopButton", {"ShowGiftPopup"}, {}, false},
-        {"SettingButton", {}, {}, true},
-        {"HiddenButton", {}, {}, false},
+        {"BuyChipsButton", {}, true, false},
+        {"GiftShopButton", {"ShowGiftPopup"}, false, false},
+        {"SettingButton", {}, false, true},
+        {"HiddenButton", {}, false, false},
     };
     for (const Case& c : cases)
     {
@@ -116,7 +116,14 @@ TEST_F(HeaderBarTest, TheMenusEntriesCloseItAndOpenTheStoreOnChipsTheGiftShopAnd
         recorder()->log.erase(recorder()->log.begin()); // the menu button's activity count
         EXPECT_FALSE(header->GetPopupLayer()->isVisible());
         EXPECT_EQ(recorder()->log, c.calls);
-        EXPECT_EQ(MessageTitles(), c.messages);
+        const std::vector<QVTemplate::ui::CStorePopupAbstract*> stores = Shown<QVTemplate::ui::CStorePopupAbstract>();
+        ASSERT_EQ(stores.size(), c.store ? 1u : 0u);
+        if (c.store)
+        {
+            EXPECT_EQ(stores[0]->GetCurrentTab(), QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_CHIPS);
+            // The chip tab asks for its products behind the overlay; the store takes it away.
+            EXPECT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+        }
         EXPECT_EQ(Shown<QVTemplate::ui::CSettingsPopupAbstract>().size(), c.settings ? 1u : 0u);
         if (c.settings)
         {
