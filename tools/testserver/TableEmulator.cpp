@@ -817,6 +817,8 @@ TableReply TableEmulator::GetGameStatus(Player&, const TableFields& f)
     const Json::Value status = gameId == t->gameId ? StatusJson(*t) : game->second.finalStatus;
     for (const std::string& key : status.getMemberNames())
         reply.body[key] = status[key];
+    // Read at the top level by the table and nested by the recovery of an interrupted hand.
+    reply.body["get_game_status"]["game_status"] = status;
     return reply;
 }
 
@@ -1046,10 +1048,13 @@ void TableEmulator::PlayDealer(Table& t)
 void TableEmulator::SettleClaims(Table& t)
 {
     Game& g = Current(t);
-    for (long long seat : t.seats)
+    // A player who left during the hand keeps its result: it can be claimed later.
+    std::vector<long long> players(t.seats, t.seats + kSeats);
+    players.insert(players.end(), t.left.begin(), t.left.end());
+    for (long long pid : players)
     {
-        Player* p = PlayerById(seat);
-        if (!p || !IsPlaying(t, *p))
+        Player* p = PlayerById(pid);
+        if (!p || !PlayedIn(t, *p) || g.claims.count(p->pid))
             continue;
         Claim claim;
         int wins = 0;
@@ -1153,6 +1158,70 @@ void TableEmulator::RemoveFromSeat(Table& t, Player& p)
         }
         t.turnTs = m_clock.Now();
         RunBots(t);
+    }
+}
+
+// ---------------------------------------------------------------- the server's own time-outs
+
+void TableEmulator::Expire()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_tables)
+        ExpireTable(entry.second);
+}
+
+void TableEmulator::ExpireTable(Table& t)
+{
+    const long long now = m_clock.Now();
+    if (!t.dealt)
+        return;
+    if (t.stage == 1)
+    {
+        bool answered = true;
+        for (long long seat : t.seats)
+        {
+            Player* p = PlayerById(seat);
+            if (!p || !IsPlaying(t, *p) || p->insuranceAnswered)
+                continue;
+            if (now < t.stageTs + t.actionTimeout + kServerGrace)
+            {
+                answered = false;
+                continue;
+            }
+            Log("time-out insurance declined pid=" + std::to_string(p->pid));
+            Insure(t, *p, false);
+        }
+        if (!answered || now < t.lastActTs + kServerGrace)
+            return;
+        Log("time-out next stage 2 game=" + std::to_string(t.gameId));
+        NextStage(t, 2);
+    }
+    // Bounded: each round stands one player's hand.
+    for (int guard = 0; guard < 32 && t.stage == 2 && t.turnSeat >= 0; ++guard)
+    {
+        Player* p = PlayerById(t.seats[t.turnSeat]);
+        if (!p || now < t.turnTs + t.actionTimeout + kServerGrace)
+            return;
+        Log("time-out stand pid=" + std::to_string(p->pid) + " hand=" + std::to_string(t.turnHand));
+        Stand(t, *p, t.turnHand);
+    }
+    if (t.stage == 2 && t.turnSeat < 0)
+    {
+        if (now < t.lastActTs + kServerGrace)
+            return;
+        Log("time-out next stage 3 game=" + std::to_string(t.gameId));
+        NextStage(t, 3);
+    }
+    if (t.stage == 3 && now >= t.stageTs + kEndDelay + kServerGrace)
+    {
+        for (long long seat : t.seats)
+        {
+            Player* p = PlayerById(seat);
+            if (p && !p->bot && !Present(t, *p))
+                p->leaveAfterGame = true; // gone: out at the end, the result kept
+        }
+        Log("time-out end game=" + std::to_string(t.gameId));
+        EndGame(t);
     }
 }
 
@@ -1697,6 +1766,25 @@ int TableEmulator::SeatOf(const Table& t, long long pid) const
 bool TableEmulator::IsPlaying(const Table& t, const Player& p) const
 {
     return SeatOf(t, p.pid) >= 0 && !p.waiting && !p.hands.empty() && p.hands[0].bet > 0;
+}
+
+bool TableEmulator::PlayedIn(const Table& t, const Player& p) const
+{
+    if (p.waiting || p.hands.empty() || p.hands[0].bet <= 0)
+        return false;
+    if (SeatOf(t, p.pid) >= 0)
+        return true;
+    return p.tableId == 0 && std::find(t.left.begin(), t.left.end(), p.pid) != t.left.end();
+}
+
+bool TableEmulator::Present(const Table& t, const Player& p) const
+{
+    // A virtual player is there while the user who seated it is.
+    const long long pid = p.ownerPid ? p.ownerPid : p.pid;
+    for (const auto& entry : m_connections)
+        if (entry.second.initialised && entry.second.pid == pid && entry.second.tableId == t.id)
+            return true;
+    return false;
 }
 
 bool TableEmulator::ActsFor(const Player& who, const Player& target) const

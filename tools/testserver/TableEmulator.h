@@ -123,6 +123,15 @@ public:
     // The next join reply lists one seat more than a table has.
     void OverfillNextJoinReply();
 
+    // The table server's own time-outs, by its clock. A player who does not answer the insurance or
+    // make his move is answered for (declined, stood) once his time and a grace are up; a stage that
+    // nobody moves on is moved on (the dealer's play, then the end); at an end reached this way the
+    // players whose socket is gone leave the table, their results kept for a later claim. The
+    // server program calls it every second; a test calls it when it wants the server to act.
+    void Expire();
+    static const long long kServerGrace = 5;
+    static const long long kEndDelay = 20;
+
     // Inspection.
     std::vector<std::string> Trace() const;
     Json::Value Snapshot() const;
@@ -255,6 +264,11 @@ private:
     Table* TableOf(const Player& p);
     int SeatOf(const Table& t, long long pid) const;
     bool IsPlaying(const Table& t, const Player& p) const;
+    // Bet in this game and still holds its hands, seated or left during it.
+    bool PlayedIn(const Table& t, const Player& p) const;
+    // A socket of the player (of its owner, for a virtual player) is open and initialised at the table.
+    bool Present(const Table& t, const Player& p) const;
+    void ExpireTable(Table& t);
     bool ActsFor(const Player& who, const Player& target) const;
     TableReply CheckSn(const Table& t, const Player& p, const TableFields& f) const;
     TableReply MoveReply(const Table& t, const Player& p, long long gtid) const;

@@ -3,6 +3,7 @@
 #include <Poco/Exception.h>
 #include <Poco/Net/NetException.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -99,7 +100,31 @@ TableModule::TableModule(GameApi& api, TableClock& clock, const TableEmulator::O
 {
 }
 
-TableModule::~TableModule() = default;
+TableModule::~TableModule()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_tickMutex);
+        m_tickStop = true;
+    }
+    m_tickWake.notify_all();
+    if (m_ticker.joinable())
+        m_ticker.join();
+}
+
+void TableModule::StartOwnTimeouts()
+{
+    if (m_ticker.joinable())
+        return;
+    m_ticker = std::thread([this] {
+        std::unique_lock<std::mutex> lock(m_tickMutex);
+        while (!m_tickWake.wait_for(lock, std::chrono::seconds(1), [this] { return m_tickStop; }))
+        {
+            lock.unlock();
+            m_emulator->Expire();
+            lock.lock();
+        }
+    });
+}
 
 void TableModule::install(TestServer& server)
 {

@@ -5,7 +5,10 @@
 
 #include <Poco/Net/WebSocket.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace testserver {
 
@@ -21,6 +24,9 @@ public:
     void install(TestServer& server) override;
 
     TableEmulator& emulator() { return *m_emulator; }
+    // The server program's table acts on its own time-outs: a thread runs the emulator's Expire
+    // once a second until the module goes. Tests call Expire themselves instead.
+    void StartOwnTimeouts();
 
 private:
     void OnCall(GameApiCall& call);
@@ -30,6 +36,10 @@ private:
     TestServer* m_server = nullptr;
     TableClock& m_clock;
     std::unique_ptr<TableEmulator> m_emulator;
+    std::mutex m_tickMutex;
+    std::condition_variable m_tickWake;
+    bool m_tickStop = false;
+    std::thread m_ticker;
 };
 
 } // namespace testserver

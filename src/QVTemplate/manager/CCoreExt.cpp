@@ -2,20 +2,30 @@
 
 #include <Poco/DateTimeFormatter.h>
 
+#include "blackjack/manager/CBJManagerHandler.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
 
 namespace QVTemplate
 {
 namespace manager
 {
 
-CCoreExt::CCoreExt()
+CCoreExt::CCoreExt() : m_spRetryClaimHandler(new blackjack::manager::CBJManagerHandler())
 {
     QV_LOG_WARNING("Blackjack started at %s",
                    Poco::DateTimeFormatter::format(Poco::DateTime(), "%Y-%m-%d %H:%M:%S").c_str());
+    if (!GetRetryClaimRewardManager().isNull())
+        GetRetryClaimRewardManager()->RegisterHandler(blackjack::manager::CBJManagerHandler::kGambleId,
+                                                      m_spRetryClaimHandler.get());
 }
 
-CCoreExt::~CCoreExt() {}
+CCoreExt::~CCoreExt()
+{
+    if (!GetRetryClaimRewardManager().isNull())
+        GetRetryClaimRewardManager()->UnRegisterHandler(blackjack::manager::CBJManagerHandler::kGambleId,
+                                                        m_spRetryClaimHandler.get());
+}
 
 std::string CCoreExt::GetSoundFile(int soundId)
 {

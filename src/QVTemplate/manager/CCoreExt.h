@@ -3,16 +3,26 @@
 
 #include <Poco/DateTime.h>
 #include <Poco/Mutex.h>
+#include <Poco/SharedPtr.h>
 #include <Poco/Timestamp.h>
 
 #include "QVTemplate/manager/CCore.h"
+
+namespace blackjack
+{
+namespace manager
+{
+class CBJManagerHandler;
+}
+} // namespace blackjack
 
 namespace QVTemplate
 {
 namespace manager
 {
 
-// The game's core: the game's sound files and the server clock.
+// The game's core: the game's sound files, the server clock and the game's rules for settling
+// an interrupted hand.
 class CCoreExt : public CCore
 {
 public:
@@ -36,6 +46,7 @@ public:
 private:
     Poco::Timestamp LocalNow();
 
+    Poco::SharedPtr<blackjack::manager::CBJManagerHandler> m_spRetryClaimHandler;
     LocalClock m_localClock;
     Poco::DateTime m_serverTime;
     Poco::DateTime m_localTimeAtServerTime;

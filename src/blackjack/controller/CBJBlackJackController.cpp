@@ -2192,6 +2192,35 @@ std::vector<int> CBJBlackJackController::CalculateWinPattern(const PlayerPtr& pl
     return patterns;
 }
 
+CBJBlackJackController::HandsResult CBJBlackJackController::SettleHands(const PlayerPtr& player,
+                                                                        const Poco::SharedPtr<CBJCards>& dealerHand,
+                                                                        const HandSettled& settled)
+{
+    HandsResult r;
+    const int hands = player ? player->GetNumOfHands() : 0;
+    for (int i = 0; i < hands; ++i)
+    {
+        Poco::SharedPtr<CBJCards> hand = player->GetCards(i);
+        if (!hand)
+            continue;
+        const HandOutcome o = Settle(dealerHand, hand);
+        if (settled)
+            settled(i, hand, o.chips, o.win);
+        r.chips += o.chips;
+        r.exp += o.exp;
+        if (o.win)
+            ++r.wins;
+        else if (o.push)
+            ++r.pushes;
+        else
+            ++r.losses;
+        r.naturals += o.natural ? 1 : 0;
+        if (o.chips > r.biggest)
+            r.biggest = o.chips;
+    }
+    return r;
+}
+
 void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim)
 {
     PlayerPtr player = who;
@@ -2199,38 +2228,21 @@ void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim
         return;
     Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
     Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
-    long long total = 0, biggest = 0;
-    int totalExp = 0, wins = 0, pushes = 0, losses = 0, naturals = 0;
     const int hands = player->GetNumOfHands();
-    for (int i = 0; i < hands; ++i)
-    {
-        Poco::SharedPtr<CBJCards> hand = player->GetCards(i);
-        if (!hand)
-            continue;
-        const HandOutcome o = Settle(dealerHand, hand);
-        const long long chips = o.chips;
-        const int exp = o.exp;
-        const bool win = o.win, push = o.push, natural = o.natural;
-        if (chips != 0)
-            player->AddChip(chips);
-        if (!hand->IsBust())
-        {
-            if (HasView())
-                m_pViewController->ShowPlayerResult(player, chips, i, win);
-            QV_LOG_DEBUG("Player id: %lld, Hand: %d, Reward Chip%lld", player->GetPlayerId(), i, chips);
-        }
-        total += chips;
-        totalExp += exp;
-        if (win)
-            ++wins;
-        else if (push)
-            ++pushes;
-        else
-            ++losses;
-        naturals += natural ? 1 : 0;
-        if (chips > biggest)
-            biggest = chips;
-    }
+    const HandsResult r = SettleHands(
+        player, dealerHand, [&](int i, const Poco::SharedPtr<CBJCards>& hand, long long chips, bool win) {
+            if (chips != 0)
+                player->AddChip(chips);
+            if (!hand->IsBust())
+            {
+                if (HasView())
+                    m_pViewController->ShowPlayerResult(player, chips, i, win);
+                QV_LOG_DEBUG("Player id: %lld, Hand: %d, Reward Chip%lld", player->GetPlayerId(), i, chips);
+            }
+        });
+    long long total = r.chips;
+    const long long biggest = r.biggest;
+    const int totalExp = r.exp, wins = r.wins, pushes = r.pushes, losses = r.losses, naturals = r.naturals;
     total += player->GetWinInsuranceChip();
     player->SetLastChipDelta(total);
     player->SetLastExpDelta(totalExp);

@@ -148,6 +148,16 @@ public:
     static bool CalculateReward(long long& chips, int& exp, bool& win, bool& push, bool& natural,
                                 const Poco::SharedPtr<storage::CBJCards>& dealerHand,
                                 const Poco::SharedPtr<storage::CBJCards>& playerHand, const long long& bet);
+    // Every hand of the player against the dealer's hand by that rule, totalled; told of each hand
+    // settled (index, hand, chips, won) when asked.
+    struct HandsResult
+    {
+        long long chips = 0, biggest = 0;
+        int exp = 0, wins = 0, pushes = 0, losses = 0, naturals = 0;
+    };
+    typedef std::function<void(int, const Poco::SharedPtr<storage::CBJCards>&, long long, bool)> HandSettled;
+    static HandsResult SettleHands(const PlayerPtr& player, const Poco::SharedPtr<storage::CBJCards>& dealerHand,
+                                   const HandSettled& settled = HandSettled());
     // The win patterns of the player's hands this game, in the table's order; {-1} when none.
     static std::vector<int> CalculateWinPattern(const PlayerPtr& player,
                                                 const Poco::SharedPtr<storage::CBJDealer>& dealer);

@@ -2,6 +2,7 @@
 // Installs every service the app talks to (AppServices), listens on 127.0.0.1 and runs until SIGINT or SIGTERM.
 #include "testserver/AppServices.h"
 #include "testserver/Module.h"
+#include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 #include "testserver/TlsMaterial.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
         testserver::TableSystemClock clock;
         testserver::TestServer server(options);
         const testserver::AppServices services = testserver::AppServices::Install(server, clock);
+        services.table->StartOwnTimeouts();
         for (const std::string& name : services.modules)
             std::printf("module %s\n", name.c_str());
         server.start();

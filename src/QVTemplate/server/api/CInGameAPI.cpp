@@ -75,8 +75,9 @@ CQVServerCommunicatorPtr CInGameAPI::GetGameStatus(int operation, CIdentityPtr i
     return request;
 }
 
-CQVServerCommunicatorPtr CInGameAPI::ClaimReward(int operation, int gambleId, int roomId, int tableId, int gameId,
-                                                 long long pid, long long chips, int exp, int win)
+CQVServerCommunicatorPtr CInGameAPI::ClaimReward(int operation, int gambleId, int roomId, const long long& tableId,
+                                                 const long long& gameId, long long pid, long long chips, int exp,
+                                                 int win)
 {
     return CServerAPIRequest(operation)
         .Action(new CActionGameClaimReward(gambleId, roomId, tableId, gameId, pid, chips, exp, win, kNoSequence))

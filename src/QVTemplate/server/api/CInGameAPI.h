@@ -25,8 +25,9 @@ public:
     CQVServerCommunicatorPtr BecomePlayer(int operation, int gambleId, int roomId, const long long& tableId, long long gameId,
                                           long long pid, QV_API_HANDLER_ARGS);
     CQVServerCommunicatorPtr GetGameStatus(int operation, CIdentityPtr identity, bool direct);
-    CQVServerCommunicatorPtr ClaimReward(int operation, int gambleId, int roomId, int tableId, int gameId, long long pid,
-                                         long long chips, int exp, int win);
+    // Table and game ids go out whole: a game id past 32 bits would otherwise claim another game.
+    CQVServerCommunicatorPtr ClaimReward(int operation, int gambleId, int roomId, const long long& tableId,
+                                         const long long& gameId, long long pid, long long chips, int exp, int win);
     CQVServerCommunicatorPtr ListTrans(int operation, storage::CActionGameListTrans::EListTransType type,
                                        const CIdentityPtr& identity, const long long& firstTransId);
 };

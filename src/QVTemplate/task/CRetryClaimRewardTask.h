@@ -1,0 +1,51 @@
+#pragma once
+#include <deque>
+
+#include <Poco/Mutex.h>
+#include <json/json.h>
+
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/storage/model/game/CRetryClaimPopupInfo.h"
+#include "QVTemplate/task/CBaseTask.h"
+#include "QVTemplate/task/ITaskHandler.h"
+
+namespace QVTemplate
+{
+namespace task
+{
+
+// One recovery run over the signed-in user's queued table games: each is left, its status asked
+// for, its result worked out by the game's handler, a reward owed claimed, and the user told
+// with a popup (and a level-up popup when the claim raised the level). The entry of a game stays
+// queued until the server has answered for it.
+class CRetryClaimRewardTask : public CBaseTask, public ITaskHandler
+{
+public:
+    static const int kOperation = 45;
+
+    CRetryClaimRewardTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+                          ITaskHandler* handler);
+    ~CRetryClaimRewardTask() override;
+
+    int Run() override;
+    // Render thread: shows the next pending result.
+    void OnTaskCompleted(int code, int operation, CAbstractTaskPtr task) override;
+
+private:
+    typedef Poco::SharedPtr<storage::CInGameIdentity> IdentityPtr;
+
+    void Settle(const IdentityPtr& identity, long long pid);
+    void CalculateResult(const IdentityPtr& identity, const Json::Value& reply, long long pid);
+    void ClaimReward(const IdentityPtr& identity, int oldLevel, int newLevel,
+                     const storage::CRetryClaimResultInfoPtr& result, long long pid);
+    void Remove(const IdentityPtr& identity, long long pid);
+    static server::CQVServerCommunicatorPtr Send(server::CQVServerCommunicatorPtr communicator);
+    static bool Succeeded(const server::CQVServerCommunicatorPtr& communicator);
+
+    std::deque<storage::CRetryClaimPopupInfoPtr> m_listPopups;
+    Poco::FastMutex m_popupMutex;
+};
+
+} // namespace task
+} // namespace QVTemplate

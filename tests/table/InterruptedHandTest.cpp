@@ -1,0 +1,398 @@
+// A hand cut short: the app goes away mid-hand, the table finishes the hand on its own time-outs,
+// and the next build of the lobby settles it from the reward-claim queue, once.
+#include "TableFixture.h"
+
+#include "blackjack/manager/CBJManagerHandler.h"
+#include "QVTemplate/controller/CGenericPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/popup/CLevelUpPopupControllerAbstract.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/manager/IRetryClaimRewardHandler.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/storage/store/CGameDataProcessor.h"
+
+namespace tabletest {
+namespace {
+
+using QVTemplate::controller::CPopupQueueController;
+using QVTemplate::storage::CRetryClaimResultInfo;
+
+// What the queue holds, one line a popup: "message <title>|<text>" or "level-up <level>".
+std::vector<std::string> QueuedPopups()
+{
+    std::vector<std::string> out;
+    QVTemplate::storage::CPopupQueue& queue = CPopupQueueController::GetInstance()->GetQueue();
+    for (long long id = 1; id <= 20; ++id)
+    {
+        QVTemplate::storage::CPopupQueue::CEntryPtr entry = queue.GetByQueueId(id);
+        if (entry.isNull())
+            continue;
+        if (auto* levelUp = dynamic_cast<QVTemplate::controller::CLevelUpPopupControllerAbstract*>(entry->GetPopup().get()))
+        {
+            out.push_back("level-up " + std::to_string(levelUp->GetLevel()));
+            continue;
+        }
+        auto* info = dynamic_cast<QVTemplate::storage::CGenericPopupInfo*>(entry->GetPopupInfo().get());
+        if (dynamic_cast<QVTemplate::controller::CGenericPopupController*>(entry->GetPopup().get()) && info)
+            out.push_back("message " + info->GetTitle() + "|" + info->GetMessage());
+        else
+            out.push_back("other");
+    }
+    return out;
+}
+
+class InterruptedHandTest : public TableControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        TableControllerTest::SetUp();
+        // As the start-up does once per installation.
+        ASSERT_GE(s_core->GetGameDataProcessor()->CreateTables(), 0);
+        SignedInUser()->SetPid(user);
+        CPopupQueueController::ResetInstance();
+    }
+    void TearDown() override
+    {
+        s_api->clearMisbehaviour();
+        CPopupQueueController::ResetInstance();
+        TableControllerTest::TearDown();
+    }
+
+    QVTemplate::storage::CUserPtr SignedInUser() { return s_core->GetAccountManager()->GetCurrentUser(); }
+
+    size_t Queued()
+    {
+        auto entries = s_core->GetGameDataProcessor()->GetClaimRewardQueues(user);
+        return entries.isNull() ? 0 : entries->size();
+    }
+
+    // The user bets, the cards are dealt, and the app goes away on his turn: nothing more is sent.
+    void GoAwayOnTheUsersTurn()
+    {
+        controller->SetBet(500, false);
+        ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+        view = nullptr;
+        Pump();
+    }
+
+    // The table's own time-outs, second by second, until the hand has ended.
+    bool TableFinishesTheHand(long long game)
+    {
+        for (int second = 0; second < 120; ++second)
+        {
+            // The fixture's frames keep the table's time from here on.
+            ++clockBase;
+            s_clock->Set(s_clock->Now() + 1);
+            Emulator().Expire();
+            if (Emulator().GetGameId(tableId) != game)
+                return true;
+        }
+        return false;
+    }
+
+    // What building the lobby does, then the frames that deliver what the run posted.
+    void NextLaunch(int runs = 1)
+    {
+        for (int i = 0; i < runs; ++i)
+            s_core->GetRetryClaimRewardManager()->StartRetryProcess(nullptr);
+        for (int i = 0; i < 200 && s_core->GetRetryClaimRewardManager()->IsRetryProcessRunning(); ++i)
+            Pump();
+        Pump();
+        Drain();
+    }
+
+    // Every request of the command is lost on the way until the misbehaviour is cleared.
+    static void LoseEvery(const std::string& command)
+    {
+        testserver::GameApi::Misbehaviour drop;
+        drop.kind = testserver::GameApi::Misbehaviour::kDrop;
+        drop.command = command;
+        drop.times = -1;
+        s_api->misbehave(drop);
+    }
+
+    int Claims() const
+    {
+        int n = 0;
+        for (const std::string& line : Emulator().Trace())
+            n += line.rfind("claim pid=" + std::to_string(user) + " ", 0) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+struct InterruptedCase
+{
+    const char* what;
+    int userSecond;         // the user holds 10 and this; the dealer 10 and 8
+    long long chipsBack;    // what the recovery brings back for the bet of 500
+    std::string text;       // part of the result popup's text; empty: no popup
+    int levelBefore, levelAfter; // the user's level as the client knows it, and the server's
+    const char* fault;      // "drop": the claim never reaches the server; "refuse": it is refused
+};
+
+TEST_F(InterruptedHandTest, TheNextLaunchSettlesTheInterruptedHandOnce)
+{
+    const std::vector<InterruptedCase> cases = {
+        {"win", 9, 1000, "You won 1000 chips", 1, 1, ""},
+        {"push", 8, 500, "push: your 500 chips were returned", 1, 1, ""},
+        {"loss", 7, 0, "", 1, 1, ""},
+        {"win with a level up", 9, 1000, "You won 1000 chips", 3, 4, ""},
+        {"claim lost on the way", 9, 1000, "You won 1000 chips", 1, 1, "drop"},
+        {"claim refused", 9, 0, "", 1, 1, "refuse"},
+    };
+    for (const InterruptedCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            static int s_device = 0;
+            testserver::GameApiPlayer& player =
+                s_api->world().registerGuest("interrupted-device-" + std::to_string(++s_device));
+            player.chips = 10000;
+            player.level = c.levelAfter;
+            user = player.pid;
+            token = s_api->world().issueToken(player);
+        }
+        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
+        SignedInUser()->SetPid(user);
+        CPopupQueueController::ResetInstance();
+
+        OpenTable({{"stand"}});
+        Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(c.userSecond), Code(8)});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        const long long game = GameId();
+        GoAwayOnTheUsersTurn();
+        EXPECT_EQ(1u, Queued()) << "the hand was queued when it started";
+        const long long before = Emulator().GetChips(user);
+
+        ASSERT_TRUE(TableFinishesTheHand(game)) << Join(Emulator().Trace());
+        EXPECT_EQ(before, Emulator().GetChips(user)) << "nothing is paid before it is claimed";
+
+        SignedInUser()->SetLvl(c.levelBefore);
+        const std::string fault = c.fault;
+        if (fault == "drop")
+        {
+            LoseEvery("game/claim_reward");
+            NextLaunch();
+            EXPECT_EQ(1u, Queued()) << "a claim that never arrived stays queued";
+            EXPECT_EQ(0, Claims());
+            EXPECT_TRUE(QueuedPopups().empty()) << Join(QueuedPopups());
+            s_api->clearMisbehaviour();
+        }
+        else if (fault == "refuse")
+        {
+            Emulator().RefuseNext("claim_reward", testserver::TableEmulator::kErrRefused);
+        }
+
+        // Two builds of the lobby in a row: one run, one claim.
+        NextLaunch(2);
+        const std::vector<std::string> popups = QueuedPopups();
+        EXPECT_EQ(before + c.chipsBack, Emulator().GetChips(user)) << Join(Emulator().Trace());
+        EXPECT_EQ(c.chipsBack > 0 ? 1 : 0, Claims()) << Join(Emulator().Trace());
+        EXPECT_EQ(0u, Queued()) << "settled: out of the queue";
+        if (c.text.empty())
+        {
+            EXPECT_TRUE(popups.empty()) << Join(popups);
+        }
+        else
+        {
+            ASSERT_EQ(c.levelAfter > c.levelBefore ? 2u : 1u, popups.size()) << Join(popups);
+            EXPECT_EQ(0u, popups[0].rfind("message Connection Interupted|", 0)) << popups[0];
+            EXPECT_NE(std::string::npos, popups[0].find(c.text)) << popups[0];
+            if (c.levelAfter > c.levelBefore)
+            {
+                EXPECT_EQ("level-up " + std::to_string(c.levelAfter), popups[1]);
+            }
+        }
+
+        // Later launches find nothing more to settle.
+        NextLaunch();
+        EXPECT_EQ(c.chipsBack > 0 ? 1 : 0, Claims());
+        EXPECT_EQ(popups.size(), QueuedPopups().size());
+    }
+}
+
+struct QueueCase
+{
+    const char* what;
+    int gambleId;
+    const char* fault; // "refuse" or "drop" the status query, or nothing
+    bool kept;
+};
+
+TEST_F(InterruptedHandTest, AnEntryStaysQueuedUntilTheServerHasAnsweredForIt)
+{
+    const std::vector<QueueCase> cases = {
+        {"no rules for the game", 9, "", false},
+        {"status refused", 2, "refuse", false},
+        {"status lost on the way", 2, "drop", true},
+        {"hand not over yet", 2, "", true},
+    };
+    for (const QueueCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenTable({{"stand"}});
+        Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(new QVTemplate::storage::CInGameIdentity(
+            c.gambleId, static_cast<int>(room), tableId, Emulator().GetGameId(tableId),
+            Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
+        ASSERT_GE(s_core->GetRetryClaimRewardManager()->AddClaimRewardQueue(identity), 0);
+        const std::string fault = c.fault;
+        if (fault == "refuse")
+            Emulator().RefuseNext("get_game_status", testserver::TableEmulator::kErrRefused);
+        if (fault == "drop")
+        {
+            LoseEvery("game/get_game_status");
+        }
+        NextLaunch();
+        s_api->clearMisbehaviour();
+        EXPECT_EQ(c.kept ? 1u : 0u, Queued());
+        EXPECT_EQ(0, Claims());
+        EXPECT_TRUE(QueuedPopups().empty());
+        s_core->GetRetryClaimRewardManager()->RemoveClaimRewardQueue(identity);
+    }
+}
+
+class OtherRules : public QVTemplate::manager::IRetryClaimRewardHandler
+{
+public:
+    Poco::SharedPtr<CRetryClaimResultInfo> CalculateGameResult(Json::Value&, long long) override
+    {
+        return new CRetryClaimResultInfo();
+    }
+};
+
+TEST_F(TableControllerTest, TheGamesCoreKeepsBlackjacksRulesForTheRecovery)
+{
+    Poco::SharedPtr<QVTemplate::manager::CRetryClaimRewardManager> manager = s_core->GetRetryClaimRewardManager();
+    QVTemplate::manager::IRetryClaimRewardHandler* registered = manager->GetHandler(2);
+    EXPECT_NE(nullptr, dynamic_cast<blackjack::manager::CBJManagerHandler*>(registered));
+    OtherRules other;
+    manager->RegisterHandler(2, &other);
+    EXPECT_EQ(registered, manager->GetHandler(2)) << "the first handler of a game stays";
+    manager->UnRegisterHandler(2, &other);
+    EXPECT_EQ(registered, manager->GetHandler(2)) << "only the registered handler is taken out";
+    manager->RegisterHandler(7, &other);
+    EXPECT_EQ(2u, manager->GetHandlerMap().size());
+    manager->UnRegisterHandler(7, &other);
+    EXPECT_EQ(nullptr, manager->GetHandler(7));
+}
+
+// ------------------------------------------------------------ blackjack's rules for the recovery
+
+Json::Value Hand(std::vector<int> cards, long long bet)
+{
+    Json::Value hand(Json::objectValue);
+    for (int c : cards)
+        hand["cards"].append(c);
+    hand["bet"] = Json::Value(static_cast<Json::Int64>(bet));
+    hand["double"] = false;
+    return hand;
+}
+
+Json::Value Player(long long pid, const std::vector<Json::Value>& hands)
+{
+    Json::Value p(Json::objectValue);
+    p["pid"] = Json::Value(static_cast<Json::Int64>(pid));
+    p["pname"] = "U";
+    p["chip"] = 1000;
+    p["seat"] = -1;
+    p["wait"] = false;
+    p["insure"] = false;
+    p["claimed"] = false;
+    p["hand"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& h : hands)
+        p["hand"].append(h);
+    return p;
+}
+
+Json::Value Status(int stage, const Json::Value& dealerCards, const Json::Value& players, const Json::Value& left)
+{
+    Json::Value s(Json::objectValue);
+    s["stage"] = stage;
+    s["seat_order"] = Json::Value(Json::arrayValue);
+    s["player_list"] = players;
+    s["left_player_list"] = left;
+    Json::Value dealerHand(Json::objectValue);
+    dealerHand["cards"] = dealerCards;
+    s["dealer"]["hand"].append(dealerHand);
+    s["last_act_pid"] = 0;
+    s["last_act_ts"] = 0;
+    return s;
+}
+
+Json::Value List(const std::vector<Json::Value>& items)
+{
+    Json::Value list(Json::arrayValue);
+    for (const Json::Value& i : items)
+        list.append(i);
+    return list;
+}
+
+struct ResultCase
+{
+    const char* what;
+    Json::Value status;
+    bool end, win, handWon;
+    long long chips;
+    std::string text; // part of the message; empty: not shown
+    bool statistics;  // the hand's statistics are sent
+};
+
+TEST_F(TableControllerTest, TheRecoveryWorksOutAnInterruptedHandByTheTablesRules)
+{
+    const long long pid = 424242;
+    const Json::Value dealer18 = List({Code(10, 2), Code(8)});
+    const Json::Value none(Json::arrayValue);
+    const std::vector<ResultCase> cases = {
+        {"players still to play", Status(2, dealer18, none, List({Player(pid, {Hand({Code(10), Code(9)}, 100)})})),
+         false, false, false, 0, "", false},
+        {"one hand won, one lost",
+         Status(4, dealer18, none,
+                List({Player(pid, {Hand({Code(10), Code(9)}, 100), Hand({Code(10), Code(6)}, 100)})})),
+         true, true, true, 200, "You won 200 chips", true},
+        {"a push returns the stake and is no win",
+         Status(4, dealer18, none, List({Player(pid, {Hand({Code(10), Code(8)}, 100)})})), true, true, false, 100,
+         "push: your 100 chips were returned", true},
+        {"a natural pays two and a half", Status(3, dealer18, none, List({Player(pid, {Hand({Code(1), Code(13)}, 100)})})),
+         true, true, true, 250, "You won 250 chips", true},
+        {"a lost hand owes nothing", Status(4, dealer18, none, List({Player(pid, {Hand({Code(10), Code(7)}, 100)})})),
+         true, false, false, 0, "", true},
+        {"still seated, never left",
+         Status(4, dealer18, List({Player(pid, {Hand({Code(10), Code(9)}, 100)})}), none), true, false, false, 0, "",
+         false},
+        {"unreadable status", Json::Value("not a status"), true, false, false, 0, "", false},
+    };
+    blackjack::manager::CBJManagerHandler handler;
+    for (const ResultCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        s_api->clearSeen();
+        Json::Value status = c.status;
+        Poco::SharedPtr<CRetryClaimResultInfo> result = handler.CalculateGameResult(status, pid);
+        ASSERT_FALSE(result.isNull());
+        EXPECT_EQ(c.end, result->GetIsEnd());
+        EXPECT_EQ(c.win, result->GetIsWin());
+        EXPECT_EQ(c.handWon, result->GetIsHandWon());
+        EXPECT_EQ(c.chips, result->GetChipAmount());
+        if (!c.text.empty())
+        {
+            EXPECT_NE(std::string::npos, result->GetResultMsg().find(c.text)) << result->GetResultMsg();
+        }
+        Pump();
+        int sent = 0;
+        for (const testserver::GameApi::Seen& seen : s_api->seen())
+            sent += seen.command == "user/update_user_stats" ? 1 : 0;
+        EXPECT_EQ(c.statistics ? 1 : 0, sent);
+    }
+}
+
+} // namespace
+} // namespace tabletest
