@@ -13,11 +13,14 @@ namespace barstest
 void RecordingController::OnAction(blackjack::storage::EBJDecisionType decision, int hand)
 {
     log.push_back("OnAction " + std::to_string(decision) + "/" + std::to_string(hand));
+    CBJInGameViewController::OnAction(decision, hand);
 }
 
 void RecordingController::OnBetAction(long long amount)
 {
     log.push_back("OnBetAction " + std::to_string(amount));
+    // The view side of a bet (the panel goes); with no table behind, nothing is sent.
+    CBJInGameViewController::OnBetAction(amount);
 }
 
 void RecordingController::OnLeaveGame(bool leaveNow)

@@ -219,4 +219,20 @@ TEST_F(BottomBarTest, TheBetPanelsCloseButtonTakesItDownAndTheTurnPanelFollows)
     EXPECT_EQ(view->GetChangeBetAmountLabel()->getString(), CBJBaseLayer::FormatBalance(100, 3));
 }
 
+TEST_F(BottomBarTest, SettingABetTakesTheBetPanelDownThroughTheViewController)
+{
+    view->ShowChangeBetPanel();
+    Advance(0.4);
+    bottom->ShowActionPanel(15, 0, true);
+    CBJSetBetPanelLayer* panel = bottom->GetBetPanel();
+    ASSERT_TRUE(Tap(panel->GetPlusButton()));
+    ASSERT_TRUE(Tap(panel->GetSetBetButton()));
+    EXPECT_EQ(recorder()->log, std::vector<std::string>{"OnBetAction 200"});
+    EXPECT_EQ(bottom->GetCurrentState(), CBJBottomLayer::ELayerType_PreSelect);
+    PlayQueue();
+    Frames(30);
+    EXPECT_EQ(Up(), std::vector<std::string>{"pre"});
+    EXPECT_EQ(view->GetChangeBetAmountLabel()->getString(), CBJBaseLayer::FormatBalance(200, 3));
+}
+
 } // namespace
