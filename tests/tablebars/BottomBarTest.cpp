@@ -235,4 +235,15 @@ TEST_F(BottomBarTest, SettingABetTakesTheBetPanelDownThroughTheViewController)
     EXPECT_EQ(view->GetChangeBetAmountLabel()->getString(), CBJBaseLayer::FormatBalance(200, 3));
 }
 
+TEST_F(BottomBarTest, TheSetBetQuestionsOkBringsTheBetPanelUpToTheUsersChips)
+{
+    view->ShowSetBetPopup(0);
+    Advance(0.5);
+    ASSERT_TRUE(TapNamed("OkBtn")) << PrintDump("set bet");
+    Advance(0.5);
+    EXPECT_EQ(Up(), std::vector<std::string>{"bet"});
+    EXPECT_EQ(bottom->GetBetPanel()->GetSlider()->getMaximumValue(), 5000.0f);
+    EXPECT_TRUE(bottom->GetBetPanel()->GetToolTip()->isVisible());
+}
+
 } // namespace
