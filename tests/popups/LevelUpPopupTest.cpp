@@ -8,6 +8,9 @@
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/minigame/CMiniGameGoldenGoalPopupAbstract.h"
+#include "QVTemplate/ui/minigame/CMiniGameLottoScratchersPopupAbstract.h"
+#include "QVTemplate/ui/minigame/CMiniGameLuckySpinPopupAbstract.h"
 #include "QVTemplate/ui/popup/CLevelUpPopupAbstract.h"
 #include "engine/media/SoundEngine.h"
 #include "jvmharness/StandInScript.h"
@@ -170,7 +173,13 @@ TEST_F(LevelUpPopupTest, AGameButtonOpensTheGameWhenTheTicketsCoverItsPriceAtThe
         {
             EXPECT_EQ(controller->GetPopup(), nullptr) << "the level-up popup closes";
             Frames(2);
-            EXPECT_EQ(MessageTitles(), std::vector<std::string>{c.opened}) << "the game follows in the queue";
+            std::vector<std::string> games;
+            for (ui::CPopupLayer* popup : Popups())
+                games.push_back(dynamic_cast<ui::CMiniGameLuckySpinPopupAbstract*>(popup)         ? "Lucky Spin"
+                                : dynamic_cast<ui::CMiniGameLottoScratchersPopupAbstract*>(popup) ? "Lotto Scratchers"
+                                : dynamic_cast<ui::CMiniGameGoldenGoalPopupAbstract*>(popup)      ? "Golden Goal"
+                                                                                                  : "?");
+            EXPECT_EQ(games, std::vector<std::string>{c.opened}) << "the game follows in the queue";
         }
         else
         {

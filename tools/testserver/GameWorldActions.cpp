@@ -1,6 +1,7 @@
 // Commands that change the game world's social and bonus state, registered over the game
 // API's default answers so the queries that follow see the change.
 #include "testserver/GameWorld.h"
+#include "testserver/screens/MiniGameClaims.h"
 
 #include <json/writer.h>
 #include <algorithm>
@@ -54,6 +55,7 @@ bool GameWorld::invited(long long pid, long long tableId) const
 void GameWorld::registerActions()
 {
     GameApi& api = m_api;
+    AnswerMiniGameClaims(api, *this);
     // Each known invitee gets the invitation as a push message; unknown ids are skipped.
     api.addAction("game", "invite_game", [this](GameApiCall& call) {
         const long long me = call.player()->pid;

@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include "QVTemplate/storage/model/bonus/CMiniGameCell.h"
+#include "QVTemplate/storage/model/QVRecordField.h"
 
 namespace QVTemplate { namespace storage {
 
@@ -8,10 +8,19 @@ namespace QVTemplate { namespace storage {
 class CMiniGameResult
 {
 public:
-    typedef CMiniGameCell::EMiniGameCellType EMiniGameCellType;
+    // The kind of reward a slot shows; chips and gold share the cells' numbers.
+    enum EMiniGameCellType
+    {
+        eMINIGAMECELL_NONE = 0,
+        eMINIGAMECELL_CHIP = 1,
+        eMINIGAMECELL_GOLD = 2,
+        eMINIGAMECELL_TICKET = 3,
+        eMINIGAMECELL_LIKE = 4,
+        eMINIGAMECELL_GIFT = 5,
+    };
 
     virtual ~CMiniGameResult() = default;
-    QV_RECORD_FIELD(EMiniGameCellType, CellType, CMiniGameCell::eMINIGAMECELL_NONE)
+    QV_RECORD_FIELD(EMiniGameCellType, CellType, eMINIGAMECELL_NONE)
     QV_RECORD_FIELD(std::string, ImagePath)
     QV_RECORD_FIELD(std::string, BigImagePath)
     QV_RECORD_FIELD(int, Amount, 0)
