@@ -265,16 +265,44 @@ TEST_F(InGameManagerTest, ListGameTransFromWorkerThreadsWithNoHandler)
 
 TEST_F(ManagersTest, MiniGameClaimSendsTheNineValuesInOrder)
 {
-    SignIn();
+    const long long pid = SignIn();
+    // The server checks a claim against its mini-game row: a level-7 row of game 1 paying all
+    // five kinds, and a level-7 player with a ticket.
+    Json::Value games;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        games = s_world->catalogue()["minigames"];
+        Json::Value row;
+        row["min_lvl"] = 7;
+        row["max_lvl"] = 7;
+        row["rewards"][0]["r"] = 100;
+        row["rewards"][0]["like"] = 3;
+        row["rewards"][0]["gift"][0] = 4;
+        row["rewards"][0]["chip"] = 500;
+        row["rewards"][0]["gold"] = 6;
+        row["rewards"][0]["ticket"] = 8;
+        Json::Value& settings = s_world->catalogue()["minigames"]["1"]["setting"];
+        Json::Value first(Json::arrayValue);
+        first.append(row);
+        for (const Json::Value& setting : settings)
+            first.append(setting);
+        settings = first;
+        s_api->world().findByPid(pid)->level = 7;
+        s_api->world().findByPid(pid)->tickets = 1;
+    }
     manager::CMiniGameManager miniGames(group);
-    miniGames.ClaimMiniGameReward(CAbstractTask::GenerateTaskId(), &handler, 2, 7, 1, 3, 4, 500, 6, 8, 1);
+    miniGames.ClaimMiniGameReward(CAbstractTask::GenerateTaskId(), &handler, 1, 7, 1, 3, 4, 500, 6, 8, 1);
     ASSERT_TRUE(DeliverServer(1));
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->catalogue()["minigames"] = games;
+    }
     EXPECT_EQ(handler.server[0].operation, 20);
     EXPECT_EQ(handler.server[0].code, 0);
     auto seen = Seen("game/claim_mini_reward");
     ASSERT_EQ(seen.size(), 1u);
     const char* names[] = {"mgame_id", "level", "use_ticket", "like", "gift", "chip", "gold", "ticket", "win"};
-    const char* values[] = {"2", "7", "1", "3", "4", "500", "6", "8", "1"};
+    const char* values[] = {"1", "7", "1", "3", "4", "500", "6", "8", "1"};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(seen[0].fields.at(names[i]), values[i]) << names[i];
     EXPECT_TRUE(ParseField(seen[0].fields.at("getinfo")).isMember("user_info"));

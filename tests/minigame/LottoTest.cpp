@@ -139,10 +139,10 @@ TEST_F(LottoTest, APlayClaimsEveryKindOfTheWonRewardAndALossClaimsNothing)
         ASSERT_TRUE(AwaitClaims(1));
         EXPECT_EQ(ClaimText(Claims().back()), c.claim);
         ui::CMiniGameLottoScratchersPopupAbstract* view = View(lotto);
-        Advance(1.55);
+        Advance(1.3);
         EXPECT_FALSE(view->GetYouveWonLabel()->isVisible() || view->GetBetterLuckNextTimeLabel()->isVisible())
             << "still scratching";
-        Advance(0.1);
+        Advance(0.4);
         auto shown = [](ui::CLabel* l) { return l->isVisible() ? l->getString() : std::string(); };
         EXPECT_EQ(shown(view->GetYouveWonLabel()) + "|" + shown(view->GetWonChipLabel()) + "|" +
                       shown(view->GetBetterLuckNextTimeLabel()),

@@ -179,7 +179,7 @@ TEST_F(LuckySpinTest, TheWheelIsDeadWhileSpinningAndAfterTheResultUntilPlayAgain
 
     random.values = {60, 4, 0};
     ASSERT_TRUE(TapTag(102)) << "Play Again";
-    EXPECT_FALSE(spin->IsBusy());
+    ASSERT_FALSE(spin->IsBusy()) << PrintDump("play again");
     EXPECT_EQ(Slots(spin->GetResults()), "1:5000,1:5000,1:5000,1:5000,1:20000*,1:5000,1:5000,1:5000") << "a new wheel";
     EXPECT_FALSE(View(spin)->GetTryAgainBtn()->isVisible()) << "back to the start message";
     EXPECT_TRUE(View(spin)->GetNeededTicketLabel()->isVisible());

@@ -66,6 +66,8 @@ void MiniGameTest::SetUp()
 
 void MiniGameTest::TearDown()
 {
+    // Claims still on their way reach the server before the next test counts its own.
+    Barrier();
     CloseAll();
     Frames(2);
     utils::CRandomSource::Set(nullptr);

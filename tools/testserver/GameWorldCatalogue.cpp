@@ -65,7 +65,7 @@ const char* const kCatalogue = R"json({
   "2": {"ticket": 2, "list": [{"chip": 2000}, {"gold": 2}],
         "setting": [{"min_lvl": 1, "max_lvl": 99, "rewards": [{"r": 70, "chip": 2000}, {"r": 30, "gold": 2}]}]},
   "3": {"ticket": 3, "list": [{"chip": 50000}, {"gold": 10}, {"chip": 3000}, {"chip": 500}, {"gold": 2}, {"chip": 10000}],
-        "setting": [{"min_lvl": 1, "max_lvl": 99, "rewards": [{"r": 1, "chip": 50000}, {"r": 9, "gold": 10}, {"r": 40, "chip": 3000}]}]}
+        "setting": [{"min_lvl": 2, "max_lvl": 99, "rewards": [{"r": 1, "chip": 50000}, {"r": 9, "gold": 10}, {"r": 40, "chip": 3000}]}]}
 },
 "iap_product_list": [
   {"id": "felthaven.chips.small", "ref_id": 101, "type": 0, "amount": {"gold": 0, "chip": 100000, "ticket": 0}, "tag": "popular", "name": "Stack of Chips", "desc": "100,000 chips", "is_csm": 1},
