@@ -105,11 +105,10 @@ TEST_F(GoldenGoalTest, APickWaitsForTheOpeningThenShootsRevealsAndEndsWithTheRes
         EXPECT_FALSE(goal->IsBusy()) << "the picks open about a second after the deal";
 
         ASSERT_TRUE(TapTag(c.pick));
-        ASSERT_TRUE(AwaitClaims(1));
-        EXPECT_EQ(Claims().size(), 1u) << "the pick during the opening sent nothing";
-        EXPECT_EQ(ClaimText(Claims().back()), c.claim);
-        EXPECT_TRUE(view->GetAnimationSprite()->isVisible());
+        EXPECT_TRUE(view->GetAnimationSprite()->isVisible()) << "the shot";
         ASSERT_TRUE(TapTag(201));
+        ASSERT_TRUE(AwaitClaims(1));
+        EXPECT_EQ(ClaimText(Claims().front()), c.claim);
         Advance(1.5 + 0.9 + 0.1);
         auto shown = [](ui::CLabel* l) { return l->isVisible() ? l->getString() : std::string(); };
         EXPECT_EQ(shown(view->GetYouveWonLabel()) + "|" + shown(view->GetWonChipLabel()) + "|" +

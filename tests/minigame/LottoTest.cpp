@@ -136,13 +136,14 @@ TEST_F(LottoTest, APlayClaimsEveryKindOfTheWonRewardAndALossClaimsNothing)
         ForgetClaims();
         LottoPtr lotto = Open<CMiniGameLottoScratchersPopupControllerAbstract>({c.x});
         ASSERT_TRUE(TapTag(101));
-        ASSERT_TRUE(AwaitClaims(1));
-        EXPECT_EQ(ClaimText(Claims().back()), c.claim);
         ui::CMiniGameLottoScratchersPopupAbstract* view = View(lotto);
-        Advance(1.3);
+        Advance(1.55);
         EXPECT_FALSE(view->GetYouveWonLabel()->isVisible() || view->GetBetterLuckNextTimeLabel()->isVisible())
             << "still scratching";
-        Advance(0.4);
+        Advance(0.1);
+        // Waiting for the claim runs frames too: the end message is already up.
+        ASSERT_TRUE(AwaitClaims(1));
+        EXPECT_EQ(ClaimText(Claims().back()), c.claim);
         auto shown = [](ui::CLabel* l) { return l->isVisible() ? l->getString() : std::string(); };
         EXPECT_EQ(shown(view->GetYouveWonLabel()) + "|" + shown(view->GetWonChipLabel()) + "|" +
                       shown(view->GetBetterLuckNextTimeLabel()),
