@@ -143,14 +143,7 @@ void CMiniGameLottoScratchersPopupControllerAbstract::OnButtonPressed(engine::Ob
     OnHitZonePressed(sender, tag);
 }
 
-void CMiniGameLottoScratchersPopupControllerAbstract::OnHitZonePressed(engine::Object*, unsigned int)
-{
-    if (m_bIsBusy)
-        return;
-    m_bIsBusy = true;
-    if (m_pMiniGamePopup)
-        m_pMiniGamePopup->ShowResultAnimation(m_vResultVector);
-}
+void CMiniGameLottoScratchersPopupControllerAbstract::OnHitZonePressed(engine::Object*, unsigned int) { ShowResult(); }
 
 void CMiniGameLottoScratchersPopupControllerAbstract::OnPlayAgainBtnPressed(engine::Object*, unsigned int)
 {

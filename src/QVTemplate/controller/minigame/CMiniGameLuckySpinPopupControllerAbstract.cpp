@@ -116,14 +116,7 @@ void CMiniGameLuckySpinPopupControllerAbstract::OnButtonPressed(engine::Object* 
     OnHitZonePressed(sender, tag);
 }
 
-void CMiniGameLuckySpinPopupControllerAbstract::OnHitZonePressed(engine::Object*, unsigned int)
-{
-    if (m_bIsBusy)
-        return;
-    m_bIsBusy = true;
-    if (m_pMiniGamePopup)
-        m_pMiniGamePopup->ShowResultAnimation(m_vResultVector);
-}
+void CMiniGameLuckySpinPopupControllerAbstract::OnHitZonePressed(engine::Object*, unsigned int) { ShowResult(); }
 
 void CMiniGameLuckySpinPopupControllerAbstract::OnPlayAgainBtnPressed(engine::Object*, unsigned int)
 {

@@ -252,6 +252,15 @@ bool CMiniGamePopupControllerAbstract::AcceptPlay(engine::Object* sender, unsign
     return true;
 }
 
+void CMiniGamePopupControllerAbstract::ShowResult()
+{
+    if (m_bIsBusy)
+        return;
+    m_bIsBusy = true;
+    if (m_pMiniGamePopup)
+        m_pMiniGamePopup->ShowResultAnimation(m_vResultVector);
+}
+
 bool CMiniGamePopupControllerAbstract::ClaimFits(long long chip, long long gold)
 {
     return FitsWire(chip) && FitsWire(gold);

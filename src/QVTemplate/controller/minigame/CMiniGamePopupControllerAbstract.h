@@ -95,6 +95,8 @@ protected:
     // fields are 32-bit: an amount outside that range is not sent, and false is returned.
     bool SendClaim(int like, int gift, long long chip, long long gold, int ticket, bool win);
     static bool ClaimFits(long long chip, long long gold);
+    // The wheel's and the card's play: busy from here, then the result animation.
+    void ShowResult();
     storage::CUserPtr CurrentUser() const;
     CRewardListPtr Rewards() const;
     void ClearResults();

@@ -87,11 +87,7 @@ bool CMiniGameGoldenGoalPopupAbstract::Init(storage::CUserPtr user, Poco::Shared
     if (!CMiniGamePopupAbstract::Init(user, miniGame))
         return false;
     for (CHitZone* zone : m_pTouchZoneCard)
-        if (zone)
-            zone->AddTarget(this, [this](engine::Object* sender, unsigned) {
-                auto* node = dynamic_cast<engine::Node*>(sender);
-                OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-            });
+        ForwardTaps(zone);
     return true;
 }
 

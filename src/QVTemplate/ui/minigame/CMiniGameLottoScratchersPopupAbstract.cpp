@@ -53,11 +53,7 @@ bool CMiniGameLottoScratchersPopupAbstract::Init(storage::CUserPtr user, Poco::S
 {
     if (!CMiniGamePopupAbstract::Init(user, miniGame))
         return false;
-    if (m_pMiniGameTouchZone)
-        m_pMiniGameTouchZone->AddTarget(this, [this](engine::Object* sender, unsigned) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        });
+    ForwardTaps(m_pMiniGameTouchZone);
     return true;
 }
 

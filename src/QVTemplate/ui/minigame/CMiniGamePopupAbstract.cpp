@@ -6,6 +6,7 @@
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/base/menu/CHitZone.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/utils/CCommonUtil.h"
@@ -163,6 +164,15 @@ void CMiniGamePopupAbstract::OnButtonPressed(engine::Object* sender, unsigned in
 {
     if (m_pListener)
         m_pListener->OnButtonPressed(sender, tag);
+}
+
+void CMiniGamePopupAbstract::ForwardTaps(CHitZone* zone)
+{
+    if (zone)
+        zone->AddTarget(this, [this](engine::Object* sender, unsigned) {
+            auto* node = dynamic_cast<engine::Node*>(sender);
+            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
+        });
 }
 
 engine::Node* CMiniGamePopupAbstract::RewardNode(int tag) const

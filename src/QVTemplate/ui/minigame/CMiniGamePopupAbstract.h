@@ -16,6 +16,7 @@ namespace QVTemplate { namespace controller { class IStandardViewEvent; } }
 
 namespace QVTemplate { namespace ui {
 
+class CHitZone;
 class CLabel;
 class CMenuItemImage;
 
@@ -65,6 +66,9 @@ public:
     engine::Node* RewardNode(int tag) const;
 
 protected:
+    // Taps on the zone reach OnButtonPressed with the zone and its tag.
+    void ForwardTaps(CHitZone* zone);
+
     std::string m_strCCBPath;
     CLabel* m_pYouveWonLabel;
     engine::Sprite* m_pChipSprite;
