@@ -36,6 +36,7 @@
 #include "android/ConsoleLog.h"
 #include "engine/base/Director.h"
 #include "testserver/GameApi.h"
+#include "testserver/screens/FacebookGifts.h"
 #include "testserver/TestServer.h"
 #include "testserver/TlsMaterial.h"
 
@@ -388,7 +389,9 @@ TEST_F(ServerFlow, EveryCommandIsAnsweredAndChecked)
     CActionSendGift* sendGift = new CActionSendGift(3, {pid}, identity);
     CActionNoticeClaimReward* notice = new CActionNoticeClaimReward(1, 2, 1700000000000LL);
     CActionPromoteActRedeem* promote = new CActionPromoteActRedeem(0);
-    CActionClaimGift* claim = new CActionClaimGift("fbreq", pid, 4);
+    // A claim is paid only for a Facebook request the server holds for the claimer.
+    const std::string fbRequest = testserver::FacebookGifts::send(s_api->world(), pid, pid, 4);
+    CActionClaimGift* claim = new CActionClaimGift(fbRequest, pid, 4);
     CActionGameClaimReward* reward = new CActionGameClaimReward(2, 5, 7000000001LL, 8000000000LL, pid, 500, 3, 1, 4);
     CActionGameGetGameStatus* status = new CActionGameGetGameStatus(true);
     status->SetId(2, 5, 7000000001LL, 8000000000LL);
@@ -424,7 +427,7 @@ TEST_F(ServerFlow, EveryCommandIsAnsweredAndChecked)
     EXPECT_GT(sendGift->GetGameTransId(), 0);
     EXPECT_EQ(notice->GetChip(), 500);
     EXPECT_EQ(promote->GetChip(), 1000);
-    EXPECT_EQ(claim->GetGiftname(), "Gift 4");
+    EXPECT_EQ(claim->GetGiftname(), "Golden Cup");
     EXPECT_EQ(reward->GetRequestSn(), 4);
     EXPECT_EQ(status->GetJsonResponse()["game_id"].asInt64(), 8000000000LL);
     EXPECT_GT(seated->GetSN(), 3) << "the gift replies moved the seated player's serial";

@@ -1,6 +1,7 @@
 // The default answers of every command the client sends. Modules replace any of them with
 // addAction (the table emulator, for one, answers the table commands itself).
 #include "testserver/GameApi.h"
+#include "testserver/screens/FacebookGifts.h"
 
 namespace testserver {
 
@@ -158,12 +159,6 @@ void ClaimReward(GameApiCall& call)
         call.reply()["sn"] = Int64(call.fieldInt64("sn"));
 }
 
-void ClaimGift(GameApiCall& call)
-{
-    call.reply()["gift_name"] = "Gift " + call.field("iid");
-    call.reply()["gift_count"] = 0;
-}
-
 void NoticeOpen(GameApiCall& call)
 {
     Json::Value reward(Json::objectValue);
@@ -239,7 +234,7 @@ void GameApi::installDefaults()
 
     addAction("item", "gift", WithGameTransaction);
     addAction("item", "use_gift", WithGameTransaction);
-    addAction("item", "claim_gift", ClaimGift);
+    FacebookGifts::install(*this);
     addAction("payment", "verify", PaymentVerify);
     addAction("notice", "open", NoticeOpen);
     addAction("notice", "update_apndt", NoMembers);
