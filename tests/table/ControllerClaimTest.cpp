@@ -1,6 +1,11 @@
 // Claims of whole hands at the emulator's table, which recomputes every claim and refuses a wrong one.
 #include "TableFixture.h"
 
+#include "blackjack/controller/CBJLevelUpPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+
 namespace tabletest {
 namespace {
 
@@ -39,6 +44,43 @@ TEST_F(TableControllerTest, EveryClaimIsAcceptedAndTheChipsShownAreTheChipsPaid)
     const std::vector<std::string> trace = Emulator().Trace();
     for (size_t i = traceFrom; i < trace.size(); ++i)
         EXPECT_NE(0u, trace[i].rfind("refuse claim_reward", 0)) << trace[i];
+}
+
+// The level-up popups the queue holds, by level.
+std::vector<int> LevelUps()
+{
+    std::vector<int> levels;
+    QVTemplate::storage::CPopupQueue& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
+    for (long long id = 1; id <= 20; ++id)
+    {
+        auto entry = queue.GetByQueueId(id);
+        auto* popup = entry.isNull() ? nullptr
+                                     : dynamic_cast<blackjack::controller::CBJLevelUpPopupController*>(
+                                           entry->GetPopup().get());
+        if (popup)
+            levels.push_back(popup->GetLevel());
+    }
+    return levels;
+}
+
+TEST_F(TableControllerTest, AClaimThatRaisesTheLevelShowsTheLevelUpPopupOnce)
+{
+    QVTemplate::controller::CPopupQueueController::ResetInstance();
+    OpenTable({{"stand", "stand"}});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    // One won hand (3 experience) from the next level.
+    Emulator().SetExp(user, 48);
+    Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
+    ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log);
+    EXPECT_EQ(std::vector<int>{2}, LevelUps());
+    EXPECT_EQ(2, s_core->GetAccountManager()->GetCurrentUser()->GetLvl());
+    EXPECT_EQ(2, controller->GetGameInfo()->GetCurrentPlayer()->GetLevel());
+
+    Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
+    ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log);
+    EXPECT_EQ(std::vector<int>{2}, LevelUps()) << "no new level, no new popup";
+    QVTemplate::controller::CPopupQueueController::ResetInstance();
 }
 
 } // namespace

@@ -240,6 +240,7 @@ bool TableControllerTest::EnterAndJoin(int mode)
 {
     Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom(new blackjack::storage::CBJRoom());
     bjRoom->SetRoomId(room);
+    bjRoom->SetMinBet(100); // the emulator's rooms
     controller->EnterGame(bjRoom, mode, &listener, 0);
     // Joined once the stream has seated the user too: only then are his sequence numbers known.
     return RunUntil(

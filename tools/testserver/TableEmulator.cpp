@@ -82,6 +82,14 @@ void TableEmulator::EnsureUser(const std::string& token, long long pid, const st
         m_nextPid = pid + 1;
 }
 
+void TableEmulator::SetExp(long long pid, long long exp)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_players.find(pid);
+    if (it != m_players.end())
+        it->second.exp = exp;
+}
+
 int TableEmulator::GetLevel(long long pid) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

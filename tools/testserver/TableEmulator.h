@@ -74,6 +74,8 @@ public:
     // The account of the game server behind a token: created on first sight, its token kept current.
     void EnsureUser(const std::string& token, long long pid, const std::string& name, long long chips, int level);
     int GetLevel(long long pid) const;
+    // The experience a player has gathered; a claim raises the level at every 50.
+    void SetExp(long long pid, long long exp);
     long long GetExp(long long pid) const;
     long long OpenTable(long long roomId);
     // A bot seated at the table; its moves follow the script ("hit", "stand", "double", "split"), then

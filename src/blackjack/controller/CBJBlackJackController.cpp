@@ -2,6 +2,7 @@
 #include "blackjack/ui/CBJInGameView.h"
 
 #include "blackjack/controller/CBJIdlePlayerActionController.h"
+#include "blackjack/controller/CBJLevelUpPopupController.h"
 #include "blackjack/controller/CBJVirtualPlayerActionController.h"
 #include "blackjack/manager/CBJBlackJackManager.h"
 #include "blackjack/manager/EBJGameOperation.h"
@@ -14,7 +15,12 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CGameInfoManager.h"
 #include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/model/user/CLevel.h"
+#include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/manager/CMessageManager.h"
@@ -63,6 +69,9 @@ const int kJoinRefusedError = 10006;
 const int kNoBetLeaveSeconds = 60;
 const int kEndOfHandSeconds = 20;
 const int kMaxCardsInHand = 6;
+const float kTableInsuranceSeconds = 25.0f;
+// A viewer who sat a hand out this long is reported as leaving with the own claim.
+const Poco::Timestamp::TimeDiff kIdleLeaveMicroseconds = 10000000;
 const int kReceiveGiftAction = 100;
 // Server error codes of the table's requests.
 const int kErrNotIdleYet = 10000;
@@ -154,6 +163,9 @@ void CBJBlackJackController::Build()
     m_iGameStatusTranId = 0;
     m_iCurrentHand = 0;
     m_iJoinTaskId = 0;
+    m_llVirtualJoinTaskId = 0;
+    m_llVirtualBetGameId = 0;
+    m_llVirtualLeaveShownPid = 0;
     m_iInsuranceCount = 0;
     ResetFlags();
     m_pVirtualPlayerActionController = new CBJVirtualPlayerActionController();
@@ -365,10 +377,21 @@ void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServer
     Poco::SharedPtr<QVTemplate::storage::CActionGameJoin> action;
     if (!data.isNull() && !data->GetAction().isNull())
         action = data->GetAction().cast<QVTemplate::storage::CActionGameJoin>();
+    const bool virtualJoin = !communicator.isNull() && m_llVirtualJoinTaskId != 0 &&
+                             communicator->GetId() == m_llVirtualJoinTaskId;
+    if (virtualJoin && (code < 0 || action.isNull() || action->GetVirtaulPid() == 0))
+    {
+        // A refused seat: the next trigger asks again.
+        QV_LOG_DEBUG("CBJBlackJackController virtual player join failed, code: %d", code);
+        m_bVirtualPlayerJoining = false;
+        m_llVirtualJoinTaskId = 0;
+        return;
+    }
     if (!action.isNull() && action->GetVirtaulPid() != 0)
     {
         // The virtual player's seat.
         m_bVirtualPlayerJoining = false;
+        m_llVirtualJoinTaskId = 0;
         if (code < 0)
             return;
         m_pGameInfo->SetVirtualPlayerId(action->GetVirtaulPid());
@@ -588,15 +611,12 @@ void CBJBlackJackController::OnLeaveReply(int code, const Poco::AutoPtr<CQVServe
     m_pGameInfo->SetPlayerAsLeft(pid);
     if (virtualPlayer)
     {
-        if (HasView())
-            m_pViewController->LeaveGame(virtualPlayer);
+        ShowVirtualPlayerLeft(virtualPlayer);
         m_pGameInfo->SetVirtualPlayerId(-1);
     }
-    else if (HasView())
+    else
     {
-        PlayerPtr player = m_pGameInfo->GetPlayer(pid);
-        if (player)
-            m_pViewController->LeaveGame(player);
+        ShowVirtualPlayerLeft(m_pGameInfo->GetPlayer(pid));
     }
     if (!m_bOwnPlayerLeaving && m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
         CreateVirtualPlayer();
@@ -1390,8 +1410,7 @@ void CBJBlackJackController::ApplyVirtualPlayerAction(const Poco::AutoPtr<CBJTra
             m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Ended)
             break;
         m_pGameInfo->SetPlayerAsLeft(pid);
-        if (player && HasView())
-            m_pViewController->LeaveGame(player);
+        ShowVirtualPlayerLeft(player);
         m_pGameInfo->SetVirtualPlayerId(-1);
         m_bVirtualPlayerLeaving = false;
         break;
@@ -1676,7 +1695,8 @@ void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactio
     const long long pid = tran->GetPlayerId();
     if (ShouldUpdateGameInfo())
         m_pGameInfo->SetPlayerAsLeft(pid);
-    if (HasView())
+    // The virtual player's leave reply may have taken it off the table already.
+    if (HasView() && (pid != m_llVirtualLeaveShownPid || pid <= 0))
         m_pViewController->LeaveGame(player);
     PlayerPtr active = m_pGameInfo->GetActivePlayer();
     if (active && active->GetPlayerId() == pid)
@@ -1960,6 +1980,13 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
             bettor->SetBet(amount);
         if (!m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
             CreateVirtualPlayer();
+        // A seated virtual player bets with the user every hand, not only the hand it joined.
+        if (IsOwn(pid) && !m_bVirtualPlayerLeaving && m_llVirtualBetGameId != m_pGameInfo->GetGameId())
+        {
+            PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+            if (seated && !seated->GetIsLeft())
+                VirtualPlayerSetBet();
+        }
         if (!m_bGameStartScheduled)
         {
             if (m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Betting)
@@ -2259,9 +2286,155 @@ void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim
 void CBJBlackJackController::ClaimReward(bool won, const long long& chips, int exp, const long long& playerId,
                                          const long long& sn)
 {
-    // Idle players are reported with the own player's claim; their list belongs to the idle-player part.
+    // Viewers idle too long are reported with the own player's claim.
     std::vector<long long> idlePlayers;
+    if (IsOwn(playerId))
+        idlePlayers = GetIdlePlayerLeaveGameList();
     m_pBlackJackManager->ClaimReward(NewTaskId(), this, m_pGameInfo, won, chips, exp, playerId, sn, idlePlayers);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The virtual player and idle players
+
+void CBJBlackJackController::ShowLevelUp(int level)
+{
+    int chips = 0, gold = 0, tickets = 0;
+    Poco::SharedPtr<QVTemplate::manager::CGameInfoManager> levels =
+        m_pCore.isNull() ? Poco::SharedPtr<QVTemplate::manager::CGameInfoManager>() : m_pCore->GetGameInfoManager();
+    Poco::SharedPtr<QVTemplate::storage::CLevel> reward = levels.isNull() ? nullptr : levels->GetLevelByLvl(level);
+    if (reward)
+    {
+        chips = reward->GetRewardChip();
+        gold = reward->GetRewardGold();
+        tickets = reward->GetRewardTicket();
+    }
+    QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(
+        new CBJLevelUpPopupController(level, chips, gold, tickets), new QVTemplate::storage::CBaseInfo());
+}
+
+void CBJBlackJackController::ShowVirtualPlayerLeft(const PlayerPtr& player)
+{
+    // Its leave reply and its leave on the stream both finish the leave; the view hears it once.
+    if (!player || player->GetPlayerId() == m_llVirtualLeaveShownPid)
+        return;
+    m_llVirtualLeaveShownPid = player->GetPlayerId();
+    if (HasView())
+        m_pViewController->LeaveGame(player);
+}
+
+void CBJBlackJackController::CreateVirtualPlayer()
+{
+    const int mode = static_cast<int>(m_pGameInfo->GetTableMode());
+    if (mode == 1 || mode == 2 || m_bVirtualPlayerJoining)
+        return;
+    PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+    if (seated && !seated->GetIsLeft())
+        return;
+    // Seated by the join reply but not yet in a game status: still ours.
+    if (!seated && m_pGameInfo->GetVirtualPlayerId() > 0)
+        return;
+    QV_LOG_DEBUG("CBJBlackJackController CreateVirtualPlayer");
+    m_bVirtualPlayerJoining = true;
+    m_llVirtualJoinTaskId = NewTaskId();
+    m_pBlackJackManager->JoinGame(m_llVirtualJoinTaskId, this, static_cast<int>(m_pGameInfo->GetRoomId()),
+                                  m_pGameInfo->GetTableId(), true);
+}
+
+void CBJBlackJackController::DeleteVirtualPlayer(bool immediately)
+{
+    PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+    if (!seated || seated->GetIsLeft() || m_bVirtualPlayerLeaving)
+        return;
+    QV_LOG_DEBUG("CBJBlackJackController DeleteVirtualPlayer");
+    LeaveGame(immediately, true);
+}
+
+void CBJBlackJackController::VirtualPlayerSetBet()
+{
+    PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+    if (!seated)
+        return;
+    Poco::AutoPtr<storage::CBJRoom> room = m_pGameInfo->GetRoom();
+    m_pVirtualPlayerDecision = m_pVirtualPlayer->ThinkAction(Poco::SharedPtr<CBJCards>(), room,
+                                                             storage::EBJGamePlayState_Betting, 0,
+                                                             seated->GetChipStock(), 0, 0);
+    const long long minBet = room.isNull() ? 0 : room->GetMinBet();
+    const bool minimum =
+        !m_pVirtualPlayerDecision.isNull() &&
+        m_pVirtualPlayerDecision->GetDecision() == storage::EBJDecisionType_BetMinimum;
+    const long long bet = minimum ? minBet : 5 * minBet;
+    seated->SetBet(bet);
+    m_llVirtualBetGameId = m_pGameInfo->GetGameId();
+    SetBet(bet, true);
+}
+
+void CBJBlackJackController::VirtualPlayerBuyInsurence()
+{
+    PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+    if (!seated)
+        return;
+    m_pVirtualPlayerDecision =
+        m_pVirtualPlayer->ThinkAction(seated->GetCards(0), m_pGameInfo->GetRoom(), storage::EBJGamePlayState_Insurance,
+                                      seated->GetNumOfHands(), seated->GetChipStock(), seated->GetBet(), 0);
+    const bool buy = !m_pVirtualPlayerDecision.isNull() &&
+                     m_pVirtualPlayerDecision->GetDecision() == storage::EBJDecisionType_BuyInsurance;
+    Insurance(buy, true);
+}
+
+void CBJBlackJackController::VirtualPlayerDoCardAction(int hand, int /*state*/)
+{
+    PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+    if (!seated)
+        return;
+    Poco::SharedPtr<CBJCards> cards = seated->GetCards(hand);
+    if (HandFinished(cards))
+    {
+        Stand(hand, true);
+        return;
+    }
+    const int hands = seated->GetNumOfHands();
+    const storage::EBJGamePlayState state =
+        hands > 2 ? storage::EBJGamePlayState_PlayingNoSplit : storage::EBJGamePlayState_Playing;
+    m_pVirtualPlayerDecision = m_pVirtualPlayer->ThinkAction(cards, m_pGameInfo->GetRoom(), state, hands,
+                                                             seated->GetChipStock(), cards->GetBet(), hand);
+    m_pVirtualPlayerActionController->TakeAction(m_pVirtualPlayerDecision, hand);
+}
+
+void CBJBlackJackController::StartIdlePlayerRejectInsuranceTimer()
+{
+    std::vector<long long> others;
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+        if (entry.second && entry.second->IsPlaying() && !IsOwn(entry.first) && !IsVirtual(entry.first))
+            others.push_back(entry.first);
+    if (!others.empty())
+        m_pIdlePlayerActionController->TakeIdleTableInsuranceAction(others, kTableInsuranceSeconds);
+}
+
+void CBJBlackJackController::UpdateStartGameWaitingList()
+{
+    const Poco::Timestamp now = ServerNow();
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        PlayerPtr player = entry.second;
+        if (player && player->GetIsViewing() && !IsOwn(entry.first) && !IsVirtual(entry.first))
+            player->SetIdleLeaveTimestamp(now);
+    }
+}
+
+std::vector<long long> CBJBlackJackController::GetIdlePlayerLeaveGameList() const
+{
+    std::vector<long long> idle;
+    const Poco::Timestamp now = ServerNow();
+    const Poco::Timestamp unset = Poco::Timestamp::fromEpochTime(0);
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        if (!entry.second)
+            continue;
+        const Poco::Timestamp mark = entry.second->GetIdleLeaveTimestamp();
+        if (mark != unset && now - mark > kIdleLeaveMicroseconds)
+            idle.push_back(entry.first);
+    }
+    return idle;
 }
 
 void CBJBlackJackController::UpdateStat(int hands, int naturals, int wins, int losses, int pushes,
@@ -2298,7 +2471,8 @@ void CBJBlackJackController::PlayerClaimReward(const long long& tranId, const lo
 {
     m_pGameInfo->SetPlayerSN(playerId, tranId);
     const bool own = IsOwn(playerId);
-    if (HasView())
+    // The queue holds the user's hand: the virtual player's claim leaves it for the user's own.
+    if (own && HasView())
         m_pViewController->RemoveRetryClaimRewardRecord(m_pGameInfo->GetGamebleId(), m_pGameInfo->GetRoomId(),
                                                         m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId());
     if (own && chipDelta > 99999)
@@ -2310,7 +2484,18 @@ void CBJBlackJackController::PlayerClaimReward(const long long& tranId, const lo
     }
     PlayerPtr player = m_pGameInfo->GetPlayer(playerId);
     if (own && player && player->GetLevel() < level)
-        player->SetLevel(level); // the level-up popup is shown by its own part
+    {
+        player->SetLevel(level);
+        QVTemplate::storage::CUserPtr user =
+            m_pCore.isNull() || m_pCore->GetAccountManager().isNull() ? QVTemplate::storage::CUserPtr()
+                                                                       : m_pCore->GetAccountManager()->GetCurrentUser();
+        if (user)
+        {
+            std::lock_guard<std::mutex> lock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
+            user->SetLvl(level);
+        }
+        ShowLevelUp(level);
+    }
     if (m_bCallLeaveRoomByIdle60sec || m_iIdleStandCnt < 1)
         ClearGameState(true);
     if (own && m_bOwnPlayerLeaving)

@@ -255,14 +255,22 @@ private:
     void FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand, bool finished);
     Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> TableIdentity(const PlayerPtr& player) const;
 
-    // The virtual player's play, rewards and leaving the room live in their own part of the table.
-    void CreateVirtualPlayer() {}
-    void DeleteVirtualPlayer(bool /*afterHand*/) {}
-    void VirtualPlayerSetBet() {}
-    void VirtualPlayerDoCardAction(int /*hand*/, int /*thinkClass*/) {}
-    void VirtualPlayerBuyInsurence() {}
-    void StartIdlePlayerRejectInsuranceTimer() {}
-    void UpdateStartGameWaitingList() {}
+    // The virtual player, seated where the user would play alone (lobby tables only) and played
+    // from this client.
+    void CreateVirtualPlayer();
+    void ShowVirtualPlayerLeft(const PlayerPtr& player);
+    // At once over the table, with the level's rewards.
+    void ShowLevelUp(int level);
+    void DeleteVirtualPlayer(bool immediately);
+    void VirtualPlayerSetBet();
+    void VirtualPlayerBuyInsurence();
+    // The view has been told whose turn it is; state 2 or 3 (more than two hands).
+    void VirtualPlayerDoCardAction(int hand, int state);
+    // Other players who leave the insurance question unanswered are declined for after 25 s.
+    void StartIdlePlayerRejectInsuranceTimer();
+    // Viewers who sit the hand out get their idle mark; GetIdlePlayerLeaveGameList those over 10 s.
+    void UpdateStartGameWaitingList();
+    std::vector<long long> GetIdlePlayerLeaveGameList() const;
     void CalcAndClaimReward(const PlayerPtr& player, bool claim);
     void ClaimReward(bool won, const long long& chips, int exp, const long long& playerId, const long long& sn);
     void UpdateStat(int hands, int naturals, int wins, int losses, int pushes, const long long& chips,
@@ -300,6 +308,9 @@ private:
     Poco::SharedPtr<QVTemplate::storage::CTable> m_pTable;
     std::string m_strToken;
     long long m_iJoinTaskId;
+    long long m_llVirtualJoinTaskId;
+    long long m_llVirtualBetGameId; // the game the virtual player last bet in
+    long long m_llVirtualLeaveShownPid; // the virtual player whose leave the view was told
     Poco::SharedPtr<QVTemplate::controller::CGiftConsumer> m_pGiftConsumer;
     std::map<long long, PlayerPtr> m_mapGameStatusPlayers;
     Poco::SharedPtr<transaction::CBJConflictResolver> m_pConflictResolver;

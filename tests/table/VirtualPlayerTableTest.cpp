@@ -1,0 +1,85 @@
+// The virtual player at the emulator's table: seated when the user would play alone, played from
+// this client, paid like anyone else, and sent away when the table fills up.
+#include "TableFixture.h"
+
+namespace tabletest {
+namespace {
+
+long long VirtualPid(const Poco::AutoPtr<CBJBlackJackController>& controller)
+{
+    auto seated = controller->GetGameInfo()->GetVirtualPlayer();
+    return seated.isNull() || seated->GetIsLeft() ? 0 : seated->GetPlayerId();
+}
+
+TEST_F(TableControllerTest, AVirtualPlayerJoinsTheLoneUserPlaysAndLeavesWhenAThirdPlayerSitsDown)
+{
+    OpenTable({});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    long long virtualPid = 0;
+    for (int hand = 0; hand < 10; ++hand)
+    {
+        SCOPED_TRACE("hand " + std::to_string(hand + 1));
+        const long long game = GameId();
+        ASSERT_TRUE(PlayHand({"stand", "stand", "stand", "stand"}, 0)) << Join(view->log) << Join(Emulator().Trace());
+        if (hand == 0)
+        {
+            virtualPid = VirtualPid(controller);
+            ASSERT_NE(0, virtualPid) << "seated beside the lone user" << Join(view->log);
+            view->names[virtualPid] = "V";
+        }
+        EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+        auto seated = controller->GetGameInfo()->GetVirtualPlayer();
+        ASSERT_FALSE(seated.isNull());
+        EXPECT_EQ(Emulator().GetChips(virtualPid), seated->GetChipStock()) << "the virtual player's chips";
+        // Every claim of the hand matched the emulator's own settlement.
+        for (const std::string& line : Emulator().Trace())
+            EXPECT_NE(0u, line.rfind("refuse claim_reward", 0)) << line;
+        (void)game;
+    }
+    // Named only once it had sat down.
+    const std::vector<std::string> joins = view->Only({"Join V", "Join " + std::to_string(virtualPid)});
+    EXPECT_EQ(1u, joins.size()) << "one virtual player for the whole stay" << Join(view->log);
+
+    // A third player sits down: the virtual player goes at the end of that hand.
+    bots.push_back(Emulator().AddBot(tableId, "Bot 1", 5000, {"stand"}));
+    view->names[bots.back()] = "B1";
+    ASSERT_TRUE(PlayHand({"stand", "stand", "stand", "stand"}, 0)) << Join(view->log);
+    EXPECT_TRUE(RunUntil([&] { return VirtualPid(controller) == 0; }, 30)) << Join(view->log);
+    EXPECT_EQ(1, Count(view->log, "Leave V")) << Join(view->log);
+    ASSERT_TRUE(PlayHand({"stand", "stand", "stand", "stand"}, 0)) << Join(view->log);
+    EXPECT_EQ(0, VirtualPid(controller)) << "no new virtual player with two people at the table";
+}
+
+struct ModeCase
+{
+    const char* what;
+    int mode;
+    bool virtualPlayer;
+};
+
+TEST_F(TableControllerTest, OnlyALobbyTableGetsAVirtualPlayer)
+{
+    const std::vector<ModeCase> cases = {{"lobby", 0, true}, {"friends only", 1, false}, {"invitation", 2, false}};
+    for (const ModeCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenTable({});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(c.mode)) << Join(view->log);
+        controller->SetBet(500, false);
+        RunFor(4);
+        int joins = 0;
+        for (const testserver::GameApi::Seen& seen : s_api->seen())
+            joins += seen.command == "game/join_game" && seen.fields.count("ja") && seen.fields.at("ja") == "1" ? 1 : 0;
+        EXPECT_EQ(c.virtualPlayer ? 1 : 0, joins);
+        s_api->clearSeen();
+        Poco::AutoPtr<blackjack::transaction::CBJTransactionManager> manager = controller->GetTranMgr();
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+    }
+}
+
+} // namespace
+} // namespace tabletest
