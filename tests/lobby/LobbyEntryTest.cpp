@@ -196,10 +196,11 @@ TEST_F(LobbyEntry, OutOfChipsShowsTheChipStoreAtOnceOnEveryEntryAndCountsEachOnc
     // The store is shown at once, over the queued rating prompt.
     EXPECT_EQ(PopupTitles(), (std::vector<std::string>{"Rate the game", "Store: chips"}));
     s_analytics->AwaitIdle();
-    EXPECT_EQ(s_analytics->Calls("SendEvent"), 1);
+    // The rating prompt counts its own showing; the offer is counted once.
+    EXPECT_EQ(s_analytics->Calls("SendEvent"), 2);
     lobby->PopOutOfChips();
     s_analytics->AwaitIdle();
-    EXPECT_EQ(s_analytics->Calls("SendEvent"), 1) << "a second offer of the same entry is not counted";
+    EXPECT_EQ(s_analytics->Calls("SendEvent"), 2) << "a second offer of the same entry is not counted";
     CloseQueuedPopups();
     ASSERT_TRUE(Pump([&] { return LobbyRequests().size() == 1; }));
 }

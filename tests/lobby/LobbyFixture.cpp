@@ -12,6 +12,7 @@
 #include "QVTemplate/ui/lobby/CPlayWithFriendsPopupAbstract.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
+#include "QVTemplate/ui/popup/CRatingPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "app/Config.h"
@@ -154,6 +155,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back(store->GetCurrentTab() == QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_GOLD
                                  ? "Store: gold"
                                  : "Store: chips");
+        else if (dynamic_cast<QVTemplate::ui::CRatingPopupAbstract*>(popup))
+            titles.push_back("Rate the game");
         else if (dynamic_cast<QVTemplate::ui::CPlayWithFriendsPopupAbstract*>(popup))
             titles.push_back("Play with friends");
         else if (dynamic_cast<QVTemplate::ui::CGameInvitationPopupAbstract*>(popup))

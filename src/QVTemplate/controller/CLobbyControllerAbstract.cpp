@@ -9,6 +9,7 @@
 #include "QVTemplate/controller/CGenericPopupController.h"
 #include "QVTemplate/controller/CIAPUpsellPopupController.h"
 #include "QVTemplate/controller/popup/CMhourBonusPopupControllerAbstract.h"
+#include "QVTemplate/controller/CFacebookConnect.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/popup/CRatingPopupControllerAbstract.h"
 #include "QVTemplate/controller/popup/CSitNGoResultPopupController.h"
@@ -404,8 +405,7 @@ void CLobbyControllerAbstract::OnActionCompleted(int code, int operation,
         if (code != 0)
             return;
         ShowLoading(eLOADING_TYPE_NORMAL, eLOADING_NEXT_BTN_TO_NONE);
-        if (manager::CFbManager* fb = core->GetFbManager())
-            fb->GetUserInfo({"id", "first_name", "name"});
+        CFacebookConnect::ReadUser();
     }
     else if (operation == kOpFbUserInfo)
     {

@@ -6,6 +6,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/controller/CFacebookConnect.h"
 #include "QVTemplate/controller/CGenericPopupController.h"
 #include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
@@ -426,39 +427,15 @@ void CProfilePopupControllerAbstract::ConnectFB()
 {
     Poco::AutoPtr<manager::CCore> core = Core();
     core->PlaySound(kButtonSound, false);
-    manager::CFbManager* fb = core->GetFbManager();
-    if (!fb)
-        return;
-    if (!fb->IsLogin())
-    {
-        fb->SetIManagerHandle(this);
-        fb->Login(false);
-        return;
-    }
-    QV_LOG_DEBUG("Already connected");
-    std::string fbName;
-    if (Poco::SharedPtr<QVFramework::IQVUserDefault> store = core->GetUserDefault())
-        store->GetString(QVFramework::eUSERDEFAULT_FB_NAME, fbName);
-    Poco::AutoPtr<storage::CGenericPopupInfo> info = MessageInfo(
-        "Facebook", "Connecting " + fbName + " \n Please log out of Facebook in order to change accounts.");
-    info->SetButtonType(storage::CGenericPopupInfo::eBUTTONTYPE_YES_NO);
-    info->SetYesButtonText("Change Account");
-    info->SetNoButtonText("Close");
-    info->SetHandler(this);
-    PopMessage(info);
+    CFacebookConnect::Connect(this, this);
 }
 
 void CProfilePopupControllerAbstract::OnPopupEvent(std::string popupTag, int button)
 {
     std::cout << "CProfilePopupControllerAbstract::OnPopupEvent. PopupTag = " << popupTag
               << " ButtonType = " << button << std::endl;
-    if (button != CGenericPopupController::kYes)
-        return;
-    if (manager::CFbManager* fb = Core()->GetFbManager())
-    {
-        fb->SetIManagerHandle(this);
-        fb->Login(true);
-    }
+    if (button == CGenericPopupController::kYes)
+        CFacebookConnect::ChangeAccount(this);
 }
 
 void CProfilePopupControllerAbstract::JoinTable()
@@ -485,20 +462,11 @@ void CProfilePopupControllerAbstract::OnActionCompleted(int code, int operation,
         if (code != 0)
             return;
         ShowLoading();
-        if (manager::CFbManager* fb = core->GetFbManager())
-            fb->GetUserInfo({"id", "first_name", "name"});
+        CFacebookConnect::ReadUser();
     }
     else if (operation == kOpFbUserInfo)
     {
-        std::string fbId;
-        std::string fbToken;
-        if (Poco::SharedPtr<QVFramework::IQVUserDefault> store = core->GetUserDefault())
-        {
-            store->GetString(QVFramework::eUSERDEFAULT_FB_ID, fbId);
-            store->GetString(QVFramework::eUSERDEFAULT_FB_TOKEN, fbToken);
-        }
-        if (Poco::AutoPtr<manager::CPlayerManager> players = core->GetPlayerManager())
-            players->SetUserAddFbFriend(NewTaskId(), this, fbId, fbToken);
+        CFacebookConnect::LinkAccount(this);
         UpdateCurrentSenceUserInfo();
     }
 }
