@@ -237,6 +237,8 @@ protected:
     bool PlayHand(std::deque<std::string> moves, int insurance = -1);
     // Told before each own move of PlayHand, with the move's index.
     std::function<void(int)> beforeMove;
+    // Each frame also lets the table server act on its own time-outs.
+    bool serverTimeouts = false;
     long long GameId() const;
 
     static testserver::TestServer* s_server;

@@ -954,8 +954,17 @@ void TableEmulator::Deal(Table& t)
     if (t.stage == 1)
     {
         for (Player* p : bettors)
-            if (p->bot)
-                Insure(t, *p, false);
+        {
+            if (!p->bot)
+                continue;
+            // A bot told to sit the question out leaves it to the others' idle reports.
+            if (!p->script.empty() && p->script.front() == "no-insurance")
+            {
+                p->script.pop_front();
+                continue;
+            }
+            Insure(t, *p, false);
+        }
         return;
     }
     BeginTurns(t);

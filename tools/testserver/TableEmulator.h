@@ -79,7 +79,8 @@ public:
     long long GetExp(long long pid) const;
     long long OpenTable(long long roomId);
     // A bot seated at the table; its moves follow the script ("hit", "stand", "double", "split"), then
-    // it hits below 17 and stands.
+    // it hits below 17 and stands. A script that starts with "no-insurance" leaves the next insurance
+    // question unanswered.
     long long AddBot(long long tableId, const std::string& name, long long chips,
                      const std::vector<std::string>& script = {});
     void ScriptDeck(long long tableId, const std::vector<int>& codes);
