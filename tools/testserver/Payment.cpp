@@ -27,7 +27,7 @@ Json::Value Product(int refId, const std::string& id, const std::string& name, c
     p["type"] = type;
     p["amount"] = Json::Int64(amount);
     p["new_amount"] = Json::Int64(amount + amount / 5);
-    p["tag"] = type == 1 ? "best" : "";
+    p["tag"] = type == 0 ? "best" : "";
     p["desc"] = name + " for the tables";
     p["is_csm"] = 1;
     return p;
@@ -36,9 +36,10 @@ Json::Value Product(int refId, const std::string& id, const std::string& name, c
 Json::Value DefaultProducts(const std::string& prefix)
 {
     Json::Value list(Json::arrayValue);
-    list.append(Product(101, prefix + "chips.small", "Small chips", "$0.99", 1, 100000));
-    list.append(Product(102, prefix + "chips.large", "Large chips", "$4.99", 1, 600000));
-    list.append(Product(201, prefix + "gold.pack", "Gold pack", "$9.99", 2, 50));
+    // Pack kinds as the game server names them: 0 chips, 1 gold.
+    list.append(Product(101, prefix + "chips.small", "Small chips", "$0.99", 0, 100000));
+    list.append(Product(102, prefix + "chips.large", "Large chips", "$4.99", 0, 600000));
+    list.append(Product(201, prefix + "gold.pack", "Gold pack", "$9.99", 1, 50));
     return list;
 }
 

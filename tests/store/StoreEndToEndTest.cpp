@@ -1,0 +1,105 @@
+// The store popup with its own chip and gold tabs, the product list from the shop stand-in and
+// the payment peer, and a pack bought by touching it.
+#include "popups/PopupTest.h"
+
+#include "QVTemplate/controller/CStorePopupControllerAbstract.h"
+#include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
+#include "QVTemplate/ui/CStorePopupAbstract.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/store/CBuyChipsLayerAbstract.h"
+#include "QVTemplate/ui/store/CBuyGoldLayerAbstract.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/NodeFinder.h"
+#include "engine/touch/TouchDispatcher.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+
+using namespace QVTemplate;
+using controller::CStorePopupControllerAbstract;
+using ui::CBuyLayerAbstractBase;
+using ui::CBuyLayerCellAbstract;
+using ui::CStorePopupAbstract;
+
+namespace {
+
+class StoreEndToEndTest : public popuptest::ShopPopupTest
+{
+protected:
+    void SetUp() override
+    {
+        ShopPopupTest::SetUp();
+        // Nothing known yet: the first tab asks the shop.
+        s_core->GetIAPManager()->SetIAPProductInfo(new storage::CIAPProductInfo(new storage::CIAPProductList));
+    }
+    void TearDown() override
+    {
+        CloseAll();
+        ShopPopupTest::TearDown();
+    }
+    static std::vector<std::string> Ids(CBuyLayerAbstractBase* tab)
+    {
+        std::vector<std::string> ids;
+        engine::TableView* list = tab ? tab->GetListView() : nullptr;
+        const unsigned rows = list ? list->getDataSource()->numberOfCellsInTableView(list) : 0;
+        for (unsigned i = 0; i < rows; ++i)
+            if (CBuyLayerCellAbstract* cell = CellAt(tab, i))
+                ids.push_back(cell->GetIAPProduct()->GetIdentifier());
+        return ids;
+    }
+    static CBuyLayerCellAbstract* CellAt(CBuyLayerAbstractBase* tab, unsigned i)
+    {
+        engine::TableViewCell* cell = tab->GetListView() ? tab->GetListView()->cellAtIndex(i) : nullptr;
+        return cell ? dynamic_cast<CBuyLayerCellAbstract*>(cell->getChildByTag(CBuyLayerAbstractBase::kCellLayerTag))
+                    : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(StoreEndToEndTest, TheStoreListsTheShopsPacksOnBothTabsAndATouchedPackIsBought)
+{
+    Poco::AutoPtr<CStorePopupControllerAbstract> store =
+        new CStorePopupControllerAbstract(CStorePopupAbstract::eSTORE_TAB_CHIPS, "You don't have enough chips!");
+    Queue(store.get());
+    Settle();
+    CStorePopupAbstract* view = store->GetPopup();
+    ASSERT_NE(view, nullptr);
+    auto* chips = dynamic_cast<ui::CBuyChipsLayerAbstract*>(view->GetBuyChipsLayer());
+    ASSERT_NE(chips, nullptr) << "the store's own chip tab";
+    EXPECT_EQ(chips->GetNoticeLabel()->getString(), "You don't have enough chips!");
+    EXPECT_EQ(chips->GetListView(), nullptr) << "no list until the shop answers";
+    EXPECT_EQ(Overlays(), 1);
+    ASSERT_TRUE(Pump([&] { return Overlays() == 0; }));
+    EXPECT_EQ(Ids(chips), (std::vector<std::string>{"bj.chips.small", "bj.chips.large"}));
+
+    // To gold and back through the tabs' own buttons.
+    Frames(1);
+    ASSERT_TRUE(Tap(engine::NodeFinder::byTag(chips, 500)));
+    auto* gold = dynamic_cast<ui::CBuyGoldLayerAbstract*>(view->GetBuyGoldLayer());
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(view->GetCurrentTab(), CStorePopupAbstract::eSTORE_TAB_GOLD);
+    EXPECT_EQ(Ids(gold), std::vector<std::string>{"bj.gold.pack"}) << "products known: the list at once";
+    EXPECT_EQ(gold->GetNoticeLabel()->getString(), "");
+    Frames(1);
+    ASSERT_TRUE(Tap(engine::NodeFinder::byTag(gold, 501)));
+    EXPECT_EQ(view->GetCurrentTab(), CStorePopupAbstract::eSTORE_TAB_CHIPS);
+    EXPECT_EQ(view->GetBuyChipsLayer(), chips) << "the same tab again";
+    ASSERT_TRUE(billing.AwaitIdle());
+    Pump([&] { return Overlays() == 0; });
+
+    // A touched pack is bought at once through the shop.
+    billing.Set("purchase", "pay");
+    Frames(2);
+    engine::TableView* list = chips->GetListView();
+    ASSERT_NE(list, nullptr);
+    const engine::Size size = list->getDataSource()->cellSizeForTable(list);
+    engine::Director::getInstance()->getTouchDispatcher()->tap(
+        list->cellAtIndex(1)->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+    EXPECT_EQ(CellAt(chips, 1)->GetState(), ui::CTableCellLayer::eSTATE_SELECTED);
+    ASSERT_TRUE(Pump([&] { return billing.Calls("purchase") == 1; }));
+    EXPECT_EQ(billing.LastArgs("purchase").at(0), "bj.chips.large");
+    ASSERT_TRUE(Pump([&] { return !MessageTitles().empty() && Overlays() == 0; }));
+    EXPECT_EQ(CellAt(chips, 1)->GetState(), ui::CTableCellLayer::eSTATE_NORMAL);
+}
