@@ -1,5 +1,6 @@
 #include "LobbyFixture.h"
 #include "QVTemplate/ui/invite/CGameInvitationPopupAbstract.h"
+#include "QVTemplate/ui/gift/CGiftReceivedPopupAbstract.h"
 
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/iap/CIAPManager.h"
@@ -161,6 +162,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back("Play with friends");
         else if (dynamic_cast<QVTemplate::ui::CGameInvitationPopupAbstract*>(popup))
             titles.push_back("Game invitation");
+        else if (auto* gift = dynamic_cast<QVTemplate::ui::CGiftReceivedPopupAbstract*>(popup))
+            titles.push_back(gift->GetTitleLabel() ? gift->GetTitleLabel()->getString() : "(untitled)");
         else
             titles.push_back("(other popup)");
     }

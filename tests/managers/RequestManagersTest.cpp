@@ -17,6 +17,8 @@
 #include "QVFramework/http/CQVHttp.h"
 #include "testserver/ChatServer.h"
 
+#include <mutex>
+
 #include <json/json.h>
 
 #include <atomic>
@@ -97,8 +99,15 @@ TEST_F(GiftManagerTest, AGiftSentAndUsedAtATableWritesTheSequenceNumberBack)
     EXPECT_EQ(sent[0].fields.at("table_id"), std::to_string(4294967296LL + 7));
     EXPECT_TRUE(ParseField(sent[0].fields.at("getinfo")).isMember("user_info"));
 
+    // One of the user's own unused gifts: the server uses only those.
+    long long pgid = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        ASSERT_FALSE(s_world->social(pid).gifts.empty());
+        pgid = s_world->social(pid).gifts.front().pgid;
+    }
     Poco::SharedPtr<storage::CUserGift> gift(new storage::CUserGift);
-    gift->SetPgid(77);
+    gift->SetPgid(static_cast<int>(pgid));
     gift->SetIid(4);
     gifts.UseGift(CAbstractTask::GenerateTaskId(), &handler, pid, gift, identity);
     ASSERT_TRUE(DeliverServer(2));
@@ -107,7 +116,7 @@ TEST_F(GiftManagerTest, AGiftSentAndUsedAtATableWritesTheSequenceNumberBack)
     auto used = Seen("item/use_gift");
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0].fields.at("sn"), std::to_string(afterSend)) << "the use carries the number the send wrote back";
-    EXPECT_EQ(used[0].fields.at("pgid"), "77");
+    EXPECT_EQ(used[0].fields.at("pgid"), std::to_string(pgid));
     const Json::Value getinfo = ParseField(used[0].fields.at("getinfo"));
     EXPECT_EQ(getinfo.getMemberNames(), std::vector<std::string>{"user_gift_list"});
     EXPECT_EQ(getinfo["user_gift_list"]["uid"].asInt64(), pid);

@@ -2,6 +2,7 @@
 // API's default answers so the queries that follow see the change.
 #include "testserver/GameWorld.h"
 #include "testserver/screens/MiniGameClaims.h"
+#include "testserver/screens/GiftAnswers.h"
 
 #include <json/writer.h>
 #include <algorithm>
@@ -56,6 +57,7 @@ void GameWorld::registerActions()
 {
     GameApi& api = m_api;
     AnswerMiniGameClaims(api, *this);
+    InstallGiftAnswers(api, *this);
     // Each known invitee gets the invitation as a push message; unknown ids are skipped.
     api.addAction("game", "invite_game", [this](GameApiCall& call) {
         const long long me = call.player()->pid;

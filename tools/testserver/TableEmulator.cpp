@@ -889,7 +889,7 @@ Json::Value TableEmulator::PlayerMessage(Player& p, const Json::Value& txns)
     return message;
 }
 
-long long TableEmulator::GiveGift(long long fromPid, long long toPid, long long itemId, int duration)
+long long TableEmulator::GiveGift(long long fromPid, long long toPid, long long itemId, int duration, long long pgid)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Player* to = PlayerById(toPid);
@@ -897,7 +897,7 @@ long long TableEmulator::GiveGift(long long fromPid, long long toPid, long long 
         return 0;
     Json::Value action(Json::objectValue);
     action["action"] = "recv_gift";
-    action["pgid"] = Json::Value(static_cast<Json::Int64>(m_nextPgid++));
+    action["pgid"] = Json::Value(static_cast<Json::Int64>(pgid > 0 ? pgid : m_nextPgid++));
     action["frm_pid"] = Json::Value(static_cast<Json::Int64>(fromPid));
     action["to_pid"] = Json::Value(static_cast<Json::Int64>(toPid));
     action["iid"] = Json::Value(static_cast<Json::Int64>(itemId));

@@ -98,7 +98,21 @@ public:
 
     // A gift from one player to another, as the game server hands it on: the receiver's next player
     // transaction ("recv_gift"), pushed to the receiver's sockets. Returns its ptid (0: no receiver).
-    long long GiveGift(long long fromPid, long long toPid, long long itemId, int duration);
+    long long GiveGift(long long fromPid, long long toPid, long long itemId, int duration, long long pgid = 0);
+
+    // Gifts bought through the game server while at a table (screens/TableEmulatorGifts.cpp).
+    // The table's balance of a player it knows follows a purchase made outside its own commands.
+    void AdjustChips(long long pid, long long delta);
+    bool HasPlayer(long long pid) const;
+    bool IsTableBot(long long pid) const; // a bot of the table itself, not a user's virtual player
+    // Whether who may act for pid: itself or the virtual player it asked for.
+    bool MayActFor(long long who, long long pid) const;
+    // The sender's table sees the gift fly: a "send_gift" game transaction (frm_pid, to_pid, iid,
+    // dur); its gtid, 0 when the sender sits at no table.
+    long long SendGiftAtTable(long long fromPid, const std::vector<long long>& toPids, long long itemId, int duration);
+    // The gift shows on the player's seat: a "use_gift" game transaction (iid, dur) for the whole
+    // table; its gtid, 0 when the player sits at no table.
+    long long UseGiftAtTable(long long pid, long long itemId, int duration);
 
     // The table socket.
     long long ConnectSocket(const std::shared_ptr<ITableConnection>& connection);

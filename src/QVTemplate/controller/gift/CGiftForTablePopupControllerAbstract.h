@@ -1,39 +1,45 @@
 #pragma once
-#include "QVTemplate/controller/CBasePopupController.h"
+#include "QVTemplate/controller/gift/CBaseGiftShopPopupController.h"
+#include "QVTemplate/controller/popup/TPopupView.h"
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"
-#include "QVTemplate/storage/model/game/CPlayer.h"
-#include "QVTemplate/storage/model/shop/CShopItemInfo.h"
+#include "QVTemplate/storage/model/shop/CItem.h"
 
 #include <Poco/SharedPtr.h>
 
-#include <vector>
+#include "QVTemplate/ui/gift/CGiftForTablePopupAbstract.h"
 
 namespace QVTemplate
 {
 namespace controller
 {
 
-// Offers a gift for every player at the table. This body keeps what it was opened with; the gift
-// screens complete it.
-class CGiftForTablePopupControllerAbstract : public CBasePopupController
+// Offers one gift for every player at the table (the user included) after a win. The table keeps
+// the controller to close the popup when the hand moves on.
+class CGiftForTablePopupControllerAbstract : public CBaseGiftShopPopupController
 {
 public:
-    typedef Poco::SharedPtr<std::vector<Poco::SharedPtr<storage::CPlayer>>> PlayerList;
+    typedef ReceiverList PlayerList;
+    static const unsigned int kBuyButtonTag = 1001;
 
-    CGiftForTablePopupControllerAbstract(Poco::SharedPtr<storage::CShopItemInfo> gift, PlayerList players,
-                                         const Poco::SharedPtr<storage::CInGameIdentity>& identity)
-        : m_spGift(gift), m_spPlayers(players), m_spIdentity(identity)
-    {
-    }
+    CGiftForTablePopupControllerAbstract(Poco::SharedPtr<storage::CItem> item, PlayerList players,
+                                         const Poco::SharedPtr<storage::CInGameIdentity>& identity);
+    ~CGiftForTablePopupControllerAbstract() override;
 
+    bool Run(long long popupId, engine::Scene* scene, const Poco::AutoPtr<storage::CBaseInfo>& info) override;
+    void OnButtonPressed(engine::Object* sender, unsigned int tag) override;
+    void OnPopupEvent(std::string popupTag, int button) override;
+    void OnPopupClose() override;
     // Closes the popup if it is still open.
-    virtual void ClosePopup() { ++m_iCloseCalls; }
+    virtual void ClosePopup();
+
+    Poco::SharedPtr<storage::CItem> GetItem() const { return m_spItem; }
+    ui::CGiftForTablePopupAbstract* GetPopup() const { return m_popup.Get(); }
+    // How often the table asked for the popup to close.
     int GetCloseCalls() const { return m_iCloseCalls; }
 
 protected:
-    Poco::SharedPtr<storage::CShopItemInfo> m_spGift;
-    PlayerList m_spPlayers;
-    Poco::SharedPtr<storage::CInGameIdentity> m_spIdentity;
+    Poco::SharedPtr<storage::CItem> m_spItem;
+    TPopupView<ui::CGiftForTablePopupAbstract> m_popup;
     int m_iCloseCalls = 0;
 };
 

@@ -10,8 +10,13 @@ CConsumedGift::CConsumedGift(const long long& pid, const long long& itemId)
 
 void CConsumedGift::Consume(int seconds)
 {
+    Consume(seconds, Poco::Timestamp());
+}
+
+void CConsumedGift::Consume(int seconds, const Poco::Timestamp& start)
+{
     m_iDuration = seconds;
-    m_expiry = Poco::Timestamp() + static_cast<Poco::Timestamp::TimeDiff>(seconds) * Poco::Timestamp::resolution();
+    m_expiry = start + static_cast<Poco::Timestamp::TimeDiff>(seconds) * Poco::Timestamp::resolution();
 }
 
 }} // namespace QVTemplate::storage

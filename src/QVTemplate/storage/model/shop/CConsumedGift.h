@@ -17,8 +17,9 @@ public:
     QV_RECORD_ACCESSORS(bool, IsCurrentPlayer, m_bIsCurrentPlayer)
     QV_RECORD_ACCESSORS(bool, IsVirtualPlayer, m_bIsVirtualPlayer)
 
-    // Starts the gift: it lasts `seconds` from now.
+    // Starts the gift: it lasts `seconds` from now (or from the given start).
     void Consume(int seconds);
+    void Consume(int seconds, const Poco::Timestamp& start);
     bool IsExpired(const Poco::Timestamp& t) const { return m_expiry - t <= 0; }
 
 private:
