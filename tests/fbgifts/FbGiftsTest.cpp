@@ -5,6 +5,8 @@
 
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/gift/CFbSendRecGiftsControllerAbstract.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -14,6 +16,7 @@
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
 #include "QVTemplate/ui/scene/CFbSendRecGiftsSceneAbstract.h"
 #include "engine/base/Director.h"
+#include "engine/ui/ControlButton.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -226,6 +229,12 @@ TEST_F(FbGiftsTest, WithoutFacebookOrWithoutRequestsTheListIsEmptyAndNoButtonSho
         EXPECT_TRUE(Gifts(scene)->GetNoRecordLayer()->isVisible());
         for (ui::CMenuItemImage* b : {Gifts(scene)->GetAcceptAllBtn(), Gifts(scene)->GetSendBtn(), Gifts(scene)->GetFbBtn()})
             EXPECT_FALSE(b->isVisible());
+        if (!c.connected)
+        {
+            // No list fetched: accepting all has nothing to claim.
+            scene->GetFbSendRecGiftsController()->OnButtonPressed(Gifts(scene)->GetAcceptAllBtn(), 0);
+            EXPECT_FALSE(scene->GetFbSendRecGiftsController()->IsAcceptAllInFlight());
+        }
         // Sending needs Facebook: without it the button does nothing.
         scene->GetFbSendRecGiftsController()->OnButtonPressed(Gifts(scene)->GetSendBtn(), 0);
         EXPECT_EQ(s_facebook->Calls("sendRequest"), c.connected ? 1 : 0);
@@ -496,4 +505,24 @@ TEST_F(FbGiftsTest, ChangingTheAccountAsksUnderTheStoredNameAndYesLogsOutAndInAg
         ASSERT_TRUE(s_facebook->AwaitIdle());
         Frames(4);
     }
+}
+
+TEST_F(FbGiftsTest, TheConnectPromptIsQueuedOnceAndItsOkConnectsNothing)
+{
+    s_core->GetAppsManager()->SetCanPopConnectFacebook(true);
+    Publish();
+    CFbSendRecGiftsSceneAbstract* scene = Enter();
+    scene->GetFbSendRecGiftsController()->PopFacebookConnect();
+    EXPECT_FALSE(s_core->GetAppsManager()->GetCanPopConnectFacebook());
+    Frames(2);
+    Advance(0.5);
+    EXPECT_EQ(Messages(), std::vector<std::string>{": Connect Facebook to invite your friends!"});
+    auto popups = engine::NodeFinder::allOf<ui::CGenericPopup>(Running());
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_TRUE(popups[0]->GetCloseButton()->isVisible());
+    EXPECT_EQ(popups[0]->GetOkButton()->GetNormalLabel()->getString(), "Connect");
+    ASSERT_TRUE(Tap(popups[0]->GetOkButton()));
+    Frames(2);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(s_facebook->Calls("login"), 0) << "only a yes changes the account";
 }
