@@ -113,20 +113,14 @@ bool CBuyLayerAbstractBase::IsOnSalePromo(Poco::SharedPtr<storage::CPromoInfo> p
 void CBuyLayerAbstractBase::ReLoadProductList()
 {
     UpdateCurrentProductList();
-    if (m_spCurrentProductList.isNull() || m_spCurrentProductList->empty())
-    {
-        if (m_pListView)
-        {
-            m_pListView->removeFromParentAndCleanup(true);
-            m_pListView = nullptr;
-        }
-        return;
-    }
     if (m_pListView)
     {
         m_pListView->removeFromParentAndCleanup(true);
         m_pListView = nullptr;
     }
+    // No packs of this kind: no list, and the banner as it was.
+    if (m_spCurrentProductList.isNull() || m_spCurrentProductList->empty())
+        return;
     bool onSale = false;
     const engine::Size cellSize = m_pTableCellLayer ? m_pTableCellLayer->getContentSize() : m_cellSize;
     InitTableViewDataSource(cellSize, static_cast<int>(m_spCurrentProductList->size()));
