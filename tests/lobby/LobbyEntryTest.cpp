@@ -1,6 +1,7 @@
 // Entering the lobby: the lobby request with its queries, what waited for the lobby, and the
 // reply's popups in their order behind the entry popups.
 #include "LobbyFixture.h"
+#include "QVTemplate/ui/popup/CSitNGoResultPopup.h"
 
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/login/CLoginControllerAbstract.h"
@@ -230,10 +231,10 @@ TEST_F(LobbyEntry, TheLobbysOwnPopupsShowWhatTheyName)
     // A sit-and-go prize past 32 bits reaches the result popup whole.
     Lobby()->ShowSitNGoResultPopup(1, 5000000000LL);
     Advance(0.5);
-    std::vector<QVTemplate::ui::CGenericPopup*> shown =
-        engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
+    std::vector<QVTemplate::ui::CSitNGoResultPopup*> shown =
+        engine::NodeFinder::allOf<QVTemplate::ui::CSitNGoResultPopup>(Running());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->GetMessageLabel()->getString(), "Place 1: 5000000000");
+    EXPECT_EQ(shown[0]->GetChipLabel()->getString(), "5B");
     Lobby()->ShowSitNGoRulePopup();
     CLobbyControllerAbstract::CGameRoomListPtr rooms = new std::vector<Poco::AutoPtr<QVTemplate::storage::CGameRoom>>();
     rooms->push_back(new QVTemplate::storage::CGameRoom());

@@ -14,6 +14,8 @@
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
 #include "QVTemplate/ui/popup/CRatingPopupAbstract.h"
+#include "QVTemplate/ui/popup/CSitNGoResultPopup.h"
+#include "QVTemplate/ui/popup/CVIPStatusPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "app/Config.h"
@@ -156,6 +158,10 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back(store->GetCurrentTab() == QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_GOLD
                                  ? "Store: gold"
                                  : "Store: chips");
+        else if (dynamic_cast<QVTemplate::ui::CSitNGoResultPopup*>(popup))
+            titles.push_back("Sit and go");
+        else if (dynamic_cast<QVTemplate::ui::CVIPStatusPopupAbstract*>(popup))
+            titles.push_back("VIP status");
         else if (dynamic_cast<QVTemplate::ui::CRatingPopupAbstract*>(popup))
             titles.push_back("Rate the game");
         else if (dynamic_cast<QVTemplate::ui::CPlayWithFriendsPopupAbstract*>(popup))

@@ -71,16 +71,21 @@ protected:
     {
         ShopPopupTest::SetUp();
         s_made.clear();
+        m_chips = CStorePopupAbstract::s_fpCreateBuyChipsLayer;
+        m_gold = CStorePopupAbstract::s_fpCreateBuyGoldLayer;
         CStorePopupAbstract::s_fpCreateBuyChipsLayer = &MakeTab<CStorePopupAbstract::eSTORE_TAB_CHIPS>;
         CStorePopupAbstract::s_fpCreateBuyGoldLayer = &MakeTab<CStorePopupAbstract::eSTORE_TAB_GOLD>;
     }
     void TearDown() override
     {
         ShopPopupTest::TearDown();
-        CStorePopupAbstract::s_fpCreateBuyChipsLayer = nullptr;
-        CStorePopupAbstract::s_fpCreateBuyGoldLayer = nullptr;
+        CStorePopupAbstract::s_fpCreateBuyChipsLayer = m_chips;
+        CStorePopupAbstract::s_fpCreateBuyGoldLayer = m_gold;
         s_made.clear();
     }
+
+    CStorePopupAbstract::FpCreateTabLayer m_chips = nullptr;
+    CStorePopupAbstract::FpCreateTabLayer m_gold = nullptr;
 
     Poco::AutoPtr<CStorePopupControllerAbstract> OpenStore(CStorePopupAbstract::EStorePopupTab tab,
                                                            const std::string& reason)

@@ -6,7 +6,8 @@
 
 namespace QVTemplate { namespace controller {
 
-// The lobby's news popup. This body shows the list; the lobby-popups issue completes it.
+// The lobby's news popup: the view lists the news items of the lobby's reply; its buttons only
+// close it.
 class CNewsPopupControllerAbstract : public CBasePopupController, public IStandardViewEvent
 {
 public:

@@ -1,21 +1,22 @@
 #include "QVTemplate/controller/popup/CSitNGoResultPopupController.h"
 
-namespace QVTemplate
-{
-namespace controller
-{
+#include "QVFramework/logging/QVLoggerUtil.h"
+
+namespace QVTemplate { namespace controller {
 
 CSitNGoResultPopupController::CSitNGoResultPopupController(int place, long long amount)
     : m_iPlace(place), m_llAmount(amount)
 {
 }
 
-bool CSitNGoResultPopupController::Run(long long popupId, engine::Scene* scene,
-                                       const Poco::AutoPtr<storage::CBaseInfo>&)
+bool CSitNGoResultPopupController::Run(long long popupId, engine::Scene* scene, const Poco::AutoPtr<storage::CBaseInfo>&)
 {
-    return RunMessage(popupId, scene, "Sit and go",
-                      "Place " + std::to_string(m_iPlace) + ": " + std::to_string(m_llAmount));
+    QV_LOG_DEBUG("CSitNGoResultPopup:: Run");
+    ui::CSitNGoResultPopup* view = ui::CSitNGoResultPopup::MakePopup(m_iPlace, m_llAmount);
+    if (!m_popup.Attach(view, popupId, scene))
+        return false;
+    view->ShowPopup(ui::ePOPUP_EFFECT_SCALE_IN);
+    return true;
 }
 
-} // namespace controller
-} // namespace QVTemplate
+}} // namespace QVTemplate::controller

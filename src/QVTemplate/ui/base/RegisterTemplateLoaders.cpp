@@ -24,6 +24,7 @@
 #include "QVTemplate/ui/base/menu/CRadioMenu.h"
 #include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
 #include "QVTemplate/ui/store/CDynamicPromoteBannerLayerAbstract.h"
+#include "QVTemplate/ui/popup/CVIPStatusPopupCellLayerAbstract.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/ControlButtonLoader.h"
 #include "engine/layout/ControlLoader.h"
@@ -74,6 +75,10 @@ void RegisterTemplateLoaders(engine::NodeLoaderLibrary* library)
                                 TNodeBindableLoader<CCommonMenuLayerAbstract, engine::LayerLoader>::loader());
     library->registerNodeLoader("CProfileMenuLayer",
                                 TNodeBindableLoader<CProfileMenuLayerAbstract, engine::LayerLoader>::loader());
+    // The rows of the VIP status popup, nodes of its own layout.
+    library->registerNodeLoader(
+        "CVIPStatusPopupCellLayerAbstract",
+        TNodeBindableLoader<CVIPStatusPopupCellLayerAbstract, engine::LayerLoader>::loader());
     // The promotion banner above the store tabs' and the gift shop's lists.
     library->registerNodeLoader(
         "CDynamicPromoteBannerLayerAbstract",
