@@ -1525,6 +1525,7 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
             m_pGameInfo->AddPlayer(entry.second);
             m_mapGameStatusPlayers[entry.first] = entry.second;
         }
+        UpdateGiftConsumerPlayers();
         for (const auto& entry : leaves)
             if (entry.second > 0)
                 m_pGameInfo->SetPlayerAsLeft(entry.first);
@@ -2295,6 +2296,54 @@ void CBJBlackJackController::ClaimReward(bool won, const long long& chips, int e
 
 // ---------------------------------------------------------------------------------------------
 // The virtual player and idle players
+
+// ---------------------------------------------------------------------------------------------
+// Gifts at the table
+
+void CBJBlackJackController::UpdateGiftConsumerPlayers()
+{
+    m_pGiftConsumer->SetPlayerInGameIdentity(TableIdentity(m_pGameInfo->GetCurrentPlayer()));
+    PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+    if (seated)
+        m_pGiftConsumer->SetVirtualPlayerIdentity(TableIdentity(seated));
+}
+
+void CBJBlackJackController::UseGift(Poco::AutoPtr<QVTemplate::storage::CWSGameActionUseGift> useGift,
+                                     long long playerId,
+                                     Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity)
+{
+    if (!identity.isNull())
+        m_pGiftConsumer->Init(identity, true);
+    if (!useGift.isNull())
+        m_pGiftConsumer->UseGift(useGift, playerId);
+}
+
+void CBJBlackJackController::OnPreGiftUse()
+{
+    if (HasView())
+        m_pViewController->EnablePanelMask(true);
+}
+
+void CBJBlackJackController::OnPostGiftUse()
+{
+    if (HasView())
+        m_pViewController->EnablePanelMask(false);
+}
+
+void CBJBlackJackController::OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>& gift)
+{
+    if (gift.isNull() || !HasView())
+        return;
+    m_pViewController->UseGift(m_pGameInfo->GetPlayer(gift->GetPid()), gift->GetItemId(), gift->GetDuration(),
+                               gift->GetAnimationMode());
+}
+
+void CBJBlackJackController::OnGiftConsumed(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>& gift)
+{
+    if (gift.isNull() || !HasView())
+        return;
+    m_pViewController->RemoveGift(m_pGameInfo->GetPlayer(gift->GetPid()));
+}
 
 void CBJBlackJackController::ShowLevelUp(int level)
 {

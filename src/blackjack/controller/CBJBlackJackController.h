@@ -164,17 +164,18 @@ public:
     void PostToFacebook(const std::string& title, const std::string& subtitle, const std::string& description,
                         const std::string& picture);
 
-    // IGiftConsumerHandler: the gifts in use at the table are shown by the table's gift part.
-    void OnPreGiftUse() override {}
-    void OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>&) override {}
-    void OnPostGiftUse() override {}
-    void OnGiftConsumed(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>&) override {}
-    // A gift use shown again for a player of this table (the table's gift part plays it).
-    virtual void UseGift(Poco::AutoPtr<QVTemplate::storage::CWSGameActionUseGift> /*useGift*/,
-                         long long /*playerId*/,
-                         Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> /*identity*/)
-    {
-    }
+    // IGiftConsumerHandler: the panels are masked while a gift plays; the view shows each gift on
+    // its receiver's seat until it is consumed.
+    void OnPreGiftUse() override;
+    void OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>& gift) override;
+    void OnPostGiftUse() override;
+    void OnGiftConsumed(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>& gift) override;
+    // A gift used at this table (from the stream, or started elsewhere with the table's identity)
+    // goes to the gift consumer.
+    virtual void UseGift(Poco::AutoPtr<QVTemplate::storage::CWSGameActionUseGift> useGift, long long playerId,
+                         Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity);
+    // After every game status: the gift consumer knows the user's and the virtual player's seats.
+    void UpdateGiftConsumerPlayers();
 
     // IAppEventListener: delivery waits while the app is in the background.
     void OnAppWillEnterForeground() override;
