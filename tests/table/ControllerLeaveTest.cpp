@@ -119,5 +119,26 @@ TEST_F(TableControllerTest, TwoMinutesInTheBackgroundMidHandResumeInOrder)
         << "in order, each step once";
 }
 
+TEST_F(TableControllerTest, AwayUntilTheStreamGivesUpTheTableIsClearedWithTheConnectionPopup)
+{
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
+    controller->SetBet(500, false);
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "StartNewGame") > 0; }, 30)) << Join(view->log);
+    controller->OnAppDidEnterBackground();
+    appAway = true;
+    // Nobody moves the hand on meanwhile: the stream asks again and again, then gives up.
+    RunFor(16 * 60);
+    appAway = false;
+    controller->OnAppWillEnterForeground();
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "ConnectionProblem") > 0; }, 30)) << Join(view->log);
+    RunFor(30);
+    const std::vector<std::string> after(
+        std::find(view->log.begin(), view->log.end(), "ConnectionProblem") + 1, view->log.end());
+    for (const std::string& line : after)
+        EXPECT_TRUE(line.rfind("Stand", 0) != 0 && line.rfind("DealerShows", 0) != 0 && line.rfind("Panel", 0) != 0)
+            << "nothing of the hand after the table was cleared: " << line;
+    EXPECT_EQ(1, Count(view->log, "ConnectionProblem")) << "told once" << Join(view->log);
+}
+
 } // namespace
 } // namespace tabletest

@@ -298,7 +298,8 @@ void TableControllerTest::Tick()
     elapsed += step;
     s_clock->Set(clockBase + static_cast<long long>(std::floor(elapsed)));
     streamClock->Advance(static_cast<long long>(step * 1000));
-    engine::Director::getInstance()->advance(step);
+    if (!appAway)
+        engine::Director::getInstance()->advance(step);
     if (serverTimeouts)
         Emulator().Expire();
     Pump();

@@ -239,6 +239,9 @@ protected:
     std::function<void(int)> beforeMove;
     // Each frame also lets the table server act on its own time-outs.
     bool serverTimeouts = false;
+    // The app is in the background: time passes for the server and the stream's workers, but the
+    // engine draws no frame, so nothing reaches the render thread.
+    bool appAway = false;
     long long GameId() const;
 
     static testserver::TestServer* s_server;

@@ -1226,6 +1226,9 @@ void CBJBlackJackController::OnPlayerActionMsgReceived(
 
 void CBJBlackJackController::OnTransactionRetryFailed(transaction::CBJTransactionManager*)
 {
+    // Every later time-out of a stream that gave up says so again; the table is gone already.
+    if (m_bGameStateCleared)
+        return;
     ClearGameState(false);
     if (HasView())
         m_pViewController->ShowConnectionProblemPopup();
