@@ -48,6 +48,8 @@ TEST_F(TableControllerTest, AViewerWhoSatTheHandOutIsReportedAsLeavingWithTheOwn
     // Too few chips for the table: the bot sits and watches.
     OpenTable({});
     bots.push_back(Emulator().AddBot(tableId, "Watcher", 50, {}));
+    // The watcher gets no cards: the user 10 and 7, the dealer 10 and 8.
+    Emulator().ScriptDeck(tableId, {Code(10), Code(10, 2), Code(7), Code(8)});
     MakeController();
     view->names[bots[0]] = "W";
     ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
