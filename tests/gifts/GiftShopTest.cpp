@@ -10,6 +10,9 @@
 #include "QVTemplate/ui/base/menu/CRadioMenu.h"
 #include "QVTemplate/ui/gift/CGiftShopCellPopupAbstract.h"
 #include "QVTemplate/ui/gift/CGiftShopPopupAbstract.h"
+#include "QVTemplate/ui/store/CDynamicPromoteBannerLayerAbstract.h"
+#include "QVTemplate/manager/CAppsManager.h"
+#include "QVTemplate/storage/model/shop/CPromoInfo.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/TableView.h"
@@ -312,6 +315,54 @@ TEST_F(GiftShop, AGiftTheStaticDataLacksOpensTheGoldStore)
     ASSERT_EQ(stores.size(), 1u);
     EXPECT_EQ(static_cast<int>(stores[0]->GetTab()), 2);
     EXPECT_EQ(Sent("item/gift"), 0);
+}
+
+TEST_F(GiftShop, ARunningShopPromotionShortensTheListUntilItEnds)
+{
+    const long long now = 1900000000;
+    SetWallClock(now);
+    Poco::SharedPtr<QVTemplate::manager::CAppsManager> apps = s_core->GetAppsManager();
+    const int delay = apps->GetClientTsDelay();
+    const auto kept = apps->GetShopPromoInfoList();
+    auto Promotion = [](const std::string& title, long long end) {
+        Poco::SharedPtr<QVTemplate::storage::CPromoInfo> p(new QVTemplate::storage::CPromoInfo());
+        p->SetTitle(title);
+        p->SetEndTs(static_cast<int>(end));
+        return p;
+    };
+    apps->SetClientTsDelay(0);
+    struct Case
+    {
+        const char* name;
+        long long end;
+        bool banner;
+    } cases[] = {{"running", now + 10, true}, {"over", now, false}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        SetWallClock(now);
+        apps->SetShopPromoInfoList(new QVTemplate::manager::CAppsManager::CPromoInfoList{Promotion("Gift Sale", k.end)});
+        CGiftShopPopupAbstract* popup = Open(200, 1, {Player(pid, "Myself")});
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->GetPromoBanner(), nullptr);
+        EXPECT_EQ(popup->GetPromoBanner()->isVisible(), k.banner);
+        EXPECT_EQ(popup->GetListView()->getViewSize().height, k.banner ? 380.0f : 480.0f);
+        if (k.banner)
+        {
+            EXPECT_EQ(popup->GetPromoBanner()->GetTitleLabel()->getString(), "Gift Sale");
+            Touch(popup, 0);
+            // The promotion runs out while the popup is open: the list comes back at full height.
+            SetWallClock(now + 11);
+            Advance(11.0);
+            EXPECT_FALSE(popup->GetPromoBanner()->isVisible());
+            EXPECT_EQ(popup->GetListView()->getViewSize().height, 480.0f);
+            EXPECT_FALSE(popup->IsItemSelected());
+            EXPECT_EQ(States(popup), (std::vector<int>{2, 1, 1}));
+        }
+        CloseAll();
+    }
+    apps->SetShopPromoInfoList(kept);
+    apps->SetClientTsDelay(delay);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "QVTemplate/ui/gift/CGiftShopCellPopupAbstract.h"
 #include "QVTemplate/ui/gift/IGiftShopPopupControlHandler.h"
 #include "QVTemplate/ui/popup/ListCells.h"
+#include "QVTemplate/ui/store/CDynamicPromoteBannerLayerAbstract.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "QVTemplate/utils/CWallClock.h"
 #include "engine/ui/MultiColumnTableView.h"
@@ -206,7 +207,11 @@ void CGiftShopPopupAbstract::RefreshTableView()
         apps.isNull() ? manager::CAppsManager::CPromoInfoListPtr() : apps->GetShopPromoInfoList();
     const bool onSale = promotions && !promotions->empty() && IsOnSalePromo(promotions->front());
     if (onSale && m_pPromoBanner)
+    {
         listSize.height -= m_pPromoBanner->getContentSize().height;
+        m_pPromoBanner->SetPromoTimerHandler(this);
+        m_pPromoBanner->OnUpdated(promotions->front());
+    }
 
     engine::MultiColumnTableView* list = engine::MultiColumnTableView::create(this, listSize);
     if (m_pTableViewLayer)
@@ -348,7 +353,7 @@ bool CGiftShopPopupAbstract::onAssignMember(engine::Object* target, const char* 
 {
     ENGINE_BIND_MEMBER(target, name, node, "TableViewLayer", engine::Layer, m_pTableViewLayer);
     ENGINE_BIND_MEMBER(target, name, node, "DummyCellLayer", engine::Layer, m_pDummyCellLayer);
-    ENGINE_BIND_MEMBER(target, name, node, "PromoBanner", engine::Layer, m_pPromoBanner);
+    ENGINE_BIND_MEMBER(target, name, node, "PromoBanner", CDynamicPromoteBannerLayerAbstract, m_pPromoBanner);
     ENGINE_BIND_MEMBER(target, name, node, "PlayerNameLabel", CLabel, m_pPlayerNameLabel);
     ENGINE_BIND_MEMBER(target, name, node, "GoldLabel", CLabel, m_pGoldLabel);
     ENGINE_BIND_MEMBER(target, name, node, "ChipLabel", CLabel, m_pChipLabel);

@@ -12,11 +12,13 @@
 #include "QVTemplate/storage/model/user/CVip.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "QVTemplate/ui/base/list/CTableViewSuite.h"
+#include "QVTemplate/ui/store/IPromoteTimerHandler.h"
 
 namespace engine { class TableView; }
 
 namespace QVTemplate { namespace ui {
 
+class CDynamicPromoteBannerLayerAbstract;
 class CGiftShopCellPopupAbstract;
 class CLabel;
 class CMenuItemImage;
@@ -26,8 +28,9 @@ class IGiftShopPopupControlHandler;
 // The gift shop: six category tabs over a list of gifts, the user's gold and chips, the name of
 // the receiver and the buy buttons of the shop's mode. The buy buttons stay hidden after every
 // rebuilt list until a gift is touched; the chosen gift stays chosen across the tabs. Every
-// action goes to the controller through IGiftShopPopupControlHandler.
-class CGiftShopPopupAbstract : public CPopupLayer, public CTableViewSuite
+// action goes to the controller through IGiftShopPopupControlHandler. While the first shop promotion
+// runs its banner sits above a shorter list; its end rebuilds the list at full height.
+class CGiftShopPopupAbstract : public CPopupLayer, public CTableViewSuite, public IPromoteTimerHandler
 {
 public:
     enum EShopMode
@@ -59,7 +62,7 @@ public:
     virtual void InitTableView(Poco::SharedPtr<storage::CShopItemInfo> info);
     virtual void SetBuyBtnByGameMode(EShopMode mode);
     virtual void UpdateUserInfo(Poco::SharedPtr<storage::CPlayer> player);
-    virtual void PromoTimeIsUp();
+    void PromoTimeIsUp() override;
     virtual void OnPopularBtnPressed();
     virtual void OnTreateBtnPressed();
     virtual void OnEmoteBtnPressed();
@@ -89,7 +92,7 @@ public:
     CMenuItemImage* GetBuyBtn2() const { return m_pBuyBtn2; }
     CMenuItemImage* GetBuyForTableBtn() const { return m_pBuyForTableBtn; }
     CRadioMenu* GetTapMenu() const { return m_pTapMenu; }
-    engine::Layer* GetPromoBanner() const { return m_pPromoBanner; }
+    CDynamicPromoteBannerLayerAbstract* GetPromoBanner() const { return m_pPromoBanner; }
     // The cell layer at a row of the list, when the row is on screen.
     CGiftShopCellPopupAbstract* GetCellLayer(unsigned index) const;
 
@@ -105,7 +108,7 @@ protected:
     IGiftShopPopupControlHandler* m_pHandler; // not owned
     engine::Layer* m_pTableViewLayer;
     engine::Layer* m_pDummyCellLayer;
-    engine::Layer* m_pPromoBanner;
+    CDynamicPromoteBannerLayerAbstract* m_pPromoBanner;
     CLabel* m_pPlayerNameLabel;
     CLabel* m_pGoldLabel;
     CLabel* m_pChipLabel;
