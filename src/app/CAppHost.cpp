@@ -20,7 +20,7 @@
 
 CAppHost* CAppHost::s_pDelegate = nullptr;
 
-CAppHost::CAppHost() : m_pListenerMutex(new Poco::Mutex)
+CAppHost::CAppHost() : m_pListenerMutex(new Poco::Mutex), m_pTableRoad(new CTableRoad())
 {
     s_pDelegate = this;
     // TLS is ready before any HTTPS client exists.

@@ -6,6 +6,7 @@
 
 #include <Poco/Mutex.h>
 
+#include "app/CTableRoad.h"
 #include "app/IAppEventListener.h"
 #include "engine/base/Application.h"
 #include "engine/base/Geometry.h"
@@ -28,6 +29,9 @@ public:
     void FireBackgroundEvent();
     void FireForegroundEvent();
 
+    // Enters the tables of the rooms: the road every screen without its own entry takes.
+    CTableRoad& GetTableRoad() { return *m_pTableRoad; }
+
     // The design size for a window in pixels: 640 x 960 portrait stretched to the window's
     // aspect ratio, never smaller than 640 x 960.
     static engine::Size DesignSizeFor(const engine::Size& window);
@@ -45,6 +49,7 @@ private:
 
     std::set<IAppEventListener*> m_setAppEventListener;
     std::unique_ptr<Poco::Mutex> m_pListenerMutex;
+    std::unique_ptr<CTableRoad> m_pTableRoad;
 
     static CAppHost* s_pDelegate;
 };

@@ -1,6 +1,7 @@
 #include "demo/DemoPlayer.h"
 
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
+#include "app/CAppHost.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -57,7 +58,7 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
     static const std::map<std::string, size_t> arity = {
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
-        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}};
+        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}, {"enter-table", 1}};
     m_steps.clear();
     std::istringstream in(text);
     std::string line;
@@ -87,9 +88,9 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
             error = "line " + std::to_string(number) + ": '" + step.op + "' needs more";
             return false;
         }
-        if (step.op == "frames" && step.args[0].find_first_not_of("0123456789") != std::string::npos)
+        if ((step.op == "frames" || step.op == "enter-table") && step.args[0].find_first_not_of("0123456789") != std::string::npos)
         {
-            error = "line " + std::to_string(number) + ": 'frames' takes a count";
+            error = "line " + std::to_string(number) + ": '" + step.op + "' takes a number";
             return false;
         }
         m_steps.push_back(step);
@@ -285,6 +286,13 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         engine::Director::getInstance()->replaceScene(QVTemplate::ui::CLoadingSceneAbstract::scene());
         Frame();
         return true;
+    }
+    if (s.op == "enter-table")
+    {
+        // The room list's own screen is not there yet: the host's road enters the room's table.
+        CAppHost* host = dynamic_cast<CAppHost*>(&m_app);
+        Say("enter: a table of room " + a);
+        return host && host->GetTableRoad().EnterRoom(std::stoll(a));
     }
     if (s.op == "frames")
     {

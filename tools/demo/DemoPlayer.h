@@ -16,6 +16,7 @@
 // A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
 //   background / foreground    the app leaves for the background / comes back
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
+//   enter-table ROOM           enters a table of the room through the host's road
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
 // Every wait gives up after a bound of real time; a step that fails ends the script.

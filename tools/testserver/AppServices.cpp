@@ -7,6 +7,7 @@
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 #include "testserver/screens/GiftAnswers.h"
+#include "testserver/screens/BjRoomTables.h"
 
 namespace testserver {
 
@@ -17,6 +18,7 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock)
     s.world = &server.install<GameWorld>(*s.api);
     s.table = &server.install<TableModule>(*s.api, clock);
     InstallGiftAnswers(*s.api, *s.world, &s.table->emulator());
+    OpenBjRoomTables(s.world->catalogue(), s.table->emulator());
     // After the game API: it takes only the payment requests on the shared path.
     s.payment = &server.install<Payment>();
     s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name()};

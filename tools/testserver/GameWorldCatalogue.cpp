@@ -48,9 +48,9 @@ const char* const kCatalogue = R"json({
 "free_gift_list": [{"iid": 6}],
 "rooms": {
   "2": [
-    {"rid": 1, "type": 1, "name": "Beginner", "buy_in": 1000, "fee": 0, "small_blind": 10, "big_blind": 20, "action_timeout": 15, "order": 1, "notice_min_req": 500, "prereq": {"lvl": 1}},
-    {"rid": 2, "type": 1, "name": "Riverside", "buy_in": 10000, "fee": 10, "small_blind": 100, "big_blind": 200, "action_timeout": 15, "order": 2, "notice_min_req": 5000, "prereq": {"lvl": 3}},
-    {"rid": 3, "type": 2, "name": "High Stakes", "buy_in": 5000000000, "fee": 100, "small_blind": 1000, "big_blind": 2000, "action_timeout": 20, "order": 3, "notice_min_req": 100000, "prereq": null}
+    {"rid": 1, "type": 1, "name": "Beginner", "min_bet": 100, "buy_in": 1000, "fee": 0, "small_blind": 10, "big_blind": 20, "action_timeout": 15, "order": 1, "notice_min_req": 500, "prereq": {"lvl": 1}},
+    {"rid": 2, "type": 1, "name": "Riverside", "min_bet": 1000, "buy_in": 10000, "fee": 10, "small_blind": 100, "big_blind": 200, "action_timeout": 15, "order": 2, "notice_min_req": 5000, "prereq": {"lvl": 3}},
+    {"rid": 3, "type": 2, "name": "High Stakes", "min_bet": 100000, "buy_in": 5000000000, "fee": 100, "small_blind": 1000, "big_blind": 2000, "action_timeout": 20, "order": 3, "notice_min_req": 100000, "prereq": null}
   ],
   "1": [
     {"rid": 11, "type": 1, "name": "Poker Lounge", "buy_in": 2000, "fee": 0, "small_blind": 10, "big_blind": 20, "action_timeout": 15, "order": 1, "notice_min_req": 1000}

@@ -99,6 +99,12 @@ void GameWorld::registerQueries()
             rooms[id] = c["rooms"].isMember(id) ? c["rooms"][id] : Json::Value(Json::arrayValue);
         return rooms;
     }, false);
+    // The blackjack rooms (gamble 2) as the game reads them: "min_bet", "action_timeout", "order".
+    api.addQuery("bj_room_list", [&c](GameApiCall&, const Json::Value&) {
+        Json::Value rooms(Json::objectValue);
+        rooms["2"] = c["rooms"].isMember("2") ? c["rooms"]["2"] : Json::Value(Json::arrayValue);
+        return rooms;
+    }, false);
     for (int game = 1; game <= 3; ++game)
     {
         const std::string id = std::to_string(game);

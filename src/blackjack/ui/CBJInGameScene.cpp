@@ -70,6 +70,12 @@ void CBJInGameScene::EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, stor
         m_spController->EnterGame(room, mode, listener, tableId);
 }
 
+void CBJInGameScene::LeaveGameByInvitation()
+{
+    if (!m_spController.isNull())
+        m_spController->LeaveGameByInvitation();
+}
+
 void CBJInGameScene::onEnter()
 {
     QVTemplate::ui::CBaseScene::onEnter();

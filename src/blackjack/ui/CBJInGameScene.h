@@ -41,6 +41,9 @@ public:
     void EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
                    controller::IBJBlackJackControllerListener* listener, const long long& tableId);
 
+    // Leaves the table to follow an invitation; nothing without a table controller.
+    void LeaveGameByInvitation();
+
     Poco::AutoPtr<controller::CBJBlackJackController> GetBlackJackController() const;
 
 private:
