@@ -171,7 +171,12 @@ void DemoPlayer::Observe()
         }
     for (const auto& p : popups)
         if (!m_popups.count(p.first))
-            Say("popup shown: " + p.second);
+        {
+            std::vector<engine::Node*> titles;
+            FindAll(const_cast<engine::Node*>(p.first), "TitleLabel", titles);
+            auto* t = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
+            Say("popup shown: " + p.second + (t ? " \"" + t->getString() + "\"" : std::string()));
+        }
     for (const auto& p : m_popups)
         if (!popups.count(p.first))
             Say("popup closed: " + p.second);
