@@ -90,7 +90,8 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         }
         if ((step.op == "frames" || step.op == "enter-table") && step.args[0].find_first_not_of("0123456789") != std::string::npos)
         {
-            error = "line " + std::to_string(number) + ": '" + step.op + "' takes a number";
+            error = "line " + std::to_string(number) + ": '" + step.op + "' takes " +
+                    (step.op == "frames" ? "a count" : "a room id");
             return false;
         }
         m_steps.push_back(step);
