@@ -51,6 +51,42 @@ TEST_F(TableControllerTest, AVirtualPlayerJoinsTheLoneUserPlaysAndLeavesWhenAThi
     EXPECT_EQ(0, VirtualPid(controller)) << "no new virtual player with two people at the table";
 }
 
+struct LeaveWithCase
+{
+    const char* what;
+    bool immediately;
+    const char* command;
+};
+
+TEST_F(TableControllerTest, TheUserLeavesWithHisVirtualPlayerTheSameWay)
+{
+    const std::vector<LeaveWithCase> cases = {{"now", true, "game/leave_game"},
+                                              {"after the hand", false, "game/leave_after_game"}};
+    for (const LeaveWithCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenTable({});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        ASSERT_TRUE(PlayHand({"stand", "stand", "stand", "stand"}, 0)) << Join(view->log);
+        const long long virtualPid = VirtualPid(controller);
+        ASSERT_NE(0, virtualPid) << Join(view->log);
+        s_api->clearSeen();
+        controller->LeaveGame(c.immediately, false);
+        Pump();
+        std::vector<std::string> leaves;
+        for (const testserver::GameApi::Seen& seen : s_api->seen())
+            if (seen.command.rfind("game/leave", 0) == 0)
+                leaves.push_back(seen.command + " " + (seen.fields.count("pid") ? seen.fields.at("pid") : "?"));
+        EXPECT_EQ((std::vector<std::string>{std::string(c.command) + " " + std::to_string(user),
+                                            std::string(c.command) + " " + std::to_string(virtualPid)}),
+                  leaves);
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+    }
+}
+
 struct ModeCase
 {
     const char* what;
