@@ -12,6 +12,7 @@
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/storage/store/CGameDataProcessor.h"
+#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 
 namespace tabletest {
 namespace {
@@ -96,11 +97,14 @@ protected:
         return false;
     }
 
-    // What building the lobby does, then the frames that deliver what the run posted.
-    void NextLaunch(int runs = 1)
+    // The lobby built `builds` times, then the frames that deliver what the recovery posted.
+    void NextLaunch(int builds = 1)
     {
-        for (int i = 0; i < runs; ++i)
-            s_core->GetRetryClaimRewardManager()->StartRetryProcess(nullptr);
+        for (int i = 0; i < builds; ++i)
+        {
+            engine::Scene* lobby = QVTemplate::ui::CMainMenuSceneAbstract::scene();
+            ASSERT_NE(nullptr, lobby);
+        }
         for (int i = 0; i < 200 && s_core->GetRetryClaimRewardManager()->IsRetryProcessRunning(); ++i)
             Pump();
         Pump();
