@@ -253,4 +253,19 @@ TEST_F(GiftConsumer, AnEmptyListUsesNothingAndTheVirtualPlayerIsAskedForOnce)
     EXPECT_FALSE(consumer->IsTimerRunning());
 }
 
+TEST_F(GiftConsumer, BeforeInitAGiftIsStillShownButNoTimerRuns)
+{
+    consumer->UseGift(UsePush(1, 10), 555);
+    EXPECT_EQ(handler.Take(), std::vector<std::string>{"use 555 1"});
+    EXPECT_FALSE(consumer->IsTimerRunning());
+    Later(60);
+    Advance(31.0);
+    EXPECT_TRUE(handler.Take().empty());
+    // A received gift is nobody's here yet: nothing is sent.
+    consumer->ReceiveGift(pid, ReceivePush(9, pid, 1));
+    Advance(1.0);
+    EXPECT_TRUE(handler.Take().empty());
+    EXPECT_EQ(Sent("item/use_gift"), 0);
+}
+
 } // namespace

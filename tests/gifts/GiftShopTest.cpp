@@ -5,6 +5,8 @@
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
 #include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/menu/CRadioMenu.h"
@@ -363,6 +365,38 @@ TEST_F(GiftShop, ARunningShopPromotionShortensTheListUntilItEnds)
     }
     apps->SetShopPromoInfoList(kept);
     apps->SetClientTsDelay(delay);
+}
+
+TEST_F(GiftShop, TouchesReachTheTabsTheListAndTheBuyButtonOnceTheListTookThePopupsPriority)
+{
+    const long long other = NewPlayer("Rival");
+    SetBalance(100000, 100);
+    CGiftShopPopupAbstract* popup = Open(200, 1, {Player(other, "Rival")});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(TapNamed("TabTreats"));
+    Frames(2);
+    EXPECT_EQ(Listed(popup), (std::vector<int>{2, 5}));
+    ASSERT_NE(popup->GetCellLayer(1), nullptr);
+    ASSERT_TRUE(Tap(popup->GetCellLayer(1)->GetItemNameLabel()));
+    EXPECT_EQ(popup->GetSelectedItemId(), 5);
+    EXPECT_TRUE(Usable(popup->GetBuyBtn1()));
+    ASSERT_TRUE(Tap(popup->GetBuyBtn1()));
+    ASSERT_TRUE(Pump([this] { return Sent("item/gift") == 1 && Overlays() == 0; }));
+    auto fields = SentFields("item/gift");
+    EXPECT_EQ(fields[0]["iid"], "5");
+    EXPECT_EQ(Ids(fields[0]["tpid"])[0].asInt64(), other);
+}
+
+TEST_F(GiftShop, ACompletionOfAnotherOperationOnlyRefreshesTheBalance)
+{
+    CGiftShopPopupAbstract* popup = Open(200, 1, {Player(pid, "Myself")});
+    ASSERT_NE(popup, nullptr);
+    user->SetChip(4321);
+    m_shop->OnServerCompleted(0, 11, nullptr, nullptr);
+    Advance(0.5);
+    EXPECT_EQ(popup->GetChipLabel()->getString(), "4,321");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Overlays(), 0);
 }
 
 } // namespace
