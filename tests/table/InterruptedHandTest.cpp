@@ -367,6 +367,13 @@ TEST_F(TableControllerTest, TheRecoveryWorksOutAnInterruptedHandByTheTablesRules
          "push: your 100 chips were returned", true},
         {"a natural pays two and a half", Status(3, dealer18, none, List({Player(pid, {Hand({Code(1), Code(13)}, 100)})})),
          true, true, true, 250, "You won 250 chips", true},
+        {"insurance against the dealer's blackjack", []
+         {
+             Json::Value insured = Player(pid, {Hand({Code(10), Code(9)}, 100)});
+             insured["insure"] = true;
+             return Status(4, List({Code(10, 2), Code(1)}), Json::Value(Json::arrayValue), List({insured}));
+         }(),
+         true, true, false, 150, "You won 150 chips", true},
         {"a lost hand owes nothing", Status(4, dealer18, none, List({Player(pid, {Hand({Code(10), Code(7)}, 100)})})),
          true, false, false, 0, "", true},
         {"still seated, never left",

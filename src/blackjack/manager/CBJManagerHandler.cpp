@@ -58,12 +58,22 @@ Poco::SharedPtr<QVTemplate::storage::CRetryClaimResultInfo> CBJManagerHandler::C
         player, dealerHand, [](int i, const Poco::SharedPtr<storage::CBJCards>&, long long chips, bool) {
             QV_LOG_DEBUG("Current player Hand: %d, Reward Chip%lld", i, chips);
         });
-    const long long total = r.chips;
+    long long total = r.chips;
     const int wins = r.wins;
+    // Insurance against the dealer's blackjack pays three times its stake of half the bet, as at the
+    // table; the server counts it in the claim.
+    bool insurancePaid = false;
+    Poco::SharedPtr<storage::CBJCards> first = player->GetCards(0);
+    if (player->GetIsInsuranceBought() && dealerHand && dealerHand->IsDealerNaturalBlackJack() && first)
+    {
+        total += first->GetBet() / 2 * 3;
+        insurancePaid = true;
+    }
 
     // Owed whenever chips come back; a push returns the stake and is no win.
+    const bool won = wins > 0 || insurancePaid;
     Poco::SharedPtr<Result> result(new Result(total > 0, true, total, r.exp, kTitle,
-                                              WithAmount(wins > 0 ? kWonMessage : kPushMessage, total), wins > 0));
+                                              WithAmount(won ? kWonMessage : kPushMessage, total), wins > 0));
 
     Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
     if (!core.isNull())
