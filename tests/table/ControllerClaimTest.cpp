@@ -40,6 +40,17 @@ TEST_F(TableControllerTest, EveryClaimIsAcceptedAndTheChipsShownAreTheChipsPaid)
         EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock())
             << "the client shows what was paid";
         EXPECT_EQ(1, Count(view->log, "ClaimRecordRemoved " + std::to_string(game))) << Join(view->log);
+        // The user's statistics of the hand.
+        std::map<std::string, Json::Value> stats = LastStatistics(*s_api);
+        const std::string what = h.what;
+        EXPECT_EQ(1, stats["bj_play"].asInt());
+        EXPECT_EQ(what == "win" || what == "natural" ? 1 : 0, stats["bj_win"].asInt());
+        EXPECT_EQ(what == "loss" ? 1 : 0, stats["bj_lose"].asInt());
+        EXPECT_EQ(what == "push" ? 1 : 0, stats["bj_push"].asInt());
+        EXPECT_EQ(what == "natural" ? 1 : 0, stats["bj_bj"].asInt());
+        EXPECT_EQ(h.chipsBack, stats["bj_win_chip"].asInt64());
+        EXPECT_EQ(what == "natural", stats.count("bj_win_patt") == 1 && stats["bj_win_patt"][0].asInt() == 2001)
+            << "a natural win is its pattern";
     }
     const std::vector<std::string> trace = Emulator().Trace();
     for (size_t i = traceFrom; i < trace.size(); ++i)

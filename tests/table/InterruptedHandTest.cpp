@@ -402,6 +402,16 @@ TEST_F(TableControllerTest, TheRecoveryWorksOutAnInterruptedHandByTheTablesRules
         for (const testserver::GameApi::Seen& seen : s_api->seen())
             sent += seen.command == "user/update_user_stats" ? 1 : 0;
         EXPECT_EQ(c.statistics ? 1 : 0, sent);
+        if (std::string(c.what) == "one hand won, one lost")
+        {
+            std::map<std::string, Json::Value> stats = LastStatistics(*s_api);
+            EXPECT_EQ(2, stats["bj_play"].asInt());
+            EXPECT_EQ(1, stats["bj_win"].asInt());
+            EXPECT_EQ(1, stats["bj_lose"].asInt());
+            EXPECT_EQ(0, stats["bj_push"].asInt());
+            EXPECT_EQ(200, stats["bj_win_chip"].asInt64());
+            EXPECT_EQ(200, stats["bj_win_biggest_chip"].asInt64());
+        }
     }
 }
 

@@ -58,6 +58,24 @@ inline int Count(const std::vector<std::string>& lines, const std::string& line)
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
+// The statistics of the last update_user_stats the server saw, by type ("bj_play" ...); empty when none.
+inline std::map<std::string, Json::Value> LastStatistics(const testserver::GameApi& api)
+{
+    std::map<std::string, Json::Value> out;
+    const std::vector<testserver::GameApi::Seen> seen = api.seen();
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+    {
+        if (it->command != "user/update_user_stats" || !it->fields.count("stats_list"))
+            continue;
+        Json::Value list;
+        Json::Reader().parse(it->fields.at("stats_list"), list);
+        for (const Json::Value& entry : list)
+            out[entry["type"].asString()] = entry["value"];
+        break;
+    }
+    return out;
+}
+
 class RecordingBottomLayer : public blackjack::ui::CBJBottomLayer
 {
 public:
