@@ -377,7 +377,7 @@ TEST_F(GiftShop, TouchesReachTheTabsTheListAndTheBuyButtonOnceTheListTookThePopu
     Frames(2);
     EXPECT_EQ(Listed(popup), (std::vector<int>{2, 5}));
     ASSERT_NE(popup->GetCellLayer(1), nullptr);
-    ASSERT_TRUE(Tap(popup->GetCellLayer(1)->GetItemNameLabel()));
+    ASSERT_TRUE(Tap(popup->GetCellLayer(1)));
     EXPECT_EQ(popup->GetSelectedItemId(), 5);
     EXPECT_TRUE(Usable(popup->GetBuyBtn1()));
     ASSERT_TRUE(Tap(popup->GetBuyBtn1()));

@@ -295,6 +295,8 @@ engine::TableViewCell* CGiftShopPopupAbstract::tableCellAtIndex(engine::TableVie
     CGiftShopCellPopupAbstract* layer = s_fpCreateGiftShopCellPopup(shopItem, item, m_spVip);
     if (!layer)
         return cell;
+    // The row's size, so a touch anywhere on the row lands on its gift.
+    layer->setContentSize(m_cellSize);
     cell->addChild(layer, 0, kCellLayerTag);
     if (shopItem && shopItem->GetIid() == m_iSelectedItemId)
         layer->SetState(CTableCellLayer::eSTATE_SELECTED);
