@@ -78,9 +78,12 @@ TEST_F(TableControllerTest, TheUserLeavesWithHisVirtualPlayerTheSameWay)
         for (const testserver::GameApi::Seen& seen : s_api->seen())
             if (seen.command.rfind("game/leave", 0) == 0)
                 leaves.push_back(seen.command + " " + (seen.fields.count("pid") ? seen.fields.at("pid") : "?"));
-        EXPECT_EQ((std::vector<std::string>{std::string(c.command) + " " + std::to_string(user),
-                                            std::string(c.command) + " " + std::to_string(virtualPid)}),
-                  leaves);
+        // The two requests go out on two workers at once: the server may see either first.
+        std::sort(leaves.begin(), leaves.end());
+        std::vector<std::string> expected = {std::string(c.command) + " " + std::to_string(user),
+                                             std::string(c.command) + " " + std::to_string(virtualPid)};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, leaves);
         controller->StopTransactionManager();
         Pump();
         controller = nullptr;
