@@ -2,6 +2,13 @@
 
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "app/CAppHost.h"
+#include "blackjack/storage/CBJCard.h"
+#include "blackjack/storage/CBJCards.h"
+#include "blackjack/storage/CBJDealer.h"
+#include "blackjack/storage/CBJGameInfo.h"
+#include "blackjack/storage/CBJPlayer.h"
+#include "blackjack/ui/CBJInGameScene.h"
+#include "blackjack/controller/CBJBlackJackController.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -29,6 +36,28 @@ void FindAll(engine::Node* node, const std::string& name, std::vector<engine::No
         out.push_back(node);
     for (engine::Node* child : node->getChildren())
         FindAll(child, name, out);
+}
+
+// "A♠", "10♥", "K♣": rank and suit of a card, "??" for one face down.
+std::string CardText(const blackjack::storage::CBJCard& card)
+{
+    static const char* const ranks[] = {"?", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const char* const suits[] = {"?", "\u2660", "\u2665", "\u2663", "\u2666"};
+    const int value = static_cast<int>(card.GetCardValue());
+    const int suit = static_cast<int>(card.GetSuit());
+    if (card.GetIsFaceDown() || value < 1 || value > 13 || suit < 1 || suit > 4)
+        return "??";
+    return std::string(ranks[value]) + suits[suit];
+}
+
+// "A♠ K♥ = 21", "10♣ 6♦ 9♠ = BUST".
+std::string HandText(const blackjack::storage::CBJCards& hand)
+{
+    std::string text;
+    for (const auto& card : hand.GetCards())
+        if (!card.isNull())
+            text += CardText(*card) + " ";
+    return text + "= " + (hand.IsBust() ? std::string("BUST") : std::to_string(hand.GetSecondCombinationValue()));
 }
 
 } // namespace
@@ -182,12 +211,53 @@ void DemoPlayer::Observe()
         if (!popups.count(p.first))
             Say("popup closed: " + p.second);
     m_popups.swap(popups);
+    ObserveTable();
     if (m_tap)
         for (const DemoTap::Note& note : m_tap->take())
             Say("request: " + note.what + " -> " +
                 (note.status == 0 ? std::string("unreachable")
                                   : note.status != 200 ? "HTTP " + std::to_string(note.status)
                                                        : note.suc ? std::string("ok") : std::string("refused")));
+}
+
+void DemoPlayer::ObserveTable()
+{
+    auto* table = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
+    // The table logic's own picture: it holds every hand's cards as they are dealt.
+    Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
+        table ? table->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
+    blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+    const long long gameId = game.isNull() ? 0 : game->GetGameId();
+    // A hand is told once it is over: the next hand began or the table was left.
+    if (gameId != m_lastHandShown && !m_handText.empty())
+    {
+        for (const std::string& line : m_handText)
+            Say(line);
+        m_handText.clear();
+    }
+    m_lastHandShown = gameId;
+    if (game.isNull() || static_cast<int>(game->GetGameStage()) < blackjack::transaction::EBJGameStage_DealersTurn)
+        return;
+    Poco::SharedPtr<blackjack::storage::CBJDealer> dealer = game->GetDealer();
+    Poco::SharedPtr<blackjack::storage::CBJCards> dealerHand =
+        dealer.isNull() ? Poco::SharedPtr<blackjack::storage::CBJCards>() : dealer->GetCards(0);
+    if (dealerHand.isNull() || dealerHand->GetSizeOfDeck() < 2)
+        return;
+    std::vector<std::string> lines{"hand " + std::to_string(gameId) + ":"};
+    for (int seat = 0; seat < 5; ++seat)
+    {
+        Poco::SharedPtr<blackjack::storage::CBJPlayer> player = game->GetPlayerByPos(seat);
+        if (player.isNull() || player->GetCardsList().empty())
+            continue;
+        std::string line = "  seat " + std::to_string(seat) + " " + player->GetName() +
+                           (game->IsCurrentPlayer(player->GetPlayerId()) ? " (you)" : "") + ":";
+        for (const auto& hand : player->GetCardsList())
+            if (!hand.isNull() && hand->GetSizeOfDeck() > 0)
+                line += " " + HandText(*hand) + ";";
+        lines.push_back(line + " chips " + std::to_string(player->GetChipStock()));
+    }
+    lines.push_back("  dealer: " + HandText(*dealerHand));
+    m_handText.swap(lines);
 }
 
 bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds)

@@ -78,6 +78,8 @@ private:
     void Frame();
     void Observe();
     void Say(const std::string& line);
+    // At a table: once per hand, when it is over, every seat's and the dealer's cards and chips.
+    void ObserveTable();
 
     engine::Application& m_app;
     DemoTap* m_tap;
@@ -87,6 +89,8 @@ private:
     std::string m_scene;
     std::map<const engine::Node*, std::string> m_popups;
     std::chrono::steady_clock::time_point m_lastFrame;
+    long long m_lastHandShown = 0;
+    std::vector<std::string> m_handText; // the current hand's lines, told when it is over
 };
 
 } // namespace demo
