@@ -111,7 +111,8 @@ Poco::SharedPtr<storage::CPlayer> CGiftShopPopupControllerAbstract::GetCurrentUs
     Poco::AutoPtr<manager::CAccountManager> accounts = manager::CCore::GetInstance()->GetAccountManager();
     if (accounts.isNull())
         return Poco::SharedPtr<storage::CPlayer>();
-    return accounts->GetCurrentUser();
+    // A copy: replies on the workers write the shared record under its lock.
+    return accounts->GetCurrentUserCopy();
 }
 
 long long CGiftShopPopupControllerAbstract::GetFrozenChipAmt()
