@@ -16,6 +16,7 @@
 #include "blackjack/ui/layer/CBJChipLayer.h"
 #include "blackjack/ui/layer/CBJDealerLayer.h"
 #include "blackjack/ui/layer/CBJHandLayer.h"
+#include "blackjack/ui/layer/CBJPlayerLayer.h"
 #include "blackjack/ui/widget/CBJClipNode.h"
 #include "engine/media/Texture2D.h"
 #include "engine/nodes/Sprite.h"
@@ -478,6 +479,61 @@ TEST_F(HandLayersTest, AtTheEndOfAHandOnlyTheUsersHandsThatTieTheDealerGetThePus
     view->UpdateEndGameCardValue();
     Play();
     EXPECT_NE(BadgeImage(hand(1)), push) << "a viewer's hands stay as they are";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(HandLayersTest, WithAnimationOffCardsAndChipsJumpToTheirPlacesAtOnce)
+{
+    controller->GetAnimationQueue()->SetIsEnableAnimation(false);
+    Holds(0, {10, 7});
+    view->Bet(kSeat, 300);
+    view->DistributeCardToPlayer(kSeat, Card(10), Card(7));
+    // Each step takes no time: the bet ends on the next tick, the cards land the moment their turn comes.
+    int ticks = 0;
+    for (; ticks < 40 && !controller->GetAnimationQueue()->IsIdle(); ++ticks)
+        Advance(QVTemplate::task::GLDispatcher::kTickInterval);
+    EXPECT_TRUE(controller->GetAnimationQueue()->IsIdle());
+    EXPECT_LE(ticks, 4);
+    const std::vector<engine::Sprite*>& cards = hand(0)->GetCards();
+    ASSERT_EQ(cards.size(), 2u);
+    const float h = cards[0]->getContentSize().height;
+    EXPECT_NEAR(cards[1]->getPositionY(), static_cast<int>(10 + h / 2), 2.0f);
+    EXPECT_FLOAT_EQ(cards[1]->getPositionX() - cards[0]->getPositionX(), 30);
+    EXPECT_FLOAT_EQ(cards[1]->getRotation(), 0) << "no spinning flight";
+    EXPECT_TRUE(hand(0)->GetChipLayer()->getPosition().nearly(Here(hand(0), view->GetDefaultChipBetNodePosition(kSeat))));
+    EXPECT_EQ(BadgeText(hand(0)), "17");
+}
+
+TEST_F(HandLayersTest, ClearingAPlayerEmptiesHisSeatAndHandsAndClearingAllEmptiesEveryThing)
+{
+    Deal({10, 7});
+    view->Bet(kSeat, 300);
+    view->SetPlayerActive(kSeat);
+    Play();
+    ASSERT_NE(view->GetPlayerLayer(user), nullptr);
+    view->ClearPlayerInfo(user);
+    EXPECT_TRUE(hand(0)->GetCards().empty());
+    EXPECT_EQ(hand(0)->GetChipLayer(), nullptr);
+    EXPECT_TRUE(view->GetPlayerLayer(user)->GetPlayer().isNull());
+
+    Deal({10, 7});
+    view->Bet(kSeat, 300);
+    view->DistributeCardToDealer(Card(5));
+    Play();
+    view->ClearAll();
+    EXPECT_TRUE(hand(0)->GetCards().empty());
+    EXPECT_TRUE(view->GetDealerLayer()->GetCards().empty());
+    EXPECT_EQ(view->GetBetLabel(kSeat)->getString(), "");
+    for (CBJPlayerLayer* layer : view->GetPlayerLayerList())
+        EXPECT_FALSE(layer->GetActive());
+    CBJInGameView::PlayerPtr nowhere(new blackjack::storage::CBJPlayer());
+    nowhere->SetPosition(7);
+    EXPECT_EQ(view->GetPlayerLayer(nowhere), nullptr);
+    view->ClearPlayerInfo(nowhere);
 }
 
 } // namespace
