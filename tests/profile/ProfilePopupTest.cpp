@@ -5,6 +5,9 @@
 #include "support/ScreenTest.h"
 #include "support/SeenRequests.h"
 
+#include "engine/base/Director.h"
+#include "engine/touch/TouchDispatcher.h"
+
 #include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
@@ -22,6 +25,8 @@
 #include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 
 #include <mutex>
 
@@ -126,6 +131,22 @@ protected:
                 if (auto* c = dynamic_cast<T*>(entry->GetPopup().get()))
                     out.push_back(c);
         return out;
+    }
+    // The other player's profile takes the old one's place once the old one has gone and the queue
+    // has moved on (later replies may still be on their way): until it alone shows, scaled in.
+    bool NextProfileShown()
+    {
+        return Pump(
+            [&]
+            {
+                Advance(0.1);
+                auto profiles = engine::NodeFinder::allOf<CProfilePopupAbstract>(Running());
+                if (profiles.size() != 1 || !profiles[0]->GetPlayerProfileDetailsLayer() ||
+                    profiles[0]->GetPlayerProfileDetailsLayer()->GetPlayer()->GetPid() != m_other)
+                    return false;
+                Advance(0.5);
+                return true;
+            });
     }
     static int Sent(const std::string& command) { return seenrequests::CountCommand(s_api->seen(), command); }
     static int Asked(const std::string& query) { return seenrequests::CountQuery(s_api->seen(), query); }
@@ -372,13 +393,49 @@ TEST_F(ProfilePopup, AskingForAGiftSendersProfileQueuesItThroughTheHookAndCloses
     first->GetPlayerByPid(static_cast<unsigned long long>(m_other));
     EXPECT_GE(Scene()->GetLoadingCount(), 1);
     ASSERT_TRUE(Pump([&] { return g_made == 2; }));
-    Advance(0.5);
+    ASSERT_TRUE(NextProfileShown());
     EXPECT_EQ(first->GetPopup(), nullptr) << "the old profile closed";
     auto profiles = engine::NodeFinder::allOf<CProfilePopupAbstract>(Running());
     ASSERT_EQ(profiles.size(), 1u);
     ASSERT_NE(profiles[0]->GetPlayerProfileDetailsLayer(), nullptr);
     EXPECT_EQ(profiles[0]->GetPlayerProfileDetailsLayer()->GetPlayer()->GetPid(), m_other);
     EXPECT_TRUE(profiles[0]->GetPlayerProfileDetailsLayer()->GetShowPlaying());
+}
+
+TEST_F(ProfilePopup, TouchingAReceivedGiftOpensItsSendersProfile)
+{
+    CProfilePopupControllerAbstract::s_fpProfilePopupController = &CountingFactory;
+    Poco::SharedPtr<QVTemplate::storage::CUserGift> gift(new QVTemplate::storage::CUserGift());
+    gift->SetFrmPid(m_other);
+    gift->SetFrmName("Rival");
+    gift->SetIid(101);
+    s_core->GetAccountManager()->GetUserGiftList()->push_back(gift);
+    {
+        // The background refresh brings the same one gift.
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        testserver::GameWorld::Gift held;
+        held.pgid = 1;
+        held.fromPid = m_other;
+        held.iid = 101;
+        s_world->social(m_pid).gifts = {held};
+    }
+    CProfilePopupAbstract* popup = Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_GIFTS);
+    auto* gifts = popup->GetPlayerProfileGiftsLayer();
+    ASSERT_NE(gifts, nullptr);
+    ASSERT_NE(gifts->GetGridView(), nullptr) << "the cached gift is shown at once";
+    Frames(2);
+    engine::TableViewCell* row = gifts->GetGridView()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    // The middle of the first cell (a cell node has no size of its own).
+    const engine::Point middle = row->getWorldCenter() + engine::Point(130, 65);
+    EXPECT_EQ(engine::Director::getInstance()->getTouchDispatcher()->tap(middle), gifts->GetGridView());
+    ASSERT_TRUE(Pump([&] { return g_made == 2; }));
+    ASSERT_TRUE(NextProfileShown());
+    auto profiles = engine::NodeFinder::allOf<CProfilePopupAbstract>(Running());
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0]->GetPlayerProfileDetailsLayer()->GetPlayer()->GetPid(), m_other);
 }
 
 TEST_F(ProfilePopup, TheFacebookLinkReplyShowsConnectSuccessAndRefreshesTheDetails)
@@ -456,6 +513,7 @@ TEST_F(ProfilePopup, AnAddFriendReplyRemovesTheButtonOnlyOnSuccessAndAlwaysTheOv
     ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
     auto* details = popup->GetPlayerProfileDetailsLayer();
     EXPECT_TRUE(details->IsAddFriendShown());
+    details->RemoveAddFriendButton(); // as the press does
 
     // The replies are delivered here directly: what they do does not depend on the peer.
     Poco::AutoPtr<QVTemplate::server::CQVServerData> refused = new QVTemplate::server::CQVServerData();
@@ -464,7 +522,7 @@ TEST_F(ProfilePopup, AnAddFriendReplyRemovesTheButtonOnlyOnSuccessAndAlwaysTheOv
     Scene()->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
     m_controller->OnServerCompleted(1, CProfilePopupControllerAbstract::kOpAddFriend, nullptr, refused);
     EXPECT_EQ(Scene()->GetLoadingCount(), 0) << "a refusal still removes the overlay";
-    EXPECT_TRUE(details->IsAddFriendShown());
+    EXPECT_TRUE(details->IsAddFriendShown()) << "a refusal offers the button again";
 
     Scene()->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
     m_controller->OnServerCompleted(0, CProfilePopupControllerAbstract::kOpAddFriend, nullptr,

@@ -30,11 +30,14 @@
 #include <cstdlib>
 #include <thread>
 
-namespace screentest {
+namespace screentest
+{
 
 using QVTemplate::task::GLDispatcher;
 
 Poco::AutoPtr<QVTemplate::manager::CCoreExt> ScreenTest::s_core;
+Poco::AutoPtr<QVTemplate::manager::CCoreExt> (*ScreenTest::s_fpMakeCore)() = []
+{ return QVTemplate::manager::CCore::GetInstance<QVTemplate::manager::CCoreExt>(); };
 testserver::TestServer* ScreenTest::s_server = nullptr;
 testserver::GameApi* ScreenTest::s_api = nullptr;
 testserver::GameWorld* ScreenTest::s_world = nullptr;
@@ -53,7 +56,8 @@ void ScreenTest::SetUpTestSuite()
     if (!s_system)
         s_system = new jvmharness::StandInScript("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java");
     if (!s_analytics)
-        s_analytics = new jvmharness::StandInScript("org/qvframework/qvgoogleanalytics/CQVGoogleAnalyticsCpp2Java");
+        s_analytics =
+            new jvmharness::StandInScript("org/qvframework/qvgoogleanalytics/CQVGoogleAnalyticsCpp2Java");
     s_system->Set("GetCacheDirectory", *s_dir + "/cache");
     s_server = new testserver::TestServer();
     s_api = &s_server->install<testserver::GameApi>();
@@ -65,7 +69,7 @@ void ScreenTest::SetUpTestSuite()
     if (s_core.isNull())
     {
         Config::s_strGATrackingId = "UA-screens";
-        s_core = QVTemplate::manager::CCore::GetInstance<QVTemplate::manager::CCoreExt>();
+        s_core = s_fpMakeCore();
     }
 }
 
@@ -74,8 +78,10 @@ void ScreenTest::TearDownTestSuite()
     // A start-up or request task of this suite may still be on a worker: it ends before the
     // server it talks to goes and before the next suite rewrites the settings it reads.
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    auto busy = [] {
-        for (auto* worker : QVTemplate::task::CWorkerContainer::GetWorkers(QVTemplate::task::TASK_TYPE_GENERAL))
+    auto busy = []
+    {
+        for (auto* worker :
+             QVTemplate::task::CWorkerContainer::GetWorkers(QVTemplate::task::TASK_TYPE_GENERAL))
             if (worker->TaskCount() != 0)
                 return true;
         return false;

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace screentest {
+namespace screentest
+{
 
 class ScreenTest : public ::testing::Test
 {
@@ -58,6 +59,8 @@ protected:
     static long long SignIn();
 
     static Poco::AutoPtr<QVTemplate::manager::CCoreExt> s_core;
+    // Makes the process's one core; a suite needing another kind of core sets it before its first test.
+    static Poco::AutoPtr<QVTemplate::manager::CCoreExt> (*s_fpMakeCore)();
     static testserver::TestServer* s_server;
     static testserver::GameApi* s_api;
     static testserver::GameWorld* s_world;

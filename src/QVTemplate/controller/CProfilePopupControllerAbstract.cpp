@@ -622,6 +622,12 @@ void CProfilePopupControllerAbstract::OnServerCompleted(
         if (m_pPopup && m_pPopup->GetPlayerProfileDetailsLayer())
             m_pPopup->GetPlayerProfileDetailsLayer()->SetLikeButtonToNormal();
     }
+    else if (operation == kOpAddFriend)
+    {
+        // The tab disabled the button on the press; a refused request may be asked again.
+        if (m_pPopup && m_pPopup->GetPlayerProfileDetailsLayer())
+            m_pPopup->GetPlayerProfileDetailsLayer()->SetAddFriendButtonToNormal();
+    }
     if (removeLoading)
         RemoveLoading();
 }

@@ -9,8 +9,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Label.h"
 
-#include <cstring>
-
 namespace QVTemplate
 {
 namespace ui
@@ -132,40 +130,6 @@ void CPlayerProfileStatLayerAbstract::ShowBestHandCards(engine::Sprite* sprite, 
     utils::CCommonUtil::SetSpriteTexture(sprite, m_strCardImageFolder + name, std::string());
 }
 
-void CPlayerProfileStatLayerAbstract::OnClosePressed(engine::Object*, unsigned)
-{
-    if (m_pPopupHandler)
-        m_pPopupHandler->ClosePopup();
-}
-
-void CPlayerProfileStatLayerAbstract::OnProfileTabPressed(engine::Object*)
-{
-    QV_LOG_DEBUG("OnProfileTabPressed");
-    if (m_pPopupHandler)
-        m_pPopupHandler->SwitchToTab(ePROFILE_TAB_DETAILS);
-}
-
-void CPlayerProfileStatLayerAbstract::OnStatTabPressed(engine::Object*)
-{
-    QV_LOG_DEBUG("OnStatTabPressed");
-    if (m_pPopupHandler)
-        m_pPopupHandler->SwitchToTab(ePROFILE_TAB_STAT);
-}
-
-void CPlayerProfileStatLayerAbstract::OnTrophyTabPressed(engine::Object*)
-{
-    QV_LOG_DEBUG("OnTrophyTabPressed");
-    if (m_pPopupHandler)
-        m_pPopupHandler->SwitchToTab(ePROFILE_TAB_TROPHY);
-}
-
-void CPlayerProfileStatLayerAbstract::OnGiftsTabPressed(engine::Object*)
-{
-    QV_LOG_DEBUG("OnGiftsTabPressed");
-    if (m_pPopupHandler)
-        m_pPopupHandler->SwitchToTab(ePROFILE_TAB_GIFTS);
-}
-
 engine::Label* CPlayerProfileStatLayerAbstract::GetLabel(const std::string& name) const
 {
     const std::pair<const char*, engine::Label*> labels[] = {
@@ -203,31 +167,6 @@ bool CPlayerProfileStatLayerAbstract::onAssignMember(engine::Object* target, con
     ENGINE_BIND_MEMBER(target, name, node, "Card4Sprite", engine::Sprite, m_pCardSprites[3]);
     ENGINE_BIND_MEMBER(target, name, node, "Card5Sprite", engine::Sprite, m_pCardSprites[4]);
     return CPlayerProfileTabLayer::onAssignMember(target, name, node);
-}
-
-engine::MenuHandler CPlayerProfileStatLayerAbstract::onResolveMenuItemSelector(engine::Object* target,
-                                                                               const char* name)
-{
-    if (target == this)
-    {
-        if (std::strcmp(name, "OnProfileTabPressed") == 0)
-            return [this](engine::Object* s) { OnProfileTabPressed(s); };
-        if (std::strcmp(name, "OnStatTabPressed") == 0)
-            return [this](engine::Object* s) { OnStatTabPressed(s); };
-        if (std::strcmp(name, "OnTrophyTabPressed") == 0)
-            return [this](engine::Object* s) { OnTrophyTabPressed(s); };
-        if (std::strcmp(name, "OnGiftsTabPressed") == 0)
-            return [this](engine::Object* s) { OnGiftsTabPressed(s); };
-    }
-    return engine::MenuHandler();
-}
-
-engine::ControlHandler CPlayerProfileStatLayerAbstract::onResolveControlSelector(engine::Object* target,
-                                                                                 const char* name)
-{
-    if (target == this && std::strcmp(name, "OnClosePressed") == 0)
-        return [this](engine::Object* s, unsigned events) { OnClosePressed(s, events); };
-    return engine::ControlHandler();
 }
 
 } // namespace ui

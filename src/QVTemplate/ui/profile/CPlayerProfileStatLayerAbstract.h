@@ -36,15 +36,8 @@ public:
     virtual void RefreshStatList(storage::CGeneralStat general,
                                  const std::vector<Poco::SharedPtr<storage::CGameUserStat>>& stats);
     virtual void ShowBestHandCards(engine::Sprite* sprite, int card);
-    virtual void OnClosePressed(engine::Object* sender, unsigned events);
-    virtual void OnProfileTabPressed(engine::Object* sender);
-    virtual void OnStatTabPressed(engine::Object* sender);
-    virtual void OnTrophyTabPressed(engine::Object* sender);
-    virtual void OnGiftsTabPressed(engine::Object* sender);
     void onEnter() override;
     bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
-    engine::MenuHandler onResolveMenuItemSelector(engine::Object* target, const char* name) override;
-    engine::ControlHandler onResolveControlSelector(engine::Object* target, const char* name) override;
 
     // The picture of a card code 1..52 within the card folder ("2c.png"); empty for any other code.
     static std::string CardImageName(int card);

@@ -12,7 +12,8 @@ namespace ui
 {
 
 // What every tab of the profile popup keeps: the viewed player, the controller that feeds it and
-// the popup that switches and closes it.
+// the popup that switches and closes it; and the four tab buttons and the close button every tab
+// layout carries.
 class CPlayerProfileTabLayer : public CBaseLayer
 {
 public:
@@ -20,6 +21,14 @@ public:
     virtual void SetHandler(IProfilePopupHandler* handler) { m_pPopupHandler = handler; }
     // The popup calls it when it shows the existing tab again.
     virtual void UpdateData() { ++m_iUpdateDataCount; }
+
+    virtual void OnClosePressed(engine::Object* sender, unsigned events);
+    virtual void OnProfileTabPressed(engine::Object* sender);
+    virtual void OnStatTabPressed(engine::Object* sender);
+    virtual void OnTrophyTabPressed(engine::Object* sender);
+    virtual void OnGiftsTabPressed(engine::Object* sender);
+    engine::MenuHandler onResolveMenuItemSelector(engine::Object* target, const char* name) override;
+    engine::ControlHandler onResolveControlSelector(engine::Object* target, const char* name) override;
 
     storage::CPlayerPtr GetPlayer() const { return m_spPlayer; }
     IProfilePopupHandler* GetPopupHandler() const { return m_pPopupHandler; }
