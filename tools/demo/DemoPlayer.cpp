@@ -8,6 +8,8 @@
 #include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/storage/CBJPlayer.h"
 #include "blackjack/ui/CBJInGameScene.h"
+#include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
+#include "engine/ui/MenuItemSprite.h"
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
@@ -60,6 +62,23 @@ std::string HandText(const blackjack::storage::CBJCards& hand)
     return text + "= " + (hand.IsBust() ? std::string("BUST") : std::to_string(hand.GetSecondCombinationValue()));
 }
 
+blackjack::ui::CBJActionImmediatelyPanelLayer* FindTurnPanel(engine::Node* node)
+{
+    if (!node)
+        return nullptr;
+    if (auto* panel = dynamic_cast<blackjack::ui::CBJActionImmediatelyPanelLayer*>(node))
+        return panel;
+    for (engine::Node* child : node->getChildren())
+        if (auto* found = FindTurnPanel(child))
+            return found;
+    return nullptr;
+}
+
+bool Enabled(engine::MenuItemSprite* button)
+{
+    return button && button->isEnabled() && button->isVisibleInTree();
+}
+
 } // namespace
 
 const char* DemoPlayer::DefaultScript()
@@ -87,7 +106,8 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
     static const std::map<std::string, size_t> arity = {
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
-        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}, {"enter-table", 1}};
+        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}, {"enter-table", 1},
+        {"play-hand", 0}};
     m_steps.clear();
     std::istringstream in(text);
     std::string line;
@@ -260,6 +280,77 @@ void DemoPlayer::ObserveTable()
     m_handText.swap(lines);
 }
 
+bool DemoPlayer::PlayHand()
+{
+    // Until the user's decisions of one hand are made: his turn's panel is touched by a simple
+    // rule (split aces and eights, double on 10 or 11, hit below 17, else stand), and an offer of
+    // insurance is declined.
+    long long played = 0;
+    long long lastDecision = -1;
+    auto done = [&]() -> bool {
+        auto* table = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
+        if (!table)
+            return played != 0;
+        Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic = table->GetBlackJackController();
+        blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+        Poco::SharedPtr<blackjack::storage::CBJPlayer> own = game.isNull() ? nullptr : game->GetCurrentPlayer();
+        if (own.isNull())
+            return false;
+        const int stage = static_cast<int>(game->GetGameStage());
+        if (played != 0 && (game->GetGameId() != played || stage >= blackjack::transaction::EBJGameStage_DealersTurn))
+            return true;
+        if (engine::Node* popup = TopPopup())
+        {
+            std::vector<engine::Node*> no;
+            FindAll(popup, "NoBtn", no);
+            std::vector<engine::Node*> titles;
+            FindAll(popup, "TitleLabel", titles);
+            auto* title = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
+            if (!no.empty() && no[0]->isVisibleInTree() && title && title->getString() == "Get Insurance?" &&
+                popup->getScale() >= 1.0f)
+            {
+                Say("decision: no insurance");
+                engine::Director::getInstance()->getTouchDispatcher()->tapNode(no[0]);
+                return false;
+            }
+        }
+        blackjack::ui::CBJActionImmediatelyPanelLayer* panel = FindTurnPanel(table);
+        if (!panel || !panel->isVisibleInTree() || std::abs(panel->getPositionY()) > 0.5f ||
+            stage != blackjack::transaction::EBJGameStage_PlayersTurn)
+            return false;
+        const int handIndex = panel->GetHandIndex();
+        Poco::SharedPtr<blackjack::storage::CBJCards> hand = own->GetCards(handIndex);
+        if (hand.isNull() || hand->GetSizeOfDeck() < 2)
+            return false;
+        played = game->GetGameId();
+        const long long key = (handIndex + 1) * 100 + hand->GetSizeOfDeck() + 10 * own->GetNumOfHands();
+        if (key == lastDecision)
+            return false; // the decision is on its way
+        const int total = hand->GetSecondCombinationValue();
+        Poco::SharedPtr<blackjack::storage::CBJCard> first = hand->GetCard(0);
+        Poco::SharedPtr<blackjack::storage::CBJCard> second = hand->GetCard(1);
+        const bool pair = hand->GetSizeOfDeck() == 2 && first && second && first->GetCardValue() == second->GetCardValue();
+        const int rank = first ? static_cast<int>(first->GetCardValue()) : 0;
+        engine::MenuItemSprite* button = nullptr;
+        std::string what;
+        if (pair && (rank == 1 || rank == 8) && Enabled(panel->GetSplitButton()))
+            button = panel->GetSplitButton(), what = "split";
+        else if (hand->GetSizeOfDeck() == 2 && (total == 10 || total == 11) && Enabled(panel->GetDoubleButton()))
+            button = panel->GetDoubleButton(), what = "double";
+        else if (total < 17 && Enabled(panel->GetHitButton()))
+            button = panel->GetHitButton(), what = "hit";
+        else if (Enabled(panel->GetStandButton()))
+            button = panel->GetStandButton(), what = "stand";
+        if (!button)
+            return false;
+        lastDecision = key;
+        Say("decision: " + what + " on " + HandText(*hand) + " (hand " + std::to_string(handIndex) + ")");
+        engine::Director::getInstance()->getTouchDispatcher()->tapNode(button);
+        return false;
+    };
+    return RunUntil(done, 2 * m_options.waitBound);
+}
+
 bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds)
 {
     const auto end = std::chrono::steady_clock::now() +
@@ -370,6 +461,8 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         Say("enter: a table of room " + a);
         return host && host->GetTableRoad().EnterRoom(std::stoll(a));
     }
+    if (s.op == "play-hand")
+        return PlayHand();
     if (s.op == "frames")
     {
         for (long i = std::stol(a); i > 0; --i)

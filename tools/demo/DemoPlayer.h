@@ -17,6 +17,7 @@
 //   background / foreground    the app leaves for the background / comes back
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
 //   enter-table ROOM           enters a table of the room through the host's road
+//   play-hand                  at a table, makes the user's decisions of one hand by touch
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
 // Every wait gives up after a bound of real time; a step that fails ends the script.
@@ -80,6 +81,7 @@ private:
     void Say(const std::string& line);
     // At a table: once per hand, when it is over, every seat's and the dealer's cards and chips.
     void ObserveTable();
+    bool PlayHand();
 
     engine::Application& m_app;
     DemoTap* m_tap;
