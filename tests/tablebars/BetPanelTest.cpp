@@ -166,6 +166,34 @@ TEST_F(BetPanelTest, SetBetReportsAndCloseGoesBackToTheLastSetAmount)
     EXPECT_EQ(panel->GetCurrentAmount(), 800);
 }
 
+TEST_F(BetPanelTest, ATopBelowTheMinimumBetStillBetsTheMinimumNotZero)
+{
+    room->GetMinBet() = 1000;
+    struct Case
+    {
+        const char* name;
+        long long chips; // negative: no seat in the table copy yet (its top is 100)
+    };
+    for (const Case& c : {Case{"no seat known yet", -1}, Case{"chips short of the minimum", 400}})
+    {
+        SCOPED_TRACE(c.name);
+        recorder()->log.clear();
+        if (c.chips >= 0)
+            SeatUser(c.chips);
+        else
+            controller->GetGameInfo()->RemovePlayer(100);
+        CBJSetBetPanelLayer* panel = Open();
+        Do(panel, "open");
+        EXPECT_EQ(panel->GetCurrentAmount(), 1000);
+        Do(panel, "+");
+        Do(panel, "drag>");
+        EXPECT_EQ(panel->GetCurrentAmount(), 1000);
+        Do(panel, "set");
+        EXPECT_EQ(recorder()->log, std::vector<std::string>{"OnBetAction 1000"});
+        panel->removeFromParent();
+    }
+}
+
 TEST_F(BetPanelTest, AStockBeyondTheSlidersPrecisionIsBetWholeAndNeverAboveIt)
 {
     const long long chips = 5000000123LL; // a float holds it only to a few hundred chips

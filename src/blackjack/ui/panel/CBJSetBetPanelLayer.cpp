@@ -75,6 +75,11 @@ long long CBJSetBetPanelLayer::Step() const
     return m_llMinBet > 0 ? m_llMinBet : 1;
 }
 
+long long CBJSetBetPanelLayer::AtLeastMinimum(long long amount) const
+{
+    return std::max(amount, m_llMinBet);
+}
+
 bool CBJSetBetPanelLayer::AtTop(long long amount) const
 {
     return m_pSlider && static_cast<float>(amount) == m_pSlider->getMaximumAllowedValue();
@@ -143,7 +148,7 @@ void CBJSetBetPanelLayer::OnSliderValueChanged()
     if (AtTop(value) && value > m_llMinBet)
         m_llCurrentAmount = m_llMaximum;
     else
-        m_llCurrentAmount = std::min(value - value % Step(), m_llMaximum);
+        m_llCurrentAmount = AtLeastMinimum(std::min(value - value % Step(), m_llMaximum));
     SetBetValueLabel(m_llCurrentAmount);
 }
 
@@ -151,7 +156,7 @@ void CBJSetBetPanelLayer::OnPlusButtonPressed(engine::Object* /*sender*/, unsign
 {
     ShowToolTip(true);
     // A step past the top lands on the top.
-    m_llCurrentAmount = std::min(m_llCurrentAmount + Step(), m_llMaximum);
+    m_llCurrentAmount = AtLeastMinimum(std::min(m_llCurrentAmount + Step(), m_llMaximum));
     if (m_pSlider)
     {
         m_bSkipNextSliderChange = true;

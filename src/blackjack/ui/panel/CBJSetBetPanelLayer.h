@@ -70,6 +70,9 @@ public:
 private:
     // The minimum bet as the step; 1 while no room gave one, so no amount is divided by zero.
     long long Step() const;
+    // Never below the room's minimum: a top under it (chips short, or no seat known yet) would
+    // round every amount down to 0, a bet the table refuses.
+    long long AtLeastMinimum(long long amount) const;
     // The slider shows its top: the whole chip stock stands, off the step or not.
     bool AtTop(long long amount) const;
     void ShowToolTip(bool shown);
