@@ -16,6 +16,7 @@
 #include "QVTemplate/ui/popup/CRatingPopupAbstract.h"
 #include "QVTemplate/ui/popup/CSitNGoResultPopup.h"
 #include "QVTemplate/ui/popup/CVIPStatusPopupAbstract.h"
+#include "QVTemplate/ui/popup/CXSPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "app/Config.h"
@@ -158,6 +159,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back(store->GetCurrentTab() == QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_GOLD
                                  ? "Store: gold"
                                  : "Store: chips");
+        else if (dynamic_cast<QVTemplate::ui::CXSPopupAbstract*>(popup))
+            titles.push_back("Cross-promotion");
         else if (dynamic_cast<QVTemplate::ui::CSitNGoResultPopup*>(popup))
             titles.push_back("Sit and go");
         else if (dynamic_cast<QVTemplate::ui::CVIPStatusPopupAbstract*>(popup))

@@ -68,8 +68,19 @@ void CXSManager::GetCampaignList(const long long& taskId, task::ITaskHandler* ha
 {
     std::cout << "CXSManager::GetCampaignList" << std::endl;
     Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
-    task::CAbstractTaskPtr t(new task::CGetMoreGameTask(taskId, group, handler, Engine()));
-    group->GetTaskManager()->AddTask(t);
+    Poco::AutoPtr<task::CGetMoreGameTask> t(new task::CGetMoreGameTask(taskId, group, handler, Engine()));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_moreGamesWaiter)
+            t->SetWaiter(m_moreGamesWaiter);
+    }
+    group->GetTaskManager()->AddTask(task::CAbstractTaskPtr(t.get(), true));
+}
+
+void CXSManager::SetMoreGamesWaiter(const task::CGetMoreGameTask::Waiter& waiter)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_moreGamesWaiter = waiter;
 }
 
 void CXSManager::Redeem()

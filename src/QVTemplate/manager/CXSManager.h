@@ -6,6 +6,7 @@
 #include <Poco/SharedPtr.h>
 
 #include "QVApp/XSEngine/XSEngineDelegate.h"
+#include "QVTemplate/task/CGetMoreGameTask.h"
 
 class XSEngineWrap;
 
@@ -43,6 +44,9 @@ public:
     // engine calls do nothing (a new facade would reset the shared engine, so none is made here).
     void SetCoreManagerGroup(const Poco::SharedPtr<storage::CCoreManagerGroup>& group);
     void SetXSEngine(const Poco::SharedPtr<XSEngineWrap>& engine);
+    // How each more-games task waits for the engine; empty: the task's own bounded wait on the
+    // wall clock (tests drive the wait's end themselves).
+    void SetMoreGamesWaiter(const task::CGetMoreGameTask::Waiter& waiter);
 
     // Placement ids.
     static constexpr int kMoreGamesPlace = 1;
@@ -56,6 +60,7 @@ private:
     std::map<int, CampaignList> m_mapCampaigns;
     Poco::SharedPtr<storage::CCoreManagerGroup> m_spCoreManagerGroup;
     Poco::SharedPtr<XSEngineWrap> m_spXSEngine;
+    task::CGetMoreGameTask::Waiter m_moreGamesWaiter;
 };
 
 }} // namespace QVTemplate::manager

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "QVFramework/logging/QVLoggerUtil.h"
+
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CXSManager.h"
 #include "QVTemplate/task/CAbstractTask.h"
@@ -21,6 +23,7 @@ bool CMoreGamePopupControllerAbstract::Run(long long popupId, engine::Scene* sce
         return false;
     ShowLoading(eLOADING_TYPE_NORMAL, eLOADING_NEXT_BTN_TO_NONE);
     m_bLoading = true;
+    QV_LOG_DEBUG("CMoreGamePopupControllerAbstract:: Run");
     view->SetStardardViewEventListener(this);
     view->SetXSControlHandler(this);
     view->ShowPopup(ui::ePOPUP_EFFECT_SCALE_IN);
@@ -29,11 +32,13 @@ bool CMoreGamePopupControllerAbstract::Run(long long popupId, engine::Scene* sce
 
 void CMoreGamePopupControllerAbstract::GetCampaignList()
 {
+    QV_LOG_DEBUG("CMoreGamePopupControllerAbstract::GetCampaignList");
     manager::CCore::GetInstance()->GetXSManager()->GetCampaignList(task::CAbstractTask::GenerateTaskId(), this);
 }
 
 void CMoreGamePopupControllerAbstract::OnTaskCompleted(int code, int operation, task::CAbstractTaskPtr task)
 {
+    QV_LOG_DEBUG("CMoreGamePopupControllerAbstract::OnTaskCompleted");
     if (operation != kOperationMoreGames)
         return;
     Poco::AutoPtr<task::CGetMoreGameTask> moreGames = task.cast<task::CGetMoreGameTask>();

@@ -8,8 +8,8 @@
 namespace QVTemplate { namespace controller {
 
 // The more-games popup: shown behind the loading overlay, it fetches the campaigns through the
-// cross-sell manager when the popup asks and hands them to the popup. This body is what the
-// lobby relies on; the lobby-popups issue completes it.
+// cross-sell manager when the popup asks and hands them to the popup. The overlay goes with the
+// task's completion, which comes at the latest when the task's wait for the engine is over.
 class CMoreGamePopupControllerAbstract : public CBasePopupController, public IStandardViewEvent, public IXSControlHandler
 {
 public:
