@@ -12,6 +12,7 @@
 #include "QVTemplate/ui/CStorePopupAbstract.h"
 #include "QVTemplate/ui/lobby/CPlayWithFriendsPopupAbstract.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
+#include "QVTemplate/ui/popup/CMhourBonusPopupAbstract.h"
 #include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
 #include "QVTemplate/ui/popup/CRatingPopupAbstract.h"
 #include "QVTemplate/ui/popup/CSitNGoResultPopup.h"
@@ -153,6 +154,8 @@ std::vector<std::string> LobbyTest::PopupTitles()
             titles.push_back("Upsell");
         else if (dynamic_cast<QVTemplate::ui::CDailyBonusPopupAbstract*>(popup))
             titles.push_back("Daily bonus");
+        else if (dynamic_cast<QVTemplate::ui::CMhourBonusPopupAbstract*>(popup))
+            titles.push_back("Multi-hour bonus");
         else if (dynamic_cast<QVTemplate::ui::CNewsPopupAbstract*>(popup))
             titles.push_back("News");
         else if (auto* store = dynamic_cast<QVTemplate::ui::CStorePopupAbstract*>(popup))

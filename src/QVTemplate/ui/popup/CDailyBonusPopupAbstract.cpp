@@ -2,12 +2,23 @@
 
 #include <cstring>
 
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/popup/CDailyBonusCellLayerAbstract.h"
+#include "engine/nodes/Layer.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
 
 namespace QVTemplate { namespace ui {
 
 std::string CDailyBonusPopupAbstract::s_strCCBPath = "ccb/DailyBonusPopup.ccbi";
+CDailyBonusPopupAbstract::FpCreateDailyBonusCellLayer CDailyBonusPopupAbstract::s_fpCreateDailyBonusCellLayer =
+    &ui::CreateDailyBonusCellLayer;
+
+CBaseLayer* CreateDailyBonusCellLayer(Poco::SharedPtr<storage::CBonus> bonus, int dayIndex,
+                                      Poco::SharedPtr<storage::CUserBonus> userBonus)
+{
+    return CDailyBonusCellLayerAbstract::MakeLayer(bonus, dayIndex, userBonus.isNull() ? 0 : userBonus->GetConDay());
+}
 
 CDailyBonusPopupAbstract* CDailyBonusPopupAbstract::MakePopup(Poco::SharedPtr<storage::CUserBonus> userBonus,
                                                               CBonusListPtr bonusList)
@@ -22,15 +33,43 @@ CDailyBonusPopupAbstract* CDailyBonusPopupAbstract::MakePopup(Poco::SharedPtr<st
     return popup;
 }
 
-CDailyBonusPopupAbstract::CDailyBonusPopupAbstract() : m_pListener(nullptr) {}
+CDailyBonusPopupAbstract::CDailyBonusPopupAbstract() : m_pListener(nullptr), m_pAllBonusLayer(nullptr) {}
 
-CDailyBonusPopupAbstract::~CDailyBonusPopupAbstract() {}
+CDailyBonusPopupAbstract::~CDailyBonusPopupAbstract() { QV_RELEASE_MEMBER(m_pAllBonusLayer); }
 
 bool CDailyBonusPopupAbstract::Init(Poco::SharedPtr<storage::CUserBonus> userBonus, CBonusListPtr bonusList)
 {
     m_spUserBonus = userBonus;
     m_spBonusList = bonusList;
-    return CPopupLayer::Init() && AddCCBNode(s_strCCBPath);
+    if (!CPopupLayer::Init() || !AddCCBNode(s_strCCBPath))
+        return false;
+    QV_LOG_DEBUG("spUserBonus: %d", userBonus.isNull() ? 0 : userBonus->GetConDay());
+    QV_LOG_DEBUG("spBonusList->size(): %d", bonusList.isNull() ? 0 : static_cast<int>(bonusList->size()));
+    if (bonusList.isNull())
+        return true;
+    for (size_t i = 0; i < bonusList->size() && i < static_cast<size_t>(kMaxDays); ++i)
+    {
+        const int day = static_cast<int>(i) + 1;
+        // A day without its placeholder, or whose cell cannot be built, stays empty.
+        engine::Node* holder = m_pAllBonusLayer ? m_pAllBonusLayer->getChildByTag(day) : nullptr;
+        if (!holder)
+            continue;
+        if (CBaseLayer* cell = CreateDailyBonusCellLayer((*bonusList)[i], day, userBonus))
+            holder->addChild(cell);
+    }
+    return true;
+}
+
+CBaseLayer* CDailyBonusPopupAbstract::CreateDailyBonusCellLayer(Poco::SharedPtr<storage::CBonus> bonus, int dayIndex,
+                                                                Poco::SharedPtr<storage::CUserBonus> userBonus)
+{
+    return s_fpCreateDailyBonusCellLayer ? s_fpCreateDailyBonusCellLayer(bonus, dayIndex, userBonus) : nullptr;
+}
+
+bool CDailyBonusPopupAbstract::onAssignMember(engine::Object* target, const char* name, engine::Node* node)
+{
+    ENGINE_BIND_MEMBER(target, name, node, "AllBonusLayer", engine::Layer, m_pAllBonusLayer);
+    return CPopupLayer::onAssignMember(target, name, node);
 }
 
 void CDailyBonusPopupAbstract::SetStardardViewEventListener(controller::IStandardViewEvent* listener)
@@ -40,8 +79,10 @@ void CDailyBonusPopupAbstract::SetStardardViewEventListener(controller::IStandar
 
 void CDailyBonusPopupAbstract::OnButtonPressed(engine::Object* sender, unsigned int tag)
 {
+    QV_LOG_DEBUG("Begin");
     if (m_pListener)
         m_pListener->OnButtonPressed(sender, tag);
+    QV_LOG_DEBUG("End");
 }
 
 engine::MenuHandler CDailyBonusPopupAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)

@@ -127,7 +127,7 @@ bool CRewardCenterLayerAbstract::onAssignMember(engine::Object* target, const ch
     ENGINE_BIND_MEMBER(target, name, node, "Ticket2Label", CLabel, m_pTicket2Label);
     ENGINE_BIND_MEMBER(target, name, node, "Ticket3Label", CLabel, m_pTicket3Label);
     ENGINE_BIND_MEMBER(target, name, node, "MGTicketLabel", CLabel, m_pMGTicketLabel);
-    return false;
+    return CBaseLayer::onAssignMember(target, name, node);
 }
 
 engine::MenuHandler CRewardCenterLayerAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
