@@ -483,7 +483,7 @@ TEST_F(ServerBundles, AccountAndStoreQueries)
     EXPECT_EQ((*products)[1]->GetNewChipAmount(), 7000000000LL);
     EXPECT_EQ((*products)[1]->GetTag(), "");
     EXPECT_EQ(*Query<CGetInfoIAPUpsellList>(Post(paymentApi.GetIAPUpsellList(31, 1)), "iap_upsell_product")->GetIAPUpsellList(),
-              std::vector<std::string>{"felthaven.chips.small"});
+              std::vector<std::string>{"felthaven.tickets"});
 
     data = Post(chatApi.GetChatroomInfo(24, eCHATROOMTYPE_PRIVATE, 77, eCHATROOMMODE_DEFAULT));
     auto room = Query<CGetInfoChatroomInfo>(data, "chatroom_info");

@@ -30,6 +30,7 @@ GameApiPlayer& GameApiWorld::registerGuest(const std::string& openUdid)
     p.openUdid = openUdid;
     p.name = "Guest" + std::to_string(p.pid % 100000);
     p.chips = startChips;
+    p.tickets = startTickets;
     GameApiPlayer& stored = m_players[p.pid];
     stored = p;
     return stored;

@@ -62,6 +62,7 @@ public:
 
     // Defaults handed to new accounts.
     long long startChips = 100000;
+    int startTickets = 5; // enough for a few mini-games
 
 private:
     std::recursive_mutex m_mutex;

@@ -74,7 +74,7 @@ const char* const kCatalogue = R"json({
   {"id": "felthaven.tickets", "ref_id": 301, "type": 2, "amount": {"gold": 0, "chip": 0, "ticket": 5}, "name": "Ticket Book", "desc": "5 tickets", "is_csm": 1}
 ],
 "upsell": {
-  "1": [{"pid": "felthaven.chips.small"}],
+  "1": [{"pid": "felthaven.tickets"}],
   "2": [{"pid": "felthaven.gold.small"}, {"pid": "felthaven.chips.large"}]
 },
 "promotions": {
