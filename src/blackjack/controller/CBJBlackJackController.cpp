@@ -1310,6 +1310,8 @@ void CBJBlackJackController::SetGameTransaction(const Poco::AutoPtr<CBJTransacti
         {
         case transaction::EBJTransactionType_PrepareStart:
             QV_LOG_DEBUG("CBJBlackJackController WS - prepare start");
+            if (!m_bGiftForTablePopupShown && ShowGiftForTablePopup())
+                m_bGiftForTablePopupShown = true;
             m_pGameInfo->SetCurrentPlayerLastWonAmount(0);
             return;
         case transaction::EBJTransactionType_Start:
@@ -2346,6 +2348,39 @@ void CBJBlackJackController::OnGiftConsumed(const Poco::SharedPtr<QVTemplate::st
     if (gift.isNull() || !HasView())
         return;
     m_pViewController->RemoveGift(m_pGameInfo->GetPlayer(gift->GetPid()));
+}
+
+bool CBJBlackJackController::ShowGiftForTablePopup()
+{
+    const long long lastWon = m_pGameInfo->GetCurrentPlayerLastWonAmount();
+    QV_LOG_DEBUG("CBJBlackJackController::ShowGiftForTablePopup: Last Won = %lld", lastWon);
+    Poco::AutoPtr<storage::CBJRoom> room = m_pGameInfo->GetRoom();
+    const long long minBet = room.isNull() ? 0 : room->GetMinBet();
+    if (lastWon <= 0 || minBet == 0)
+        return false;
+    Poco::SharedPtr<QVTemplate::manager::CGiftManager> gifts =
+        m_pCore.isNull() ? Poco::SharedPtr<QVTemplate::manager::CGiftManager>() : m_pCore->GetGiftManager();
+    Poco::SharedPtr<QVTemplate::storage::CItem> gift =
+        gifts.isNull() ? Poco::SharedPtr<QVTemplate::storage::CItem>()
+                       : gifts->GetSuggestGift(static_cast<float>(lastWon) / static_cast<float>(minBet));
+    if (gift.isNull())
+        return false;
+    QVTemplate::controller::CGiftForTablePopupControllerAbstract::PlayerList players(
+        new std::vector<Poco::SharedPtr<QVTemplate::storage::CPlayer>>());
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        if (!entry.second)
+            continue;
+        Poco::SharedPtr<QVTemplate::storage::CPlayer> player(new QVTemplate::storage::CPlayer());
+        player->SetPid(entry.first);
+        player->SetName(entry.second->GetName());
+        players->push_back(player);
+    }
+    m_pGiftForTablePopupController = new QVTemplate::controller::CGiftForTablePopupControllerAbstract(
+        gift, players, TableIdentity(m_pGameInfo->GetCurrentPlayer()));
+    QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
+        m_pGiftForTablePopupController, new QVTemplate::storage::CBaseInfo(), true);
+    return true;
 }
 
 void CBJBlackJackController::ShowLevelUp(int level)

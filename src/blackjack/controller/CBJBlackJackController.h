@@ -176,6 +176,9 @@ public:
                          Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity);
     // After every game status: the gift consumer knows the user's and the virtual player's seats.
     void UpdateGiftConsumerPlayers();
+    // After a won hand, once a table: a gift for everyone at the table suggested by how much the
+    // user won against the room's minimum bet; false when none is offered.
+    bool ShowGiftForTablePopup();
 
     // IAppEventListener: delivery waits while the app is in the background.
     void OnAppWillEnterForeground() override;
