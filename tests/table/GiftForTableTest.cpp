@@ -1,4 +1,5 @@
-// The gift for the whole table, offered after a won hand, once a table.
+// Gifts at the table: one used on a seat, and the gift for the whole table offered after a won hand,
+// once a table.
 #include "TableFixture.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
@@ -69,6 +70,13 @@ TEST_F(TableControllerTest, AGiftForTheTableIsOfferedAfterAWinOnceATable)
     ASSERT_TRUE(PlayHand({"stand"}, 0)) << Join(view->log);
     EXPECT_EQ(1u, GiftForTablePopups().size());
     QVTemplate::controller::CPopupQueueController::ResetInstance();
+}
+
+TEST_F(TableControllerTest, AGiftUsedAtTheTableShowsOnItsPlayersSeat)
+{
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
+    ASSERT_NE(0, Emulator().UseGiftAtTable(bots[0], 5, 60));
+    EXPECT_TRUE(RunUntil([&] { return Count(view->log, "UseGift B1 5 60") == 1; }, 5)) << Join(view->log);
 }
 
 } // namespace

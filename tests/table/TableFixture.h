@@ -168,6 +168,11 @@ public:
         blackjack::ui::CBJInGameViewController::Shutdown();
     }
     void ShowConnectionProblemPopup() override { Add("ConnectionProblem"); }
+    void UseGift(const PlayerPtr& p, const long long& itemId, int seconds, int) override
+    {
+        Add("UseGift " + Name(p) + " " + std::to_string(itemId) + " " + std::to_string(seconds));
+    }
+    void RemoveGift(const PlayerPtr& p) override { Add("RemoveGift " + Name(p)); }
     void LeaveRoom(bool notEnoughChips, bool) override
     {
         Add(notEnoughChips ? "LeaveRoom chips" : "LeaveRoom");
