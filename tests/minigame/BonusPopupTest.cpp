@@ -13,6 +13,14 @@
 #include "QVTemplate/ui/popup/CDailyBonusCellLayerAbstract.h"
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "QVTemplate/ui/popup/CMhourBonusPopupAbstract.h"
+#include "QVTemplate/controller/minigame/CMiniGameGoldenGoalPopupControllerAbstract.h"
+#include "QVTemplate/controller/minigame/CMiniGameLottoScratchersPopupControllerAbstract.h"
+#include "QVTemplate/controller/minigame/CMiniGameLuckySpinPopupControllerAbstract.h"
+#include "QVTemplate/ui/minigame/CMiniGameGoldenGoalPopupAbstract.h"
+#include "QVTemplate/ui/minigame/CMiniGameLottoScratchersPopupAbstract.h"
+#include "QVTemplate/ui/minigame/CMiniGameLuckySpinPopupAbstract.h"
+
+#include <functional>
 #include "engine/base/Director.h"
 #include "engine/media/Texture2D.h"
 #include "engine/nodes/Layer.h"
@@ -268,6 +276,52 @@ TEST_F(BonusPopupTest, TheDailyCellsMarkTheDaysBeforeTodayTodayAndTheNextDay)
     EXPECT_EQ(popup->GetAllBonusLayer()->getChildByTag(3)->getChildrenCount(), 1u);
     EXPECT_EQ(popup->GetAllBonusLayer()->getChildByTag(4)->getChildrenCount(), 0u);
     EXPECT_TRUE(MessageBoxTitles().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BonusPopupTest, APopupWhoseLayoutCannotBeReadIsNotShownAndTheQueueMovesOn)
+{
+    struct Case
+    {
+        const char* name;
+        std::string* path;
+        std::function<controller::CBasePopupController*()> make;
+        std::function<bool(controller::CBasePopupController*)> shown;
+    };
+    auto spinShown = [](controller::CBasePopupController* c) {
+        return static_cast<controller::CMiniGamePopupControllerAbstract*>(c)->GetPopup() != nullptr;
+    };
+    const Case cases[] = {
+        {"lucky spin", &ui::CMiniGameLuckySpinPopupAbstract::s_strCCBPath,
+         [] { return new controller::CMiniGameLuckySpinPopupControllerAbstract(); }, spinShown},
+        {"golden goal", &ui::CMiniGameGoldenGoalPopupAbstract::s_strCCBPath,
+         [] { return new controller::CMiniGameGoldenGoalPopupControllerAbstract(); }, spinShown},
+        {"lotto", &ui::CMiniGameLottoScratchersPopupAbstract::s_strCCBPath,
+         [] { return new controller::CMiniGameLottoScratchersPopupControllerAbstract(); }, spinShown},
+        {"multi-hour bonus", &CMhourBonusPopupAbstract::s_strCCBPath,
+         [] { return new CMhourBonusPopupControllerAbstract(State({}), Table({})); },
+         [](controller::CBasePopupController* c) {
+             return static_cast<CMhourBonusPopupControllerAbstract*>(c)->GetPopup() != nullptr;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string kept = *c.path;
+        *c.path = "ccb/NoSuchPopup.ccbi";
+        Poco::AutoPtr<controller::CBasePopupController> broken(c.make());
+        Queue(broken.get());
+        *c.path = kept;
+        EXPECT_FALSE(c.shown(broken.get()));
+        Poco::AutoPtr<controller::CBasePopupController> next(c.make());
+        Queue(next.get());
+        Frames(2);
+        EXPECT_TRUE(c.shown(next.get())) << "the next popup is not held up";
+        CloseAll();
+    }
 }
 
 } // namespace
