@@ -72,6 +72,8 @@ TEST_F(LottoTest, ACardShowsThreeEqualCellsOnlyForTheWin)
          "g2,g3,g4,c1,c2,c3,c4,g1"},
         {"a gold and a chips cell of one amount are two symbols", R"([{"r": 100, "chip": 5}])", kThreeCells,
          {0, 0, 0, 0, 0}, "c5*,c5*,c1000,c100,g5,c5*,c100,g5"},
+        {"the offset's part of the first pass is only the winner's symbol", R"([{"r": 100, "chip": 500}])",
+         R"([{"chip": 100}, {"chip": 500}])", {0, 0, 2, 1, 1}, "c500*,c100,c100,c500*,_,_,c500*,_"},
         {"won, nothing else to fill with", R"([{"r": 100, "chip": 500}])", R"([{"chip": 500}])", {0, 1, 1, 1, 0},
          "_,c500*,_,c500*,_,_,_,c500*"},
     };

@@ -63,6 +63,8 @@ TEST_F(LuckySpinTest, TheWheelHoldsTheWinnerOnceAndFillsTheOtherSlotsFromTheList
         {"nothing else to fill with", R"([{"r": 5, "chip": 100}, {"r": 5, "chip": 100}])", {0, 2, 1},
          "_,_,1:100*,_,_,_,_,_"},
         {"an empty list has no winner and no fill", "[]", {}, "_,_,_,_,_,_,_,_"},
+        {"the offset's part of the first pass is only the winner", R"([{"r": 1, "chip": 100}, {"r": 1, "gold": 7}])",
+         {1, 3, 1}, "1:100,1:100,1:100,2:7*,1:100,1:100,1:100,1:100"},
         {"no chance anywhere: fillers only", R"([{"r": 0, "chip": 100}, {"r": 0, "gold": 3}])", {1},
          "2:3,1:100,2:3,1:100,2:3,1:100,2:3,1:100"},
     };
@@ -214,6 +216,47 @@ TEST_F(LuckySpinTest, AnEmptyListIsNoGameAndATapSendsNothing)
     EXPECT_FALSE(spin->IsBusy());
     Barrier();
     EXPECT_TRUE(Claims().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LuckySpinTest, OverManyDrawsTheWheelHoldsOneWinnerAndNoFillerLooksLikeIt)
+{
+    utils::CRandomSource::Set(nullptr); // the C library's generator, seeded by the clock
+    SetGames({Row(CMiniGame::eMINIGAME_1, 1,
+                  R"([{"r": 5, "chip": 100}, {"r": 3, "chip": 200}, {"r": 2, "ticket": 1}, {"r": 1, "gift": [1]}])")});
+    SpinPtr spin = Open<CMiniGameLuckySpinPopupControllerAbstract>();
+    std::vector<int> wins(4, 0);
+    for (long long second = 0; second < 200; ++second)
+    {
+        SetWallClock(kNow + second);
+        spin->InitializeResult();
+        ASSERT_GE(spin->GetWinningIndex(), 0) << "the sum of the chances always wins";
+        ++wins[static_cast<size_t>(spin->GetWinningIndex())];
+        int winners = 0;
+        Poco::SharedPtr<storage::CMiniGameResult> winner;
+        for (const Poco::SharedPtr<storage::CMiniGameResult>& r : *spin->GetResults())
+            if (!r.isNull() && r->GetIsWin())
+            {
+                ++winners;
+                winner = r;
+            }
+        ASSERT_EQ(winners, 1) << Slots(spin->GetResults());
+        for (const Poco::SharedPtr<storage::CMiniGameResult>& r : *spin->GetResults())
+        {
+            ASSERT_FALSE(r.isNull()) << "enough other rewards fill every slot";
+            if (r != winner)
+            {
+                EXPECT_FALSE(r->GetCellType() == winner->GetCellType() && r->GetAmount() == winner->GetAmount())
+                    << Slots(spin->GetResults());
+            }
+        }
+    }
+    for (int count : wins)
+        EXPECT_GT(count, 0) << "every reward wins now and then";
+    EXPECT_GT(wins[0], wins[3]);
 }
 
 } // namespace

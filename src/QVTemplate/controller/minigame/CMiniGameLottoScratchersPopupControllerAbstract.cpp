@@ -117,8 +117,9 @@ void CMiniGameLottoScratchersPopupControllerAbstract::InitializeResult()
             (*m_vResultVector)[i++] = filler;
             advanced = true;
         }
-        // A pass that fills nothing would repeat itself: the cells left stay empty.
-        if (!advanced)
+        // A whole pass that fills nothing would repeat itself: the cells left stay empty. (The
+        // first pass, from the offset, may hold only passed-over cells.)
+        if (!advanced && start == 0)
             break;
         start = 0;
     }

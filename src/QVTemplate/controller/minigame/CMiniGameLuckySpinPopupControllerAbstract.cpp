@@ -55,7 +55,8 @@ void CMiniGameLuckySpinPopupControllerAbstract::InitializeResult()
     size_t j = 0;
     while (j < kSlots)
     {
-        // A pass that fills no slot would repeat itself for ever: the rest stays empty.
+        // A whole pass that fills no slot would repeat itself for ever: the rest stays empty. (The
+        // first pass, from the offset, may hold only the winner's look.)
         bool advanced = false;
         for (size_t i = start; i < n && j < kSlots; ++i)
         {
@@ -72,7 +73,7 @@ void CMiniGameLuckySpinPopupControllerAbstract::InitializeResult()
             (*m_vResultVector)[j++] = filler;
             advanced = true;
         }
-        if (!advanced)
+        if (!advanced && start == 0)
             break;
         start = 0;
     }
