@@ -115,6 +115,8 @@ TEST_F(GoldenGoalTest, APickWaitsForTheOpeningThenShootsRevealsAndEndsWithTheRes
                       shown(view->GetBetterLuckNextTimeLabel()),
                   c.end);
         EXPECT_EQ(view->GetMissSprite()->isVisible(), c.missSprite);
+        Advance(1.1);
+        EXPECT_EQ(view->GetGoalLogo()->getOpacity(), c.missSprite ? 0 : 255) << "a goal fades the logo in";
         EXPECT_EQ(view->GetAnimationSprite()->isVisible(), !c.missSprite);
         ASSERT_TRUE(TapTag(201));
         Barrier();

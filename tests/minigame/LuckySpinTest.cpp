@@ -2,6 +2,7 @@
 // message, busy gating and the ticket purchase.
 #include "minigame/MiniGameTest.h"
 
+#include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/minigame/CMiniGameLuckySpinPopupControllerAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
@@ -257,6 +258,33 @@ TEST_F(LuckySpinTest, OverManyDrawsTheWheelHoldsOneWinnerAndNoFillerLooksLikeIt)
     for (int count : wins)
         EXPECT_GT(count, 0) << "every reward wins now and then";
     EXPECT_GT(wins[0], wins[3]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LuckySpinTest, ThePopupGoingAwayStopsTheSoundsOfTheSpin)
+{
+    UseServerGames();
+    SpinPtr spin = Open<CMiniGameLuckySpinPopupControllerAbstract>();
+    ASSERT_TRUE(TapTag(101));
+    ASSERT_TRUE(AwaitClaims(1));
+    Advance(1.0); // mid-spin
+    auto stops = [] {
+        int n = 0;
+        for (const engine::SoundEngine::Call& call : engine::SoundEngine::getInstance()->calls())
+            n += call.op == "stopAllEffects";
+        return n;
+    };
+    const int before = stops();
+    CloseAll();
+    EXPECT_EQ(stops(), before) << "the controller is still held";
+    controller::CPopupQueueController::GetInstance()->GetQueue().Cleanup(); // closed entries go
+    ASSERT_EQ(spin->referenceCount(), 1);
+    spin = nullptr;
+    Frames(2);
+    EXPECT_EQ(stops(), before + 1);
 }
 
 } // namespace

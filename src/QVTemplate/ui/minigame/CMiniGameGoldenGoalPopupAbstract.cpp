@@ -22,11 +22,10 @@ const int kShotSound = 12;
 const int kFlipFrames = 9;
 const int kShotFrames = 15;
 
-// The flip frames, then the step; a missing frame set still runs the step.
+// The frames 1 to last of the format, played once.
 engine::FiniteTimeAction* Frames(const std::string& format, int last, float delay)
 {
-    engine::Animate* animate = utils::CAnimationUtil::CreateAnimateWithMultiFile(format, 1, last, delay);
-    return animate;
+    return utils::CAnimationUtil::CreateAnimateWithMultiFile(format, 1, last, delay);
 }
 
 } // namespace
