@@ -33,7 +33,8 @@ class IGiftShopPopupControlHandler;
 class CGiftShopPopupAbstract : public CPopupLayer, public CTableViewSuite, public IPromoteTimerHandler
 {
 public:
-    enum EShopMode
+    // Any other value is treated as one receiver.
+    enum EShopMode : int
     {
         eSHOP_MODE_ONE_RECEIVER = 1,
         eSHOP_MODE_TABLE = 2,
