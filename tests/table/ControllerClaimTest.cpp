@@ -5,6 +5,8 @@
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/storage/model/user/CUser.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "jvmharness/StandInScript.h"
 
 namespace tabletest {
 namespace {
@@ -92,6 +94,54 @@ TEST_F(TableControllerTest, AClaimThatRaisesTheLevelShowsTheLevelUpPopupOnce)
     ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log);
     EXPECT_EQ(std::vector<int>{2}, LevelUps()) << "no new level, no new popup";
     QVTemplate::controller::CPopupQueueController::ResetInstance();
+}
+
+struct BigWinCase
+{
+    const char* what;
+    long long bet;
+    int posts; // to the user's wall
+};
+
+TEST_F(TableControllerTest, AWinOfAHundredThousandChipsIsPostedOnce)
+{
+    // Signed in to Facebook.
+    jvmharness::StandInScript facebook("org/qvframework/qvfacebook/QVFBCpp2Java");
+    facebook.Set("getActiveSessionState", "3");
+    facebook.Set("getAccessToken", "EAAB-table-test");
+    const std::vector<BigWinCase> cases = {{"just below", 49999, 0}, {"a hundred thousand back", 50000, 1}};
+    for (const BigWinCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            testserver::GameApiPlayer& player = s_api->world().registerGuest(std::string("big-win-") + c.what);
+            player.chips = 200000;
+            user = player.pid;
+            token = s_api->world().issueToken(player);
+        }
+        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
+        // No wall post in the last six hours, and no level to gain (a level-up posts too).
+        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_LAST_AUTO_FEED_TS, 0);
+        s_core->GetAccountManager()->GetCurrentUser()->SetLvl(1);
+        OpenTable({{"stand"}});
+        Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        const int before = facebook.Calls("postWithGraphPath");
+        ASSERT_TRUE(PlayHand({"stand"}, 0, c.bet)) << Join(view->log);
+        facebook.AwaitIdle();
+        EXPECT_EQ(c.posts, facebook.Calls("postWithGraphPath") - before);
+        if (c.posts > 0)
+        {
+            ASSERT_FALSE(facebook.LastArgs("postWithGraphPath").empty());
+            EXPECT_EQ("me/feed", facebook.LastArgs("postWithGraphPath")[1]);
+        }
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+    }
 }
 
 } // namespace

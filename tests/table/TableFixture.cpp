@@ -326,12 +326,12 @@ void TableControllerTest::RunFor(double seconds)
 
 long long TableControllerTest::GameId() const { return controller->GetGameInfo()->GetGameId(); }
 
-bool TableControllerTest::PlayHand(std::deque<std::string> moves, int insurance)
+bool TableControllerTest::PlayHand(std::deque<std::string> moves, int insurance, long long bet)
 {
     const size_t ends = view->endGames.size();
     const long long game = GameId();
     int made = 0;
-    controller->SetBet(500, false);
+    controller->SetBet(bet, false);
     return RunUntil(
         [&] {
             if (view->insurancePrompts > 0 && insurance >= 0)

@@ -257,7 +257,7 @@ protected:
 
     // Answers each own turn with the next move of the list ("hit", "stand", "double", "split")
     // until the hand has ended and the next game runs.
-    bool PlayHand(std::deque<std::string> moves, int insurance = -1);
+    bool PlayHand(std::deque<std::string> moves, int insurance = -1, long long bet = 500);
     // Told before each own move of PlayHand, with the move's index.
     std::function<void(int)> beforeMove;
     // Each frame also lets the table server act on its own time-outs.
