@@ -11,6 +11,7 @@
 #include "QVTemplate/ui/CLoadingLayerAbstract.h"
 #include "QVTemplate/ui/CLoginWithFbPopup.h"
 #include "QVTemplate/ui/CSocietySceneAbstract.h"
+#include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
@@ -95,6 +96,8 @@ TEST_F(StartupScreens, OnTheFriendsSceneThePopupClosesAndOnlyFacebookStartsTheFr
         {
             return Poco::AutoPtr<QVTemplate::controller::CSocietyControllerAbstract>(spy, true);
         }
+        // No friend list: its first request's overlay would take the popup's touches until answered.
+        QVTemplate::ui::CFriendListLayerAbstract* CreateFriendListLayer() override { return nullptr; }
         Poco::AutoPtr<SpyController> spyHolder = new SpyController();
         SpyController* spy = spyHolder.get();
     };

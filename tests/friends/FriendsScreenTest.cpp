@@ -1,0 +1,271 @@
+// The friends scene on the real core: the ranked list with the user in it, rows opening profiles
+// (the own one without a request), the request popup raised once when requests wait, the badge
+// refreshed when it closes, and the friends button off on this screen.
+#include "support/ScreenTest.h"
+#include "support/SeenRequests.h"
+
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
+#include "QVTemplate/controller/society/CSocietyPopupControllerAbstract.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
+#include "QVTemplate/ui/CSocietySceneAbstract.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
+#include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
+#include "engine/base/Director.h"
+#include "engine/layout/LayoutChecker.h"
+#include "engine/media/Texture2D.h"
+#include "engine/nodes/NodeFinder.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/touch/TouchDispatcher.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+
+#include <mutex>
+
+namespace
+{
+
+using QVTemplate::ui::CFriendListCellLayerAbstract;
+using QVTemplate::ui::CFriendListLayerAbstract;
+using QVTemplate::ui::CSocietySceneAbstract;
+
+std::string TextOf(engine::Node* node)
+{
+    auto* label = dynamic_cast<engine::Label*>(node);
+    return label ? label->getString() : "(no label)";
+}
+
+class FriendsScreen : public screentest::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_pid = SignIn();
+        m_user = new QVTemplate::storage::CUser();
+        m_user->SetPid(m_pid);
+        m_user->SetName("Myself");
+        s_core->GetAccountManager()->SetCurrentUser(m_user);
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        m_friends = {s_world->npc(0), s_world->npc(1), s_world->npc(2), Guest("friends-4")};
+        s_world->social(m_pid).friends = m_friends;
+        s_world->social(m_pid).requests.clear();
+    }
+    void TearDown() override
+    {
+        for (auto* popup : engine::NodeFinder::allOf<QVTemplate::ui::CPopupLayer>(Running()))
+            popup->Close();
+        Advance(0.5);
+        if (auto* scene = dynamic_cast<QVTemplate::ui::CBaseScene*>(Running()))
+            while (scene->GetLoadingCount() > 0)
+                scene->RemoveLoading();
+        ScreenTest::TearDown();
+    }
+
+    // Another player of the world; call with the world's lock held.
+    static long long Guest(const std::string& device) { return s_api->world().registerGuest(device).pid; }
+
+    // The friends scene running, its friend list answered.
+    CSocietySceneAbstract* Enter()
+    {
+        auto* scene = dynamic_cast<CSocietySceneAbstract*>(CSocietySceneAbstract::scene());
+        if (!scene)
+            return nullptr;
+        engine::Director::getInstance()->replaceScene(scene);
+        Frames(2);
+        if (!Pump([&]
+                  { return scene->GetLoadingCount() == 0 && scene->GetFriendListLayer()->GetListView(); }))
+            return nullptr;
+        Frames(2);
+        return scene;
+    }
+
+    template <class T> static std::vector<T*> Queued()
+    {
+        std::vector<T*> out;
+        auto& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
+        for (long long id = 1; id < 64; ++id)
+            if (auto entry = queue.GetByQueueId(id))
+                if (auto* c = dynamic_cast<T*>(entry->GetPopup().get()))
+                    out.push_back(c);
+        return out;
+    }
+
+    static CFriendListCellLayerAbstract* RowAt(engine::TableView* list, unsigned index)
+    {
+        engine::TableViewCell* cell = list ? list->cellAtIndex(index) : nullptr;
+        return cell ? dynamic_cast<CFriendListCellLayerAbstract*>(cell->getChildByTag(2)) : nullptr;
+    }
+    // Taps the middle of a row (a cell node has no size of its own).
+    static void TapRow(engine::TableView* list, unsigned index)
+    {
+        engine::TableViewCell* cell = list->cellAtIndex(index);
+        ASSERT_NE(cell, nullptr);
+        engine::Director::getInstance()->getTouchDispatcher()->tap(cell->getWorldCenter() +
+                                                                   engine::Point(300, 55));
+    }
+    static std::vector<long long> ShownProfiles()
+    {
+        std::vector<long long> out;
+        for (auto* p : engine::NodeFinder::allOf<QVTemplate::ui::CProfilePopupAbstract>(Running()))
+            if (p->GetPlayerProfileDetailsLayer())
+                out.push_back(p->GetPlayerProfileDetailsLayer()->GetPlayer()->GetPid());
+        return out;
+    }
+
+    long long m_pid = 0;
+    std::vector<long long> m_friends;
+    QVTemplate::storage::CUserPtr m_user;
+};
+
+TEST_F(FriendsScreen, TheLayoutsPassTheChecker)
+{
+    for (const char* path : {"ccb/FriendListLayer.ccbi", "ccb/FriendListCell.ccbi"})
+    {
+        SCOPED_TRACE(path);
+        for (const std::string& problem : engine::LayoutChecker::check(path))
+            ADD_FAILURE() << problem;
+    }
+}
+
+TEST_F(FriendsScreen, TheListRanksTheUserAndFriendsWithStarsThenNumbers)
+{
+    CSocietySceneAbstract* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(seenrequests::CountQuery(s_api->seen(), "user_friend_list"), 1)
+        << "asked once, on the first frame";
+    engine::TableView* list = scene->GetFriendListLayer()->GetListView();
+    ASSERT_EQ(scene->GetFriendListLayer()->GetList()->size(), 5u) << "the user and four friends";
+    EXPECT_EQ((*scene->GetFriendListLayer()->GetList())[0].GetPid(), m_pid) << "in the server's order";
+    struct Row
+    {
+        unsigned index;
+        std::string star, number;
+    };
+    const Row rows[] = {{0, CFriendListCellLayerAbstract::StarImagePath(1), ""},
+                        {1, CFriendListCellLayerAbstract::StarImagePath(2), ""},
+                        {2, CFriendListCellLayerAbstract::StarImagePath(3), ""},
+                        {3, "", "4"},
+                        {4, "", "5"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.index);
+        CFriendListCellLayerAbstract* cell = RowAt(list, row.index);
+        ASSERT_NE(cell, nullptr);
+        auto* rank = dynamic_cast<engine::Sprite*>(cell->GetMember("UserRankBg"));
+        ASSERT_NE(rank, nullptr);
+        const std::string texture = rank->getTexture() ? rank->getTexture()->getKey() : "";
+        if (row.star.empty())
+            EXPECT_EQ(texture.find("star_"), std::string::npos) << "the layout's own image";
+        else
+            EXPECT_EQ(texture, row.star);
+        EXPECT_EQ(TextOf(cell->GetMember("LabelUserRank")), row.number);
+    }
+}
+
+TEST_F(FriendsScreen, RowsOpenProfilesAndTheUsersOwnAtOnceWithoutARequest)
+{
+    CSocietySceneAbstract* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    engine::TableView* list = scene->GetFriendListLayer()->GetListView();
+    s_api->clearSeen();
+    TapRow(list, 0);
+    EXPECT_EQ(scene->GetLoadingCount(), 0);
+    Advance(0.5);
+    EXPECT_EQ(ShownProfiles(), std::vector<long long>{m_pid});
+    Frames(5);
+    EXPECT_EQ(seenrequests::CountQuery(s_api->seen(), "user_info"), 0) << "no player lookup for the own row";
+    for (auto* p : engine::NodeFinder::allOf<QVTemplate::ui::CProfilePopupAbstract>(Running()))
+        p->ClosePopup();
+    Advance(0.5);
+
+    TapRow(list, 2);
+    EXPECT_EQ(scene->GetLoadingCount(), 1) << "another player is looked up first";
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            Advance(0.1);
+            return ShownProfiles() == std::vector<long long>{m_friends[1]};
+        }));
+    // The profile's own requests come and go; nothing of the lookup stays up.
+    EXPECT_TRUE(Pump([&] { return scene->GetLoadingCount() == 0; }));
+}
+
+TEST_F(FriendsScreen, WaitingRequestsRaiseOneRequestPopupAndItsCloseRefreshesTheBadge)
+{
+    struct Row
+    {
+        std::vector<long long> requests;
+        size_t popups;
+    };
+    for (const Row& row : {Row{{}, 0u}, Row{{1}, 1u}})
+    {
+        SCOPED_TRACE(row.popups);
+        std::vector<long long> requests;
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            if (!row.requests.empty())
+                requests = {Guest("asking-1"), Guest("asking-2")};
+            s_world->social(m_pid).requests = requests;
+        }
+        QVTemplate::controller::CPopupQueueController::ResetInstance();
+        CSocietySceneAbstract* scene = Enter();
+        ASSERT_NE(scene, nullptr);
+        // Until the server has answered and, when a popup is due, the reply has queued it.
+        ASSERT_TRUE(Pump(
+            [&]
+            {
+                Advance(0.05);
+                return seenrequests::CountQuery(s_api->seen(), "user_friend_request_list") > 0 &&
+                       Queued<QVTemplate::controller::CSocietyPopupControllerAbstract>().size() == row.popups;
+            }));
+        Frames(5);
+        auto queued = Queued<QVTemplate::controller::CSocietyPopupControllerAbstract>();
+        EXPECT_EQ(queued.size(), row.popups);
+        ASSERT_NE(scene->GetCommonMenuLayer(), nullptr);
+        EXPECT_FALSE(scene->GetCommonMenuLayer()->GetFriendBtn()->isEnabled())
+            << "this is the friends screen";
+        if (queued.empty())
+            continue;
+        EXPECT_EQ(queued[0]->GetRequests()->size(), 2u);
+        Advance(0.5);
+        ASSERT_NE(queued[0]->GetPopup(), nullptr);
+        s_core->GetPlayerManager()->SetUserFriendRequestCnt(7);
+        queued[0]->OnCloseBtnPressed();
+        EXPECT_EQ(scene->GetCommonMenuLayer()->GetUserFriendRequestCntLabel()->getString(), "7");
+        s_api->clearSeen();
+    }
+}
+
+TEST_F(FriendsScreen, AFriendsRowShowsTheVipBadgeFromTierTwoAndItsFigures)
+{
+    struct Row
+    {
+        int vip;
+        bool badge;
+    };
+    for (const Row& row : {Row{0, false}, Row{1, false}, Row{2, true}})
+    {
+        QVTemplate::storage::CPlayer player;
+        player.SetName("Friend");
+        player.SetVip(row.vip);
+        player.SetLvl(17);
+        player.SetChip(1500000);
+        player.SetGold(9876);
+        CFriendListCellLayerAbstract* cell = CFriendListCellLayerAbstract::MakeLayer(player, 6);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetMember("VIPStatus")->isVisible(), row.badge) << row.vip;
+        EXPECT_EQ(TextOf(cell->GetMember("LabelUserLv")), "17");
+        EXPECT_EQ(TextOf(cell->GetMember("LabelUserChip")), "1.5M");
+        EXPECT_EQ(TextOf(cell->GetMember("LabelUserGold")), "9,876");
+        EXPECT_EQ(TextOf(cell->GetMember("LabelUserRank")), "7");
+    }
+}
+
+} // namespace
