@@ -79,6 +79,8 @@ std::vector<int> LevelUps()
 TEST_F(TableControllerTest, AClaimThatRaisesTheLevelShowsTheLevelUpPopupOnce)
 {
     QVTemplate::controller::CPopupQueueController::ResetInstance();
+    // As the start-up's user info leaves it.
+    s_core->GetAccountManager()->GetCurrentUser()->SetLvl(1);
     OpenTable({{"stand", "stand"}});
     MakeController();
     ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
@@ -93,6 +95,15 @@ TEST_F(TableControllerTest, AClaimThatRaisesTheLevelShowsTheLevelUpPopupOnce)
     Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
     ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log);
     EXPECT_EQ(std::vector<int>{2}, LevelUps()) << "no new level, no new popup";
+
+    // A level the table did not know yet is learnt from the claim without a popup.
+    s_core->GetAccountManager()->GetCurrentUser()->SetLvl(0);
+    const size_t before = LevelUps().size();
+    Emulator().SetExp(user, 99);
+    Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
+    ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log);
+    EXPECT_EQ(before, LevelUps().size());
+    EXPECT_EQ(3, s_core->GetAccountManager()->GetCurrentUser()->GetLvl());
     QVTemplate::controller::CPopupQueueController::ResetInstance();
 }
 

@@ -2572,6 +2572,8 @@ void CBJBlackJackController::PlayerClaimReward(const long long& tranId, const lo
     PlayerPtr player = m_pGameInfo->GetPlayer(playerId);
     if (own && player && player->GetLevel() < level)
     {
+        // A level not known yet (0) is learnt, not gained: no popup, as the recovery counts it.
+        const bool levelUp = player->GetLevel() > 0;
         player->SetLevel(level);
         QVTemplate::storage::CUserPtr user =
             m_pCore.isNull() || m_pCore->GetAccountManager().isNull() ? QVTemplate::storage::CUserPtr()
@@ -2581,7 +2583,8 @@ void CBJBlackJackController::PlayerClaimReward(const long long& tranId, const lo
             std::lock_guard<std::mutex> lock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
             user->SetLvl(level);
         }
-        ShowLevelUp(level);
+        if (levelUp)
+            ShowLevelUp(level);
     }
     if (m_bCallLeaveRoomByIdle60sec || m_iIdleStandCnt < 1)
         ClearGameState(true);
