@@ -20,6 +20,7 @@
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,6 +74,7 @@ void Usage()
                  "  --script FILE   the player's touches (default: the tour in tools/demo/tour/)\n"
                  "  --fast          step the frame clock as fast as it can instead of 60 Hz of real time\n"
                  "  --dump          print the scene tree after every step\n"
+                 "  --hands N       hands played at the table stretch (default 3)\n"
                  "  --keep-cache    start from what an earlier run left instead of a fresh device\n"
                  "  --cache-dir DIR where the device's files live (default: the build's demo-cache)\n"
                  "  --port N        the in-process server's port on 127.0.0.1 (default 18080, else a free one)\n"
@@ -90,6 +92,7 @@ struct Options
     int port = 18080;
     int benchRounds = 0;
     int benchStartupRounds = 0;
+    int hands = 3;
     bool benchChild = false;
     bool keep = false;
     bool fast = false;
@@ -160,6 +163,8 @@ int main(int argc, char** argv)
             o.port = std::atoi(argv[++i]);
         else if (a == "--bench" && more)
             o.benchRounds = std::atoi(argv[++i]);
+        else if (a == "--hands" && more)
+            o.hands = std::max(1, std::atoi(argv[++i]));
         else if (a == "--bench-startup" && more)
             o.benchStartupRounds = std::atoi(argv[++i]);
         else if (a == "--bench-child")
@@ -304,6 +309,7 @@ int main(int argc, char** argv)
         demo::DemoPlayer::Options po;
         po.fast = o.fast;
         po.dump = o.dump;
+        po.hands = o.hands;
         demo::DemoPlayer player(*host, &tap, quiet ? silent : transcript, po);
         std::string problem;
         if (!player.Load(script, problem))

@@ -107,7 +107,7 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
         {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}, {"enter-table", 1},
-        {"play-hand", 0}};
+        {"play-hand", 0}, {"play-hands", 0}};
     m_steps.clear();
     std::istringstream in(text);
     std::string line;
@@ -185,7 +185,16 @@ void DemoPlayer::Frame()
     const double interval = director->getAnimationInterval();
     if (m_options.fast)
     {
+        // At most kFastest times real time: the app's own timers (a table's 60-second leave for a
+        // user who has not bet) must not run out while the server is still answering in real time.
+        const auto now = std::chrono::steady_clock::now();
+        if (m_fastSeconds == 0)
+            m_fastStart = now;
+        const double ahead = m_fastSeconds - kFastest * std::chrono::duration<double>(now - m_fastStart).count();
+        if (ahead > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(ahead / kFastest));
         director->step(static_cast<float>(interval));
+        m_fastSeconds += interval;
         // The network answers in real time: give its threads the processor.
         std::this_thread::yield();
     }
@@ -280,7 +289,7 @@ void DemoPlayer::ObserveTable()
     m_handText.swap(lines);
 }
 
-bool DemoPlayer::PlayHand()
+long long DemoPlayer::PlayHand()
 {
     // Until the user's decisions of one hand are made: his turn's panel is touched by a simple
     // rule (split aces and eights, double on 10 or 11, hit below 17, else stand), and an offer of
@@ -348,7 +357,49 @@ bool DemoPlayer::PlayHand()
         engine::Director::getInstance()->getTouchDispatcher()->tapNode(button);
         return false;
     };
-    return RunUntil(done, 2 * m_options.waitBound);
+    return RunUntil(done, 2 * m_options.waitBound) ? played : 0;
+}
+
+bool DemoPlayer::PlayHands()
+{
+    // The first hand's bet is already placed; each further hand is bet again through the
+    // change-bet button once the next hand takes bets.
+    long long last = 0;
+    for (int i = 0; i < m_options.hands; ++i)
+    {
+        if (i > 0)
+        {
+            auto betting = [&] {
+                auto* table =
+                    dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
+                Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
+                    table ? table->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
+                blackjack::storage::CBJGameInfoPtr game =
+                    logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+                return !game.isNull() && game->GetGameId() != last &&
+                       game->GetGameStage() == blackjack::transaction::EBJGameStage_Betting;
+            };
+            if (!RunUntil(betting, 2 * m_options.waitBound))
+                return false;
+            for (const char* name : {"ChangeBetButton", "SetBetButton"})
+            {
+                if (!RunUntil([&] { return FindVisible(name) != nullptr; }, m_options.waitBound))
+                    return false;
+                for (int f = 0; f < 40; ++f)
+                    Frame();
+                engine::Node* node = FindVisible(name);
+                if (!node)
+                    return false;
+                Say("touch: " + node->getName());
+                engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
+                Frame();
+            }
+        }
+        last = PlayHand();
+        if (last == 0)
+            return false;
+    }
+    return true;
 }
 
 bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds)
@@ -462,7 +513,9 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         return host && host->GetTableRoad().EnterRoom(std::stoll(a));
     }
     if (s.op == "play-hand")
-        return PlayHand();
+        return PlayHand() != 0;
+    if (s.op == "play-hands")
+        return PlayHands();
     if (s.op == "frames")
     {
         for (long i = std::stol(a); i > 0; --i)

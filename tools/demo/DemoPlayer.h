@@ -18,6 +18,7 @@
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
 //   enter-table ROOM           enters a table of the room through the host's road
 //   play-hand                  at a table, makes the user's decisions of one hand by touch
+//   play-hands                 plays Options::hands hands (--hands N), betting again before each
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
 // Every wait gives up after a bound of real time; a step that fails ends the script.
@@ -42,6 +43,7 @@ public:
         bool fast = false;  // frames as fast as they can run instead of at 60 Hz of real time
         bool dump = false;  // the scene tree after every step
         double waitBound = 30; // seconds of real time a wait may take
+        int hands = 3;         // hands that play-hands plays
     };
 
     DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options);
@@ -81,7 +83,9 @@ private:
     void Say(const std::string& line);
     // At a table: once per hand, when it is over, every seat's and the dealer's cards and chips.
     void ObserveTable();
-    bool PlayHand();
+    // The game id of the hand played, 0 when none came.
+    long long PlayHand();
+    bool PlayHands();
 
     engine::Application& m_app;
     DemoTap* m_tap;
@@ -91,6 +95,9 @@ private:
     std::string m_scene;
     std::map<const engine::Node*, std::string> m_popups;
     std::chrono::steady_clock::time_point m_lastFrame;
+    static constexpr double kFastest = 20; // engine seconds per real second at most, with --fast
+    std::chrono::steady_clock::time_point m_fastStart;
+    double m_fastSeconds = 0;                // engine time stepped with --fast
     long long m_lastHandShown = 0;
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over
 };
