@@ -1,6 +1,14 @@
 #include "app/RegisterLoader.h"
 
+#include "QVTemplate/controller/CChatroomControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
+#include "QVTemplate/ui/popup/CVIPStatusPopupCellLayerAbstract.h"
+#include "QVTemplate/ui/gift/CGiftShopPopupAbstract.h"
+#include "QVTemplate/controller/popup/CRoomSelectPopupControllerAbstract.h"
+#include "blackjack/controller/CBJLobbyController.h"
+#include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 #include "QVTemplate/ui/base/TNodeBindableLoader.h"
 #include "QVTemplate/ui/base/label/CLabelLoader.h"
@@ -61,14 +69,45 @@ void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
         QVTemplate::ui::TNodeBindableLoader<CBJButtonBlocker, engine::LayerLoader>::loader());
 }
 
+QVTemplate::storage::CChatMessageInfo::SColor MakeChatColor(unsigned char r, unsigned char g, unsigned char b)
+{
+    QVTemplate::storage::CChatMessageInfo::SColor color;
+    color.r = r;
+    color.g = g;
+    color.b = b;
+    return color;
+}
+
 } // namespace
+
+void UpdateCreateLayerFuncPtr()
+{
+    using namespace QVTemplate;
+    controller::CRoomSelectPopupControllerAbstract::s_fpRoomCellLayer = &blackjack::ui::CBJRoomCellLayer::MakeLayer;
+    ui::CMainMenuSceneAbstract::s_fpCreateRoomSelectLayer = &blackjack::ui::CreateBJRoomSelectLayer;
+    ui::CMainMenuSceneAbstract::s_fpCreateLobbyController = &blackjack::controller::CBJLobbyController::CreateController;
+}
+
+void UpdateStaticVariables()
+{
+    using namespace QVTemplate;
+    controller::CChatroomControllerAbstract::s_ccSelfNameColor = MakeChatColor(255, 255, 255);
+    controller::CChatroomControllerAbstract::s_ccOthersNameColor = MakeChatColor(255, 186, 0);
+    ui::CVIPStatusPopupCellLayerAbstract::s_ccViplColor = engine::Color3B(47, 47, 1);
+    ui::CGiftShopPopupAbstract::s_strCCBPath = "ccb/GiftShopPopup.ccbi";
+}
+
+void CustomizeController() {}
 
 void RegisterLoader()
 {
+    engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getShared();
     // The popup queue exists before any screen.
     QVTemplate::controller::CPopupQueueController::GetInstance();
-    engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getShared();
     // The template's classes first: the game's layouts use them too.
     QVTemplate::ui::RegisterTemplateLoaders(library);
     RegisterTableLoaders(library);
+    UpdateCreateLayerFuncPtr();
+    UpdateStaticVariables();
+    CustomizeController();
 }

@@ -4,3 +4,9 @@
 // the template. Called once by the host at launch, after the core exists and before the first
 // scene.
 void RegisterLoader();
+
+// The three steps RegisterLoader ends with, in this order: the game's factories in the template's
+// hooks, the game's colours and layout paths, the game's controllers of the online friends.
+void UpdateCreateLayerFuncPtr();
+void UpdateStaticVariables();
+void CustomizeController();

@@ -1,0 +1,220 @@
+// The lobby's road into a table on the real main menu scene after the start-up registration:
+// the game's room list of blackjack rooms, a picked room entering its table, the chip store for a
+// room above the user's chips, and each refusal's error popup with the prepared table let go.
+#include "lobby/LobbyFixture.h"
+
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CSettingsManager.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/lobby/CRoomSelectLayerAbstract.h"
+#include "app/RegisterLoader.h"
+#include "blackjack/controller/CBJLobbyController.h"
+#include "blackjack/ui/CBJInGameScene.h"
+#include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/ui/widget/CBJBaseLayer.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/NodeFinder.h"
+#include "engine/ui/Control.h"
+#include "testserver/GameApi.h"
+
+#include <Poco/SharedPtr.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using blackjack::controller::CBJLobbyController;
+using blackjack::ui::CBJRoomCellLayer;
+
+// The test server's blackjack rooms: 1 and 2 are fast tables (15 s), 3 is not.
+const char* const kRooms = R"({"2": [
+  {"rid": 1, "type": 1, "name": "Beginner", "min_bet": 100, "action_timeout": 15},
+  {"rid": 2, "type": 1, "name": "Riverside", "min_bet": 1000, "action_timeout": 15},
+  {"rid": 3, "type": 2, "name": "High Stakes", "min_bet": 100000, "action_timeout": 20}],
+  "1": [{"rid": 11, "type": 1, "buy_in": 2000}]})";
+
+class LobbyRoadTest : public lobbytest::LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        RegisterLoader();
+        ASSERT_EQ(s_core->GetStaticDataProcessor()->CreateTables(true, false), 0);
+        ASSERT_GE(s_core->GetStaticDataProcessor()->InsertRoomList(kRooms), 0);
+        SetFast(true);
+        ASSERT_NE(EnterLobby(), nullptr);
+        ASSERT_TRUE(Pump([] { return !LobbyRequests().empty(); }));
+        Advance(0.5);
+        CloseQueuedPopups();
+        m_menu = MainMenu();
+        m_menu->retain();
+        ASSERT_TRUE(TapNamed("GameMode1Btn"));
+        Frames(2);
+    }
+    void TearDown() override
+    {
+        CloseQueuedPopups();
+        if (m_menu)
+            m_menu->release();
+        SetFast(false);
+        LobbyTest::TearDown();
+    }
+
+    static void SetFast(bool fast)
+    {
+        s_core->GetUserDefault()->SetBool(QVFramework::eUSERDEFAULT_GAME_SPEED_HIGH, fast);
+        s_core->GetSettingsManager()->LoadFromDB();
+    }
+    static void SetOwnChips(long long chips) { s_core->GetAccountManager()->GetCurrentUser()->SetChip(chips); }
+
+    CBJLobbyController* BJLobby() const
+    {
+        return dynamic_cast<CBJLobbyController*>(m_menu->GetLobbyController().get());
+    }
+    static CBJRoomCellLayer* Cell(long long rid)
+    {
+        for (CBJRoomCellLayer* cell : engine::NodeFinder::allOf<CBJRoomCellLayer>(Running()))
+            if (cell->GetGameRoom() && cell->GetGameRoom().cast<blackjack::storage::CBJRoom>()->GetRoomId() == rid)
+                return cell;
+        return nullptr;
+    }
+    static void Pick(CBJRoomCellLayer* cell)
+    {
+        ASSERT_NE(cell, nullptr);
+        cell->OnButtonPressed(cell, engine::Control::kEventTouchUpInside);
+    }
+    static int Requests(const std::string& command)
+    {
+        int n = 0;
+        for (const testserver::GameApi::Seen& seen : s_api->seen())
+            n += seen.command == command;
+        return n;
+    }
+    static std::string ShownMessage()
+    {
+        std::vector<QVTemplate::ui::CGenericPopup*> popups =
+            engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
+        if (popups.empty() || !popups.back()->GetMessageLabel())
+            return "(none)";
+        return popups.back()->GetTitleLabel()->getString() + ": " + popups.back()->GetMessageLabel()->getString();
+    }
+
+    QVTemplate::ui::CMainMenuSceneAbstract* m_menu = nullptr;
+};
+
+TEST_F(LobbyRoadTest, TheRoomListShowsTheBlackjackRoomsOfTheGameSpeed)
+{
+    ASSERT_NE(BJLobby(), nullptr);
+    ASSERT_NE(Cell(1), nullptr);
+    ASSERT_NE(Cell(2), nullptr);
+    EXPECT_EQ(Cell(3), nullptr) << "a 20 s room is not a fast table";
+    EXPECT_EQ(Cell(2)->GetDesc1Label()->getString(), blackjack::ui::CBJBaseLayer::FormatBalance(1000, 3));
+
+    SetFast(false);
+    m_menu->GetRoomSelectLayer()->RefreshRoomList(0);
+    Frames(1);
+    EXPECT_EQ(Cell(1), nullptr);
+    ASSERT_NE(Cell(3), nullptr);
+    EXPECT_EQ(Cell(3)->GetDesc1Label()->getString(), blackjack::ui::CBJBaseLayer::FormatBalance(100000, 3));
+}
+
+TEST_F(LobbyRoadTest, ChipsAtTheMinimumBetEnterTheTableAndOneChipFewerOpensTheStoreOnce)
+{
+    SetOwnChips(999);
+    Pick(Cell(2));
+    Frames(2);
+    EXPECT_EQ(PopupTitles(), std::vector<std::string>{"Store: chips"});
+    EXPECT_EQ(Requests("game/get_table"), 0);
+    EXPECT_FALSE(BJLobby()->GetTableEntry().IsPrepared());
+    CloseQueuedPopups();
+
+    SetOwnChips(1000);
+    const int overlays = m_menu->GetLoadingCount();
+    Pick(Cell(2));
+    EXPECT_EQ(m_menu->GetLoadingCount(), overlays + 1);
+    EXPECT_TRUE(BJLobby()->GetTableEntry().IsPrepared());
+    ASSERT_TRUE(Pump([] { return Requests("game/get_table") == 1; }));
+    // This server has no table sockets: the join's reply is handed over as the table gives it.
+    Poco::SharedPtr<QVTemplate::storage::CActionGameJoin> join(new QVTemplate::storage::CActionGameJoin(2, 2, 0, true));
+    blackjack::ui::CBJInGameScene* prepared = BJLobby()->GetTableEntry().GetScene();
+    BJLobby()->OnJoinGame(0, join.get());
+    Frames(1);
+    EXPECT_EQ(Running(), prepared);
+    EXPECT_EQ(m_menu->GetLoadingCount(), 0);
+    EXPECT_FALSE(BJLobby()->GetTableEntry().IsPrepared());
+}
+
+TEST_F(LobbyRoadTest, ARefusedTableShowsItsErrorAndThePreparedSceneGoesOnALaterTick)
+{
+    struct Case
+    {
+        const char* command;
+        int errCode;
+        const char* errMsg;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"game/get_table", 1, "no table", "Error: No available table."},
+        {"game/get_table", 10006, "This table has just closed.", "Error: No available table."},
+    };
+    SetOwnChips(1000000);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command + std::string(" ") + c.errMsg);
+        testserver::GameApi::Misbehaviour refuse;
+        refuse.command = c.command;
+        refuse.errCode = c.errCode;
+        refuse.errMsg = c.errMsg;
+        s_api->misbehave(refuse);
+        Pick(Cell(1));
+        ASSERT_TRUE(Pump([] { return ShownMessage() != "(none)"; }));
+        EXPECT_EQ(ShownMessage(), c.shown);
+        EXPECT_EQ(m_menu->GetLoadingCount(), 0);
+        EXPECT_EQ(Running(), m_menu);
+        EXPECT_TRUE(BJLobby()->GetTableEntry().IsPrepared()) << "not inside the table's call";
+        EXPECT_TRUE(Pump([this] { return !BJLobby()->GetTableEntry().IsPrepared(); }));
+        CloseQueuedPopups();
+    }
+}
+
+TEST_F(LobbyRoadTest, JoinRepliesAreReadByCodeAndErrorText)
+{
+    struct Case
+    {
+        int code;
+        const char* errMsg;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {-30001, "", "Error: The room is full."},
+        {-30002, "Seat taken", "Error: Seat taken"},
+        {0, "odd", "Error: Unable to enter room."},
+        {-1, "", "Error: Unable to enter room."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        Poco::SharedPtr<QVTemplate::storage::CActionGameJoin> join(new QVTemplate::storage::CActionGameJoin(2, 1, 0, true));
+        join->SetErrMsg(c.errMsg);
+        BJLobby()->OnJoinGame(c.code, join.get());
+        Frames(1);
+        EXPECT_EQ(ShownMessage(), c.shown);
+        CloseQueuedPopups();
+    }
+    Poco::SharedPtr<QVTemplate::storage::CActionGameGetTable> table(new QVTemplate::storage::CActionGameGetTable(2, 1, 0));
+    table->SetErrMsg("full");
+    BJLobby()->OnGetTable(0, table.get());
+    Frames(1);
+    EXPECT_EQ(ShownMessage(), "Error: No available table.") << "an error text fails a code of 0";
+}
+
+} // namespace
