@@ -10,6 +10,7 @@
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/controller/CBJTableEntry.h"
 #include "blackjack/ui/CBJInGameScene.h"
 #include "engine/base/Director.h"
 
@@ -38,24 +39,9 @@ CTableRoad::~CTableRoad()
 
 Poco::AutoPtr<blackjack::storage::CBJRoom> CTableRoad::FindRoom(long long roomId)
 {
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
-    if (core.isNull() || !core->GetGeneralManager())
-        return Poco::AutoPtr<blackjack::storage::CBJRoom>();
-    const Json::Value list = core->GetGeneralManager()->GetRoomList();
-    const Json::Value& rooms = list.isObject() ? list[kGambleKey] : Json::Value::nullSingleton();
-    for (const Json::Value& entry : rooms)
-    {
-        Poco::AutoPtr<blackjack::storage::CBJRoom> room(new blackjack::storage::CBJRoom());
-        Json::Value copy = entry;
-        if (!room->ProcessResponse(copy))
-        {
-            QV_LOG_DEBUG("Unable to parse room data: %s", entry.toStyledString().c_str());
-            continue;
-        }
-        if (room->GetRoomId() == roomId)
-            return room;
-    }
-    return Poco::AutoPtr<blackjack::storage::CBJRoom>();
+    bool found = false;
+    Poco::AutoPtr<blackjack::storage::CBJRoom> room = blackjack::controller::CBJTableEntry::FindRoom(roomId, &found);
+    return found ? room : Poco::AutoPtr<blackjack::storage::CBJRoom>();
 }
 
 bool CTableRoad::EnterRoom(long long roomId)
@@ -103,17 +89,7 @@ void CTableRoad::OnJoinGame(int code, const QVTemplate::storage::CActionGameJoin
 
 void CTableRoad::Fail(const std::string& message)
 {
-    Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info(new QVTemplate::storage::CGenericPopupInfo());
-    info->SetType(QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
-    info->SetButtonType(QVTemplate::storage::CGenericPopupInfo::eBUTTONTYPE_OK);
-    info->SetWithCloseButton(true);
-    info->SetTitle("Error");
-    info->SetMessage(message);
-    QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(
-        Poco::AutoPtr<QVTemplate::controller::CBasePopupController>(new QVTemplate::controller::CGenericPopupController()),
-        info.cast<QVTemplate::storage::CBaseInfo>());
-    if (QVTemplate::ui::CBaseScene* running = RunningScene())
-        running->RemoveLoading();
+    blackjack::controller::CBJTableEntry::ShowError(message);
     DropScene();
 }
 
