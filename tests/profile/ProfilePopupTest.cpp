@@ -425,6 +425,14 @@ TEST_F(ProfilePopup, TouchingAReceivedGiftOpensItsSendersProfile)
     auto* gifts = popup->GetPlayerProfileGiftsLayer();
     ASSERT_NE(gifts, nullptr);
     ASSERT_NE(gifts->GetGridView(), nullptr) << "the cached gift is shown at once";
+    // The background refreshes answered first: the lookup below is the only request in flight.
+    ASSERT_TRUE(Pump([&] { return Asked("user_gift_list") > 0 && Asked("user_stats") > 0; }));
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            Advance(0.05);
+            return gifts->GetRefreshCount() >= 2;
+        }));
     Frames(2);
     engine::TableViewCell* row = gifts->GetGridView()->cellAtIndex(0);
     ASSERT_NE(row, nullptr);
