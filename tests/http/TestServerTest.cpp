@@ -2,6 +2,7 @@
 #include "testserver/MultipartForm.h"
 #include "testserver/TestServer.h"
 #include "testserver/TlsMaterial.h"
+#include "testserver/WebSocketServer.h"
 
 #include <Poco/InflatingStream.h>
 #include <Poco/Net/Context.h>
@@ -270,4 +271,21 @@ TEST(TestServerTlsTest, TestCaVerifiesAndTheOtherCertificateDoesNot)
     std::vector<RecordedRequest> seen = server.requests("/hello");
     ASSERT_EQ(2u, seen.size());
     EXPECT_TRUE(seen[0].secure);
+}
+
+// A second server asking for a port another one listens on must be refused: sharing it would split
+// the connections between the two (two demo runs on one machine once talked to each other's worlds).
+TEST(TestServerPortTest, ATakenPortIsRefusedNotShared)
+{
+    TestServer first;
+    first.start();
+    TestServer::Options o;
+    o.port = first.port();
+    TestServer second(o);
+    EXPECT_THROW(second.start(), Poco::Exception);
+
+    testserver::WebSocketServer sockets;
+    sockets.start(0);
+    testserver::WebSocketServer again;
+    EXPECT_THROW(again.start(sockets.port()), Poco::Exception);
 }

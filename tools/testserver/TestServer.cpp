@@ -1,4 +1,5 @@
 #include "testserver/TestServer.h"
+#include "testserver/Listen.h"
 
 #include "testserver/TlsMaterial.h"
 
@@ -252,24 +253,21 @@ void TestServer::start()
         server->start();
     };
     // Loopback only: nothing here ever listens on another address.
-    listen(false, Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", m_options.port)), m_http, m_httpPort);
+    listen(false, ListenOnLoopback(m_options.port), m_http, m_httpPort);
     if (m_options.tls || m_options.badTls || m_options.wrongHostTls)
     {
         const TlsMaterial& tls = TlsMaterial::shared();
         if (m_options.tls)
             listen(true,
-                   Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", m_options.tlsPort), 64,
-                                                 serverContext(tls.serverCertFile(), tls.serverKeyFile())),
+                   ListenOnLoopbackTls(m_options.tlsPort, serverContext(tls.serverCertFile(), tls.serverKeyFile())),
                    m_tls, m_tlsPort);
         if (m_options.badTls)
             listen(true,
-                   Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", m_options.badTlsPort), 64,
-                                                 serverContext(tls.badCertFile(), tls.badKeyFile())),
+                   ListenOnLoopbackTls(m_options.badTlsPort, serverContext(tls.badCertFile(), tls.badKeyFile())),
                    m_badTls, m_badTlsPort);
         if (m_options.wrongHostTls)
             listen(true,
-                   Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", m_options.wrongHostTlsPort), 64,
-                                                 serverContext(tls.wrongHostCertFile(), tls.wrongHostKeyFile())),
+                   ListenOnLoopbackTls(m_options.wrongHostTlsPort, serverContext(tls.wrongHostCertFile(), tls.wrongHostKeyFile())),
                    m_wrongHostTls, m_wrongHostTlsPort);
     }
     std::lock_guard<std::mutex> lock(m_mutex);

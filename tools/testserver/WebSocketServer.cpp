@@ -1,4 +1,5 @@
 #include "testserver/WebSocketServer.h"
+#include "testserver/Listen.h"
 
 #include <Poco/Net/HTMLForm.h>
 #include <Poco/Net/HTTPRequestHandler.h>
@@ -85,7 +86,7 @@ WebSocketServer::~WebSocketServer() { stop(); }
 
 void WebSocketServer::start(std::uint16_t port)
 {
-    serve(Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", port)));
+    serve(ListenOnLoopback(port));
 }
 
 void WebSocketServer::startTls(const std::string& certFile, const std::string& keyFile, std::uint16_t port)
@@ -99,7 +100,7 @@ void WebSocketServer::startTls(const std::string& certFile, const std::string& k
     Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, params);
     ctx->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
     m_tls = true;
-    serve(Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", port), 64, ctx));
+    serve(ListenOnLoopbackTls(port, ctx));
 }
 
 void WebSocketServer::serve(const Poco::Net::ServerSocket& socket)

@@ -1,0 +1,16 @@
+#pragma once
+#include <Poco/Net/Context.h>
+#include <Poco/Net/SecureServerSocket.h>
+#include <Poco/Net/ServerSocket.h>
+
+#include <cstdint>
+
+namespace testserver {
+
+// Loopback listeners that own their port. Poco's binding constructors also set SO_REUSEPORT, so a
+// second server on a taken port would be accepted and the kernel would split the connections
+// between the two processes; here a taken port is refused and the caller can pick another.
+Poco::Net::ServerSocket ListenOnLoopback(std::uint16_t port);
+Poco::Net::SecureServerSocket ListenOnLoopbackTls(std::uint16_t port, Poco::Net::Context::Ptr context);
+
+} // namespace testserver
