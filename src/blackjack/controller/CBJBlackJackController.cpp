@@ -1210,15 +1210,16 @@ void CBJBlackJackController::OnPlayerActionMsgReceived(
 {
     for (const auto& tran : run)
     {
-        if (tran.isNull() || tran->GetAction().isNull())
+        // A player transaction carries its action as the player action.
+        if (tran.isNull() || tran->GetPlayerAction().isNull())
         {
             QV_LOG_ERROR("CBJBlackJackController player transaction without an action");
-            return;
+            continue;
         }
-        if (tran->GetAction()->GetActionType() != kReceiveGiftAction)
+        if (tran->GetPlayerAction()->GetActionType() != kReceiveGiftAction)
             continue;
         Poco::AutoPtr<QVTemplate::storage::CWSPlayerActionReceiveGift> gift =
-            tran->GetAction().cast<QVTemplate::storage::CWSPlayerActionReceiveGift>();
+            tran->GetPlayerAction().cast<QVTemplate::storage::CWSPlayerActionReceiveGift>();
         if (!gift.isNull())
             m_pGiftConsumer->ReceiveGift(gift->GetToPid(), gift);
     }
