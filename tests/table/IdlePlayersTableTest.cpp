@@ -72,5 +72,35 @@ TEST_F(TableControllerTest, AStandTheServerNeverTookDoesNotHangTheHand)
     EXPECT_EQ(1, Count(view->log, "Stand U 0")) << Join(view->log);
 }
 
+int StandRefusals(const std::vector<std::string>& trace, size_t from, size_t to)
+{
+    int n = 0;
+    for (size_t i = from; i < to && i < trace.size(); ++i)
+        n += trace[i].rfind("refuse perform_act/bj_stand", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+TEST_F(TableControllerTest, ResendingAStandTheServerSaysIsNotDueStopsWhenTheStandArrives)
+{
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
+    // Refused as not due yet, again and again.
+    Emulator().RefuseNext("bj_stand", testserver::TableEmulator::kErrNotDue, 100);
+    const size_t from = Emulator().Trace().size();
+    controller->SetBet(500, false);
+    ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
+    controller->Stand(view->panels.front().hand, false);
+    ASSERT_TRUE(RunUntil([&] { return StandRefusals(Emulator().Trace(), from, ~size_t(0)) >= 3; }, 30));
+    // Meanwhile the user's time runs out at the table, which stands for him.
+    clockBase += 20;
+    s_clock->Set(s_clock->Now() + 20);
+    Emulator().Expire();
+    const size_t stood = Emulator().Trace().size();
+    ASSERT_TRUE(HasLine(Emulator().Trace(), "time-out stand pid=" + std::to_string(user)));
+    RunFor(20);
+    // The resends already under way when the stand reaches the table still go; then none.
+    EXPECT_LE(StandRefusals(Emulator().Trace(), stood, ~size_t(0)), 2) << Join(Emulator().Trace());
+    EXPECT_LT(StandRefusals(Emulator().Trace(), from, ~size_t(0)), 11);
+}
+
 } // namespace
 } // namespace tabletest
