@@ -6,7 +6,11 @@
 #include "QVTemplate/ui/popup/CVIPStatusPopupCellLayerAbstract.h"
 #include "QVTemplate/ui/gift/CGiftShopPopupAbstract.h"
 #include "QVTemplate/controller/popup/CRoomSelectPopupControllerAbstract.h"
+#include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
+#include "QVTemplate/manager/CAndroidNotificationManager.h"
+#include "blackjack/controller/CBJGameInvitationPopupController.h"
 #include "blackjack/controller/CBJLobbyController.h"
+#include "blackjack/controller/CBJProfilePopupController.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
@@ -86,6 +90,10 @@ void UpdateCreateLayerFuncPtr()
     controller::CRoomSelectPopupControllerAbstract::s_fpRoomCellLayer = &blackjack::ui::CBJRoomCellLayer::MakeLayer;
     ui::CMainMenuSceneAbstract::s_fpCreateRoomSelectLayer = &blackjack::ui::CreateBJRoomSelectLayer;
     ui::CMainMenuSceneAbstract::s_fpCreateLobbyController = &blackjack::controller::CBJLobbyController::CreateController;
+    controller::CProfilePopupControllerAbstract::s_fpProfilePopupController =
+        &blackjack::controller::CreateProfilePopupControllerExt;
+    manager::CAndroidNotificationManager::s_fpCreateInvitePopupController =
+        &blackjack::controller::CBJGameInvitationPopupController::CreateController;
 }
 
 void UpdateStaticVariables()

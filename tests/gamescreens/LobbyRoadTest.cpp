@@ -14,7 +14,11 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/lobby/CRoomSelectLayerAbstract.h"
 #include "app/RegisterLoader.h"
+#include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
+#include "QVTemplate/storage/model/game/CPlayer.h"
+#include "blackjack/controller/CBJGameInvitationPopupController.h"
 #include "blackjack/controller/CBJLobbyController.h"
+#include "blackjack/controller/CBJProfilePopupController.h"
 #include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/widget/CBJBaseLayer.h"
@@ -98,6 +102,21 @@ protected:
         for (const testserver::GameApi::Seen& seen : s_api->seen())
             n += seen.command == command;
         return n;
+    }
+    // Every field of the get_table requests seen so far, as one text each.
+    static std::vector<std::string> GetTableRequests()
+    {
+        std::vector<std::string> out;
+        for (const testserver::GameApi::Seen& seen : s_api->seen())
+        {
+            if (seen.command != "game/get_table")
+                continue;
+            std::string text;
+            for (const auto& field : seen.fields)
+                text += field.first + "=" + field.second + ";";
+            out.push_back(text);
+        }
+        return out;
     }
     static std::string ShownMessage()
     {
@@ -215,6 +234,67 @@ TEST_F(LobbyRoadTest, JoinRepliesAreReadByCodeAndErrorText)
     BJLobby()->OnGetTable(0, table.get());
     Frames(1);
     EXPECT_EQ(ShownMessage(), "Error: No available table.") << "an error text fails a code of 0";
+}
+
+TEST_F(LobbyRoadTest, AnInvitationEntersItsOwnTableOrEndsOnARoomTheClientDoesNotKnow)
+{
+    using blackjack::controller::CBJGameInvitationPopupController;
+    SetOwnChips(1000000);
+    // A room missing from the room list: the error, no overlay, no table request.
+    Poco::AutoPtr<CBJGameInvitationPopupController> unknown(
+        new CBJGameInvitationPopupController(2, 99, 5000000001LL, 42, 2));
+    unknown->AccpetAndJoinGame();
+    Frames(1);
+    EXPECT_EQ(ShownMessage(), "Error: Unable to enter room.");
+    EXPECT_EQ(m_menu->GetLoadingCount(), 0);
+    EXPECT_FALSE(unknown->GetTableEntry().IsPrepared());
+    EXPECT_TRUE(GetTableRequests().empty());
+    CloseQueuedPopups();
+
+    // A known room: that table, its id whole, in the invitation's table mode.
+    Poco::AutoPtr<CBJGameInvitationPopupController> invitation(
+        new CBJGameInvitationPopupController(2, 2, 5000000001LL, 42, 2));
+    testserver::GameApi::Misbehaviour refuse;
+    refuse.command = "game/get_table";
+    s_api->misbehave(refuse);
+    invitation->AccpetAndJoinGame();
+    EXPECT_EQ(m_menu->GetLoadingCount(), 1);
+    ASSERT_TRUE(Pump([] { return ShownMessage() != "(none)"; }));
+    EXPECT_EQ(ShownMessage(), "Error: No available table.");
+    EXPECT_EQ(m_menu->GetLoadingCount(), 0);
+    ASSERT_EQ(GetTableRequests().size(), 1u);
+    const std::string request = GetTableRequests()[0];
+    EXPECT_NE(request.find("5000000001"), std::string::npos) << request;
+    // The invitation keeps its prepared scene until it goes itself.
+    Frames(3);
+    EXPECT_TRUE(invitation->GetTableEntry().IsPrepared());
+    blackjack::ui::CBJInGameScene* prepared = invitation->GetTableEntry().GetScene();
+    prepared->retain();
+    const int references = prepared->retainCount();
+    invitation = nullptr;
+    EXPECT_EQ(prepared->retainCount(), references - 1);
+    prepared->release();
+}
+
+TEST_F(LobbyRoadTest, TheProfileJoinsTheShownPlayersTableEvenWithoutItsRoomInTheList)
+{
+    SetOwnChips(1000000);
+    QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
+    Poco::AutoPtr<QVTemplate::controller::CProfilePopupControllerAbstract> profile =
+        QVTemplate::controller::CProfilePopupControllerAbstract::s_fpProfilePopupController(
+            player, false, QVTemplate::storage::CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND,
+            Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>(), true);
+    auto* bj = dynamic_cast<blackjack::controller::CBJProfilePopupController*>(profile.get());
+    ASSERT_NE(bj, nullptr);
+    testserver::GameApi::Misbehaviour refuse;
+    refuse.command = "game/get_table";
+    s_api->misbehave(refuse);
+    bj->GoToGame();
+    EXPECT_TRUE(bj->GetTableEntry().IsPrepared());
+    ASSERT_TRUE(Pump([] { return ShownMessage() != "(none)"; }));
+    EXPECT_EQ(ShownMessage(), "Error: No available table.");
+    EXPECT_EQ(GetTableRequests().size(), 1u);
+    EXPECT_TRUE(Pump([bj] { return !bj->GetTableEntry().IsPrepared(); })) << "dropped with the completion";
 }
 
 } // namespace

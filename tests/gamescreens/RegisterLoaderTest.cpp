@@ -10,7 +10,11 @@
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
 #include "QVTemplate/ui/popup/CVIPStatusPopupCellLayerAbstract.h"
 #include "app/RegisterLoader.h"
+#include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
+#include "QVTemplate/manager/CAndroidNotificationManager.h"
+#include "blackjack/controller/CBJGameInvitationPopupController.h"
 #include "blackjack/controller/CBJLobbyController.h"
+#include "blackjack/controller/CBJProfilePopupController.h"
 #include "blackjack/ui/label/CBJNormalMenuItemLabel.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
@@ -72,6 +76,10 @@ TEST_F(RegisterLoaderTest, TheGameFactoriesAreInTheHooksAndTheOthersKeepTheirDef
     EXPECT_NE(dynamic_cast<blackjack::controller::CBJLobbyController*>(lobby.get()), nullptr);
     EXPECT_EQ(ui::CMainMenuSceneAbstract::s_fpCreateRoomSelectLayer, &blackjack::ui::CreateBJRoomSelectLayer);
     EXPECT_EQ(controller::CRoomSelectPopupControllerAbstract::s_fpRoomCellLayer, &blackjack::ui::CBJRoomCellLayer::MakeLayer);
+    EXPECT_EQ(controller::CProfilePopupControllerAbstract::s_fpProfilePopupController,
+              &blackjack::controller::CreateProfilePopupControllerExt);
+    EXPECT_EQ(manager::CAndroidNotificationManager::s_fpCreateInvitePopupController,
+              &blackjack::controller::CBJGameInvitationPopupController::CreateController);
     // Hooks the game leaves alone.
     EXPECT_EQ(ui::CMainMenuSceneAbstract::s_fpCreateProfileMenuLayer, &ui::CreateProfileMenuLayer);
     EXPECT_EQ(ui::CMainMenuSceneAbstract::s_fpCreateMainMenuScene, &ui::CMainMenuSceneAbstract::MakeLayer);

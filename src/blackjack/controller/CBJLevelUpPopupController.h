@@ -6,9 +6,9 @@ namespace blackjack
 namespace controller
 {
 
-// The game's level-up popup: the new level with its chip, gold and ticket rewards. Its own
-// handling of the mini-game buttons comes with the game's screens; until then they act as the
-// template's.
+// The game's level-up popup: the new level with its chip, gold and ticket rewards. A mini-game
+// button opens that game at once in front of the popup, which stays open; without the tickets it
+// sells the first ticket pack.
 class CBJLevelUpPopupController : public QVTemplate::controller::CLevelUpPopupControllerAbstract
 {
 public:

@@ -54,27 +54,12 @@ void CBJLobbyController::OnRoomBtnPressed(Poco::AutoPtr<QVTemplate::storage::CGa
 
 void CBJLobbyController::OnGetTable(int code, const QVTemplate::storage::CActionGameGetTable* action)
 {
-    if (CBJTableEntry::Succeeded(code, action ? action->GetErrMsg() : std::string()))
-        return;
-    CBJTableEntry::ShowError("No available table.");
-    CBJTableEntry::PostFailure(this, code, CBJTableEntry::kOpGetTableFailed);
+    m_entry.OnGetTable(this, code, action);
 }
 
 void CBJLobbyController::OnJoinGame(int code, const QVTemplate::storage::CActionGameJoin* action)
 {
-    const std::string errMsg = action ? action->GetErrMsg() : std::string();
-    if (CBJTableEntry::Succeeded(code, errMsg))
-    {
-        m_entry.Show();
-        return;
-    }
-    if (code == kInvalidSeatCount)
-        CBJTableEntry::ShowError("The room is full.");
-    else if (code == kJoinRefused)
-        CBJTableEntry::ShowError(errMsg);
-    else
-        CBJTableEntry::ShowError("Unable to enter room.");
-    CBJTableEntry::PostFailure(this, code, CBJTableEntry::kOpJoinFailed);
+    m_entry.OnJoinGame(this, code, action);
 }
 
 void CBJLobbyController::OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task)

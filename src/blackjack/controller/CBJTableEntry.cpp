@@ -9,7 +9,10 @@
 #include "QVTemplate/storage/model/game/CGameRoomList.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/controller/IBJBlackJackControllerListener.h"
 #include "blackjack/server/CBJAbstractServerAction.h"
 #include "blackjack/ui/CBJInGameScene.h"
 #include "engine/base/Director.h"
@@ -126,6 +129,35 @@ void CBJTableEntry::PostFailure(QVTemplate::task::ITaskHandler* handler, int cod
     if (core.isNull() || core->GetMessageManager().isNull())
         return;
     core->GetMessageManager()->OnTaskCompleted(handler, code, operation, QVTemplate::task::CAbstractTaskPtr());
+}
+
+bool CBJTableEntry::OnGetTable(QVTemplate::task::ITaskHandler* handler, int code,
+                               const QVTemplate::storage::CActionGameGetTable* action)
+{
+    if (Succeeded(code, action ? action->GetErrMsg() : std::string()))
+        return true;
+    ShowError("No available table.");
+    PostFailure(handler, code, kOpGetTableFailed);
+    return false;
+}
+
+bool CBJTableEntry::OnJoinGame(QVTemplate::task::ITaskHandler* handler, int code,
+                               const QVTemplate::storage::CActionGameJoin* action)
+{
+    const std::string errMsg = action ? action->GetErrMsg() : std::string();
+    if (Succeeded(code, errMsg))
+    {
+        Show();
+        return true;
+    }
+    if (code == IBJBlackJackControllerListener::kInvalidSeatCount)
+        ShowError("The room is full.");
+    else if (code == IBJBlackJackControllerListener::kJoinRefused)
+        ShowError(errMsg);
+    else
+        ShowError("Unable to enter room.");
+    PostFailure(handler, code, kOpJoinFailed);
+    return false;
 }
 
 void CBJTableEntry::Drop()

@@ -6,7 +6,18 @@
 
 #include <string>
 
-namespace QVTemplate { namespace task { class ITaskHandler; } }
+namespace QVTemplate
+{
+namespace task
+{
+class ITaskHandler;
+}
+namespace storage
+{
+class CActionGameGetTable;
+class CActionGameJoin;
+} // namespace storage
+} // namespace QVTemplate
 
 namespace blackjack
 {
@@ -48,6 +59,12 @@ public:
     void Show();
     // Posts the failure completion to the handler through the core's message manager.
     static void PostFailure(QVTemplate::task::ITaskHandler* handler, int code, int operation);
+    // The table's two replies, as every screen reads them: false on a failure, whose "Error"
+    // popup is shown, the overlay removed and 3000 or 3001 posted to the handler. A join that
+    // succeeded shows the prepared scene.
+    bool OnGetTable(QVTemplate::task::ITaskHandler* handler, int code,
+                    const QVTemplate::storage::CActionGameGetTable* action);
+    bool OnJoinGame(QVTemplate::task::ITaskHandler* handler, int code, const QVTemplate::storage::CActionGameJoin* action);
     // Releases the prepared scene, if any.
     void Drop();
 

@@ -1,0 +1,53 @@
+#include "blackjack/controller/CBJGameInvitationPopupController.h"
+
+#include "QVFramework/logging/QVLoggerUtil.h"
+
+namespace blackjack
+{
+namespace controller
+{
+
+Poco::AutoPtr<QVTemplate::controller::CGameInvitationPopupControllerAbstract>
+CBJGameInvitationPopupController::CreateController(int gambleId, int roomId, long long tableId, long long inviterPid,
+                                                   int tableMode)
+{
+    return Poco::AutoPtr<QVTemplate::controller::CGameInvitationPopupControllerAbstract>(
+        new CBJGameInvitationPopupController(gambleId, roomId, tableId, inviterPid, tableMode));
+}
+
+CBJGameInvitationPopupController::CBJGameInvitationPopupController(int gambleId, int roomId, long long tableId,
+                                                                   long long inviterPid, int tableMode)
+    : CGameInvitationPopupControllerAbstract(gambleId, roomId, tableId, inviterPid, tableMode)
+{
+}
+
+CBJGameInvitationPopupController::~CBJGameInvitationPopupController() {}
+
+void CBJGameInvitationPopupController::AccpetAndJoinGame()
+{
+    bool found = false;
+    Poco::AutoPtr<storage::CBJRoom> room = CBJTableEntry::FindRoom(m_iRoomId, &found);
+    if (!found)
+    {
+        // A room this client does not know cannot be played: the invitation ends here.
+        QV_LOG_DEBUG("CBJGameInvitationPopupController::AccpetAndJoinGame - room %d is not in the room list",
+                     m_iRoomId);
+        CBJTableEntry::ShowError("Unable to enter room.");
+        return;
+    }
+    m_entry.Start(room, m_iTableMode, this, m_llTableId);
+}
+
+void CBJGameInvitationPopupController::OnGetTable(int code, const QVTemplate::storage::CActionGameGetTable* action)
+{
+    m_entry.OnGetTable(this, code, action);
+}
+
+void CBJGameInvitationPopupController::OnJoinGame(int code, const QVTemplate::storage::CActionGameJoin* action)
+{
+    if (!m_entry.OnJoinGame(this, code, action) && m_popup.Get())
+        m_popup.Get()->Close();
+}
+
+} // namespace controller
+} // namespace blackjack
