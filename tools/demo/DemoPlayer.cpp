@@ -296,6 +296,8 @@ long long DemoPlayer::PlayHand()
     // insurance is declined.
     long long played = 0;
     long long lastDecision = -1;
+    engine::Node* lastPopup = nullptr;
+    int popupFrames = 0;
     auto done = [&]() -> bool {
         auto* table = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
         if (!table)
@@ -308,20 +310,36 @@ long long DemoPlayer::PlayHand()
         const int stage = static_cast<int>(game->GetGameStage());
         if (played != 0 && (game->GetGameId() != played || stage >= blackjack::transaction::EBJGameStage_DealersTurn))
             return true;
-        if (engine::Node* popup = TopPopup())
+        engine::Node* popup = TopPopup();
+        popupFrames = popup && popup == lastPopup ? popupFrames + 1 : 0;
+        lastPopup = popup;
+        if (popup)
         {
-            std::vector<engine::Node*> no;
-            FindAll(popup, "NoBtn", no);
+            // Once it has scaled in and taken its touches: insurance is declined, any other
+            // popup (the table's gift suggestion) is closed.
+            if (popupFrames < 40)
+                return false;
+            popupFrames = 0;
             std::vector<engine::Node*> titles;
             FindAll(popup, "TitleLabel", titles);
             auto* title = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
-            if (!no.empty() && no[0]->isVisibleInTree() && title && title->getString() == "Get Insurance?" &&
-                popup->getScale() >= 1.0f)
+            const bool insurance = title && title->getString() == "Get Insurance?";
+            for (const char* name : {"NoBtn", "CloseButton", "CloseBtn", "OkBtn"})
             {
-                Say("decision: no insurance");
-                engine::Director::getInstance()->getTouchDispatcher()->tapNode(no[0]);
-                return false;
+                if (insurance != (std::string(name) == "NoBtn"))
+                    continue;
+                std::vector<engine::Node*> found;
+                FindAll(popup, name, found);
+                for (engine::Node* n : found)
+                    if (n->isVisibleInTree())
+                    {
+                        Say(insurance ? std::string("decision: no insurance")
+                                      : "touch: " + std::string(name) + " of " + engine::SceneDump::className(popup));
+                        engine::Director::getInstance()->getTouchDispatcher()->tapNode(n);
+                        return false;
+                    }
             }
+            return false;
         }
         blackjack::ui::CBJActionImmediatelyPanelLayer* panel = FindTurnPanel(table);
         if (!panel || !panel->isVisibleInTree() || std::abs(panel->getPositionY()) > 0.5f ||
