@@ -14,6 +14,7 @@
 #include "jvmharness/ProcessEnd.h"
 #include "keystore/KeyStore.h"
 #include "testserver/AppServices.h"
+#include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 
 #include <Poco/Process.h>
@@ -310,6 +311,11 @@ int main(int argc, char** argv)
         po.fast = o.fast;
         po.dump = o.dump;
         po.hands = o.hands;
+        if (services.table)
+        {
+            testserver::TableModule* table = services.table;
+            po.ledger = [table](long long pid) { return table->emulator().GetChips(pid); };
+        }
         demo::DemoPlayer player(*host, &tap, quiet ? silent : transcript, po);
         std::string problem;
         if (!player.Load(script, problem))

@@ -263,6 +263,9 @@ void DemoPlayer::ObserveTable()
         for (const std::string& line : m_handText)
             Say(line);
         m_handText.clear();
+        if (m_handLedgerPid != 0)
+            Say("  ledger: the server holds " + std::to_string(m_options.ledger(m_handLedgerPid)) + " chips for you");
+        m_handLedgerPid = 0;
     }
     m_lastHandShown = gameId;
     if (game.isNull() || static_cast<int>(game->GetGameStage()) < blackjack::transaction::EBJGameStage_DealersTurn)
@@ -283,7 +286,11 @@ void DemoPlayer::ObserveTable()
         for (const auto& hand : player->GetCardsList())
             if (!hand.isNull() && hand->GetSizeOfDeck() > 0)
                 line += " " + HandText(*hand) + ";";
-        lines.push_back(line + " chips " + std::to_string(player->GetChipStock()));
+        line += " chips " + std::to_string(player->GetChipStock());
+        // The user's chips beside the emulator's ledger: the two must agree once the hand is paid.
+        if (m_options.ledger && game->IsCurrentPlayer(player->GetPlayerId()))
+            m_handLedgerPid = player->GetPlayerId();
+        lines.push_back(line);
     }
     lines.push_back("  dealer: " + HandText(*dealerHand));
     m_handText.swap(lines);

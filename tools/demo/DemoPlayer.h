@@ -44,6 +44,8 @@ public:
         bool dump = false;  // the scene tree after every step
         double waitBound = 30; // seconds of real time a wait may take
         int hands = 3;         // hands that play-hands plays
+        // The server's own count of a player's chips, when the server runs in this process.
+        std::function<long long(long long pid)> ledger;
     };
 
     DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options);
@@ -99,6 +101,7 @@ private:
     std::chrono::steady_clock::time_point m_fastStart;
     double m_fastSeconds = 0;                // engine time stepped with --fast
     long long m_lastHandShown = 0;
+    long long m_handLedgerPid = 0;
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over
 };
 
