@@ -22,6 +22,8 @@
 #include "engine/ui/Label.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -385,8 +387,19 @@ long long DemoPlayer::PlayHand()
     return RunUntil(done, 2 * m_options.waitBound) ? played : 0;
 }
 
+namespace {
+// CPU time of the calling thread (the render thread here), in seconds.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+} // namespace
+
 bool DemoPlayer::PlayHands()
 {
+    const double cpuBefore = ThreadCpuSeconds();
     // The first hand's bet is already placed; each further hand is bet again through the
     // change-bet button once the next hand takes bets.
     long long last = 0;
@@ -424,6 +437,12 @@ bool DemoPlayer::PlayHands()
         if (last == 0)
             return false;
     }
+    // Animations on, the frame clock as fast as --fast lets it run; the waits for the server count.
+    const double ms = 1000.0 * (ThreadCpuSeconds() - cpuBefore);
+    char text[96];
+    std::snprintf(text, sizeof(text), "render thread: %.0f ms of CPU for %d hand(s), %.0f ms a hand", ms,
+                  m_options.hands, ms / m_options.hands);
+    Say(text);
     return true;
 }
 
