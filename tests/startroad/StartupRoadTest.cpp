@@ -31,8 +31,7 @@ using namespace roadtest;
 using QVTemplate::controller::CStartupControllerAbstract;
 using QVTemplate::ui::CLoginWithFbPopup;
 
-namespace
-{
+namespace {
 
 class StartupRoad : public RoadTest
 {
@@ -85,8 +84,7 @@ TEST_F(StartupRoad, AFreshDeviceWaitsThenOffersTheLogInWithTheIncentive)
     EXPECT_EQ(s_core->GetAppsManager()->GetLinkFbIncentive(), 5000);
     EXPECT_TRUE(Controller()->IsStartupDone());
     EXPECT_TRUE(Controller()->GetIsActNew());
-    EXPECT_TRUE(Until([] { return Controller()->IsProductListUpdated(); }))
-        << "the refresh reports, whatever its code";
+    EXPECT_TRUE(Until([] { return Controller()->IsProductListUpdated(); })) << "the refresh reports, whatever its code";
     EXPECT_EQ(engine::SoundEngine::getInstance()->getBackgroundMusic(), s_core->GetSoundFile(1));
 }
 
@@ -95,8 +93,7 @@ TEST_F(StartupRoad, TheFacebookPopupOffersTheIncentiveAndClosingItGoesToTheMainM
     ASSERT_NO_FATAL_FAILURE(OpenFacebookPopup());
     CLoginWithFbPopup* popup = Popup();
     ASSERT_NE(popup->GetMessageLabel(), nullptr);
-    EXPECT_EQ(popup->GetMessageLabel()->getString(),
-              "Get 5,000 FREE Chips instantly when you login with Facebook.");
+    EXPECT_EQ(popup->GetMessageLabel()->getString(), "Get 5,000 FREE Chips instantly when you login with Facebook.");
     // The device is the same for the whole binary, so only its first start makes a new account.
     const bool isNew = Controller()->GetIsActNew();
     EXPECT_EQ(popup->GetFbLoginBtn()->isVisible(), isNew);
@@ -127,8 +124,7 @@ TEST_F(StartupRoad, TheFacebookPopupShownAtOnceCountsAsShownSoAQueuedPopupWaitsF
     Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info = new QVTemplate::storage::CGenericPopupInfo();
     info->SetTitle("Queued");
     QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
-        new QVTemplate::controller::CGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>(),
-        true);
+        new QVTemplate::controller::CGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>(), true);
     Frames(3);
     EXPECT_TRUE(engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()).empty())
         << "a queued popup does not stack over the Facebook popup";
@@ -136,8 +132,7 @@ TEST_F(StartupRoad, TheFacebookPopupShownAtOnceCountsAsShownSoAQueuedPopupWaitsF
     Frames(1);
     // The main menu replaces the scene; the queued popup follows the player there.
     ASSERT_TRUE(Until([] { return SceneName() == "CMainMenuSceneAbstract"; }));
-    EXPECT_TRUE(
-        Until([] { return !engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()).empty(); }));
+    EXPECT_TRUE(Until([] { return !engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()).empty(); }));
     QVTemplate::controller::CPopupQueueController::ResetInstance();
     engine::Director::getInstance()->reset();
 }
@@ -192,13 +187,10 @@ TEST_F(StartupRoad, TheNextStartOfAGuestOffersTheLinkAndOfALinkedPlayerGoesStrai
     s_core->GetAppsManager()->SetLinkFbIncentive(-7);
     StartScene();
     bool offered = false;
-    ASSERT_TRUE(Until(
-        [&]
-        {
-            offered = offered || Visible("LoginContentLayer");
-            return SceneName() == "CMainMenuSceneAbstract";
-        }))
-        << Dump();
+    ASSERT_TRUE(Until([&] {
+        offered = offered || Visible("LoginContentLayer");
+        return SceneName() == "CMainMenuSceneAbstract";
+    })) << Dump();
     EXPECT_FALSE(offered);
     EXPECT_EQ(s_core->GetAppsManager()->GetLinkFbIncentive(), -7);
 }
@@ -212,8 +204,7 @@ TEST_F(StartupRoad, AFailedFacebookUserInfoStopsTheLinkWithNoRequestSent)
     ASSERT_TRUE(TapNamed("FbLoginBtn"));
     ASSERT_TRUE(Until([] { return s_facebook->Calls("getUserInfo") == 1; }));
     ASSERT_TRUE(s_facebook->AwaitIdle());
-    ASSERT_TRUE(
-        Until([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }));
+    ASSERT_TRUE(Until([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }));
     Frames(30);
     EXPECT_EQ(Count("user/fb_link"), 0);
     EXPECT_EQ(SceneName(), "CLoadingSceneAbstract");
@@ -233,13 +224,11 @@ TEST_F(StartupRoad, AStartThatNeedsAnUpdateShowsItsOnePopupAndStaysOnTheStartupS
         std::string ok;
     } cases[] = {
         {"the server demands an update",
-         []
-         {
+         [] {
              std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
              s_world->catalogue()["client"]["forced_below"] = "99.0";
          },
-         []
-         {
+         [] {
              std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
              s_world->catalogue()["client"].removeMember("forced_below");
          },
@@ -279,8 +268,7 @@ TEST_F(StartupRoad, LeavingForTheBackgroundDuringTheStartFinishesItOnceAndLosesN
     Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info = new QVTemplate::storage::CGenericPopupInfo();
     info->SetTitle("Kept");
     QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
-        new QVTemplate::controller::CGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>(),
-        true);
+        new QVTemplate::controller::CGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>(), true);
     host.applicationDidEnterBackground();
     // The workers and the server go on; the render thread waits for the app to come back.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -295,8 +283,7 @@ TEST_F(StartupRoad, LeavingForTheBackgroundDuringTheStartFinishesItOnceAndLosesN
     Frames(40);
     EXPECT_EQ(CountQuery("client_info"), 1) << "the start-up ran once";
     EXPECT_EQ(Count("user/login"), 1);
-    std::vector<QVTemplate::ui::CGenericPopup*> shown =
-        engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
+    std::vector<QVTemplate::ui::CGenericPopup*> shown = engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running());
     ASSERT_EQ(shown.size(), 1u) << "the queued popup is still shown";
     EXPECT_EQ(shown.front()->GetTitleLabel()->getString(), "Kept");
     engine::Director::getInstance()->reset();
@@ -310,20 +297,17 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
         std::string script;
         std::vector<std::string> transcript; // in order, each a line of the transcript
     } cases[] = {
-        {"a fresh guest closes the Facebook offer",
-         demo::DemoPlayer::DefaultScript(),
+        {"a fresh guest closes the Facebook offer", demo::DemoPlayer::DefaultScript(),
          {"scene: CLoadingSceneAbstract", "request: user/login -> ok", "touch: GuestBtn (tag 1002)",
-          "popup shown: CLoginWithFbPopup", "touch: CloseBtn (tag 1000)", "scene: CMainMenuSceneAbstract",
-          "popup shown: CDailyBonusPopupAbstract", "touch: CloseButton",
-          "popup closed: CDailyBonusPopupAbstract"}},
+          "popup shown: CLoginWithFbPopup",
+          "touch: CloseBtn (tag 1000)", "scene: CMainMenuSceneAbstract",
+          "popup shown: CDailyBonusPopupAbstract", "touch: CloseButton", "popup closed: CDailyBonusPopupAbstract"}},
         {"the guest links Facebook on the next start",
          "wait-scene CLoadingSceneAbstract\nwait-either LoginContentLayer CMainMenuSceneAbstract\n"
          "tap FbLoginBtn|FbLinkBtn\nwait-scene CMainMenuSceneAbstract\n",
          {"touch: FbLinkBtn (tag 1001)", "scene: CMainMenuSceneAbstract"}},
-        {"the linked player goes straight to the main menu",
-         demo::DemoPlayer::DefaultScript(),
-         {"scene: CLoadingSceneAbstract", "scene: CMainMenuSceneAbstract",
-          "done: CMainMenuSceneAbstract reached"}},
+        {"the linked player goes straight to the main menu", demo::DemoPlayer::DefaultScript(),
+         {"scene: CLoadingSceneAbstract", "scene: CMainMenuSceneAbstract", "done: CMainMenuSceneAbstract reached"}},
     };
     CAppHost host;
     // The app talks to the server through the main job's recording forwarder.
@@ -357,10 +341,8 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
     }
     // The shop keeps the address it was given when the core was made (before this test). A request
     // the last scene sent may still be between the forwarder and the server: let it finish.
-    Pump(
-        [&]
-        { return tap.total() == s_api->seen().size() - static_cast<size_t>(CountQuery("iap_product_list")); },
-        5000);
+    Pump([&] { return tap.total() == s_api->seen().size() - static_cast<size_t>(CountQuery("iap_product_list")); },
+         5000);
     EXPECT_EQ(tap.total(), s_api->seen().size() - static_cast<size_t>(CountQuery("iap_product_list")))
         << "every game request went through the forwarder";
     Config::s_strApiHost = direct;
