@@ -11,7 +11,9 @@
 #include "blackjack/controller/CBJGameInvitationPopupController.h"
 #include "blackjack/controller/CBJLobbyController.h"
 #include "blackjack/controller/CBJProfilePopupController.h"
+#include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/ui/popup/CBJSettingsPopup.h"
 #include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 #include "QVTemplate/ui/base/TNodeBindableLoader.h"
@@ -90,6 +92,7 @@ void UpdateCreateLayerFuncPtr()
     controller::CRoomSelectPopupControllerAbstract::s_fpRoomCellLayer = &blackjack::ui::CBJRoomCellLayer::MakeLayer;
     ui::CMainMenuSceneAbstract::s_fpCreateRoomSelectLayer = &blackjack::ui::CreateBJRoomSelectLayer;
     ui::CMainMenuSceneAbstract::s_fpCreateLobbyController = &blackjack::controller::CBJLobbyController::CreateController;
+    controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup = &blackjack::ui::CBJSettingsPopup::MakePopup;
     controller::CProfilePopupControllerAbstract::s_fpProfilePopupController =
         &blackjack::controller::CreateProfilePopupControllerExt;
     manager::CAndroidNotificationManager::s_fpCreateInvitePopupController =

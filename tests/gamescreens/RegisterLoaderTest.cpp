@@ -5,6 +5,7 @@
 #include "QVTemplate/controller/CChatroomControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/popup/CRoomSelectPopupControllerAbstract.h"
+#include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/gift/CGiftShopPopupAbstract.h"
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
@@ -18,6 +19,7 @@
 #include "blackjack/ui/label/CBJNormalMenuItemLabel.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
+#include "blackjack/ui/popup/CBJSettingsPopup.h"
 #include "blackjack/ui/widget/CBJProfilePicSprite.h"
 #include "engine/layout/NodeLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
@@ -80,6 +82,7 @@ TEST_F(RegisterLoaderTest, TheGameFactoriesAreInTheHooksAndTheOthersKeepTheirDef
               &blackjack::controller::CreateProfilePopupControllerExt);
     EXPECT_EQ(manager::CAndroidNotificationManager::s_fpCreateInvitePopupController,
               &blackjack::controller::CBJGameInvitationPopupController::CreateController);
+    EXPECT_EQ(controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup, &blackjack::ui::CBJSettingsPopup::MakePopup);
     // Hooks the game leaves alone.
     EXPECT_EQ(ui::CMainMenuSceneAbstract::s_fpCreateProfileMenuLayer, &ui::CreateProfileMenuLayer);
     EXPECT_EQ(ui::CMainMenuSceneAbstract::s_fpCreateMainMenuScene, &ui::CMainMenuSceneAbstract::MakeLayer);

@@ -1,6 +1,9 @@
 #include "demo/DemoPlayer.h"
 
+#include "QVTemplate/controller/CLobbyControllerAbstract.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
+#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
+#include "blackjack/controller/CBJTableEntry.h"
 #include "app/CAppHost.h"
 #include "blackjack/storage/CBJCard.h"
 #include "blackjack/storage/CBJCards.h"
@@ -551,9 +554,23 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
     }
     if (s.op == "enter-table")
     {
-        // The room list's own screen is not there yet: the host's road enters the room's table.
-        CAppHost* host = dynamic_cast<CAppHost*>(&m_app);
+        // In the lobby the room is picked as its room list hands it over, the game's road into a
+        // table; elsewhere the host's road.
         Say("enter: a table of room " + a);
+        auto* menu = dynamic_cast<QVTemplate::ui::CMainMenuSceneAbstract*>(engine::Director::getInstance()->getRunningScene());
+        if (menu && !menu->GetLobbyController().isNull())
+        {
+            bool found = false;
+            Poco::AutoPtr<blackjack::storage::CBJRoom> room =
+                blackjack::controller::CBJTableEntry::FindRoom(std::stoll(a), &found);
+            if (!found)
+                return false;
+            menu->GetLobbyController()->OnRoomBtnPressed(
+                room.cast<QVTemplate::storage::CGameRoom>(),
+                QVTemplate::controller::CRoomSelectPopupControllerAbstract::eTABLE_MODE_NORMAL);
+            return true;
+        }
+        CAppHost* host = dynamic_cast<CAppHost*>(&m_app);
         return host && host->GetTableRoad().EnterRoom(std::stoll(a));
     }
     if (s.op == "play-hand")
