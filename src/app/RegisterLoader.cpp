@@ -12,7 +12,9 @@
 #include "blackjack/controller/CBJLobbyController.h"
 #include "blackjack/controller/CBJProfilePopupController.h"
 #include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
+#include "QVTemplate/controller/minigame/CMiniGameGoldenGoalPopupControllerAbstract.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/ui/minigame/CBJMiniGameGoldenGoalPopup.h"
 #include "blackjack/ui/popup/CBJSettingsPopup.h"
 #include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
@@ -68,6 +70,9 @@ void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
     RegisterLabel<CBJSelected28MenuItemLabel>(library, "CBJSelected28MenuItemLabel");
     RegisterLabel<CBJ30ButtonLabel>(library, "CBJ30ButtonLabel");
     RegisterLabel<CBJSelected30ButtonLabel>(library, "CBJSelected30ButtonLabel");
+    library->registerNodeLoader(
+        "CBJMiniGameGoldenGoalPopup",
+        QVTemplate::ui::TNodeBindableLoader<CBJMiniGameGoldenGoalPopup, engine::LayerLoader>::loader());
     library->registerNodeLoader("CBJCountDownButton", CBJCountDownButtonLoader::loader());
     library->registerNodeLoader("CBJProgressTimer", CBJProgressTimerLoader::loader());
     library->registerNodeLoader(
@@ -93,6 +98,8 @@ void UpdateCreateLayerFuncPtr()
     ui::CMainMenuSceneAbstract::s_fpCreateRoomSelectLayer = &blackjack::ui::CreateBJRoomSelectLayer;
     ui::CMainMenuSceneAbstract::s_fpCreateLobbyController = &blackjack::controller::CBJLobbyController::CreateController;
     controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup = &blackjack::ui::CBJSettingsPopup::MakePopup;
+    controller::CMiniGameGoldenGoalPopupControllerAbstract::s_fpCreateMiniGamePopup =
+        &blackjack::ui::CBJMiniGameGoldenGoalPopup::MakePopup;
     controller::CProfilePopupControllerAbstract::s_fpProfilePopupController =
         &blackjack::controller::CreateProfilePopupControllerExt;
     manager::CAndroidNotificationManager::s_fpCreateInvitePopupController =

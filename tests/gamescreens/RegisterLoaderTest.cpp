@@ -58,7 +58,7 @@ TEST_F(RegisterLoaderTest, EveryLayoutClassNameResolves)
         "CBJYellowFontLabel", "CBJTranslucentLabel", "CBJDefaultMenuItemLabel", "CBJNormalMenuItemLabel",
         "CBJSelectedMenuItemLabel", "CBJDisableMenuItemLabel", "CBJProfilePicSprite", "CBJ28MenuItemLabel",
         "CBJSelected28MenuItemLabel", "CBJ30ButtonLabel", "CBJSelected30ButtonLabel", "CBJCountDownButton",
-        "CBJProgressTimer", "CBJButtonBlocker"};
+        "CBJProgressTimer", "CBJButtonBlocker", "CBJMiniGameGoldenGoalPopup"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);
