@@ -13,7 +13,13 @@
 #include "blackjack/controller/CBJProfilePopupController.h"
 #include "QVTemplate/controller/popup/CSettingsPopupControllerAbstract.h"
 #include "QVTemplate/controller/minigame/CMiniGameGoldenGoalPopupControllerAbstract.h"
+#include "QVTemplate/controller/COnlineFriendListControllerAbstract.h"
+#include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
+#include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
+#include "blackjack/controller/BJCOnlineFriendListController.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/ui/society/CBJFriendListCellLayer.h"
+#include "blackjack/ui/society/CBJOnlineFriendListLayer.h"
 #include "blackjack/ui/minigame/CBJMiniGameGoldenGoalPopup.h"
 #include "blackjack/ui/popup/CBJSettingsPopup.h"
 #include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
@@ -100,6 +106,7 @@ void UpdateCreateLayerFuncPtr()
     controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup = &blackjack::ui::CBJSettingsPopup::MakePopup;
     controller::CMiniGameGoldenGoalPopupControllerAbstract::s_fpCreateMiniGamePopup =
         &blackjack::ui::CBJMiniGameGoldenGoalPopup::MakePopup;
+    ui::CFriendListLayerAbstract::s_fpCreateFriendListCellLayer = &blackjack::ui::CreateFriendListCellLayer;
     controller::CProfilePopupControllerAbstract::s_fpProfilePopupController =
         &blackjack::controller::CreateProfilePopupControllerExt;
     manager::CAndroidNotificationManager::s_fpCreateInvitePopupController =
@@ -115,7 +122,13 @@ void UpdateStaticVariables()
     ui::CGiftShopPopupAbstract::s_strCCBPath = "ccb/GiftShopPopup.ccbi";
 }
 
-void CustomizeController() {}
+void CustomizeController()
+{
+    using namespace QVTemplate;
+    controller::COnlineFriendListControllerAbstract::s_fpCreateOnlineFriendListController =
+        &blackjack::controller::CreateBJOnlineFriendListControllerExt;
+    ui::COnlineFriendSceneAbstract::s_fpCreateOnlineFriendListLayer = &blackjack::ui::CBJOnlineFriendListLayer::MakeLayer;
+}
 
 void RegisterLoader()
 {

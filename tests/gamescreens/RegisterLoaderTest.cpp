@@ -19,7 +19,13 @@
 #include "blackjack/ui/label/CBJNormalMenuItemLabel.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/lobby/CBJRoomSelectLayer.h"
+#include "QVTemplate/controller/COnlineFriendListControllerAbstract.h"
+#include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
+#include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
+#include "blackjack/controller/BJCOnlineFriendListController.h"
 #include "blackjack/ui/popup/CBJSettingsPopup.h"
+#include "blackjack/ui/society/CBJFriendListCellLayer.h"
+#include "blackjack/ui/society/CBJOnlineFriendListLayer.h"
 #include "blackjack/ui/widget/CBJProfilePicSprite.h"
 #include "engine/layout/NodeLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
@@ -83,6 +89,10 @@ TEST_F(RegisterLoaderTest, TheGameFactoriesAreInTheHooksAndTheOthersKeepTheirDef
     EXPECT_EQ(manager::CAndroidNotificationManager::s_fpCreateInvitePopupController,
               &blackjack::controller::CBJGameInvitationPopupController::CreateController);
     EXPECT_EQ(controller::CSettingsPopupControllerAbstract::s_fpSettingsPopup, &blackjack::ui::CBJSettingsPopup::MakePopup);
+    EXPECT_EQ(ui::CFriendListLayerAbstract::s_fpCreateFriendListCellLayer, &blackjack::ui::CreateFriendListCellLayer);
+    EXPECT_EQ(controller::COnlineFriendListControllerAbstract::s_fpCreateOnlineFriendListController,
+              &blackjack::controller::CreateBJOnlineFriendListControllerExt);
+    EXPECT_EQ(ui::COnlineFriendSceneAbstract::s_fpCreateOnlineFriendListLayer, &blackjack::ui::CBJOnlineFriendListLayer::MakeLayer);
     // Hooks the game leaves alone.
     EXPECT_EQ(ui::CMainMenuSceneAbstract::s_fpCreateProfileMenuLayer, &ui::CreateProfileMenuLayer);
     EXPECT_EQ(ui::CMainMenuSceneAbstract::s_fpCreateMainMenuScene, &ui::CMainMenuSceneAbstract::MakeLayer);
