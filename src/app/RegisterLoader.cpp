@@ -17,6 +17,10 @@
 #include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
 #include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
 #include "blackjack/controller/BJCOnlineFriendListController.h"
+#include "QVTemplate/controller/popup/CMhourBonusPopupControllerAbstract.h"
+#include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
+#include "blackjack/ui/bonus/CBJMhourBonusPopup.h"
+#include "blackjack/ui/bonus/CDailyBonusCellLayer.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/society/CBJFriendListCellLayer.h"
 #include "blackjack/ui/society/CBJOnlineFriendListLayer.h"
@@ -107,6 +111,8 @@ void UpdateCreateLayerFuncPtr()
     controller::CMiniGameGoldenGoalPopupControllerAbstract::s_fpCreateMiniGamePopup =
         &blackjack::ui::CBJMiniGameGoldenGoalPopup::MakePopup;
     ui::CFriendListLayerAbstract::s_fpCreateFriendListCellLayer = &blackjack::ui::CreateFriendListCellLayer;
+    ui::CDailyBonusPopupAbstract::s_fpCreateDailyBonusCellLayer = &blackjack::ui::CreateBJDailyBonusCell;
+    controller::CMhourBonusPopupControllerAbstract::s_fpCreateMhourPopup = &blackjack::ui::CBJMhourBonusPopup::MakePopup;
     controller::CProfilePopupControllerAbstract::s_fpProfilePopupController =
         &blackjack::controller::CreateProfilePopupControllerExt;
     manager::CAndroidNotificationManager::s_fpCreateInvitePopupController =

@@ -1,0 +1,64 @@
+#include "blackjack/ui/bonus/CBJMhourBonusPopup.h"
+
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "engine/nodes/Layer.h"
+#include "engine/ui/MenuItem.h"
+
+#include <cstring>
+#include <string>
+
+namespace blackjack
+{
+namespace ui
+{
+
+QVTemplate::ui::CMhourBonusPopupAbstract*
+CBJMhourBonusPopup::MakePopup(Poco::SharedPtr<QVTemplate::storage::CUserMhourBonus> bonus,
+                              QVTemplate::storage::CBonusListPtr table)
+{
+    CBJMhourBonusPopup* popup = new CBJMhourBonusPopup();
+    if (!popup->Init(bonus, table))
+    {
+        popup->release();
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+CBJMhourBonusPopup::CBJMhourBonusPopup() : m_pBannerLayer(nullptr), m_pClaimButton(nullptr) {}
+
+CBJMhourBonusPopup::~CBJMhourBonusPopup()
+{
+    QV_RELEASE_MEMBER(m_pBannerLayer);
+    QV_RELEASE_MEMBER(m_pClaimButton);
+}
+
+bool CBJMhourBonusPopup::Init(Poco::SharedPtr<QVTemplate::storage::CUserMhourBonus> bonus,
+                              QVTemplate::storage::CBonusListPtr table)
+{
+    if (!CMhourBonusPopupAbstract::Init(bonus, table))
+        return false;
+    if (m_pClaimButton)
+        m_pClaimButton->SetLabelString("Claim Total " + std::to_string(m_iTotal) + " Chips Now");
+    if (m_pBannerLayer)
+        m_pBannerLayer->setVisible(m_pBuyPackageBtn && m_pBuyPackageBtn->isVisible());
+    return true;
+}
+
+bool CBJMhourBonusPopup::onAssignMember(engine::Object* target, const char* name, engine::Node* node)
+{
+    ENGINE_BIND_MEMBER(target, name, node, "BannerLayer", engine::Layer, m_pBannerLayer);
+    ENGINE_BIND_MEMBER(target, name, node, "ClaimButton", QVTemplate::ui::CMenuItemImage, m_pClaimButton);
+    // The shared layout names the claim button "ClaimBtn": it is the same button.
+    if (target == this && std::strcmp(name, "ClaimBtn") == 0 && !m_pClaimButton)
+        if (auto* button = dynamic_cast<QVTemplate::ui::CMenuItemImage*>(node))
+        {
+            button->retain();
+            m_pClaimButton = button;
+        }
+    return CMhourBonusPopupAbstract::onAssignMember(target, name, node);
+}
+
+} // namespace ui
+} // namespace blackjack
