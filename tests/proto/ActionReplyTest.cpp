@@ -97,6 +97,21 @@ TEST(ActionReply, ClaimRewardOptionalMembersDefaultToZero)
     EXPECT_EQ(b.GetRequestSn(), 9);
 }
 
+TEST(ActionReply, ClaimRewardKeepsA64BitNextGameAndRefusesABadMember)
+{
+    Poco::AutoPtr<CQVServerData> env;
+    CActionGameClaimReward& a = Deliver(env, new CActionGameClaimReward(2, 5, 9, 11, 77, 10, 1, 1, 3),
+                                        R"("suc":1,"next_game_id":7000000001,"level":4)");
+    EXPECT_EQ(a.GetNextGameId(), 7000000001LL);
+    Json::Value reply;
+    reply["suc"] = 1;
+    reply["next_game_id"] = "soon";
+    reply["level"] = 4;
+    CActionGameClaimReward b(2, 5, 9, 11, 77, 10, 1, 1, 3);
+    b.SetSuc(true);
+    EXPECT_FALSE(b.ProcessResponse(reply));
+}
+
 TEST(ActionReply, GameStatusKeepsTheWholeReply)
 {
     Poco::AutoPtr<CQVServerData> env;

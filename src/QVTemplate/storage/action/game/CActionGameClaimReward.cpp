@@ -19,7 +19,7 @@ CActionGameClaimReward::CActionGameClaimReward(int gambleId, int roomId, const l
       m_llChip(chip),
       m_iExp(exp),
       m_iWin(win),
-      m_iNextGameId(0),
+      m_llNextGameId(0),
       m_iLevel(0),
       m_llSn(sn),
       m_llGameTransId(0),
@@ -48,12 +48,18 @@ bool CActionGameClaimReward::ProcessResponse(Json::Value& response)
 {
     if (!GetSuc() || !response.isObject())
         return false;
+    // Every member must read: one that does not is not hidden by the next one reading.
     bool ok = false;
-    m_iNextGameId = JsonUtil::GetInt(response, "next_game_id", ok);
+    bool all = true;
+    m_llNextGameId = JsonUtil::GetInt64(response, "next_game_id", ok);
+    all = all && ok;
     m_iLevel = JsonUtil::GetInt(response, "level", ok);
+    all = all && ok;
     m_llGameTransId = JsonUtil::GetOptionalInt64(response, "gtid", 0, ok);
+    all = all && ok;
     m_llRequestSn = JsonUtil::GetOptionalInt64(response, "sn", 0, ok);
-    return ok;
+    all = all && ok;
+    return all;
 }
 
 } // namespace storage

@@ -33,8 +33,9 @@ public:
     virtual int GetExp() { return m_iExp; }
     virtual int GetWin() const { return m_iWin; }
     virtual int GetWin() { return m_iWin; }
-    virtual int GetNextGameId() const { return m_iNextGameId; }
-    virtual int GetNextGameId() { return m_iNextGameId; }
+    // Game ids are 64-bit, as in the table's own stream.
+    virtual long long GetNextGameId() const { return m_llNextGameId; }
+    virtual long long GetNextGameId() { return m_llNextGameId; }
     virtual int GetLevel() const { return m_iLevel; }
     virtual int GetLevel() { return m_iLevel; }
     virtual long long GetGameTransId() const { return m_llGameTransId; }
@@ -51,7 +52,7 @@ private:
     long long m_llChip;
     int m_iExp;
     int m_iWin;
-    int m_iNextGameId;
+    long long m_llNextGameId;
     int m_iLevel;
     long long m_llSn;
     long long m_llGameTransId;
