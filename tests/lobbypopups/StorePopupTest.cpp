@@ -194,7 +194,10 @@ TEST_F(StorePopupTest, TheShopsResultsReachTheShownTabAndTheOverlayGoes)
     EXPECT_EQ(Overlays(), 0);
     EXPECT_EQ(scene->headerRefreshes, headers + 1);
     ASSERT_EQ(gold->users.size(), 1u);
-    EXPECT_EQ(gold->users[0].get(), s_core->GetAccountManager()->GetCurrentUser().get());
+    // A copy with the paid balance, never the shared record the workers write.
+    EXPECT_NE(gold->users[0].get(), s_core->GetAccountManager()->GetCurrentUser().get());
+    EXPECT_EQ(gold->users[0]->GetGold(), s_core->GetAccountManager()->GetCurrentUserCopy()->GetGold());
+    EXPECT_EQ(gold->users[0]->GetChip(), s_core->GetAccountManager()->GetCurrentUserCopy()->GetChip());
     EXPECT_TRUE(chips->users.empty());
     EXPECT_EQ(MessageTitles().size(), 1u) << "the purchase's own result message";
 }

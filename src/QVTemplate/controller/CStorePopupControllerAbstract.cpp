@@ -63,7 +63,7 @@ void CStorePopupControllerAbstract::OnIAPCompleted(int code, int operation, task
     {
         UpdateCurrentSenceUserInfo();
         if (tab)
-            tab->UpdateUserInfo(manager::CCore::GetInstance()->GetAccountManager()->GetCurrentUser());
+            tab->UpdateUserInfo(manager::CCore::GetInstance()->GetAccountManager()->GetCurrentUserCopy());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "QVTemplate/ui/store/CBuyLayerAbstractBase.h"
 
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IIAPControlHandler.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
@@ -46,7 +48,9 @@ bool CBuyLayerAbstractBase::InitTab(const std::string& ccbPath)
     if (!CBaseLayer::Init())
         return false;
     AddCCBNode(ccbPath);
-    UpdateUserInfo(m_spAccountInfo.isNull() ? storage::CUserPtr() : m_spAccountInfo->GetUser());
+    // A copy: the replies write the shared record on the workers.
+    UpdateUserInfo(m_spAccountInfo.isNull() ? storage::CUserPtr()
+                                            : storage::CGetInfoUserInfo::Snapshot(m_spAccountInfo->GetUser()));
     UpdateNotice();
     if (!m_spProductInfo.isNull())
         TakeProductInfo(m_spProductInfo);
