@@ -4,6 +4,7 @@
 #include "support/SeenRequests.h"
 
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
@@ -102,8 +103,12 @@ void GiftTest::TearDown()
 
 void GiftTest::SetBalance(long long chips, long long gold)
 {
-    user->SetChip(chips);
-    user->SetGold(gold);
+    {
+        // The shared record, as a reply writes it: workers may be copying it now.
+        std::lock_guard<std::mutex> userLock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
+        user->SetChip(chips);
+        user->SetGold(gold);
+    }
     std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
     testserver::GameApiPlayer* p = s_api->world().findByPid(pid);
     ASSERT_NE(p, nullptr);
