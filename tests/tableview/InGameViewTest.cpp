@@ -7,6 +7,7 @@
 #include "engine/nodes/NodeFinder.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/controller/CBJGenericPopupController.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "app/Config.h"
@@ -18,6 +19,7 @@
 #include "blackjack/ui/animation/CBJAnimationQueue.h"
 #include "blackjack/ui/animation/event/CBJActionDelayTime.h"
 #include "blackjack/ui/widget/CBJButtonBlocker.h"
+#include "blackjack/ui/widget/CBJCountDownButton.h"
 #include "engine/base/Director.h"
 #include "engine/layout/LayoutChecker.h"
 #include "engine/layout/NodeLoaderLibrary.h"
@@ -71,7 +73,8 @@ protected:
 
 TEST_F(InGameViewTest, TheTableLayoutsPassTheCheckerWithTheGamesLoaders)
 {
-    for (const char* path : {CBJInGameView::kCCBPath, CBJInGameView::kMaskCCBPath})
+    for (const std::string& path : {std::string(CBJInGameView::kCCBPath), std::string(CBJInGameView::kMaskCCBPath),
+                                    blackjack::controller::CBJGenericPopupController::s_strCCBPath})
         for (const std::string& problem :
              engine::LayoutChecker::check(path, engine::NodeLoaderLibrary::getShared()))
             ADD_FAILURE() << path << ": " << problem;
@@ -330,6 +333,57 @@ TEST_F(InGameViewPopupTest, TheInsuranceAnswersBecomeBuyOrDeclineOnTheFirstHand)
     view->OnPopupEvent(CBJInGameView::kInsurancePopupTag, 303);
     view->OnPopupEvent("other", 301);
     EXPECT_TRUE(answers()->actions.size() == 1) << "other answers and tags are ignored";
+}
+
+TEST_F(InGameViewPopupTest, TheInsuranceQuestionDeclinesByItselfNineSecondsAfterItShowsUnlessAnswered)
+{
+    Show();
+    Advance(0.3);
+    for (QVTemplate::ui::CGenericPopup* setBet : Popups())
+        setBet->removeFromParent();
+    struct Case
+    {
+        const char* what;
+        bool buyFirst; // Buy pressed half-way: the countdown must not answer again
+        std::vector<std::string> actions;
+    };
+    const Case cases[] = {
+        {"unanswered", false, {"5/0"}},
+        {"bought before the time ran out", true, {"4/0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        answers()->actions.clear();
+        view->ShowInsurancePopup();
+        Frames(1);
+        QVTemplate::ui::CGenericPopup* popup = OnlyPopup();
+        ASSERT_NE(popup, nullptr);
+        auto* no = dynamic_cast<CBJCountDownButton*>(popup->GetNoButton());
+        ASSERT_NE(no, nullptr) << "the game's message layout has count-down buttons";
+        auto* yes = dynamic_cast<CBJCountDownButton*>(popup->GetYesButton());
+        ASSERT_NE(yes, nullptr);
+        ASSERT_NE(no->GetNormalLabel(), nullptr);
+        EXPECT_EQ(no->GetNormalLabel()->getString(), "Cancel");
+        if (c.buyFirst)
+        {
+            Advance(4);
+            ASSERT_TRUE(Tap(popup->GetYesButton()));
+            Frames(2);
+        }
+        else
+        {
+            Advance(8.8);
+            EXPECT_TRUE(answers()->actions.empty()) << "not before nine seconds";
+            EXPECT_EQ(yes->GetTimeout(), 0) << "only No counts down";
+            EXPECT_EQ(OnlyPopup(), popup);
+            Advance(0.4);
+            EXPECT_EQ(answers()->actions, c.actions) << "declined at nine seconds";
+        }
+        Advance(6);
+        EXPECT_EQ(answers()->actions, c.actions);
+        EXPECT_TRUE(Popups().empty());
+    }
 }
 
 TEST_F(InGameViewPopupTest, RemovalAndLostConnectionAskToRejoinWithTheirOwnTexts)

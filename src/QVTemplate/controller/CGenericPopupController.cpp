@@ -34,6 +34,11 @@ void CGenericPopupController::ForgetPopup()
     m_pPopup = nullptr;
 }
 
+ui::CGenericPopup* CGenericPopupController::MakeMessageView(int touchPriority)
+{
+    return ui::CGenericPopup::MakeMessagePopup(touchPriority);
+}
+
 bool CGenericPopupController::RunMessage(long long popupId, engine::Scene* scene, const std::string& title,
                                          const std::string& message)
 {
@@ -61,7 +66,7 @@ bool CGenericPopupController::Run(long long popupId, engine::Scene* scene,
     else
     {
         m_spInfo = generic;
-        popup = ui::CGenericPopup::MakeMessagePopup(generic->GetTouchPriority());
+        popup = MakeMessageView(generic->GetTouchPriority());
     }
     if (!popup)
         return false;

@@ -32,6 +32,8 @@ public:
     ui::CGenericPopup* GetPopup() const { return m_pPopup; }
 
 protected:
+    // The message popup's view; a game's controller may build it from its own layout.
+    virtual ui::CGenericPopup* MakeMessageView(int touchPriority);
     void ForgetPopup();
     // Runs the message popup with an OK button: the bodies of popups whose own screens are not
     // built yet show their name this way, so what the user would see in turn stays visible.

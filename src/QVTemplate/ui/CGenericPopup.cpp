@@ -14,8 +14,13 @@ std::string CGenericPopup::s_strCCBPath = "ccb/GenericMessagePopup.ccbi";
 
 CGenericPopup* CGenericPopup::MakeMessagePopup(int basePriority)
 {
+    return MakeMessagePopupWithCCB(s_strCCBPath, basePriority);
+}
+
+CGenericPopup* CGenericPopup::MakeMessagePopupWithCCB(const std::string& path, int basePriority)
+{
     auto* popup = new CGenericPopup();
-    if (!popup->InitMessagePopup(basePriority))
+    if (!popup->InitMessagePopupWithCCB(path, basePriority))
     {
         popup->release();
         return nullptr;
@@ -74,9 +79,14 @@ bool CGenericPopup::InitWithCCB(std::string path, int basePriority)
 
 bool CGenericPopup::InitMessagePopup(int basePriority)
 {
+    return InitMessagePopupWithCCB(s_strCCBPath, basePriority);
+}
+
+bool CGenericPopup::InitMessagePopupWithCCB(const std::string& path, int basePriority)
+{
     if (!CPopupLayer::Init(basePriority))
         return false;
-    AddCCBNode(s_strCCBPath);
+    AddCCBNode(path);
     if (m_pBackgroundWithClose)
         m_pBackgroundWithClose->setVisible(false);
     if (m_pBackgroundNoClose)

@@ -24,6 +24,8 @@ public:
     // Null when the popup cannot be built; a message layout that cannot be read still gives a
     // popup, with its members empty.
     static CGenericPopup* MakeMessagePopup(int basePriority);
+    // The same from another message layout with the same member names (a game's own buttons).
+    static CGenericPopup* MakeMessagePopupWithCCB(const std::string& path, int basePriority);
     // Null when the file cannot be read.
     static CGenericPopup* MakePopupWithCCB(std::string path, int basePriority);
 
@@ -32,6 +34,7 @@ public:
 
     virtual bool InitWithCCB(std::string path, int basePriority);
     virtual bool InitMessagePopup(int basePriority);
+    virtual bool InitMessagePopupWithCCB(const std::string& path, int basePriority);
     virtual void SetStardardViewEventListener(controller::IStandardViewEvent* listener);
     virtual void SetBackgroundWithCloseButton(bool withClose);
 

@@ -1,5 +1,6 @@
 #include "blackjack/controller/CBJGenericPopupController.h"
 
+#include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "blackjack/storage/CBJGenericPopupInfo.h"
 #include "blackjack/ui/widget/CBJCountDownButton.h"
@@ -12,6 +13,8 @@ namespace controller
 namespace
 {
 
+const int kButtonSound = 2;
+
 void StartCountDown(QVTemplate::ui::CMenuItemImage* button, int seconds)
 {
     if (seconds <= 0)
@@ -21,6 +24,8 @@ void StartCountDown(QVTemplate::ui::CMenuItemImage* button, int seconds)
 }
 
 } // namespace
+
+std::string CBJGenericPopupController::s_strCCBPath = "ccb/BJGenericMessagePopup.ccbi";
 
 CBJGenericPopupController::CBJGenericPopupController() = default;
 
@@ -41,11 +46,17 @@ bool CBJGenericPopupController::Run(long long popupId, engine::Scene* scene,
     return true;
 }
 
+QVTemplate::ui::CGenericPopup* CBJGenericPopupController::MakeMessageView(int touchPriority)
+{
+    return QVTemplate::ui::CGenericPopup::MakeMessagePopupWithCCB(s_strCCBPath, touchPriority);
+}
+
 void CBJGenericPopupController::OnButtonPressed(engine::Object* sender, unsigned int /*tag*/)
 {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node)
         return;
+    QVTemplate::manager::CCore::GetInstance()->PlaySound(kButtonSound, false);
     // The kept information outlives the popup's close.
     Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info = m_spInfo;
     if (m_pPopup)

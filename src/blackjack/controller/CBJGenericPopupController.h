@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "QVTemplate/controller/CGenericPopupController.h"
 
 namespace blackjack
@@ -11,6 +13,9 @@ namespace controller
 class CBJGenericPopupController : public QVTemplate::controller::CGenericPopupController
 {
 public:
+    // The message layout whose Yes, No and OK are count-down buttons.
+    static std::string s_strCCBPath;
+
     CBJGenericPopupController();
     ~CBJGenericPopupController() override;
 
@@ -19,6 +24,9 @@ public:
              const Poco::AutoPtr<QVTemplate::storage::CBaseInfo>& info) override;
     // Closes the popup, then tells the information's handler the popup tag and the sender's tag.
     void OnButtonPressed(engine::Object* sender, unsigned int tag) override;
+
+protected:
+    QVTemplate::ui::CGenericPopup* MakeMessageView(int touchPriority) override;
 };
 
 } // namespace controller
