@@ -21,7 +21,13 @@
 #include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
 #include "blackjack/ui/bonus/CBJMhourBonusPopup.h"
 #include "blackjack/ui/bonus/CDailyBonusCellLayer.h"
+#include "QVTemplate/ui/profile/CPlayerProfileGiftsLayerAbstract.h"
+#include "QVTemplate/ui/profile/CPlayerProfileTrophyLayerAbstract.h"
+#include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/ui/profile/CBJPlayerProfileGiftsCellLayer.h"
+#include "blackjack/ui/profile/CBJPlayerProfileStatLayer.h"
+#include "blackjack/ui/profile/CBJPlayerProfileTrophyCellLayer.h"
 #include "blackjack/ui/society/CBJFriendListCellLayer.h"
 #include "blackjack/ui/society/CBJOnlineFriendListLayer.h"
 #include "blackjack/ui/minigame/CBJMiniGameGoldenGoalPopup.h"
@@ -111,6 +117,11 @@ void UpdateCreateLayerFuncPtr()
     controller::CMiniGameGoldenGoalPopupControllerAbstract::s_fpCreateMiniGamePopup =
         &blackjack::ui::CBJMiniGameGoldenGoalPopup::MakePopup;
     ui::CFriendListLayerAbstract::s_fpCreateFriendListCellLayer = &blackjack::ui::CreateFriendListCellLayer;
+    ui::CProfilePopupAbstract::s_fpCreatePlayerProfileStatLayer = &blackjack::ui::CBJPlayerProfileStatLayer::MakeLayerWithData;
+    ui::CPlayerProfileGiftsLayerAbstract::s_fpCreatePlayerProfileGiftsCellLayer =
+        &blackjack::ui::CBJPlayerProfileGiftsCellLayer::MakeLayerWithData;
+    ui::CPlayerProfileTrophyLayerAbstract::s_fpCreatePlayerProfileTrophyCellLayer =
+        &blackjack::ui::CBJPlayerProfileTrophyCellLayer::MakeLayerWithData;
     ui::CDailyBonusPopupAbstract::s_fpCreateDailyBonusCellLayer = &blackjack::ui::CreateBJDailyBonusCell;
     controller::CMhourBonusPopupControllerAbstract::s_fpCreateMhourPopup = &blackjack::ui::CBJMhourBonusPopup::MakePopup;
     controller::CProfilePopupControllerAbstract::s_fpProfilePopupController =

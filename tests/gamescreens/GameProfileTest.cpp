@@ -1,0 +1,79 @@
+// The game's profile tabs: the statistics tab's rows with blackjack figures (amounts whole past
+// 2^31), and the trophy row's dim colours for a trophy not earned.
+#include "popups/PopupTest.h"
+
+#include "QVTemplate/storage/model/user/CTrophy.h"
+#include "QVTemplate/storage/model/user/CGameUserStat.h"
+#include "QVTemplate/storage/model/user/CGeneralStat.h"
+#include "blackjack/storage/CBJPlayerStat.h"
+#include "blackjack/ui/profile/CBJPlayerProfileStatLayer.h"
+#include "blackjack/ui/profile/CBJPlayerProfileTrophyCellLayer.h"
+#include "engine/ui/Label.h"
+
+#include <json/json.h>
+
+#include <string>
+
+namespace
+{
+
+class GameProfileTest : public popuptest::PopupTest
+{
+};
+
+TEST_F(GameProfileTest, TheStatisticsRowsShowTheBlackjackFigures)
+{
+    QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
+    QVTemplate::ui::CPlayerProfileStatLayerAbstract* layer =
+        blackjack::ui::CBJPlayerProfileStatLayer::MakeLayerWithData(player, nullptr);
+    ASSERT_NE(layer, nullptr);
+    Json::Value stats;
+    Json::Reader().parse(R"({"2": {"bj_win_chip": 3000000000, "bj_win_biggest_chip": 2500000000, "bj_win": 12,
+        "bj_play": 30, "bj_lose": 15, "bj_push": 3, "bj_bj": 4}})", stats);
+    Poco::SharedPtr<QVTemplate::storage::CGameUserStat> stat(new blackjack::storage::CBJPlayerStat(stats));
+    layer->RefreshStatList(QVTemplate::storage::CGeneralStat(), stat);
+    struct Row
+    {
+        const char* label;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"TotalWinningsLabel", "3B"},          {"BiggestWinLabel", "2,500,000,000"},
+        {"HandsWonLabel", "12"},               {"HandsPlayedLabel", "30"},
+        {"HandsFoldLabel", "15"},              {"PlayersEliminatedLabel", "3"},
+        {"HandsAllinLabel", "4"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.label);
+        ASSERT_NE(layer->GetLabel(r.label), nullptr);
+        EXPECT_EQ(layer->GetLabel(r.label)->getString(), r.shown);
+    }
+}
+
+TEST_F(GameProfileTest, ATrophyNotEarnedIsDimmed)
+{
+    Poco::SharedPtr<QVTemplate::storage::CTrophy> trophy(new QVTemplate::storage::CTrophy());
+    trophy->SetTid(3);
+    trophy->SetName("Lucky Seven");
+    for (bool earned : {true, false})
+    {
+        SCOPED_TRACE(earned);
+        QVTemplate::ui::CPlayerProfileTrophyCellLayerAbstract* cell =
+            blackjack::ui::CBJPlayerProfileTrophyCellLayer::MakeLayerWithData(trophy, earned);
+        ASSERT_NE(cell, nullptr);
+        auto* name = dynamic_cast<engine::Label*>(cell->GetMember("TrophyNameLabel"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getString(), "Lucky Seven");
+        EXPECT_EQ(cell->GetMember("DimBgSprite")->isVisible(), !earned);
+        auto* desc = dynamic_cast<engine::Label*>(cell->GetMember("TrophyDescLabel"));
+        ASSERT_NE(desc, nullptr);
+        if (!earned)
+        {
+            EXPECT_EQ(name->getColor().r, 171);
+            EXPECT_EQ(desc->getColor().r, 61);
+        }
+    }
+}
+
+} // namespace
