@@ -1,0 +1,256 @@
+// The whole table on screen against the emulator: the real view and view controller over the real
+// table controller, answered by touch, with the engine clock and the table's clock moving together.
+#include "TableFixture.h"
+
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "app/RegisterLoader.h"
+#include "blackjack/storage/CBJRoom.h"
+#include "blackjack/ui/CBJBottomLayer.h"
+#include "blackjack/ui/CBJInGameView.h"
+#include "blackjack/ui/CBJInGameViewController.h"
+#include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
+#include "blackjack/ui/panel/CBJSetBetPanelLayer.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/MenuItemSprite.h"
+
+#include <map>
+#include <string>
+#include <vector>
+#include "engine/touch/TouchDispatcher.h"
+
+namespace tabletest {
+namespace {
+
+using blackjack::ui::CBJInGameView;
+using blackjack::ui::CBJInGameViewController;
+using blackjack::ui::CBJInGameViewControllerPtr;
+
+class TableViewEndToEndTest : public TableControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        TableControllerTest::SetUp();
+        engine::Assets::setRoot(FELTHAVEN_SOURCE_DIR "/assets");
+        QVTemplate::controller::CPopupQueueController::ResetInstance();
+        QVTemplate::controller::CPopupQueueController::GetInstance();
+        QVTemplate::ui::RegisterTemplateLoaders();
+        RegisterLoader();
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        engine::Director::getInstance()->advance(0);
+        // The table's scene is prepared off screen, as the road into a table does.
+        scene = engine::Scene::create();
+        scene->retain();
+    }
+    void TearDown() override
+    {
+        if (screen)
+        {
+            screen->removeFromParent();
+            screen->release();
+            screen = nullptr;
+        }
+        if (!screenController.isNull())
+            screenController->Shutdown();
+        screenController = CBJInGameViewControllerPtr();
+        scene->release();
+        TableControllerTest::TearDown();
+        QVTemplate::controller::CPopupQueueController::ResetInstance();
+    }
+
+    // The table controller, its view controller and the view on a scene prepared off screen, as
+    // the table scene puts them together; the scene is shown once the user has joined.
+    bool EnterOnScreen()
+    {
+        MakeController(false);
+        screenController = CBJInGameViewControllerPtr(new CBJInGameViewController(controller));
+        bjRoom = new blackjack::storage::CBJRoom();
+        bjRoom->SetRoomId(room);
+        bjRoom->SetMinBet(100);
+        screen = new CBJInGameView();
+        if (!screen->Init(screenController, bjRoom))
+            return false;
+        scene->addChild(screen);
+        screenController->SetInGameView(screen);
+        controller->EnterGame(bjRoom, 0, &listener, 0);
+        const bool joined = RunUntil(
+            [&] {
+                return !listener.join.empty() && Emulator().GetGameId(tableId) == GameId() &&
+                       !controller->GetGameInfo()->GetCurrentPlayer().isNull();
+            },
+            10);
+        if (joined)
+        {
+            engine::Director::getInstance()->replaceScene(scene);
+            engine::Director::getInstance()->advance(0);
+        }
+        return joined;
+    }
+
+    std::vector<QVTemplate::ui::CGenericPopup*> Popups() const
+    {
+        std::vector<QVTemplate::ui::CGenericPopup*> found;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* popup = dynamic_cast<QVTemplate::ui::CGenericPopup*>(child))
+                if (popup->isVisible() && popup->GetTitleLabel())
+                    found.push_back(popup);
+        return found;
+    }
+    QVTemplate::ui::CGenericPopup* PopupTitled(const std::string& title) const
+    {
+        for (QVTemplate::ui::CGenericPopup* popup : Popups())
+            if (popup->GetTitleLabel()->getString() == title)
+                return popup;
+        return nullptr;
+    }
+    static bool Tap(engine::Node* node)
+    {
+        if (!node)
+            return false;
+        engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
+        return true;
+    }
+    blackjack::ui::CBJBottomLayer* Bottom() const { return screen->GetBottomLayer(); }
+    // The user's own transactions of a kind in the emulator's trace.
+    int OwnTxns(const std::string& action) const
+    {
+        return Count(Emulator().Trace(), "pid=" + std::to_string(user) + " action=" + action);
+    }
+    static int Count(const std::vector<std::string>& lines, const std::string& part)
+    {
+        int n = 0;
+        for (const std::string& l : lines)
+            n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // Sets a bet through the set-bet question and the bet panel, by touch.
+    void BetByTouch()
+    {
+        ASSERT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 3));
+        ASSERT_TRUE(Tap(PopupTitled("Set Bet")->GetOkButton()));
+        RunFor(1);
+        ASSERT_NE(Bottom(), nullptr);
+        blackjack::ui::CBJSetBetPanelLayer* panel = Bottom()->GetBetPanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        ASSERT_TRUE(Tap(panel->GetSetBetButton()));
+    }
+
+    std::string Bets() const
+    {
+        std::string out;
+        for (const auto& seen : s_api->seen())
+            if (seen.fields.count("bet_amount"))
+                out += " bet " + seen.fields.at("bet_amount");
+        out += " chips " + std::to_string(Emulator().GetChips(user));
+        return out;
+    }
+
+    engine::Scene* scene = nullptr;
+    CBJInGameView* screen = nullptr;
+    CBJInGameViewControllerPtr screenController;
+    Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom;
+};
+
+TEST_F(TableViewEndToEndTest, AnUnansweredInsuranceQuestionIsDeclinedByItsCountDownAndTheHandGoesOn)
+{
+    OpenTable({{"stand"}});
+    // The dealer shows an ace with no blackjack under it.
+    Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(7, 2), Code(7), Code(9), Code(1)});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    BetByTouch();
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Get Insurance?") != nullptr; }, 30)) << Join(Emulator().Trace()) << Bets();
+    RunFor(8.4);
+    EXPECT_EQ(OwnTxns("insure"), 0) << "asked nine seconds to answer";
+    ASSERT_NE(PopupTitled("Get Insurance?"), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return OwnTxns("insure") == 1; }, 1.5)) << Join(Emulator().Trace());
+    EXPECT_EQ(PopupTitled("Get Insurance?"), nullptr);
+    EXPECT_FALSE(controller->GetGameInfo()->GetCurrentPlayer()->GetIsInsuranceBought());
+
+    // The user's turn comes; he stands by touch on the panel and the hand ends.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            auto* panel = Bottom()->GetImmediatePanel();
+            return panel && panel->isVisible() && panel->GetStandButton() && panel->GetStandButton()->isEnabled();
+        },
+        30))
+        << Join(Emulator().Trace());
+    ASSERT_TRUE(Tap(Bottom()->GetImmediatePanel()->GetStandButton()));
+    EXPECT_TRUE(RunUntil([&] { return OwnTxns("stand") == 1; }, 5)) << Join(Emulator().Trace());
+    EXPECT_TRUE(RunUntil([&] { return HasLine(Emulator().Trace(), "result pid=" + std::to_string(user)); }, 30))
+        << Join(Emulator().Trace());
+}
+
+// A hand played move by move on the immediate panel, each move a touch on its button once that
+// button is offered; every move reaches the table once and the hand is settled.
+struct MovesCase
+{
+    const char* name;
+    std::vector<int> deck; // the bot, the user, the dealer, twice round, then the draws
+    std::vector<std::string> moves;
+};
+
+class TableViewMovesTest : public TableViewEndToEndTest, public ::testing::WithParamInterface<MovesCase>
+{
+protected:
+    engine::Node* Button(const std::string& move)
+    {
+        blackjack::ui::CBJActionImmediatelyPanelLayer* panel = Bottom()->GetImmediatePanel();
+        if (!panel || !panel->isVisible())
+            return nullptr;
+        engine::MenuItemSprite* button = move == "split"    ? panel->GetSplitButton()
+                                         : move == "double" ? panel->GetDoubleButton()
+                                         : move == "hit"    ? panel->GetHitButton()
+                                                            : panel->GetStandButton();
+        return button && button->isEnabled() ? button : nullptr;
+    }
+};
+
+TEST_P(TableViewMovesTest, EachMoveIsATouchOnThePanelAndReachesTheTableOnce)
+{
+    const MovesCase& c = GetParam();
+    OpenTable({{"stand"}});
+    Emulator().ScriptDeck(tableId, c.deck);
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    BetByTouch();
+    std::map<std::string, int> sent;
+    for (const std::string& move : c.moves)
+    {
+        SCOPED_TRACE(move);
+        ASSERT_TRUE(RunUntil([&] { return Button(move) != nullptr; }, 30)) << Join(Emulator().Trace());
+        ASSERT_TRUE(Tap(Button(move)));
+        ++sent[move];
+        ASSERT_TRUE(RunUntil([&] { return OwnTxns(move) == sent[move]; }, 5)) << Join(Emulator().Trace());
+        RunFor(1);
+    }
+    EXPECT_TRUE(RunUntil([&] { return HasLine(Emulator().Trace(), "result pid=" + std::to_string(user)); }, 30))
+        << Join(Emulator().Trace());
+    for (const auto& move : sent)
+        EXPECT_EQ(OwnTxns(move.first), move.second) << move.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, TableViewMovesTest,
+    ::testing::Values(
+        // 5 and 6 against the dealer's 18: double on 11.
+        MovesCase{"double", {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2), Code(3)},
+                  {"double"}},
+        // 6 and 5: hit to 15, then stand.
+        MovesCase{"hit_then_stand",
+                  {Code(10), Code(6), Code(10, 2), Code(7), Code(5), Code(8), Code(4), Code(2), Code(3)},
+                  {"hit", "stand"}},
+        // A pair of eights split; each hand draws small cards and stands below 21.
+        MovesCase{"split",
+                  {Code(10), Code(8), Code(10, 2), Code(7), Code(8, 2), Code(8), Code(2), Code(5), Code(3), Code(4),
+                   Code(2, 3), Code(3, 3)},
+                  {"split", "hit", "stand", "stand"}}),
+    [](const ::testing::TestParamInfo<MovesCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tabletest
