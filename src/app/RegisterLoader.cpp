@@ -25,6 +25,7 @@
 #include "QVTemplate/ui/profile/CPlayerProfileTrophyLayerAbstract.h"
 #include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/ui/profile/CBJPlayerProfileDetailsLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileGiftsCellLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileStatLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileTrophyCellLayer.h"
@@ -89,6 +90,9 @@ void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
     library->registerNodeLoader(
         "CBJMiniGameGoldenGoalPopup",
         QVTemplate::ui::TNodeBindableLoader<CBJMiniGameGoldenGoalPopup, engine::LayerLoader>::loader());
+    library->registerNodeLoader(
+        "CBJPlayerProfileDetailsLayer",
+        QVTemplate::ui::TNodeBindableLoader<CBJPlayerProfileDetailsLayer, engine::LayerLoader>::loader());
     library->registerNodeLoader("CBJCountDownButton", CBJCountDownButtonLoader::loader());
     library->registerNodeLoader("CBJProgressTimer", CBJProgressTimerLoader::loader());
     library->registerNodeLoader(
@@ -117,6 +121,8 @@ void UpdateCreateLayerFuncPtr()
     controller::CMiniGameGoldenGoalPopupControllerAbstract::s_fpCreateMiniGamePopup =
         &blackjack::ui::CBJMiniGameGoldenGoalPopup::MakePopup;
     ui::CFriendListLayerAbstract::s_fpCreateFriendListCellLayer = &blackjack::ui::CreateFriendListCellLayer;
+    ui::CProfilePopupAbstract::s_fpCreatePlayerProfileDetailsLayer =
+        &blackjack::ui::CBJPlayerProfileDetailsLayer::MakeLayerWithData;
     ui::CProfilePopupAbstract::s_fpCreatePlayerProfileStatLayer = &blackjack::ui::CBJPlayerProfileStatLayer::MakeLayerWithData;
     ui::CPlayerProfileGiftsLayerAbstract::s_fpCreatePlayerProfileGiftsCellLayer =
         &blackjack::ui::CBJPlayerProfileGiftsCellLayer::MakeLayerWithData;

@@ -6,6 +6,7 @@
 #include "QVTemplate/storage/model/user/CGameUserStat.h"
 #include "QVTemplate/storage/model/user/CGeneralStat.h"
 #include "blackjack/storage/CBJPlayerStat.h"
+#include "blackjack/ui/profile/CBJPlayerProfileDetailsLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileStatLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileTrophyCellLayer.h"
 #include "engine/ui/Label.h"
@@ -74,6 +75,32 @@ TEST_F(GameProfileTest, ATrophyNotEarnedIsDimmed)
             EXPECT_EQ(desc->getColor().r, 61);
         }
     }
+}
+
+TEST_F(GameProfileTest, TheExperienceBarIsTheShareOfTheLevelsExperienceWithinZeroToAHundred)
+{
+    struct Case
+    {
+        long long exp, levelExp;
+        float percent;
+    };
+    const Case cases[] = {{50, 200, 25.0f}, {200, 200, 100.0f}, {300, 200, 100.0f},
+                          {10, 0, 0.0f},    {-5, 100, 0.0f},    {3000000000LL, 6000000000LL, 50.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.exp);
+        EXPECT_FLOAT_EQ(blackjack::ui::CBJPlayerProfileDetailsLayer::ExperiencePercentage(c.exp, c.levelExp), c.percent);
+    }
+}
+
+TEST_F(GameProfileTest, TheDetailsTabBuiltThroughTheHookIsTheGamesAndKeepsShowPlaying)
+{
+    QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
+    player->SetVip(2);
+    QVTemplate::ui::CPlayerProfileDetailsLayerAbstract* tab = blackjack::ui::CBJPlayerProfileDetailsLayer::MakeLayerWithData(
+        player, false, QVTemplate::storage::CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, nullptr, true);
+    ASSERT_NE(dynamic_cast<blackjack::ui::CBJPlayerProfileDetailsLayer*>(tab), nullptr);
+    EXPECT_TRUE(tab->GetShowPlaying());
 }
 
 } // namespace

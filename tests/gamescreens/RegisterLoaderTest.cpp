@@ -64,7 +64,7 @@ TEST_F(RegisterLoaderTest, EveryLayoutClassNameResolves)
         "CBJYellowFontLabel", "CBJTranslucentLabel", "CBJDefaultMenuItemLabel", "CBJNormalMenuItemLabel",
         "CBJSelectedMenuItemLabel", "CBJDisableMenuItemLabel", "CBJProfilePicSprite", "CBJ28MenuItemLabel",
         "CBJSelected28MenuItemLabel", "CBJ30ButtonLabel", "CBJSelected30ButtonLabel", "CBJCountDownButton",
-        "CBJProgressTimer", "CBJButtonBlocker", "CBJMiniGameGoldenGoalPopup"};
+        "CBJProgressTimer", "CBJButtonBlocker", "CBJMiniGameGoldenGoalPopup", "CBJPlayerProfileDetailsLayer"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);

@@ -1,0 +1,118 @@
+#include "blackjack/ui/profile/CBJPlayerProfileDetailsLayer.h"
+
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/manager/CGameInfoManager.h"
+#include "QVTemplate/ui/base/timer/CProgressBarSprite.h"
+#include "QVTemplate/utils/CStringUtil.h"
+#include "blackjack/storage/CBJPlayerStat.h"
+#include "blackjack/ui/widget/CBJProgressTimer.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/Label.h"
+
+#include <algorithm>
+
+namespace blackjack
+{
+namespace ui
+{
+
+QVTemplate::ui::CPlayerProfileDetailsLayerAbstract*
+CBJPlayerProfileDetailsLayer::MakeLayerWithData(QVTemplate::storage::CPlayerPtr player, bool liked,
+                                                EFriendStatus status,
+                                                QVTemplate::ui::IProfilePopupControlHandler* handler,
+                                                bool showPlaying)
+{
+    return MakeTab<CBJPlayerProfileDetailsLayer>(player, liked, status, handler, showPlaying);
+}
+
+CBJPlayerProfileDetailsLayer::CBJPlayerProfileDetailsLayer()
+    : m_pVIPLabel(nullptr), m_pBJCloseBtn(nullptr), m_pExpProgressTimer(nullptr)
+{
+}
+
+CBJPlayerProfileDetailsLayer::~CBJPlayerProfileDetailsLayer()
+{
+    QV_RELEASE_MEMBER(m_pVIPLabel);
+    QV_RELEASE_MEMBER(m_pBJCloseBtn);
+    QV_RELEASE_MEMBER(m_pExpProgressTimer);
+}
+
+float CBJPlayerProfileDetailsLayer::ExperiencePercentage(long long exp, long long levelExp)
+{
+    if (levelExp <= 0)
+        return 0.0f;
+    const double percent = static_cast<double>(exp) * 100.0 / static_cast<double>(levelExp);
+    return static_cast<float>(std::min(100.0, std::max(0.0, percent)));
+}
+
+bool CBJPlayerProfileDetailsLayer::InitWithData(QVTemplate::storage::CPlayerPtr player, bool liked,
+                                                EFriendStatus status,
+                                                QVTemplate::ui::IProfilePopupControlHandler* handler,
+                                                bool showPlaying)
+{
+    if (!CPlayerProfileDetailsLayerAbstract::InitWithData(player, liked, status, handler, showPlaying))
+        return false;
+    if (player.isNull())
+        return true;
+    if (m_pVIPLabel)
+        m_pVIPLabel->setVisible(player->GetVip() > 1);
+    if (m_pBJCloseBtn)
+        m_pBJCloseBtn->setVisible(false);
+    long long levelExp = 0;
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
+    if (!core.isNull() && !core->GetGameInfoManager().isNull())
+    {
+        Poco::SharedPtr<QVTemplate::storage::CLevel> level = core->GetGameInfoManager()->GetLevelByLvl(player->GetLvl());
+        if (!level.isNull())
+            levelExp = level->GetExp();
+    }
+    const float percentage = ExperiencePercentage(player->GetExp(), levelExp);
+    // The game's timer replaces the template's bar where the layout has one.
+    if (m_pExpProgressTimer)
+    {
+        m_pExpProgressTimer->setPercentage(percentage);
+        if (m_pExpProgressBarSprite)
+            m_pExpProgressBarSprite->setVisible(false);
+    }
+    else if (m_pExpProgressBarSprite)
+    {
+        m_pExpProgressBarSprite->SetPercentage(percentage);
+    }
+    return true;
+}
+
+void CBJPlayerProfileDetailsLayer::UpdateStat(QVTemplate::storage::CGeneralStat general,
+                                              Poco::SharedPtr<QVTemplate::storage::CGameUserStat> stat)
+{
+    CPlayerProfileDetailsLayerAbstract::UpdateStat(general, stat);
+    if (!m_pBiggestWinLabel || stat.isNull())
+        return;
+    storage::CBJPlayerStat bj(*stat);
+    m_pBiggestWinLabel->setString(QVTemplate::utils::CStringUtil::FormatNumber(
+        bj.GetBiggestWin(), QVTemplate::utils::eFORMAT_NUMBER_FULL, 1, 10, 1000));
+}
+
+void CBJPlayerProfileDetailsLayer::OnEditPlayerNamePressed(engine::Object* sender)
+{
+    CPlayerProfileDetailsLayerAbstract::OnEditPlayerNamePressed(sender);
+    if (m_pBJCloseBtn)
+        m_pBJCloseBtn->setVisible(true);
+}
+
+void CBJPlayerProfileDetailsLayer::OnSavePlayerNamePressed(engine::Object* sender)
+{
+    CPlayerProfileDetailsLayerAbstract::OnSavePlayerNamePressed(sender);
+    if (m_pBJCloseBtn)
+        m_pBJCloseBtn->setVisible(false);
+}
+
+bool CBJPlayerProfileDetailsLayer::onAssignMember(engine::Object* target, const char* name, engine::Node* node)
+{
+    ENGINE_BIND_MEMBER(target, name, node, "VIPLabel", engine::Label, m_pVIPLabel);
+    ENGINE_BIND_MEMBER(target, name, node, "BJCloseBtn", engine::ControlButton, m_pBJCloseBtn);
+    ENGINE_BIND_MEMBER(target, name, node, "ExpProgressTimer", CBJProgressTimer, m_pExpProgressTimer);
+    return CPlayerProfileDetailsLayerAbstract::onAssignMember(target, name, node);
+}
+
+} // namespace ui
+} // namespace blackjack
