@@ -7,7 +7,13 @@
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
+#include "QVTemplate/controller/CLobbyControllerAbstract.h"
+#include "QVTemplate/manager/CAndroidNotificationManager.h"
+#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "app/CAppHost.h"
+#include "blackjack/controller/CBJGameInvitationPopupController.h"
+#include "blackjack/controller/CBJLobbyController.h"
+#include "engine/layout/NodeLoaderLibrary.h"
 #include "app/Config.h"
 #include "blackjack/ui/CBJInGameScene.h"
 #include "engine/base/Director.h"
@@ -137,6 +143,18 @@ TEST_F(AppLaunch, SetsUpTheDirectorAndMakesTheGamesCore)
     EXPECT_NE(dynamic_cast<CCoreExt*>(core.get()), nullptr);
     EXPECT_TRUE(s_host->run());
     EXPECT_EQ(s_push->Calls("RequestDeviceToken"), 1) << "a second run does not launch again";
+}
+
+TEST_F(AppLaunch, TheLaunchInstallsTheGamesScreensBeforeTheFirstScene)
+{
+    // The hooks and layout classes are the game's once the host has launched.
+    EXPECT_TRUE(engine::NodeLoaderLibrary::getShared()->isCustomClass("CBJProfilePicSprite"));
+    EXPECT_TRUE(engine::NodeLoaderLibrary::getShared()->isCustomClass("CBJPlayerProfileDetailsLayer"));
+    Poco::AutoPtr<QVTemplate::controller::CLobbyControllerAbstract> lobby =
+        QVTemplate::ui::CMainMenuSceneAbstract::s_fpCreateLobbyController();
+    EXPECT_NE(dynamic_cast<blackjack::controller::CBJLobbyController*>(lobby.get()), nullptr);
+    EXPECT_EQ(QVTemplate::manager::CAndroidNotificationManager::s_fpCreateInvitePopupController,
+              &blackjack::controller::CBJGameInvitationPopupController::CreateController);
 }
 
 TEST_F(AppLaunch, TheStashedPushIsActedOnOnceAndTheStashIsEmptied)
