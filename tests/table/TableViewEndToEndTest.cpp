@@ -187,6 +187,25 @@ TEST_F(TableViewEndToEndTest, AnUnansweredInsuranceQuestionIsDeclinedByItsCountD
         << Join(Emulator().Trace());
 }
 
+TEST_F(TableViewEndToEndTest, AUserWhoNeverBetsIsTakenOffTheTableAndOfferedToRejoin)
+{
+    OpenTable({{"stand"}});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 3));
+    RunFor(57);
+    EXPECT_EQ(PopupTitled("Attention"), nullptr) << "a minute to bet";
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Attention") != nullptr; }, 8)) << Join(Emulator().Trace());
+    QVTemplate::ui::CGenericPopup* offer = PopupTitled("Attention");
+    EXPECT_EQ(offer->GetMessageLabel()->getString(),
+              "You have been removed from the table due to inactivity. Do you wish to rejoin or leave?");
+    ASSERT_NE(offer->GetYesButton()->GetNormalLabel(), nullptr);
+    EXPECT_EQ(offer->GetYesButton()->GetNormalLabel()->getString(), "Rejoin");
+    EXPECT_EQ(offer->GetNoButton()->GetNormalLabel()->getString(), "Leave Now");
+    EXPECT_TRUE(HasLine(Emulator().Trace(), "pid=" + std::to_string(user) + " action=leave"))
+        << Join(Emulator().Trace());
+
+}
+
 // A hand played move by move on the immediate panel, each move a touch on its button once that
 // button is offered; every move reaches the table once and the hand is settled.
 struct MovesCase
