@@ -241,6 +241,9 @@ bool TableControllerTest::EnterAndJoin(int mode)
     Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom(new blackjack::storage::CBJRoom());
     bjRoom->SetRoomId(room);
     bjRoom->SetMinBet(100); // the emulator's rooms
+    // A friends-only or private table is the user's own; the opened one becomes it.
+    if (mode > 0)
+        Emulator().SetTableMode(tableId, mode, user);
     controller->EnterGame(bjRoom, mode, &listener, 0);
     // Joined once the stream has seated the user too: only then are his sequence numbers known.
     return RunUntil(

@@ -579,4 +579,58 @@ TEST(TableEmulatorInvitation, AnInvitationOnlyTableTakesOnlyInvitedPlayers)
     EXPECT_TRUE(joined.suc) << joined.errMsg;
 }
 
+// A friends-only or private table seats its opener, the opener's friends and invited players; the
+// server refuses anyone else, whatever the client decided.
+TEST(TableEmulatorInvitation, FriendsOnlyAndPrivateTablesRefuseStrangers)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool otherIsFriend, userListsOther, otherInvited;
+        bool joins;
+        const char* refusal;
+    } cases[] = {
+        {"a stranger at a friends-only table", 1, false, false, false, false, "friends only"},
+        {"a friend at a friends-only table", 1, true, false, false, true, ""},
+        {"the opener's listed friend", 1, false, true, false, true, ""},
+        {"a stranger at a private table", 2, false, false, false, false, "private table"},
+        {"an invited player at a private table", 2, false, false, true, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TableFixture f;
+        TableReply opened = f.emulator.Handle(
+            "game", "get_table", "user-token",
+            {{"gamble_id", "2"}, {"room_id", "3"}, {"table_id", "0"}, {"t_mode", std::to_string(c.mode)}});
+        ASSERT_TRUE(opened.suc) << opened.errMsg;
+        const long long table = opened.body["table_id"].asInt64();
+        EXPECT_NE(table, f.table) << "an own table, not the open one";
+        EXPECT_EQ(opened.body["t_mode"].asInt(), c.mode);
+        f.emulator.SetSocial(f.user, c.userListsOther ? std::set<long long>{f.other} : std::set<long long>{}, {});
+        f.emulator.SetSocial(f.other, c.otherIsFriend ? std::set<long long>{f.user} : std::set<long long>{},
+                             c.otherInvited ? std::set<long long>{table} : std::set<long long>{});
+        const testserver::TableFields at = {
+            {"gamble_id", "2"}, {"room_id", "3"}, {"table_id", std::to_string(table)}, {"t_mode", "0"}};
+        TableReply asked = f.emulator.Handle("game", "get_table", "other-token", at);
+        TableReply joined = f.emulator.Handle("game", "join_game", "other-token", at);
+        EXPECT_EQ(asked.suc, c.joins) << asked.errMsg;
+        EXPECT_EQ(joined.suc, c.joins) << joined.errMsg;
+        if (!c.joins)
+        {
+            EXPECT_EQ(asked.errMsg, c.refusal);
+            EXPECT_EQ(joined.errMsg, c.refusal);
+        }
+        // A table the server picks itself is never one of these.
+        TableReply any = f.emulator.Handle("game", "get_table", "other-token",
+                                           {{"gamble_id", "2"}, {"room_id", "3"}, {"table_id", "0"}});
+        ASSERT_TRUE(any.suc);
+        if (!c.joins)
+        {
+            EXPECT_NE(any.body["table_id"].asInt64(), table);
+        }
+    }
+}
+
 } // namespace

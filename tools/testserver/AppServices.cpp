@@ -17,6 +17,12 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock)
     s.api = &server.install<GameApi>();
     s.world = &server.install<GameWorld>(*s.api);
     s.table = &server.install<TableModule>(*s.api, clock);
+    GameWorld* world = s.world;
+    s.table->SetSocialSource([world](long long pid, std::set<long long>& friends, std::set<long long>& tables) {
+        const GameWorld::Social& social = world->social(pid);
+        friends.insert(social.friends.begin(), social.friends.end());
+        tables = world->invitedTables(pid);
+    });
     InstallGiftAnswers(*s.api, *s.world, &s.table->emulator());
     OpenBjRoomTables(s.world->catalogue(), s.table->emulator());
     // After the game API: it takes only the payment requests on the shared path.

@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
     std::vector<std::string> takePushes(long long pid);
     // Whether the player was invited to that table.
     bool invited(long long pid, long long tableId) const;
+    // The tables a player was invited to.
+    std::set<long long> invitedTables(long long pid) const;
 
     // The "user_info" member for a player (txn_cnt included).
     Json::Value userInfo(const GameApiPlayer& player);

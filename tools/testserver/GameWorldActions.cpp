@@ -53,6 +53,16 @@ bool GameWorld::invited(long long pid, long long tableId) const
     return false;
 }
 
+std::set<long long> GameWorld::invitedTables(long long pid) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_api.world().mutex());
+    std::set<long long> tables;
+    for (const Invitation& i : m_invitations)
+        if (i.to == pid)
+            tables.insert(i.tableId);
+    return tables;
+}
+
 void GameWorld::registerActions()
 {
     GameApi& api = m_api;

@@ -260,12 +260,31 @@ TableReply TableEmulator::GetTable(Player& who, const TableFields& f)
     if (room == m_rooms.end())
         return TableReply::Error(kErrRefused, "no such room");
     const long long wanted = Field64(f, "table_id", 0);
+    const int mode = static_cast<int>(Field64(f, "t_mode", 0));
     Table* chosen = nullptr;
     if (wanted > 0)
     {
         chosen = TableById(wanted);
         if (!chosen || chosen->roomId != roomId)
             return TableReply::Error(kErrRefused, "no such table");
+        if (SeatOf(*chosen, who.pid) < 0 && !MayJoinLocked(*chosen, who.pid))
+            return TableReply::Error(kErrRefused, chosen->mode == 1 ? "friends only" : "private table");
+    }
+    else if (mode > 0)
+    {
+        // A table of one's own for friends or invited players, never a stranger's table.
+        Table* own = TableOf(who);
+        if (own && own->roomId == roomId && own->mode == mode)
+            chosen = own;
+        for (auto it = m_tables.begin(); !chosen && it != m_tables.end(); ++it)
+        {
+            Table& t = it->second;
+            if (t.roomId != roomId || t.mode != mode || !MayJoinLocked(t, who.pid))
+                continue;
+            for (int i = 0; i < kSeats && !chosen; ++i)
+                if (t.seats[i] == 0)
+                    chosen = &t;
+        }
     }
     else
     {
@@ -274,7 +293,7 @@ TableReply TableEmulator::GetTable(Player& who, const TableFields& f)
             chosen = own;
         for (auto it = m_tables.begin(); !chosen && it != m_tables.end(); ++it)
         {
-            if (it->second.roomId != roomId)
+            if (it->second.roomId != roomId || it->second.mode != 0)
                 continue;
             for (int i = 0; i < kSeats && !chosen; ++i)
                 if (it->second.seats[i] == 0)
@@ -284,11 +303,16 @@ TableReply TableEmulator::GetTable(Player& who, const TableFields& f)
     if (!chosen)
     {
         chosen = TableById(OpenTableLocked(roomId));
+        if (mode > 0)
+        {
+            chosen->mode = mode;
+            chosen->openerPid = who.pid;
+        }
     }
     TableReply reply;
     reply.body["room_id"] = Json::Value(static_cast<Json::Int64>(roomId));
     reply.body["table_id"] = Json::Value(static_cast<Json::Int64>(chosen->id));
-    reply.body["t_mode"] = Json::Value(static_cast<int>(Field64(f, "t_mode", 0)));
+    reply.body["t_mode"] = Json::Value(chosen->mode > 0 ? chosen->mode : mode);
     reply.body["ws_host"] = m_options.wsHost;
     reply.body["ws_port"] = m_options.wsPort;
     return reply;
@@ -300,12 +324,49 @@ void TableEmulator::SetInvitationOnly(long long tableId, std::function<bool(long
     m_invitationOnly[tableId] = std::move(invited);
 }
 
+void TableEmulator::SetSocial(long long pid, std::set<long long> friends, std::set<long long> invitedTables)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto p = m_players.find(pid);
+    if (p == m_players.end())
+        return;
+    p->second.friends = std::move(friends);
+    p->second.invitedTables = std::move(invitedTables);
+}
+
+void TableEmulator::SetTableMode(long long tableId, int mode, long long openerPid)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Table* t = TableById(tableId))
+    {
+        t->mode = mode;
+        t->openerPid = openerPid;
+    }
+}
+
+bool TableEmulator::MayJoinLocked(const Table& t, long long pid) const
+{
+    if (t.mode == 0 || pid == t.openerPid)
+        return true;
+    auto p = m_players.find(pid);
+    if (p == m_players.end())
+        return false;
+    if (p->second.invitedTables.count(t.id) > 0)
+        return true;
+    if (p->second.friends.count(t.openerPid) > 0)
+        return true;
+    auto opener = m_players.find(t.openerPid);
+    return opener != m_players.end() && opener->second.friends.count(pid) > 0;
+}
+
 TableReply TableEmulator::JoinGame(Player& who, const TableFields& f)
 {
     Table* t = TableById(Field64(f, "table_id", 0));
     if (!t)
         return TableReply::Error(kErrJoinRefused, "no such table");
     const bool forVirtual = Field64(f, "ja", 0) == 1;
+    if (!forVirtual && SeatOf(*t, who.pid) < 0 && !MayJoinLocked(*t, who.pid))
+        return TableReply::Error(kErrJoinRefused, t->mode == 1 ? "friends only" : "private table");
     auto invitationOnly = m_invitationOnly.find(t->id);
     if (!forVirtual && SeatOf(*t, who.pid) < 0 && invitationOnly != m_invitationOnly.end() &&
         !invitationOnly->second(who.pid))

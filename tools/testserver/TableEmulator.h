@@ -90,6 +90,12 @@ public:
     // A table only invited players may join: a join by anyone the check refuses is refused
     // ("invitation required"); the game world's invitations (GameWorld::invited) answer it.
     void SetInvitationOnly(long long tableId, std::function<bool(long long pid)> invited);
+    // Who a player knows, as the game world says: its friends and the tables it was invited to. A
+    // table opened for friends only (t_mode 1) or by invitation (t_mode 2) seats its opener, the
+    // opener's friends and players invited to it; anyone else is refused at get_table and join_game.
+    void SetSocial(long long pid, std::set<long long> friends, std::set<long long> invitedTables);
+    // Makes an opened table a friends-only (1) or private (2) table of openerPid, as its get_table would.
+    void SetTableMode(long long tableId, int mode, long long openerPid);
 
     // One request of the game protocol: controller, action, the sender's login token and the form fields.
     TableReply Handle(const std::string& controller, const std::string& action, const std::string& token,
@@ -179,6 +185,8 @@ private:
         long long exp = 0;
         bool bot = false;
         long long ownerPid = 0; // for a virtual player: the user who asked for it
+        std::set<long long> friends;       // as the game world last said
+        std::set<long long> invitedTables; // tables this player was invited to
         std::deque<std::string> script;
         long long tableId = 0;
         bool waiting = true;     // sits out the current hand
@@ -216,6 +224,8 @@ private:
     {
         long long id = 0;
         long long roomId = 0;
+        int mode = 0;          // 0 open, 1 friends only, 2 by invitation
+        long long openerPid = 0; // who opened a friends-only or private table
         long long minBet = 100;
         int actionTimeout = 10;
         long long seats[5] = {0, 0, 0, 0, 0};
@@ -279,6 +289,8 @@ private:
     Player* PlayerById(long long pid);
     Table* TableById(long long id);
     Table* TableOf(const Player& p);
+    // Whether pid may sit at t: always at an open table; at another, as SetSocial says.
+    bool MayJoinLocked(const Table& t, long long pid) const;
     int SeatOf(const Table& t, long long pid) const;
     bool IsPlaying(const Table& t, const Player& p) const;
     // Bet in this game and still holds its hands, seated or left during it.

@@ -147,6 +147,12 @@ void TableModule::OnCall(GameApiCall& call)
     if (m_server)
         m_emulator->SetWsPort(m_server->port());
     m_emulator->EnsureUser(call.token(), player->pid, player->name, player->chips, player->level);
+    if (m_socialSource)
+    {
+        std::set<long long> friends, invitedTables;
+        m_socialSource(player->pid, friends, invitedTables);
+        m_emulator->SetSocial(player->pid, std::move(friends), std::move(invitedTables));
+    }
     TableReply reply = m_emulator->Handle(call.controller(), call.action(), call.token(), call.fields());
     for (const std::string& key : reply.body.getMemberNames())
         call.reply()[key] = reply.body[key];

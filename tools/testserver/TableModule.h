@@ -6,8 +6,10 @@
 #include <Poco/Net/WebSocket.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace testserver {
@@ -27,6 +29,12 @@ public:
     // The server program's table acts on its own time-outs: a thread runs the emulator's Expire
     // once a second until the module goes. Tests call Expire themselves instead.
     void StartOwnTimeouts();
+    // Where the table learns a caller's friends and invitations (the game world), asked on every
+    // table command with the world's lock held; without it friends-only and private tables seat
+    // only their openers.
+    typedef std::function<void(long long pid, std::set<long long>& friends, std::set<long long>& invitedTables)>
+        SocialSource;
+    void SetSocialSource(SocialSource source) { m_socialSource = std::move(source); }
 
 private:
     void OnCall(GameApiCall& call);
@@ -40,6 +48,7 @@ private:
     std::condition_variable m_tickWake;
     bool m_tickStop = false;
     std::thread m_ticker;
+    SocialSource m_socialSource;
 };
 
 } // namespace testserver
