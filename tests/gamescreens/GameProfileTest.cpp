@@ -103,4 +103,22 @@ TEST_F(GameProfileTest, TheDetailsTabBuiltThroughTheHookIsTheGamesAndKeepsShowPl
     EXPECT_TRUE(tab->GetShowPlaying());
 }
 
+TEST_F(GameProfileTest, TheNameEditBoxIsPlacedForTheDevicesScreen)
+{
+    struct Case
+    {
+        const char* model;
+        float x, y;
+    };
+    const Case cases[] = {{"iPhone 5s", 250, 93}, {"iPod touch 5th", 250, 93}, {"iPad Air", 292, -1},
+                          {"", 250, 5},           {"Pixel 7", 250, 5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.model);
+        const engine::Point offset = blackjack::ui::CBJPlayerProfileDetailsLayer::EditBoxOffset(c.model);
+        EXPECT_FLOAT_EQ(offset.x, c.x);
+        EXPECT_FLOAT_EQ(offset.y, c.y);
+    }
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "QVTemplate/manager/CGameInfoManager.h"
 #include "QVTemplate/ui/base/timer/CProgressBarSprite.h"
 #include "QVTemplate/utils/CStringUtil.h"
+#include "QVTemplate/ui/base/edit/CEditBox.h"
+#include "blackjack/manager/CBJOSHelper.h"
 #include "blackjack/storage/CBJPlayerStat.h"
 #include "blackjack/ui/widget/CBJProgressTimer.h"
 #include "engine/ui/ControlButton.h"
@@ -97,6 +99,32 @@ void CBJPlayerProfileDetailsLayer::OnEditPlayerNamePressed(engine::Object* sende
     CPlayerProfileDetailsLayerAbstract::OnEditPlayerNamePressed(sender);
     if (m_pBJCloseBtn)
         m_pBJCloseBtn->setVisible(true);
+    ShowPlayerNameEditBox();
+}
+
+void CBJPlayerProfileDetailsLayer::editBoxEditingDidEnd(engine::EditBox* editBox)
+{
+    CPlayerProfileDetailsLayerAbstract::editBoxEditingDidEnd(editBox);
+    if (m_pPlayerNameEditBox && m_pPlayerNameEditBox->isVisible())
+        ShowPlayerNameEditBox();
+}
+
+engine::Point CBJPlayerProfileDetailsLayer::EditBoxOffset(const std::string& model)
+{
+    if (model.find("iPhone 5") != std::string::npos || model.find("iPod touch 5") != std::string::npos)
+        return engine::Point(250, 93);
+    if (model.find("iPad") != std::string::npos)
+        return engine::Point(292, -1);
+    return engine::Point(250, 5);
+}
+
+void CBJPlayerProfileDetailsLayer::ShowPlayerNameEditBox()
+{
+    if (!m_pPlayerNameEditBox)
+        return;
+    engine::Point position = m_pPlayerNameLabel ? m_pPlayerNameLabel->getPosition() : engine::Point();
+    position.x -= 10;
+    m_pPlayerNameEditBox->SetPosition(position, EditBoxOffset(manager::CBJOSHelper::GetDeviceModel()));
 }
 
 void CBJPlayerProfileDetailsLayer::OnSavePlayerNamePressed(engine::Object* sender)

@@ -33,7 +33,13 @@ public:
                     Poco::SharedPtr<QVTemplate::storage::CGameUserStat> stat) override;
     void OnEditPlayerNamePressed(engine::Object* sender) override;
     void OnSavePlayerNamePressed(engine::Object* sender) override;
+    void editBoxEditingDidEnd(engine::EditBox* editBox) override;
     bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
+
+    // The name's edit box over the name label, placed for the device's screen.
+    void ShowPlayerNameEditBox();
+    // The edit box's offset on a device of that model.
+    static engine::Point EditBoxOffset(const std::string& deviceModel);
 
     // Experience within the level in percent: exp·100 over the level's exp, 0..100, 0 without one.
     static float ExperiencePercentage(long long exp, long long levelExp);
