@@ -61,6 +61,50 @@ protected:
         return static_cast<size_t>(it - view->log.begin());
     }
 
+    enum class When
+    {
+        BeforeTheFirstHand,
+        WhileAHandEnds, // the end of the hand has come, its step has not played yet
+        BetweenHands,
+    };
+    // As the table's gift shop and the gift-for-table offer buy: with the table's identity and the
+    // user's seat from the view's copy of the table state, taken when the hand started.
+    void BuyForTheTable(const blackjack::storage::CBJGameInfoPtr& copy)
+    {
+        Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(new QVTemplate::storage::CInGameIdentity(
+            2, static_cast<int>(room), tableId, copy->GetGameId(), copy->GetCurrentPlayer()));
+        s_core->GetGiftManager()->SendGiftAction(QVTemplate::task::CAbstractTask::GenerateTaskId(), nullptr, 2,
+                                                 std::vector<long long>{user, bots[0]}, identity);
+    }
+    void BuyForTheTableAndPlay(When when)
+    {
+        SetWaiting(user, {}, 0);
+        OpenTable({{"stand", "stand", "stand", "stand"}});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        RunFor(1);
+        blackjack::storage::CBJGameInfoPtr copy = controller->GetGameInfo()->Clone();
+        if (when == When::WhileAHandEnds)
+            view->onEndGame = [&] {
+                view->onEndGame = nullptr;
+                BuyForTheTable(copy);
+            };
+        if (when != When::BeforeTheFirstHand)
+        {
+            ASSERT_TRUE(PlayHand({"stand"}, 0)) << Join(view->log);
+        }
+        if (when != When::WhileAHandEnds)
+            BuyForTheTable(copy);
+        ASSERT_TRUE(RunUntil([&] { return Count(view->log, "SendGifts U 2 3600 U B1") == 1 &&
+                                          Count(view->log, "UseGift U 2 3600") == 1; },
+                             10))
+            << Join(view->log) << Join(Emulator().Trace());
+        const size_t ends = view->endGames.size();
+        for (int hand = 0; hand < 2; ++hand)
+            ASSERT_TRUE(PlayHand({"stand"}, 0)) << "hand " << hand << Join(view->log) << Join(Emulator().Trace());
+        EXPECT_EQ(ends + 2, view->endGames.size());
+    }
+
     static testserver::GameWorld* s_world;
 };
 
@@ -113,6 +157,22 @@ TEST_F(GiftsAtTheTable, AGiftBoughtForTheTableReachesEverySeat)
     // Only the user's own use masks the panels, until its reply.
     EXPECT_EQ(1, Count(view->log, "Mask on")) << Join(view->log);
     EXPECT_EQ(1, Count(view->log, "Mask off")) << Join(view->log);
+}
+
+// The hands go on after a gift bought at the table.
+TEST_F(GiftsAtTheTable, HandsGoOnAfterAGiftBoughtBeforeTheFirstHand)
+{
+    BuyForTheTableAndPlay(When::BeforeTheFirstHand);
+}
+
+TEST_F(GiftsAtTheTable, HandsGoOnAfterAGiftBoughtWhileAHandEnds)
+{
+    BuyForTheTableAndPlay(When::WhileAHandEnds);
+}
+
+TEST_F(GiftsAtTheTable, HandsGoOnAfterAGiftBoughtBetweenHands)
+{
+    BuyForTheTableAndPlay(When::BetweenHands);
 }
 
 } // namespace

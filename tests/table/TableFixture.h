@@ -173,6 +173,19 @@ public:
         Add("UseGift " + Name(p) + " " + std::to_string(itemId) + " " + std::to_string(seconds));
     }
     void RemoveGift(const PlayerPtr& p) override { Add("RemoveGift " + Name(p)); }
+    // The real one queues a flight that only a running scene finishes, holding back every step
+    // queued behind it (the end of the hand among them).
+    void SendGifts(const PlayerPtr& sender, const std::vector<long long>& receivers, const long long& itemId,
+                   int seconds, int) override
+    {
+        std::string line = "SendGifts " + Name(sender) + " " + std::to_string(itemId) + " " + std::to_string(seconds);
+        for (long long pid : receivers)
+        {
+            auto it = names.find(pid);
+            line += " " + (it == names.end() ? std::to_string(pid) : it->second);
+        }
+        Add(line);
+    }
     void LeaveRoom(bool notEnoughChips, bool) override
     {
         Add(notEnoughChips ? "LeaveRoom chips" : "LeaveRoom");
