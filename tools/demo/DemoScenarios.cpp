@@ -469,7 +469,8 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     std::ostringstream sink;
     int ok = 0;
     g_clientThreads = ThreadIds();
-    std::vector<double> clientRounds, serverRounds;
+    std::vector<double> clientRounds, serverRounds, renderRounds;
+    const std::string mainId = std::to_string(getpid());
     // A thread that ends during a round takes its time with it; a client thread ending is rare
     // (the workers live as long as the core), a server thread's time is excluded anyway.
     const auto wallStart = std::chrono::steady_clock::now();
@@ -480,16 +481,24 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
         store->SetString(QVFramework::eUSERDEFAULT_TOKEN, "");
         store->SetBool(QVFramework::eUSERDEFAULT_INSTALL_TRACKED, false);
         store->SetInt64(QVFramework::eUSERDEFAULT_LAST_LAUNCH_TRACK_TS, 0);
-        const std::map<std::string, ThreadSample> before = SampleThreads();
+        std::map<std::string, ThreadSample> before = SampleThreads();
+        // The render thread's own clock is read right at the window's edges, so reading the other
+        // threads' names and clocks (tens of file opens) is not counted as start-up work.
+        const double renderStart = ThreadCpuSeconds(getpid());
         std::cout.rdbuf(sink.rdbuf());
         Poco::AutoPtr<CStartupTask> task = RunStartup(group, handler);
         std::cout.rdbuf(saved);
         sink.str("");
+        const double renderEnd = ThreadCpuSeconds(getpid());
         ok += handler.done && task->GetErrCode() == 0 ? 1 : 0;
+        std::map<std::string, ThreadSample> after = SampleThreads();
+        before[mainId].cpu = renderStart;
+        after[mainId].cpu = renderEnd;
         double server = 0, client = 0;
-        ThreadTimes(before, SampleThreads(), server, client);
+        ThreadTimes(before, after, server, client);
         clientRounds.push_back(client);
         serverRounds.push_back(server);
+        renderRounds.push_back(renderEnd - renderStart);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     core->GetMessageManager()->UnRegTaskHandler(&handler);
@@ -506,6 +515,10 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
                   "wall %.1f ms incl. 60 Hz render pacing)",
                   1000.0 * Median(clientRounds), 1000.0 * clientSum / rounds, 1000.0 * Median(serverRounds),
                   1000.0 * wall / rounds);
+    std::cout << line << std::endl;
+    std::snprintf(line, sizeof line,
+                  "bench: of which the render thread %.2f ms (median; its 60 Hz frame loop while the start-up runs)",
+                  1000.0 * Median(renderRounds));
     std::cout << line << std::endl;
     std::snprintf(line, sizeof line, "bench: load average %.2f %.2f %.2f on %ld processors", load[0], load[1],
                   load[2], sysconf(_SC_NPROCESSORS_ONLN));
