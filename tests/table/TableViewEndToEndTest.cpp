@@ -3,6 +3,8 @@
 #include "TableFixture.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/CStorePopupControllerAbstract.h"
+#include "QVTemplate/ui/CStorePopupAbstract.h"
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -16,6 +18,7 @@
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "engine/base/Assets.h"
 #include "engine/base/Director.h"
+#include "engine/nodes/NodeFinder.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -204,6 +207,36 @@ TEST_F(TableViewEndToEndTest, AUserWhoNeverBetsIsTakenOffTheTableAndOfferedToRej
     EXPECT_TRUE(HasLine(Emulator().Trace(), "pid=" + std::to_string(user) + " action=leave"))
         << Join(Emulator().Trace());
 
+}
+
+TEST_F(TableViewEndToEndTest, TooFewChipsForTheMinimumBetOpenTheChipStoreFromTheChangeBetButton)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_api->world().findByPid(user)->chips = 60; // the room's minimum is 100
+    }
+    OpenTable({{"stand"}});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    ASSERT_EQ(controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock(), 60);
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 3));
+    ASSERT_TRUE(Tap(PopupTitled("Set Bet")->GetOkButton()));
+    RunFor(1);
+    ASSERT_TRUE(Tap(screen->GetChangeBetButton()));
+    RunFor(1);
+    std::vector<QVTemplate::controller::CStorePopupControllerAbstract*> stores;
+    for (auto* store : engine::NodeFinder::allOf<QVTemplate::ui::CStorePopupAbstract>(scene))
+    {
+        auto entry =
+            QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue().GetByQueueId(store->GetPopupId());
+        if (!entry.isNull())
+            if (auto* shown =
+                    dynamic_cast<QVTemplate::controller::CStorePopupControllerAbstract*>(entry->GetPopup().get()))
+                stores.push_back(shown);
+    }
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores[0]->GetTab(), QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_CHIPS);
+    EXPECT_EQ(stores[0]->GetReason(), "You don't have enough chips!");
+    EXPECT_EQ(OwnTxns("set_bet"), 0);
 }
 
 // A hand played move by move on the immediate panel, each move a touch on its button once that
