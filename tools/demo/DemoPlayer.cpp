@@ -3,6 +3,8 @@
 #include "QVTemplate/controller/CLobbyControllerAbstract.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
+#include "QVTemplate/ui/CXSLoadingAbstract.h"
+#include "QVTemplate/ui/base/layer/CBaseScene.h"
 #include "blackjack/controller/CBJTableEntry.h"
 #include "app/CAppHost.h"
 #include "blackjack/storage/CBJCard.h"
@@ -180,6 +182,14 @@ engine::Node* DemoPlayer::FindVisible(const std::string& names)
         if (n->isVisibleInTree())
             return n;
     return nullptr;
+}
+
+bool DemoPlayer::LoadingOverlayUp()
+{
+    // The plain overlay only: the one with a next button is there to be tapped.
+    auto* scene = dynamic_cast<QVTemplate::ui::CBaseScene*>(engine::Director::getInstance()->getRunningScene());
+    QVTemplate::ui::CLoadingLayer* overlay = scene ? scene->GetLoadingLayer() : nullptr;
+    return overlay && overlay->isVisible() && !dynamic_cast<QVTemplate::ui::CXSLoadingAbstract*>(overlay);
 }
 
 void DemoPlayer::Say(const std::string& line) { m_out << "  " << line << std::endl; }
@@ -491,7 +501,8 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         return FindVisible(a) == nullptr;
     if (s.op == "tap")
     {
-        if (!RunUntil([&] { return FindVisible(a) != nullptr; }, bound))
+        // The scene's loading overlay takes every touch until the reply it waits for has come.
+        if (!RunUntil([&] { return FindVisible(a) != nullptr && !LoadingOverlayUp(); }, bound))
             return false;
         engine::Node* node = FindVisible(a);
         Say("touch: " + node->getName() + (node->getTag() != 0 ? " (tag " + std::to_string(node->getTag()) + ")" : std::string()));

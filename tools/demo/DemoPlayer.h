@@ -65,6 +65,7 @@ public:
 
     // The running scene's class name ("" when there is none).
     static std::string SceneName();
+    static bool LoadingOverlayUp();
     // The first visible node on the running scene bound to one of the names ("A|B"), else null.
     static engine::Node* FindVisible(const std::string& names);
     // The popup added last to the running scene that is visible, else null.
