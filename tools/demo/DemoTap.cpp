@@ -59,6 +59,12 @@ std::size_t DemoTap::total() const
     return m_total;
 }
 
+std::vector<std::string> DemoTap::history() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_history;
+}
+
 void DemoTap::forward(testserver::Exchange& ex)
 {
     const testserver::RecordedRequest& req = ex.request();
@@ -116,6 +122,7 @@ void DemoTap::forward(testserver::Exchange& ex)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_notes.push_back(note);
         ++m_total;
+        m_history.push_back(note.what);
     }
     ex.send(reply);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace demo {
 
@@ -33,6 +34,8 @@ public:
     std::deque<Note> take();
     // Notes gathered so far in the whole run.
     std::size_t total() const;
+    // What each forwarded request was, in order, for the whole run.
+    std::vector<std::string> history() const;
 
 private:
     void forward(testserver::Exchange& ex);
@@ -43,6 +46,7 @@ private:
     mutable std::mutex m_mutex;
     std::deque<Note> m_notes;
     std::size_t m_total = 0;
+    std::vector<std::string> m_history;
 };
 
 } // namespace demo
