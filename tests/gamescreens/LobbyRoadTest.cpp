@@ -8,6 +8,7 @@
 #include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
 #include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 #include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/ui/CGenericPopup.h"
@@ -29,6 +30,7 @@
 
 #include <Poco/SharedPtr.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,12 @@ protected:
         s_core->GetUserDefault()->SetBool(QVFramework::eUSERDEFAULT_GAME_SPEED_HIGH, fast);
         s_core->GetSettingsManager()->LoadFromDB();
     }
-    static void SetOwnChips(long long chips) { s_core->GetAccountManager()->GetCurrentUser()->SetChip(chips); }
+    static void SetOwnChips(long long chips)
+    {
+        // Under the user record's lock, as a reply writes it: a worker may be writing it now.
+        std::lock_guard<std::mutex> lock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
+        s_core->GetAccountManager()->GetCurrentUser()->SetChip(chips);
+    }
 
     CBJLobbyController* BJLobby() const
     {
