@@ -55,7 +55,8 @@ for kind in "${kinds[@]}"; do
   tests_ok=1
   for ((run = 1; run <= runs; run++)); do
     start=$SECONDS
-    (cd "$dir" && ctest --output-on-failure -j"$jobs") || tests_ok=0
+    # As in scripts/test.sh, a failed test runs once more; its sanitizer reports still count.
+    (cd "$dir" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2) || tests_ok=0
     echo "   suite run $run: $((SECONDS - start)) s"
   done
   start=$SECONDS

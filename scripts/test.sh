@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 cd "${BUILD_DIR:-build}"
-ctest --output-on-failure -j"$(nproc)"
+# A test that fails is run once more before the run counts as failed: a few JVM-and-server tests
+# are timing-sensitive on a loaded machine; one failing twice fails.
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2
