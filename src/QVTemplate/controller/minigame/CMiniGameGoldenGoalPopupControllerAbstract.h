@@ -12,7 +12,6 @@ namespace QVTemplate { namespace controller {
 class CMiniGameGoldenGoalPopupControllerAbstract : public CMiniGamePopupControllerAbstract
 {
 public:
-    typedef ui::CMiniGamePopupAbstract* (*FpCreateMiniGamePopup)(storage::CUserPtr, Poco::SharedPtr<storage::CMiniGame>);
     static FpCreateMiniGamePopup s_fpCreateMiniGamePopup;
 
     // Card value slots: the posts, then the three cards.

@@ -10,7 +10,6 @@ namespace QVTemplate { namespace controller {
 class CMiniGameLottoScratchersPopupControllerAbstract : public CMiniGamePopupControllerAbstract
 {
 public:
-    typedef ui::CMiniGamePopupAbstract* (*FpCreateMiniGamePopup)(storage::CUserPtr, Poco::SharedPtr<storage::CMiniGame>);
     static FpCreateMiniGamePopup s_fpCreateMiniGamePopup;
     static constexpr int kCells = 8;
     // How often a symbol other than the winner's may appear on a card.
@@ -28,7 +27,6 @@ public:
 
 protected:
     bool HasGame() const override;
-    const storage::CMiniGameReward* WonReward() const;
 };
 
 }} // namespace QVTemplate::controller

@@ -4,8 +4,6 @@
 #include "QVTemplate/manager/CGameInfoManager.h"
 #include "QVTemplate/ui/minigame/CMiniGameLuckySpinPopupAbstract.h"
 #include "QVTemplate/utils/CRandomSource.h"
-#include "QVTemplate/utils/CWallClock.h"
-#include "engine/nodes/Node.h"
 
 namespace QVTemplate { namespace controller {
 
@@ -32,73 +30,37 @@ ui::CMiniGamePopupAbstract* CMiniGameLuckySpinPopupControllerAbstract::CreateMin
 void CMiniGameLuckySpinPopupControllerAbstract::InitializeResult()
 {
     typedef storage::CMiniGameResult R;
-    ClearResults();
-    CRewardListPtr rewards = Rewards();
-    utils::CRandomSource::Seed(static_cast<long>(utils::CWallClock::Now()));
-    m_iWinningIndex = WeightedRandom(rewards, false);
-    Poco::SharedPtr<R> winner;
-    if (m_iWinningIndex >= 0)
+    Poco::SharedPtr<R> winner = DrawWinner(false);
+    if (!winner.isNull())
     {
-        winner = UpdateGameResultInfo((*rewards)[static_cast<size_t>(m_iWinningIndex)]);
-        winner->SetRewardIndex(m_iWinningIndex);
-        winner->SetIsWin(true);
         const size_t p = static_cast<unsigned long>(utils::CRandomSource::Next()) % kSlots;
         (*m_vResultVector)[p] = winner;
     }
-    else
+    else if (m_iWinningIndex < 0)
         Log("Not Winning, which is not correct");
+    CRewardListPtr rewards = Rewards();
     if (rewards.isNull() || rewards->empty())
         return;
 
-    const size_t n = rewards->size();
-    size_t start = static_cast<unsigned long>(utils::CRandomSource::Next()) % n;
-    size_t j = 0;
-    while (j < kSlots)
-    {
-        // A whole pass that fills no slot would repeat itself for ever: the rest stays empty. (The
-        // first pass, from the offset, may hold only the winner's look.)
-        bool advanced = false;
-        for (size_t i = start; i < n && j < kSlots; ++i)
-        {
-            Poco::SharedPtr<R> filler = UpdateGameResultInfo((*rewards)[i]);
-            if (!winner.isNull() && !filler.isNull() && filler->GetAmount() == winner->GetAmount() &&
-                filler->GetCellType() == winner->GetCellType())
-                continue;
-            if (!winner.isNull() && (*m_vResultVector)[j] == winner)
-            {
-                ++j;
-                advanced = true;
-                continue;
-            }
-            (*m_vResultVector)[j++] = filler;
-            advanced = true;
-        }
-        if (!advanced && start == 0)
-            break;
-        start = 0;
-    }
+    // No filler looks like the winner (same kind and amount).
+    FillAroundWinner(winner, rewards->size(), [&](size_t i, bool, Poco::SharedPtr<R>& filler) {
+        filler = UpdateGameResultInfo((*rewards)[i]);
+        return winner.isNull() || filler.isNull() || filler->GetAmount() != winner->GetAmount() ||
+               filler->GetCellType() != winner->GetCellType();
+    });
 }
 
 void CMiniGameLuckySpinPopupControllerAbstract::OnButtonPressed(engine::Object* sender, unsigned int tag)
 {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node || node->getTag() != eBUTTONTAG_HIT_ZONE)
-    {
-        CMiniGamePopupControllerAbstract::OnButtonPressed(sender, tag);
+    if (!AcceptHitZonePlay(sender, tag))
         return;
-    }
-    if (!AcceptPlay(sender, tag))
-        return;
-    CRewardListPtr rewards = Rewards();
-    const bool valid = !rewards.isNull() && m_iWinningIndex >= 0 &&
-                       static_cast<size_t>(m_iWinningIndex) < rewards->size() &&
-                       !(*rewards)[static_cast<size_t>(m_iWinningIndex)].isNull();
+    const storage::CMiniGameReward* won = WonReward();
     int like = 0, gift = 0, ticket = 0;
     long long chip = 0, gold = 0;
-    if (valid)
+    if (won)
     {
         // One kind of the reward is paid, likes first.
-        const storage::CMiniGameReward& r = *(*rewards)[static_cast<size_t>(m_iWinningIndex)];
+        const storage::CMiniGameReward& r = *won;
         if (r.GetLike() >= 1)
             like = r.GetLike();
         else if (r.GetChip() > 0)
@@ -110,7 +72,7 @@ void CMiniGameLuckySpinPopupControllerAbstract::OnButtonPressed(engine::Object* 
         else if (!r.GetGiftIds()->empty())
             gift = (*r.GetGiftIds())[static_cast<unsigned long>(utils::CRandomSource::Next()) % r.GetGiftIds()->size()];
     }
-    if (!SendClaim(like, gift, chip, gold, ticket, valid))
+    if (!SendClaim(like, gift, chip, gold, ticket, won != nullptr))
         return;
     m_spGiftItem = manager::CCore::GetInstance()->GetGameInfoManager()->GetItemByItemId(gift);
     manager::CCore::GetInstance()->PlaySound(kButtonSound, false);
@@ -134,16 +96,13 @@ void CMiniGameLuckySpinPopupControllerAbstract::OnAfterAnimation(int animationTa
     }
     if (!m_pMiniGamePopup)
         return;
-    CRewardListPtr rewards = Rewards();
-    const bool valid = !rewards.isNull() && m_iWinningIndex >= 0 &&
-                       static_cast<size_t>(m_iWinningIndex) < rewards->size() &&
-                       !(*rewards)[static_cast<size_t>(m_iWinningIndex)].isNull();
-    if (!valid)
+    const storage::CMiniGameReward* won = WonReward();
+    if (!won)
     {
         m_pMiniGamePopup->UpdateEndGameMessage(false, "", 0, "Try Again", nullptr, utils::eFORMAT_NUMBER_FULL);
         return;
     }
-    const storage::CMiniGameReward& r = *(*rewards)[static_cast<size_t>(m_iWinningIndex)];
+    const storage::CMiniGameReward& r = *won;
     if (r.GetLike() >= 1)
         m_pMiniGamePopup->UpdateEndGameMessage(true, m_strLikeImg, r.GetLike(), "Play Again", nullptr,
                                                utils::eFORMAT_NUMBER_FULL);

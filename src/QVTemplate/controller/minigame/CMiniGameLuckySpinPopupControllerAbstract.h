@@ -10,7 +10,6 @@ namespace QVTemplate { namespace controller {
 class CMiniGameLuckySpinPopupControllerAbstract : public CMiniGamePopupControllerAbstract
 {
 public:
-    typedef ui::CMiniGamePopupAbstract* (*FpCreateMiniGamePopup)(storage::CUserPtr, Poco::SharedPtr<storage::CMiniGame>);
     static FpCreateMiniGamePopup s_fpCreateMiniGamePopup;
     static constexpr int kSlots = 8;
 

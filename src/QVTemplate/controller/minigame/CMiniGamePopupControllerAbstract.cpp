@@ -12,6 +12,7 @@
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/utils/CRandomSource.h"
+#include "QVTemplate/utils/CWallClock.h"
 #include "app/Config.h"
 #include "engine/nodes/Node.h"
 
@@ -73,6 +74,61 @@ void CMiniGamePopupControllerAbstract::ClearResults()
 {
     for (Poco::SharedPtr<storage::CMiniGameResult>& entry : *m_vResultVector)
         entry = nullptr;
+}
+
+const storage::CMiniGameReward* CMiniGamePopupControllerAbstract::WonReward() const
+{
+    CRewardListPtr rewards = Rewards();
+    if (rewards.isNull() || m_iWinningIndex < 0 || static_cast<size_t>(m_iWinningIndex) >= rewards->size())
+        return nullptr;
+    return (*rewards)[static_cast<size_t>(m_iWinningIndex)].get();
+}
+
+Poco::SharedPtr<storage::CMiniGameResult> CMiniGamePopupControllerAbstract::DrawWinner(bool hundredBased)
+{
+    ClearResults();
+    CRewardListPtr rewards = Rewards();
+    utils::CRandomSource::Seed(static_cast<long>(utils::CWallClock::Now()));
+    m_iWinningIndex = WeightedRandom(rewards, hundredBased);
+    if (m_iWinningIndex < 0)
+        return nullptr;
+    Poco::SharedPtr<storage::CMiniGameResult> winner =
+        UpdateGameResultInfo((*rewards)[static_cast<size_t>(m_iWinningIndex)]);
+    if (!winner.isNull())
+    {
+        winner->SetRewardIndex(m_iWinningIndex);
+        winner->SetIsWin(true);
+    }
+    return winner;
+}
+
+void CMiniGamePopupControllerAbstract::FillAroundWinner(const Poco::SharedPtr<storage::CMiniGameResult>& winner,
+                                                        size_t count, const CCandidateFn& candidate)
+{
+    if (count == 0)
+        return;
+    std::vector<Poco::SharedPtr<storage::CMiniGameResult>>& entries = *m_vResultVector;
+    size_t start = static_cast<unsigned long>(utils::CRandomSource::Next()) % count;
+    size_t i = 0;
+    while (i < entries.size())
+    {
+        bool advanced = false;
+        for (size_t c = start; c < count && i < entries.size(); ++c)
+        {
+            const bool atWinner = !winner.isNull() && entries[i] == winner;
+            Poco::SharedPtr<storage::CMiniGameResult> filler;
+            if (!candidate(c, atWinner, filler))
+                continue;
+            if (!atWinner)
+                entries[i] = filler;
+            ++i;
+            advanced = true;
+        }
+        // The first pass, from the offset, may hold only passed-over candidates.
+        if (!advanced && start == 0)
+            break;
+        start = 0;
+    }
 }
 
 bool CMiniGamePopupControllerAbstract::Run(long long popupId, engine::Scene* scene,
@@ -250,6 +306,17 @@ bool CMiniGamePopupControllerAbstract::AcceptPlay(engine::Object* sender, unsign
         return false;
     }
     return true;
+}
+
+bool CMiniGamePopupControllerAbstract::AcceptHitZonePlay(engine::Object* sender, unsigned int tag)
+{
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || node->getTag() != eBUTTONTAG_HIT_ZONE)
+    {
+        CMiniGamePopupControllerAbstract::OnButtonPressed(sender, tag);
+        return false;
+    }
+    return AcceptPlay(sender, tag);
 }
 
 void CMiniGamePopupControllerAbstract::ShowResult()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class CMiniGamePopupControllerAbstract : public CBasePopupController,
 public:
     typedef ui::CMiniGamePopupAbstract::CResultListPtr CResultListPtr;
     typedef Poco::SharedPtr<storage::CMiniGameRewardList> CRewardListPtr;
+    // The kind of each game's view factory hook (its class static s_fpCreateMiniGamePopup).
+    typedef ui::CMiniGamePopupAbstract* (*FpCreateMiniGamePopup)(storage::CUserPtr,
+                                                                 Poco::SharedPtr<storage::CMiniGame>);
 
     static constexpr int kOperationClaim = 20;
     static constexpr int kTicketUpsellType = 1;
@@ -88,6 +92,9 @@ protected:
     // The ticket and busy checks every play starts with: false when the press plays nothing
     // (too few tickets start the purchase of a ticket pack instead).
     bool AcceptPlay(engine::Object* sender, unsigned int tag);
+    // The wheel's and the card's press: one off the hit zone goes to the shared buttons; true
+    // when it is an accepted play.
+    bool AcceptHitZonePlay(engine::Object* sender, unsigned int tag);
     // Whether the settings hold what a play of this game draws from; a game without them is
     // shown but cannot be played.
     virtual bool HasGame() const;
@@ -100,6 +107,21 @@ protected:
     storage::CUserPtr CurrentUser() const;
     CRewardListPtr Rewards() const;
     void ClearResults();
+    // The reward at the winning index; null when nothing won or the index is off the list.
+    const storage::CMiniGameReward* WonReward() const;
+    // The draw the wheel and the card start with: the results emptied, the generator seeded from
+    // the clock and the winning reward drawn. The winner's record (reward index and win flag
+    // set), empty when nothing wins.
+    Poco::SharedPtr<storage::CMiniGameResult> DrawWinner(bool hundredBased);
+    // Whether candidate c fills the entry in turn (false passes c over; the entry waits for the
+    // next one). At an entry holding the winner a true uses c up and `filler` is not read.
+    typedef std::function<bool(size_t c, bool atWinner, Poco::SharedPtr<storage::CMiniGameResult>& filler)>
+        CCandidateFn;
+    // Fills the entries from `count` candidates: the first pass from a random offset, every later
+    // one from the first candidate. A pass that fills nothing would repeat itself, so the entries
+    // left then stay empty.
+    void FillAroundWinner(const Poco::SharedPtr<storage::CMiniGameResult>& winner, size_t count,
+                          const CCandidateFn& candidate);
     static void Log(const char* text);
 
     storage::CMiniGame::EMiniGameId m_eMiniGameId;
