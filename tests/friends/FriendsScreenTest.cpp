@@ -236,8 +236,17 @@ TEST_F(FriendsScreen, WaitingRequestsRaiseOneRequestPopupAndItsCloseRefreshesThe
         EXPECT_EQ(queued[0]->GetRequests()->size(), 2u);
         Advance(0.5);
         ASSERT_NE(queued[0]->GetPopup(), nullptr);
+        // The popup as the screen raised it: its row and close buttons reach the popup's controller.
+        Frames(2);
+        s_api->clearSeen();
+        ASSERT_TRUE(TapNamed("AcceptButton"));
+        ASSERT_TRUE(Pump([&] { return scene->GetLoadingCount() == 0; }));
+        EXPECT_EQ(seenrequests::CountCommand(s_api->seen(), "user/add_friend"), 1);
+        EXPECT_EQ(queued[0]->GetRequests()->size(), 1u);
         s_core->GetPlayerManager()->SetUserFriendRequestCnt(7);
-        queued[0]->OnCloseBtnPressed();
+        Frames(2);
+        ASSERT_TRUE(TapNamed("CloseButton"));
+        EXPECT_EQ(queued[0]->GetPopup(), nullptr);
         EXPECT_EQ(scene->GetCommonMenuLayer()->GetUserFriendRequestCntLabel()->getString(), "7");
         s_api->clearSeen();
     }

@@ -38,7 +38,7 @@ public:
     {
         m_pHandler = handler;
     }
-    // The holder's name for the handler setter.
+    // The name the controller's popup holder uses: it clears the handler when it lets the popup go.
     void SetHandler(controller::IFriendRequestPopupControlHandler* handler)
     {
         SetPopupControlHandler(handler);
