@@ -15,6 +15,7 @@
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
 #include "QVTemplate/ui/lobby/CRoomSelectLayerAbstract.h"
 #include "QVTemplate/ui/scene/CRewardCenterSceneAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "engine/base/Director.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/nodes/Layer.h"
@@ -84,6 +85,7 @@ CMainMenuSceneAbstract::CMainMenuSceneAbstract()
 
 CMainMenuSceneAbstract::~CMainMenuSceneAbstract()
 {
+    DetachProfileBar(m_spProfileController);
     QV_RELEASE_MEMBER(m_pContentLayer);
     QV_RELEASE_MEMBER(m_pProfileMenuLayer);
     QV_RELEASE_MEMBER(m_pContainer);
@@ -118,12 +120,7 @@ bool CMainMenuSceneAbstract::Init()
 
     if (!root)
         Adopt(m_pProfileMenuLayer, CreateProfileMenuLayer());
-    m_spProfileController = CreateProfileController();
-    if (!m_spProfileController.isNull())
-    {
-        m_spProfileController->RegisterProfileMenuLayer(m_pProfileMenuLayer);
-        m_spProfileController->CallProfileMenuLayerUpdate();
-    }
+    m_spProfileController = AttachProfileBar(CreateProfileController(), m_pProfileMenuLayer);
 
     if (!root)
     {
@@ -166,8 +163,7 @@ void CMainMenuSceneAbstract::onEnter()
 
 void CMainMenuSceneAbstract::UpdateUserInfo()
 {
-    if (!m_spProfileController.isNull())
-        m_spProfileController->CallProfileMenuLayerUpdate();
+    RefreshProfileBar(m_spProfileController);
 }
 
 Poco::AutoPtr<controller::CLobbyControllerAbstract> CMainMenuSceneAbstract::GetLobbyController() const
@@ -273,8 +269,7 @@ void CMainMenuSceneAbstract::RefreshShopPromotion(CPromoInfoListPtr promotions, 
     std::cout << "CMainMenuSceneAbstract::RefreshShopPromotion " << std::endl;
     if (m_pContainer && m_pContainer->GetMainMenuLayer())
         m_pContainer->GetMainMenuLayer()->RefreshShopPromotion(promotions, clientTsDelay);
-    if (!m_spProfileController.isNull())
-        m_spProfileController->CallProfileMenuLayerUpdate();
+    RefreshProfileBar(m_spProfileController);
 }
 
 void CMainMenuSceneAbstract::RefreshUserFriendCnt()
@@ -313,24 +308,24 @@ bool CMainMenuSceneAbstract::onAssignMember(engine::Object* target, const char* 
 Poco::AutoPtr<controller::CLobbyControllerAbstract> CMainMenuSceneAbstract::CreateLobbyController()
 {
     std::cout << "CMainMenuSceneAbstract::CreateLobbyController \n";
-    return s_fpCreateLobbyController();
+    return FromHook(s_fpCreateLobbyController);
 }
 
 Poco::AutoPtr<controller::CProfileControllerAbstract> CMainMenuSceneAbstract::CreateProfileController()
 {
     std::cout << "CMainMenuSceneAbstract::CreateProfileController \n";
-    return s_fpCreateProfileController();
+    return FromHook(s_fpCreateProfileController);
 }
 
 Poco::AutoPtr<controller::CSocietyControllerAbstract> CMainMenuSceneAbstract::CreateSocietyController()
 {
     std::cout << "CMainMenuSceneAbstract::CreateSocietyController \n";
-    return s_fpCreateSocietyController();
+    return FromHook(s_fpCreateSocietyController);
 }
 
 CMainMenuCointainerLayerAbstract* CMainMenuSceneAbstract::CreateMainMenuCointainerLayer()
 {
-    return s_fpCreateMainMenuCointainerLayer();
+    return FromHook(s_fpCreateMainMenuCointainerLayer);
 }
 
 CRoomSelectLayerAbstract* CMainMenuSceneAbstract::CreateRoomSelectLayer(int mode)
@@ -340,17 +335,17 @@ CRoomSelectLayerAbstract* CMainMenuSceneAbstract::CreateRoomSelectLayer(int mode
 
 CCommonChatFooterLayerAbstract* CMainMenuSceneAbstract::CreateChatFooterLayer()
 {
-    return s_fpCreateCommonChatFooterLayer();
+    return FromHook(s_fpCreateCommonChatFooterLayer);
 }
 
 CProfileMenuLayerAbstract* CMainMenuSceneAbstract::CreateProfileMenuLayer()
 {
-    return s_fpCreateProfileMenuLayer();
+    return FromHook(s_fpCreateProfileMenuLayer);
 }
 
 CCommonMenuLayerAbstract* CMainMenuSceneAbstract::CreateCommonMenuLayer()
 {
-    return s_fpCreateCommonMenuLayer();
+    return FromHook(s_fpCreateCommonMenuLayer);
 }
 
 } // namespace ui

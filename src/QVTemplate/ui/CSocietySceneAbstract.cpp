@@ -3,6 +3,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
 
 namespace QVTemplate
@@ -38,8 +39,7 @@ CSocietySceneAbstract::~CSocietySceneAbstract()
     // The controllers outlive the scene only when a popup still holds them: they must not call back.
     if (!m_spSocietyController.isNull())
         m_spSocietyController->SetFriendViewHandler(nullptr);
-    if (!m_spProfileController.isNull())
-        m_spProfileController->RegisterProfileMenuLayer(nullptr);
+    DetachProfileBar(m_spProfileController);
 }
 
 bool CSocietySceneAbstract::Init()
@@ -55,12 +55,7 @@ bool CSocietySceneAbstract::Init()
     m_pFriendListLayer = CreateFriendListLayer();
     if (m_pFriendListLayer)
         container->addChild(m_pFriendListLayer);
-    m_spProfileController = CreateProfileController();
-    if (!m_spProfileController.isNull())
-    {
-        m_spProfileController->RegisterProfileMenuLayer(bar);
-        m_spProfileController->CallProfileMenuLayerUpdate();
-    }
+    m_spProfileController = AttachProfileBar(CreateProfileController(), bar);
     m_pCommonMenuLayer = CreateCommonMenuLayer();
     if (m_pCommonMenuLayer)
     {
@@ -80,8 +75,7 @@ bool CSocietySceneAbstract::Init()
 
 void CSocietySceneAbstract::UpdateUserInfo()
 {
-    if (!m_spProfileController.isNull())
-        m_spProfileController->CallProfileMenuLayerUpdate();
+    RefreshProfileBar(m_spProfileController);
 }
 
 Poco::AutoPtr<controller::CSocietyControllerAbstract> CSocietySceneAbstract::GetSocietyController() const
@@ -113,29 +107,27 @@ void CSocietySceneAbstract::RefreshFriendRequestCnt()
 
 Poco::AutoPtr<controller::CSocietyControllerAbstract> CSocietySceneAbstract::CreateSocietyController()
 {
-    return s_fpCreateSocietyController ? s_fpCreateSocietyController()
-                                       : Poco::AutoPtr<controller::CSocietyControllerAbstract>();
+    return FromHook(s_fpCreateSocietyController);
 }
 
 Poco::AutoPtr<controller::CProfileControllerAbstract> CSocietySceneAbstract::CreateProfileController()
 {
-    return s_fpCreateProfileController ? s_fpCreateProfileController()
-                                       : Poco::AutoPtr<controller::CProfileControllerAbstract>();
+    return FromHook(s_fpCreateProfileController);
 }
 
 CProfileMenuLayerAbstract* CSocietySceneAbstract::CreateProfileMenuLayer()
 {
-    return s_fpCreateProfileMenuLayer ? s_fpCreateProfileMenuLayer() : nullptr;
+    return FromHook(s_fpCreateProfileMenuLayer);
 }
 
 CCommonMenuLayerAbstract* CSocietySceneAbstract::CreateCommonMenuLayer()
 {
-    return s_fpCreateCommonMenuLayer ? s_fpCreateCommonMenuLayer() : nullptr;
+    return FromHook(s_fpCreateCommonMenuLayer);
 }
 
 CFriendListLayerAbstract* CSocietySceneAbstract::CreateFriendListLayer()
 {
-    return s_fpCreateFriendListLayer ? s_fpCreateFriendListLayer() : nullptr;
+    return FromHook(s_fpCreateFriendListLayer);
 }
 
 } // namespace ui

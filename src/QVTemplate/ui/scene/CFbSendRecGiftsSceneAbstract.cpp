@@ -7,6 +7,7 @@
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/gift/CFbSendRecGiftsLayerAbstract.h"
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 
 namespace QVTemplate { namespace ui {
 
@@ -38,6 +39,7 @@ CFbSendRecGiftsSceneAbstract::~CFbSendRecGiftsSceneAbstract()
 {
     if (!m_spController.isNull())
         m_spController->SetFbSendRecGiftsViewHandler(nullptr);
+    DetachProfileBar(m_spProfileController);
 }
 
 bool CFbSendRecGiftsSceneAbstract::Init()
@@ -59,12 +61,7 @@ bool CFbSendRecGiftsSceneAbstract::Init()
     if (m_pFbSendRecGiftsLayer)
         addChild(m_pFbSendRecGiftsLayer);
 
-    m_spProfileController = CreateProfileController();
-    if (!m_spProfileController.isNull())
-    {
-        m_spProfileController->RegisterProfileMenuLayer(m_pProfileMenuLayer);
-        m_spProfileController->CallProfileMenuLayerUpdate();
-    }
+    m_spProfileController = AttachProfileBar(CreateProfileController(), m_pProfileMenuLayer);
 
     m_pCommonMenuLayer = CreateCommonMenuLayer();
     if (m_pCommonMenuLayer)
@@ -77,8 +74,7 @@ bool CFbSendRecGiftsSceneAbstract::Init()
 
 void CFbSendRecGiftsSceneAbstract::UpdateUserInfo()
 {
-    if (!m_spProfileController.isNull())
-        m_spProfileController->CallProfileMenuLayerUpdate();
+    RefreshProfileBar(m_spProfileController);
 }
 
 Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract> CFbSendRecGiftsSceneAbstract::GetFbSendRecGiftsController() const
@@ -113,30 +109,28 @@ CCommonMenuLayerAbstract* CFbSendRecGiftsSceneAbstract::GetCommonMenuLayer() { r
 Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract> CFbSendRecGiftsSceneAbstract::CreateFbSendRecGiftsController()
 {
     std::cout << "CFbSendRecGiftsSceneAbstract::CreateFbSendRecGiftsController \n";
-    auto hook = controller::CFbSendRecGiftsControllerAbstract::s_fpCreateFbSendRecGiftsController;
-    return hook ? hook() : Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract>();
+    return FromHook(controller::CFbSendRecGiftsControllerAbstract::s_fpCreateFbSendRecGiftsController);
 }
 
 Poco::AutoPtr<controller::CProfileControllerAbstract> CFbSendRecGiftsSceneAbstract::CreateProfileController()
 {
     std::cout << "CFbSendRecGiftsSceneAbstract::CreateProfileController \n";
-    return s_fpCreateProfileController ? s_fpCreateProfileController()
-                                       : Poco::AutoPtr<controller::CProfileControllerAbstract>();
+    return FromHook(s_fpCreateProfileController);
 }
 
 CProfileMenuLayerAbstract* CFbSendRecGiftsSceneAbstract::CreateProfileMenuLayer()
 {
-    return s_fpCreateProfileMenuLayer ? s_fpCreateProfileMenuLayer() : nullptr;
+    return FromHook(s_fpCreateProfileMenuLayer);
 }
 
 CCommonMenuLayerAbstract* CFbSendRecGiftsSceneAbstract::CreateCommonMenuLayer()
 {
-    return s_fpCreateCommonMenuLayer ? s_fpCreateCommonMenuLayer() : nullptr;
+    return FromHook(s_fpCreateCommonMenuLayer);
 }
 
 CFbSendRecGiftsLayerAbstract* CFbSendRecGiftsSceneAbstract::CreateFbSendRecGiftsLayer()
 {
-    return s_fpCreateFbSendRecGiftsLayer ? s_fpCreateFbSendRecGiftsLayer() : nullptr;
+    return FromHook(s_fpCreateFbSendRecGiftsLayer);
 }
 
 }} // namespace QVTemplate::ui

@@ -5,6 +5,7 @@
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "QVTemplate/ui/society/COnlineFriendListLayerAbstract.h"
 
 namespace QVTemplate
@@ -25,8 +26,7 @@ COnlineFriendSceneAbstract::~COnlineFriendSceneAbstract()
 {
     if (!m_spController.isNull())
         m_spController->SetOnlineFriendViewHandler(nullptr);
-    if (!m_spProfileController.isNull())
-        m_spProfileController->RegisterProfileMenuLayer(nullptr);
+    DetachProfileBar(m_spProfileController);
 }
 
 bool COnlineFriendSceneAbstract::Init()
@@ -42,12 +42,7 @@ bool COnlineFriendSceneAbstract::Init()
     m_pListLayer = CreateOnlineFriendListLayer();
     if (m_pListLayer)
         addChild(m_pListLayer);
-    m_spProfileController = CreateProfileController();
-    if (!m_spProfileController.isNull())
-    {
-        m_spProfileController->RegisterProfileMenuLayer(bar);
-        m_spProfileController->CallProfileMenuLayerUpdate();
-    }
+    m_spProfileController = AttachProfileBar(CreateProfileController(), bar);
     m_pCommonMenuLayer = CreateCommonMenuLayer();
     if (m_pCommonMenuLayer)
     {
@@ -59,8 +54,7 @@ bool COnlineFriendSceneAbstract::Init()
 
 void COnlineFriendSceneAbstract::UpdateUserInfo()
 {
-    if (!m_spProfileController.isNull())
-        m_spProfileController->CallProfileMenuLayerUpdate();
+    RefreshProfileBar(m_spProfileController);
 }
 
 Poco::AutoPtr<controller::COnlineFriendListControllerAbstract>
@@ -94,30 +88,27 @@ void COnlineFriendSceneAbstract::RefreshOnlineFriendList(storage::CPlayerValueLi
 Poco::AutoPtr<controller::COnlineFriendListControllerAbstract>
 COnlineFriendSceneAbstract::CreateOnlineFriendListController()
 {
-    return controller::COnlineFriendListControllerAbstract::s_fpCreateOnlineFriendListController
-               ? controller::COnlineFriendListControllerAbstract::s_fpCreateOnlineFriendListController()
-               : Poco::AutoPtr<controller::COnlineFriendListControllerAbstract>();
+    return FromHook(controller::COnlineFriendListControllerAbstract::s_fpCreateOnlineFriendListController);
 }
 
 Poco::AutoPtr<controller::CProfileControllerAbstract> COnlineFriendSceneAbstract::CreateProfileController()
 {
-    return s_fpCreateProfileController ? s_fpCreateProfileController()
-                                       : Poco::AutoPtr<controller::CProfileControllerAbstract>();
+    return FromHook(s_fpCreateProfileController);
 }
 
 CProfileMenuLayerAbstract* COnlineFriendSceneAbstract::CreateProfileMenuLayer()
 {
-    return s_fpCreateProfileMenuLayer ? s_fpCreateProfileMenuLayer() : nullptr;
+    return FromHook(s_fpCreateProfileMenuLayer);
 }
 
 CCommonMenuLayerAbstract* COnlineFriendSceneAbstract::CreateCommonMenuLayer()
 {
-    return s_fpCreateCommonMenuLayer ? s_fpCreateCommonMenuLayer() : nullptr;
+    return FromHook(s_fpCreateCommonMenuLayer);
 }
 
 COnlineFriendListLayerAbstract* COnlineFriendSceneAbstract::CreateOnlineFriendListLayer()
 {
-    return s_fpCreateOnlineFriendListLayer ? s_fpCreateOnlineFriendListLayer() : nullptr;
+    return FromHook(s_fpCreateOnlineFriendListLayer);
 }
 
 } // namespace ui

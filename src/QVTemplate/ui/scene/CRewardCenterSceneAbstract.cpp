@@ -3,6 +3,7 @@
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/lobby/CProfileMenuLayerAbstract.h"
 #include "QVTemplate/ui/scene/CRewardCenterLayerAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 
 namespace QVTemplate
 {
@@ -22,8 +23,7 @@ CRewardCenterSceneAbstract::CRewardCenterSceneAbstract() : m_pRewardCenterLayer(
 
 CRewardCenterSceneAbstract::~CRewardCenterSceneAbstract()
 {
-    if (!m_spProfileController.isNull())
-        m_spProfileController->RegisterProfileMenuLayer(nullptr);
+    DetachProfileBar(m_spProfileController);
 }
 
 Poco::AutoPtr<controller::CProfileControllerAbstract> CRewardCenterSceneAbstract::CreateProfileController()
@@ -33,17 +33,17 @@ Poco::AutoPtr<controller::CProfileControllerAbstract> CRewardCenterSceneAbstract
 
 CProfileMenuLayerAbstract* CRewardCenterSceneAbstract::CreateProfileMenuLayer()
 {
-    return s_fpCreateProfileMenuLayer ? s_fpCreateProfileMenuLayer() : nullptr;
+    return FromHook(s_fpCreateProfileMenuLayer);
 }
 
 CCommonMenuLayerAbstract* CRewardCenterSceneAbstract::CreateCommonMenuLayer()
 {
-    return s_fpCreateCommonMenuLayer ? s_fpCreateCommonMenuLayer() : nullptr;
+    return FromHook(s_fpCreateCommonMenuLayer);
 }
 
 CRewardCenterLayerAbstract* CRewardCenterSceneAbstract::CreateRewardCenterLayer()
 {
-    return s_fpCreateRewardCenterLayer ? s_fpCreateRewardCenterLayer() : nullptr;
+    return FromHook(s_fpCreateRewardCenterLayer);
 }
 
 bool CRewardCenterSceneAbstract::Init()
@@ -53,12 +53,7 @@ bool CRewardCenterSceneAbstract::Init()
     CProfileMenuLayerAbstract* bar = CreateProfileMenuLayer();
     if (bar)
         addChild(bar);
-    m_spProfileController = CreateProfileController();
-    if (!m_spProfileController.isNull())
-    {
-        m_spProfileController->RegisterProfileMenuLayer(bar);
-        m_spProfileController->CallProfileMenuLayerUpdate();
-    }
+    m_spProfileController = AttachProfileBar(CreateProfileController(), bar);
     m_pRewardCenterLayer = CreateRewardCenterLayer();
     if (m_pRewardCenterLayer)
         addChild(m_pRewardCenterLayer);
@@ -72,8 +67,7 @@ void CRewardCenterSceneAbstract::UpdateUserInfo()
 {
     if (m_pRewardCenterLayer)
         m_pRewardCenterLayer->UpdateData();
-    if (!m_spProfileController.isNull())
-        m_spProfileController->CallProfileMenuLayerUpdate();
+    RefreshProfileBar(m_spProfileController);
 }
 
 } // namespace ui
