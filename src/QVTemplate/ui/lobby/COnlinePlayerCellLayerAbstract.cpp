@@ -2,6 +2,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
+#include "QVTemplate/ui/popup/ListCells.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Label.h"
 
@@ -21,14 +22,7 @@ COnlinePlayerCellLayerAbstract* CreateOnlinePlayerCellLayer(storage::CSociety so
 
 COnlinePlayerCellLayerAbstract* COnlinePlayerCellLayerAbstract::MakeLayer(storage::CSociety society)
 {
-    auto* row = new COnlinePlayerCellLayerAbstract();
-    if (!row->Init(society))
-    {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return MakeRow<COnlinePlayerCellLayerAbstract>(society);
 }
 
 COnlinePlayerCellLayerAbstract::~COnlinePlayerCellLayerAbstract()

@@ -3,8 +3,24 @@
 #include "engine/ui/MultiColumnTableView.h"
 #include "engine/ui/TableViewCell.h"
 
+#include <utility>
+
 namespace QVTemplate { namespace ui {
 
+
+// A row T after its Init with the arguments succeeded, under deferred release; null (and freed)
+// otherwise.
+template <class T, class... Args> T* MakeRow(Args&&... args)
+{
+    T* row = new T();
+    if (!row->Init(std::forward<Args>(args)...))
+    {
+        row->release();
+        return nullptr;
+    }
+    row->autorelease();
+    return row;
+}
 
 // A cell for a row: one from the list's reuse queue, emptied, or a new one.
 inline engine::TableViewCell* ReusableCell(engine::TableView* list)
@@ -17,14 +33,17 @@ inline engine::TableViewCell* ReusableCell(engine::TableView* list)
     return cell;
 }
 
-// A grid list over the suite, with the list area's size and position (an area the layout lacks
-// gives the engine's default size at the origin): as many columns as whole cells fit across,
-// filled from the top, scrolling vertically.
-template <class TSuite>
-engine::TableView* MakeGridList(TSuite* suite, engine::Layer* area, int tag)
+// The size of a list over the list area (an area the layout lacks gives the engine's default).
+inline engine::Size ListSize(engine::Layer* area)
 {
-    const engine::Size size = area ? area->getContentSize() : engine::Size(200, 200);
-    engine::MultiColumnTableView* list = engine::MultiColumnTableView::create(suite, size);
+    return area ? area->getContentSize() : engine::Size(200, 200);
+}
+
+// A new list over the suite at the list area's position (the origin without one), filled from the
+// top, scrolling vertically.
+template <class TSuite>
+engine::TableView* SetUpList(engine::TableView* list, TSuite* suite, engine::Layer* area, int tag)
+{
     list->setDirection(engine::ScrollView::kDirectionVertical);
     list->setVerticalFillOrder(engine::TableView::kFillTopDown);
     if (area)
@@ -32,6 +51,20 @@ engine::TableView* MakeGridList(TSuite* suite, engine::Layer* area, int tag)
     list->setTableDelegate(suite);
     list->setTag(tag);
     return list;
+}
+
+// A grid list over the suite with the list area's size: as many columns as whole cells fit across.
+template <class TSuite>
+engine::TableView* MakeGridList(TSuite* suite, engine::Layer* area, int tag)
+{
+    return SetUpList(engine::MultiColumnTableView::create(suite, ListSize(area)), suite, area, tag);
+}
+
+// A list of one column over the suite with the list area's size.
+template <class TSuite>
+engine::TableView* MakeColumnList(TSuite* suite, engine::Layer* area, int tag)
+{
+    return SetUpList(engine::TableView::create(suite, ListSize(area)), suite, area, tag);
 }
 
 }} // namespace QVTemplate::ui

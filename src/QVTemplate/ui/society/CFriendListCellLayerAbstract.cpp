@@ -1,6 +1,7 @@
 #include "QVTemplate/ui/society/CFriendListCellLayerAbstract.h"
 
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
+#include "QVTemplate/ui/popup/ListCells.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "app/Config.h"
@@ -21,14 +22,7 @@ CFriendListCellLayerAbstract* CreateFriendListCellLayer(storage::CPlayer player,
 
 CFriendListCellLayerAbstract* CFriendListCellLayerAbstract::MakeLayer(storage::CPlayer player, int index)
 {
-    auto* row = new CFriendListCellLayerAbstract();
-    if (!row->Init(player, index))
-    {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return MakeRow<CFriendListCellLayerAbstract>(player, index);
 }
 
 CFriendListCellLayerAbstract::~CFriendListCellLayerAbstract()

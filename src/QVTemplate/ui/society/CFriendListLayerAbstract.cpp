@@ -69,15 +69,7 @@ void CFriendListLayerAbstract::RefreshFriendList(storage::CPlayerValueListPtr li
         m_pListView->reloadData();
         return;
     }
-    const engine::Size size =
-        m_pTableViewLayer ? m_pTableViewLayer->getContentSize() : engine::Size(200, 200);
-    m_pListView = engine::TableView::create(this, size);
-    if (m_pTableViewLayer)
-        m_pListView->setPosition(m_pTableViewLayer->getPosition());
-    m_pListView->setDirection(engine::ScrollView::kDirectionVertical);
-    m_pListView->setVerticalFillOrder(engine::TableView::kFillTopDown);
-    m_pListView->setTableDelegate(this);
-    m_pListView->setTag(kListViewTag);
+    m_pListView = MakeColumnList(this, m_pTableViewLayer, kListViewTag);
     addChild(m_pListView);
     m_pListView->reloadData();
 }

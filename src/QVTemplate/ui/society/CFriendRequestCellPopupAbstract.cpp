@@ -3,6 +3,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/society/IFriendRequestPopupControlHandler.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
+#include "QVTemplate/ui/popup/ListCells.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Label.h"
@@ -27,14 +28,7 @@ CFriendRequestCellPopupAbstract*
 CFriendRequestCellPopupAbstract::MakeLayer(const storage::CPlayer& record,
                                            controller::IFriendRequestPopupControlHandler* handler)
 {
-    auto* row = new CFriendRequestCellPopupAbstract();
-    if (!row->Init(record, handler))
-    {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return MakeRow<CFriendRequestCellPopupAbstract>(record, handler);
 }
 
 CFriendRequestCellPopupAbstract::~CFriendRequestCellPopupAbstract()

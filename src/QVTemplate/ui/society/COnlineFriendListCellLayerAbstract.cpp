@@ -2,6 +2,7 @@
 
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
+#include "QVTemplate/ui/popup/ListCells.h"
 #include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
 #include "engine/base/Director.h"
 #include "engine/ui/Label.h"
@@ -42,14 +43,7 @@ COnlineFriendListCellLayerAbstract::MakeLayer(std::string name, std::string picF
                                               std::string buyInText, int roomId, long long tableId,
                                               int gambleId, int roomType, Json::Value room)
 {
-    auto* row = new COnlineFriendListCellLayerAbstract();
-    if (!row->Init(name, picFbid, roomName, buyInText, roomId, tableId, gambleId, roomType, room))
-    {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return MakeRow<COnlineFriendListCellLayerAbstract>(name, picFbid, roomName, buyInText, roomId, tableId, gambleId, roomType, room);
 }
 
 COnlineFriendListCellLayerAbstract::~COnlineFriendListCellLayerAbstract()

@@ -78,15 +78,7 @@ void COnlineFriendListLayerAbstract::RefreshOnlineFriendList(storage::CPlayerVal
         return;
     InitTableViewDataSource(m_pDummyCellLayer ? m_pDummyCellLayer->getContentSize() : engine::Size(),
                             static_cast<int>(list->size()));
-    const engine::Size size =
-        m_pTableViewLayer ? m_pTableViewLayer->getContentSize() : engine::Size(200, 200);
-    m_pListView = engine::TableView::create(this, size);
-    if (m_pTableViewLayer)
-        m_pListView->setPosition(m_pTableViewLayer->getPosition());
-    m_pListView->setDirection(engine::ScrollView::kDirectionVertical);
-    m_pListView->setVerticalFillOrder(engine::TableView::kFillTopDown);
-    m_pListView->setTableDelegate(this);
-    m_pListView->setTag(kListViewTag);
+    m_pListView = MakeColumnList(this, m_pTableViewLayer, kListViewTag);
     m_pContainer = engine::Layer::create();
     m_pContainer->addChild(m_pListView);
     addChild(m_pContainer);
