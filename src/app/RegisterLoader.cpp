@@ -24,6 +24,7 @@
 #include "QVTemplate/ui/profile/CPlayerProfileGiftsLayerAbstract.h"
 #include "QVTemplate/ui/profile/CPlayerProfileTrophyLayerAbstract.h"
 #include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
+#include "QVTemplate/ui/profile/CPlayerProfileDetailsLayerAbstract.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileDetailsLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileGiftsCellLayer.h"
@@ -143,6 +144,10 @@ void UpdateStaticVariables()
     controller::CChatroomControllerAbstract::s_ccOthersNameColor = MakeChatColor(255, 186, 0);
     ui::CVIPStatusPopupCellLayerAbstract::s_ccViplColor = engine::Color3B(47, 47, 1);
     ui::CGiftShopPopupAbstract::s_strCCBPath = "ccb/GiftShopPopup.ccbi";
+    // The game's details tabs carry its own members (the experience timer is a game class that
+    // the template's layouts cannot name), so they are the game's files.
+    ui::CPlayerProfileDetailsLayerAbstract::s_strSelfCCBPath = "ccb/BJPlayerProfileDetailsLayer.ccbi";
+    ui::CPlayerProfileDetailsLayerAbstract::s_strOtherPlayerCCBPath = "ccb/BJPlayerProfileOtherDetailsLayer.ccbi";
 }
 
 void CustomizeController()

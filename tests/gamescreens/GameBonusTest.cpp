@@ -3,6 +3,7 @@
 #include "popups/PopupTest.h"
 
 #include "QVTemplate/storage/model/bonus/CBonus.h"
+#include "QVTemplate/storage/model/bonus/CMhourBonus.h"
 #include "QVTemplate/storage/model/user/CUserBonus.h"
 #include "QVTemplate/storage/model/user/CUserMhourBonus.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -12,6 +13,8 @@
 #include "engine/nodes/Sprite.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -69,19 +72,44 @@ TEST_F(GameBonusTest, DaysAreDrawnCollectedTodayOrNextAgainstTheConsecutiveDays)
 
 TEST_F(GameBonusTest, TheMultiHourClaimButtonStatesTheTotalAndTheBannerFollowsTheBuyButton)
 {
-    Poco::SharedPtr<QVTemplate::storage::CUserMhourBonus> bonus(new QVTemplate::storage::CUserMhourBonus());
-    QVTemplate::ui::CMhourBonusPopupAbstract* popup =
-        blackjack::ui::CBJMhourBonusPopup::MakePopup(bonus, QVTemplate::storage::CBonusListPtr());
-    auto* bj = dynamic_cast<blackjack::ui::CBJMhourBonusPopup*>(popup);
-    ASSERT_NE(bj, nullptr);
-    ASSERT_NE(bj->GetClaimButton(), nullptr);
-    ASSERT_NE(bj->GetClaimButton()->GetNormalLabel(), nullptr);
-    EXPECT_EQ(bj->GetClaimButton()->GetNormalLabel()->getString(),
-              "Claim Total " + std::to_string(bj->GetTotal()) + " Chips Now");
-    ASSERT_NE(bj->GetBannerLayer(), nullptr);
-    ASSERT_NE(bj->GetBuyPackageBtn(), nullptr);
-    EXPECT_EQ(bj->GetBannerLayer()->isVisible(), bj->GetBuyPackageBtn()->isVisible());
-    EXPECT_TRUE(MessageBoxTitles().empty()) << "every member of the layout binds";
+    struct Case
+    {
+        std::vector<std::pair<int, int>> items; // source, reward
+        const char* claim;
+        bool bought;
+    };
+    const Case cases[] = {
+        {{}, "Claim Total 0 Chips Now", false},
+        {{{0, 1200}, {1, 300}}, "Claim Total 1500 Chips Now", false},
+        {{{0, 1000}, {2, 2500}}, "Claim Total 3500 Chips Now", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.claim);
+        Poco::SharedPtr<QVTemplate::storage::CUserMhourBonus> bonus(new QVTemplate::storage::CUserMhourBonus());
+        for (const auto& item : c.items)
+        {
+            Poco::SharedPtr<QVTemplate::storage::CMhourBonus> step(new QVTemplate::storage::CMhourBonus());
+            step->SetSrc(item.first);
+            step->SetSrcQty(1);
+            step->SetRwdQty(item.second);
+            bonus->GetMhourBonusList()->push_back(step);
+        }
+        QVTemplate::ui::CMhourBonusPopupAbstract* popup =
+            blackjack::ui::CBJMhourBonusPopup::MakePopup(bonus, QVTemplate::storage::CBonusListPtr());
+        auto* bj = dynamic_cast<blackjack::ui::CBJMhourBonusPopup*>(popup);
+        ASSERT_NE(bj, nullptr);
+        ASSERT_NE(bj->GetClaimButton(), nullptr);
+        EXPECT_EQ(bj->GetClaimButton()->getName(), "ClaimButton") << "the layout's own claim button";
+        EXPECT_EQ(bj->GetClaimButton()->getTag(), 1001) << "it claims";
+        ASSERT_NE(bj->GetClaimButton()->GetNormalLabel(), nullptr);
+        EXPECT_EQ(bj->GetClaimButton()->GetNormalLabel()->getString(), c.claim);
+        ASSERT_NE(bj->GetBannerLayer(), nullptr);
+        ASSERT_NE(bj->GetBuyPackageBtn(), nullptr);
+        EXPECT_EQ(bj->GetBuyPackageBtn()->isVisible(), !c.bought);
+        EXPECT_EQ(bj->GetBannerLayer()->isVisible(), !c.bought) << "the banner follows the buy button";
+        EXPECT_TRUE(MessageBoxTitles().empty()) << "every member of the layout binds";
+    }
 }
 
 } // namespace

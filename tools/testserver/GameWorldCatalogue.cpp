@@ -9,9 +9,10 @@ namespace testserver {
 
 namespace {
 
+// Every level has the experience that fills its bar: the profile shows the player's share of it.
 const char* const kCatalogue = R"json({
 "lvl_list": [
-  {"lvl": 1, "title": "Rookie", "exp": 0},
+  {"lvl": 1, "title": "Rookie", "exp": 500},
   {"lvl": 2, "title": "Dealer's Friend", "exp": 1000, "reward": {"chip": 5000}},
   {"lvl": 3, "title": "Card Counter", "exp": 3000, "reward": {"chip": 10000, "gold": 1, "ticket": 1}},
   {"lvl": 4, "title": "Shark", "exp": 7000, "reward": {"chip": 20000, "gold": 2, "ticket": 1}},

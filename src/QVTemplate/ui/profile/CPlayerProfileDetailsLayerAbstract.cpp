@@ -48,8 +48,8 @@ void SetText(engine::Label* label, const std::string& text)
 }
 } // namespace
 
-const std::string CPlayerProfileDetailsLayerAbstract::s_strSelfCCBPath = "ccb/PlayerProfileDetailsLayer.ccbi";
-const std::string CPlayerProfileDetailsLayerAbstract::s_strOtherPlayerCCBPath =
+std::string CPlayerProfileDetailsLayerAbstract::s_strSelfCCBPath = "ccb/PlayerProfileDetailsLayer.ccbi";
+std::string CPlayerProfileDetailsLayerAbstract::s_strOtherPlayerCCBPath =
     "ccb/PlayerProfileOtherDetailsLayer.ccbi";
 const std::string CPlayerProfileDetailsLayerAbstract::s_strPasscodeMask = "******";
 

@@ -33,8 +33,9 @@ class CPlayerProfileDetailsLayerAbstract : public CPlayerProfileTabLayer, public
 public:
     typedef storage::CGetInfoUserFriendStatus::EFriendStatus EFriendStatus;
 
-    static const std::string s_strSelfCCBPath;
-    static const std::string s_strOtherPlayerCCBPath;
+    // The game points these at its own layouts at start-up.
+    static std::string s_strSelfCCBPath;
+    static std::string s_strOtherPlayerCCBPath;
     // What the passcode label shows until the user taps it.
     static const std::string s_strPasscodeMask;
 

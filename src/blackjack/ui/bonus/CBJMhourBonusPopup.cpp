@@ -4,7 +4,6 @@
 #include "engine/nodes/Layer.h"
 #include "engine/ui/MenuItem.h"
 
-#include <cstring>
 #include <string>
 
 namespace blackjack
@@ -50,13 +49,6 @@ bool CBJMhourBonusPopup::onAssignMember(engine::Object* target, const char* name
 {
     ENGINE_BIND_MEMBER(target, name, node, "BannerLayer", engine::Layer, m_pBannerLayer);
     ENGINE_BIND_MEMBER(target, name, node, "ClaimButton", QVTemplate::ui::CMenuItemImage, m_pClaimButton);
-    // The shared layout names the claim button "ClaimBtn": it is the same button.
-    if (target == this && std::strcmp(name, "ClaimBtn") == 0 && !m_pClaimButton)
-        if (auto* button = dynamic_cast<QVTemplate::ui::CMenuItemImage*>(node))
-        {
-            button->retain();
-            m_pClaimButton = button;
-        }
     return CMhourBonusPopupAbstract::onAssignMember(target, name, node);
 }
 

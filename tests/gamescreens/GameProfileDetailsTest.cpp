@@ -1,0 +1,167 @@
+// The game's details tab on its own layouts: the VIP label, the experience timer over the level's
+// experience, and the close button that comes with renaming, driven over stand-ins of the profile
+// popup and its controller.
+#include "profile/ProfileFakes.h"
+#include "support/ScreenTest.h"
+
+#include "QVTemplate/storage/model/user/CLevel.h"
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
+#include "QVTemplate/ui/profile/CPlayerProfileDetailsLayerAbstract.h"
+#include "app/RegisterLoader.h"
+#include "blackjack/ui/profile/CBJPlayerProfileDetailsLayer.h"
+#include "blackjack/ui/widget/CBJProgressTimer.h"
+#include "engine/layout/LayoutChecker.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/Label.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using blackjack::ui::CBJPlayerProfileDetailsLayer;
+using QVTemplate::storage::CGetInfoUserFriendStatus;
+
+class GameProfileDetailsTest : public screentest::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        RegisterLoader();
+    }
+
+    static QVTemplate::storage::CPlayerPtr Player(int vip = 0, int level = 1, long long exp = 0)
+    {
+        QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
+        player->SetPid(41);
+        player->SetName("Nell");
+        player->SetVip(vip);
+        player->SetLvl(level);
+        player->SetExp(exp);
+        return player;
+    }
+
+    // The game's tab built through its factory, on the stage, over the fake popup and controller.
+    CBJPlayerProfileDetailsLayer* Details(QVTemplate::storage::CPlayerPtr player, bool own)
+    {
+        m_control.own = own;
+        auto* tab = dynamic_cast<CBJPlayerProfileDetailsLayer*>(CBJPlayerProfileDetailsLayer::MakeLayerWithData(
+            player, false, CGetInfoUserFriendStatus::eFRIENDSTATUS_NOT_FRIEND, &m_control, true));
+        if (tab)
+        {
+            tab->SetHandler(&m_popup);
+            Scene()->addChild(tab);
+            Frames(2);
+        }
+        return tab;
+    }
+
+    static void SetLevels(const std::vector<std::pair<int, long long>>& levels)
+    {
+        QVTemplate::storage::CStaticDataProcessor& store = *s_core->GetStaticDataProcessor();
+        ASSERT_EQ(store.CreateTables(true, true), 0);
+        QVTemplate::storage::CStaticDataProcessor::ListPtr<QVTemplate::storage::CLevel> list(
+            new std::vector<Poco::SharedPtr<QVTemplate::storage::CLevel>>);
+        for (const auto& level : levels)
+        {
+            Poco::SharedPtr<QVTemplate::storage::CLevel> row(new QVTemplate::storage::CLevel());
+            row->SetLevel(level.first);
+            row->SetExp(level.second);
+            list->push_back(row);
+        }
+        ASSERT_EQ(store.InsertLevelList(list), 0);
+    }
+
+    profiletest::FakeControl m_control;
+    profiletest::FakePopup m_popup;
+};
+
+TEST_F(GameProfileDetailsTest, TheGamesDetailsLayoutsAreTheOnesInUseAndBindEveryMember)
+{
+    for (const std::string& path : {QVTemplate::ui::CPlayerProfileDetailsLayerAbstract::s_strSelfCCBPath,
+                                    QVTemplate::ui::CPlayerProfileDetailsLayerAbstract::s_strOtherPlayerCCBPath})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(path.rfind("ccb/BJ", 0), 0u) << "the game's own file";
+        for (const std::string& problem : engine::LayoutChecker::check(path))
+            ADD_FAILURE() << problem;
+    }
+    for (bool own : {true, false})
+    {
+        SCOPED_TRACE(own ? "own" : "other");
+        CBJPlayerProfileDetailsLayer* tab = Details(Player(), own);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_NE(tab->GetVIPLabel(), nullptr);
+        EXPECT_NE(tab->GetExpProgressTimer(), nullptr);
+        EXPECT_EQ(tab->GetBJCloseBtn() != nullptr, own) << "only the own look renames";
+        EXPECT_TRUE(MessageBoxTitles().empty()) << "every member is of its kind";
+        tab->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(GameProfileDetailsTest, TheVipLabelShowsFromTierTwoOnBothLooks)
+{
+    const std::pair<int, bool> tiers[] = {{0, false}, {1, false}, {2, true}, {5, true}};
+    for (bool own : {true, false})
+        for (const auto& tier : tiers)
+        {
+            SCOPED_TRACE(std::string(own ? "own" : "other") + " tier " + std::to_string(tier.first));
+            CBJPlayerProfileDetailsLayer* tab = Details(Player(tier.first), own);
+            ASSERT_NE(tab, nullptr);
+            ASSERT_NE(tab->GetVIPLabel(), nullptr);
+            EXPECT_EQ(tab->GetVIPLabel()->isVisible(), tier.second);
+            ASSERT_NE(tab->GetMember("VIPSprite"), nullptr);
+            EXPECT_EQ(tab->GetMember("VIPSprite")->isVisible(), tier.second);
+            tab->removeFromParentAndCleanup(true);
+        }
+}
+
+TEST_F(GameProfileDetailsTest, TheExperienceTimerShowsTheShareOfTheLevelAndTheTemplatesBarIsHidden)
+{
+    SetLevels({{1, 1000}, {3, 200}, {4, 0}});
+    struct Row
+    {
+        int level;
+        long long exp;
+        float percentage;
+    };
+    const Row rows[] = {{1, 250, 25.0f}, {3, 50, 25.0f}, {3, 300, 100.0f}, {4, 50, 0.0f}, {9, 50, 0.0f}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << row.level << " exp " << row.exp);
+        CBJPlayerProfileDetailsLayer* tab = Details(Player(0, row.level, row.exp), false);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_NE(tab->GetExpProgressTimer(), nullptr);
+        EXPECT_FLOAT_EQ(tab->GetExpProgressTimer()->getPercentage(), row.percentage);
+        ASSERT_NE(tab->GetMember("ExpProgressBarSprite"), nullptr);
+        EXPECT_FALSE(tab->GetMember("ExpProgressBarSprite")->isVisible());
+        tab->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(GameProfileDetailsTest, TheCloseButtonComesWithRenamingGoesWithSavingAndClosesThePopup)
+{
+    CBJPlayerProfileDetailsLayer* tab = Details(Player(), true);
+    ASSERT_NE(tab, nullptr);
+    engine::ControlButton* close = tab->GetBJCloseBtn();
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->isVisible());
+
+    tab->OnEditPlayerNamePressed(nullptr);
+    EXPECT_TRUE(close->isVisible());
+    tab->OnSavePlayerNamePressed(nullptr);
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_EQ(m_control.Count("UpdateUserName"), 1);
+    EXPECT_EQ(m_popup.closed, 0);
+
+    tab->OnEditPlayerNamePressed(nullptr);
+    Frames(2);
+    ASSERT_TRUE(Tap(close));
+    EXPECT_EQ(m_popup.closed, 1) << "the close button closes the profile";
+    EXPECT_EQ(m_control.Count("UpdateUserName"), 1) << "closing renames nothing";
+}
+
+} // namespace
