@@ -2,10 +2,9 @@
 // experience, and the close button that comes with renaming, driven over stand-ins of the profile
 // popup and its controller.
 #include "profile/ProfileFakes.h"
+#include "profile/ProfileTestSupport.h"
 #include "support/ScreenTest.h"
 
-#include "QVTemplate/storage/model/user/CLevel.h"
-#include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/ui/profile/CPlayerProfileDetailsLayerAbstract.h"
 #include "app/RegisterLoader.h"
 #include "blackjack/ui/profile/CBJPlayerProfileDetailsLayer.h"
@@ -59,22 +58,6 @@ protected:
         return tab;
     }
 
-    static void SetLevels(const std::vector<std::pair<int, long long>>& levels)
-    {
-        QVTemplate::storage::CStaticDataProcessor& store = *s_core->GetStaticDataProcessor();
-        ASSERT_EQ(store.CreateTables(true, true), 0);
-        QVTemplate::storage::CStaticDataProcessor::ListPtr<QVTemplate::storage::CLevel> list(
-            new std::vector<Poco::SharedPtr<QVTemplate::storage::CLevel>>);
-        for (const auto& level : levels)
-        {
-            Poco::SharedPtr<QVTemplate::storage::CLevel> row(new QVTemplate::storage::CLevel());
-            row->SetLevel(level.first);
-            row->SetExp(level.second);
-            list->push_back(row);
-        }
-        ASSERT_EQ(store.InsertLevelList(list), 0);
-    }
-
     profiletest::FakeControl m_control;
     profiletest::FakePopup m_popup;
 };
@@ -121,7 +104,7 @@ TEST_F(GameProfileDetailsTest, TheVipLabelShowsFromTierTwoOnBothLooks)
 
 TEST_F(GameProfileDetailsTest, TheExperienceTimerShowsTheShareOfTheLevelAndTheTemplatesBarIsHidden)
 {
-    SetLevels({{1, 1000}, {3, 200}, {4, 0}});
+    profiletest::SetLevels(*s_core->GetStaticDataProcessor(), {{1, 1000}, {3, 200}, {4, 0}});
     struct Row
     {
         int level;

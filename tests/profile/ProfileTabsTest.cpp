@@ -1,6 +1,7 @@
 // The profile tabs driven alone over stand-ins of their controller and popup: the details tab's
 // two looks, renaming and buttons; the trophy grid lit or dimmed; the received-gifts grid.
 #include "ProfileFakes.h"
+#include "ProfileTestSupport.h"
 #include "support/ScreenTest.h"
 
 #include "QVTemplate/storage/model/user/CLevel.h"
@@ -87,19 +88,7 @@ protected:
 
     static void SetLevels(const std::vector<std::pair<int, long long>>& levels)
     {
-        QVTemplate::storage::CStaticDataProcessor& store = *s_core->GetStaticDataProcessor();
-        ASSERT_EQ(store.CreateTables(true, true), 0);
-        QVTemplate::storage::CStaticDataProcessor::ListPtr<QVTemplate::storage::CLevel> list(
-            new std::vector<Poco::SharedPtr<QVTemplate::storage::CLevel>>);
-        for (const auto& level : levels)
-        {
-            Poco::SharedPtr<QVTemplate::storage::CLevel> row(new QVTemplate::storage::CLevel());
-            row->SetLevel(level.first);
-            row->SetTitle("L" + std::to_string(level.first));
-            row->SetExp(level.second);
-            list->push_back(row);
-        }
-        ASSERT_EQ(store.InsertLevelList(list), 0);
+        profiletest::SetLevels(*s_core->GetStaticDataProcessor(), levels);
     }
 
     profiletest::FakeControl m_control;
