@@ -3,6 +3,8 @@
 #include "TableFixture.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
 #include "QVTemplate/ui/CStorePopupAbstract.h"
 #include "QVTemplate/ui/CGenericPopup.h"
@@ -11,8 +13,12 @@
 #include "app/RegisterLoader.h"
 #include "blackjack/storage/CBJRoom.h"
 #include "blackjack/ui/CBJBottomLayer.h"
+#include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
+#include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "blackjack/transaction/CBJTransactionManager.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
 #include "blackjack/ui/panel/CBJSetBetPanelLayer.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
@@ -20,7 +26,11 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
+
+#include <Poco/Thread.h>
+#include <Poco/Timestamp.h>
 
 #include <map>
 #include <string>
@@ -53,6 +63,12 @@ protected:
     }
     void TearDown() override
     {
+        LetTheRejoinedTableGo();
+        if (savedRecord)
+        {
+            savedRecord->SetPid(savedPid);
+            savedRecord->SetChip(savedChips);
+        }
         if (screen)
         {
             screen->removeFromParent();
@@ -96,10 +112,66 @@ protected:
         return joined;
     }
 
+    // The signed-in record as signing in leaves it: a rejoin weighs its chips against the room's
+    // minimum bet.
+    void SignedIn(long long chips)
+    {
+        savedRecord = s_core->GetAccountManager()->GetCurrentUser();
+        ASSERT_FALSE(savedRecord.isNull());
+        savedPid = savedRecord->GetPid();
+        savedChips = savedRecord->GetChip();
+        savedRecord->SetPid(user);
+        savedRecord->SetChip(chips);
+    }
+
+    // A table scene the app made itself talks to the test server over the app's own socket, so
+    // its frames come when the network brings them. A frame is drawn whenever the render thread
+    // has a completion waiting (table time moves with the work delivered, not with the wall
+    // clock); the wall clock only bounds how long the network may take.
+    bool RunLiveUntil(const std::function<bool()>& done)
+    {
+        const Poco::Timestamp started;
+        while (!done())
+        {
+            if (QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0)
+                Tick();
+            else if (started.elapsed() > 20 * Poco::Timestamp::resolution())
+                return done();
+            else
+            {
+                engine::Director::getInstance()->advance(0); // a scene replaced since the last frame
+                Poco::Thread::yield();
+            }
+        }
+        return true;
+    }
+    // The table scene on screen when it is not the one the test entered.
+    blackjack::ui::CBJInGameScene* RejoinedScene() const
+    {
+        auto* running = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
+        return running != scene ? running : nullptr;
+    }
+    void LetTheRejoinedTableGo()
+    {
+        blackjack::ui::CBJInGameScene* rejoined = RejoinedScene();
+        if (!rejoined)
+            return;
+        Poco::AutoPtr<CBJBlackJackController> table = rejoined->GetBlackJackController();
+        if (!table.isNull())
+        {
+            Poco::AutoPtr<blackjack::transaction::CBJTransactionManager> manager = table->GetTranMgr();
+            table->StopTransactionManager();
+            EXPECT_TRUE(manager->GetGameScheduler()->WaitLoopLeft(5000));
+        }
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        engine::Director::getInstance()->advance(0);
+    }
+
     std::vector<QVTemplate::ui::CGenericPopup*> Popups() const
     {
         std::vector<QVTemplate::ui::CGenericPopup*> found;
-        for (engine::Node* child : scene->getChildren())
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        for (engine::Node* child : (running ? running : scene)->getChildren())
             if (auto* popup = dynamic_cast<QVTemplate::ui::CGenericPopup*>(child))
                 if (popup->isVisible() && popup->GetTitleLabel())
                     found.push_back(popup);
@@ -159,6 +231,9 @@ protected:
     CBJInGameView* screen = nullptr;
     CBJInGameViewControllerPtr screenController;
     Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom;
+    QVTemplate::storage::CUserPtr savedRecord;
+    long long savedPid = 0;
+    long long savedChips = 0;
 };
 
 TEST_F(TableViewEndToEndTest, AnUnansweredInsuranceQuestionIsDeclinedByItsCountDownAndTheHandGoesOn)
@@ -207,6 +282,42 @@ TEST_F(TableViewEndToEndTest, AUserWhoNeverBetsIsTakenOffTheTableAndOfferedToRej
     EXPECT_TRUE(HasLine(Emulator().Trace(), "pid=" + std::to_string(user) + " action=leave"))
         << Join(Emulator().Trace());
 
+}
+
+TEST_F(TableViewEndToEndTest, RejoiningAfterTheNoBetKickSeatsTheUserAgainThroughANewTableScene)
+{
+    SignedIn(10000);
+    OpenTable({{"stand"}});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Attention") != nullptr; }, 70)) << Join(Emulator().Trace());
+    RunFor(1); // scaled in
+    ASSERT_EQ(OwnTxns("join"), 1);
+    ASSERT_TRUE(Tap(PopupTitled("Attention")->GetYesButton()));
+
+    // The new scene's table controller is the app's own: its requests and its table socket go to
+    // the test server as the running app's would.
+    ASSERT_TRUE(RunLiveUntil([&] {
+        blackjack::ui::CBJInGameScene* rejoined = RejoinedScene();
+        return rejoined && !rejoined->GetBlackJackController()->GetGameInfo()->GetCurrentPlayer().isNull();
+    })) << Join(Emulator().Trace());
+    blackjack::ui::CBJInGameScene* rejoined = RejoinedScene();
+    EXPECT_EQ(OwnTxns("join"), 2) << Join(Emulator().Trace());
+    EXPECT_EQ(rejoined->GetBlackJackController()->GetGameInfo()->GetTableId(), tableId) << "the room's table";
+    EXPECT_EQ(PopupTitled("Attention"), nullptr);
+    CBJInGameView* view = rejoined->GetInGameViewController()->GetInGameView();
+    ASSERT_NE(view, nullptr);
+    blackjack::ui::CBJPlayerLayer* seat =
+        view->GetPlayerLayer(rejoined->GetBlackJackController()->GetGameInfo()->GetCurrentPlayer());
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(seat->GetOwnSeatBackground()->isVisible());
+
+    // And the user plays there: the new table asks for a bet, which reaches the server.
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 3));
+    ASSERT_TRUE(Tap(PopupTitled("Set Bet")->GetOkButton()));
+    RunFor(1);
+    ASSERT_NE(view->GetBottomLayer(), nullptr);
+    ASSERT_TRUE(Tap(view->GetBottomLayer()->GetBetPanel()->GetSetBetButton()));
+    EXPECT_TRUE(RunLiveUntil([&] { return OwnTxns("set_bet") == 1; })) << Join(Emulator().Trace()) << Bets();
 }
 
 TEST_F(TableViewEndToEndTest, TooFewChipsForTheMinimumBetOpenTheChipStoreFromTheChangeBetButton)
@@ -306,3 +417,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace tabletest
+
