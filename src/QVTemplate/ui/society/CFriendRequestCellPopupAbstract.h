@@ -1,14 +1,9 @@
 #pragma once
 #include "QVTemplate/storage/model/game/CPlayer.h"
-#include "QVTemplate/ui/base/layer/CBaseLayer.h"
+#include "QVTemplate/ui/society/CPlayerCardLayer.h"
 
 #include <string>
 
-namespace engine
-{
-class Label;
-class Sprite;
-} // namespace engine
 namespace QVTemplate
 {
 namespace controller
@@ -22,15 +17,11 @@ namespace QVTemplate
 namespace ui
 {
 
-class CProfilePicSprite;
-
 // One pending friend request: who asks, with an accept and a decline button.
-class CFriendRequestCellPopupAbstract : public CBaseLayer
+class CFriendRequestCellPopupAbstract : public CPlayerCardLayer
 {
 public:
     static const std::string s_strCCBPath;
-
-    ~CFriendRequestCellPopupAbstract() override;
 
     static CFriendRequestCellPopupAbstract* MakeLayer(const storage::CPlayer& record,
                                                       controller::IFriendRequestPopupControlHandler* handler);
@@ -39,7 +30,6 @@ public:
     void RefreshItem(const storage::CPlayer& record);
     void OnAcceptBtnPressed(engine::Object* sender);
     void OnDeclineBtnPressed(engine::Object* sender);
-    bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
     engine::MenuHandler onResolveMenuItemSelector(engine::Object* target, const char* name) override;
 
     unsigned long long GetPid() const { return m_ullPid; }
@@ -51,14 +41,6 @@ public:
 protected:
     unsigned long long m_ullPid = 0;
     controller::IFriendRequestPopupControlHandler* m_pHandler = nullptr; // not owned
-    CProfilePicSprite* m_pProfilePic = nullptr;
-    engine::Label* m_pLabelPlayerName = nullptr;
-    engine::Sprite* m_pVIPStatus = nullptr;
-    engine::Label* m_pLabelUserChip = nullptr;
-    engine::Label* m_pLabelUserGold = nullptr;
-    engine::Label* m_pLabelUserLv = nullptr;
-    engine::Label* m_pLabelUserRank = nullptr;
-    engine::Sprite* m_pUserRankBg = nullptr;
 };
 
 CFriendRequestCellPopupAbstract*
