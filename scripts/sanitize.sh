@@ -6,7 +6,9 @@
 #   scripts/sanitize.sh thread     one tree
 #   RUNS=3 scripts/sanitize.sh     the suite three times per tree
 #
-# Trees: build-asan and build-tsan (ASAN_BUILD_DIR / TSAN_BUILD_DIR to change them). What the
+# Trees: build-asan and build-tsan (ASAN_BUILD_DIR / TSAN_BUILD_DIR to change them). A tree is
+# removed once its results are printed, so the next one has the disk (KEEP_TREES=1 keeps them for
+# incremental local runs). What the
 # embedded JVM needs from each sanitizer is in scripts/sanitizers/, one line per reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,7 @@ for kind in "${kinds[@]}"; do
     thread)  name="ThreadSanitizer"; flags=thread; dir=${TSAN_BUILD_DIR:-build-tsan} ;;
     *) echo "usage: $0 [address|thread]..." >&2; exit 2 ;;
   esac
-  echo "== $name tree ($dir)"
+  echo "== $name tree ($dir); free disk: $(df -h --output=avail . | tail -n 1 | tr -d ' ')"
   start=$SECONDS
   if [ ! -f "$dir/build.ninja" ]; then
     # -O1 and line tables only: readable stacks, and about half the compile time of -O2 -g.
@@ -36,6 +38,7 @@ for kind in "${kinds[@]}"; do
     echo "!! $name: the build failed; its last lines:" >&2
     tail -n 30 "$dir/build.log" >&2
     failed+=("$name build")
+    [ "${KEEP_TREES:-0}" = 1 ] || rm -rf "$dir"
     continue
   fi
   echo "   built in $((SECONDS - start)) s"
@@ -87,6 +90,7 @@ for kind in "${kinds[@]}"; do
     failed+=("$name reports")
   fi
   [ $tests_ok -eq 1 ] || failed+=("$name tests")
+  [ "${KEEP_TREES:-0}" = 1 ] || rm -rf "$dir"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
