@@ -10,13 +10,20 @@
 #include "QVTemplate/ui/CGenericPopup.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "app/CAppHost.h"
 #include "app/RegisterLoader.h"
 #include "blackjack/storage/CBJRoom.h"
 #include "blackjack/ui/CBJBottomLayer.h"
 #include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
+#include "blackjack/ui/animation/CBJAnimationQueue.h"
+#include "blackjack/ui/layer/CBJCardValueLayer.h"
+#include "blackjack/ui/layer/CBJCardsLayer.h"
+#include "blackjack/ui/layer/CBJDealerLayer.h"
+#include "blackjack/ui/layer/CBJHandLayer.h"
 #include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "blackjack/storage/CBJCards.h"
 #include "blackjack/transaction/CBJTransactionManager.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
@@ -32,6 +39,7 @@
 #include <Poco/Thread.h>
 #include <Poco/Timestamp.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -318,6 +326,74 @@ TEST_F(TableViewEndToEndTest, RejoiningAfterTheNoBetKickSeatsTheUserAgainThrough
     ASSERT_NE(view->GetBottomLayer(), nullptr);
     ASSERT_TRUE(Tap(view->GetBottomLayer()->GetBetPanel()->GetSetBetButton()));
     EXPECT_TRUE(RunLiveUntil([&] { return OwnTxns("set_bet") == 1; })) << Join(Emulator().Trace()) << Bets();
+}
+
+// The host the app runs in: the view, its seats and the table controller follow it into the
+// background and back (it stops and restarts the frame loop itself).
+class TableHost : public CAppHost
+{
+};
+
+TEST_F(TableViewEndToEndTest, BackFromTheBackgroundMidDealTheTableCatchesUpWithoutPlayingTheBacklogOut)
+{
+    TableHost host; // before the table: its listeners join the host as they are made
+    OpenTable({{"stand"}});
+    // The user holds 5 and 6, the dealer shows 7 over a 10.
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    BetByTouch();
+    blackjack::ui::CBJAnimationQueue* queue = screenController->GetAnimationQueue();
+    auto* dispatcher = QVTemplate::task::GLDispatcher::sharedGLDispatcher();
+    auto dealtToTheUser = [&] {
+        CBJInGameView::PlayerPtr own = controller->GetGameInfo()->GetCurrentPlayer();
+        Poco::SharedPtr<blackjack::storage::CBJCards> cards = own.isNull() ? nullptr : own->GetCards(0);
+        return cards.isNull() ? size_t(0) : cards->GetCards().size();
+    };
+    // The deal has reached the table's copy and the view is still playing it out.
+    ASSERT_TRUE(RunUntil([&] { return dealtToTheUser() == 2 && queue->GetCount() >= 3; }, 30))
+        << Join(Emulator().Trace());
+
+    host.applicationDidEnterBackground();
+    RunFor(3); // the server's time goes on; no frame is drawn
+    const size_t waiting = queue->GetCount();
+    host.applicationWillEnterForeground();
+    EXPECT_EQ(queue->GetCount(), waiting) << "nothing played inside the foreground callback";
+    EXPECT_FALSE(queue->IsIdle());
+
+    // Every completion ahead of the view's own takes a tick; once flushed, a waiting step takes
+    // at most one. Played out, each step would take its duration and a tick.
+    const size_t ahead = dispatcher->GetPendingCount();
+    size_t most = waiting;
+    int ticks = 0;
+    auto* panel = Bottom()->GetImmediatePanel();
+    while (!(queue->IsIdle() && panel->isVisible()) && ticks < 200)
+    {
+        Tick();
+        ++ticks;
+        most = std::max(most, queue->GetCount());
+    }
+    EXPECT_LE(static_cast<size_t>(ticks), ahead + most + 1) << "ahead " << ahead << ", most " << most;
+
+    // The table shows where the hand stands: the user's two cards at rest with their total, the
+    // dealer's two cards, and the user's turn.
+    CBJInGameView::PlayerPtr own = controller->GetGameInfo()->GetCurrentPlayer();
+    blackjack::ui::CBJCardsLayer* seat = screen->GetCardsLayerList()[own->GetPosition()];
+    ASSERT_FALSE(seat->GetHandsList().empty());
+    blackjack::ui::CBJHandLayer* hand = seat->GetHandsList()[0];
+    ASSERT_EQ(hand->GetCards().size(), 2u);
+    for (engine::Sprite* card : hand->GetCards())
+        EXPECT_EQ(card->numberOfRunningActions(), 0u);
+    EXPECT_EQ(hand->GetCardValueLayer()->GetValueLabel()->getString(), "11");
+    EXPECT_EQ(screen->GetDealerLayer()->GetCards().size(), 2u);
+    ASSERT_TRUE(panel->isVisible());
+
+    // And the hand goes on from there by touch.
+    ASSERT_TRUE(RunUntil([&] { return panel->GetStandButton()->isEnabled(); }, 3));
+    ASSERT_TRUE(Tap(panel->GetStandButton()));
+    EXPECT_TRUE(RunUntil([&] { return OwnTxns("stand") == 1; }, 5)) << Join(Emulator().Trace());
+    EXPECT_TRUE(RunUntil([&] { return HasLine(Emulator().Trace(), "result pid=" + std::to_string(user)); }, 30))
+        << Join(Emulator().Trace());
 }
 
 TEST_F(TableViewEndToEndTest, TooFewChipsForTheMinimumBetOpenTheChipStoreFromTheChangeBetButton)

@@ -9,6 +9,8 @@
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/controller/CBJGenericPopupController.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/task/CTaskOperatorImplAndroid.h"
+#include "QVTemplate/task/CWorkerContainer.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "app/Config.h"
 #include "app/RegisterLoader.h"
@@ -459,10 +461,22 @@ TEST_F(InGameViewPopupTest, ComingBackFromTheBackgroundFlushesTheQueueOnTheNextT
     controller->PushAction(CBJActionDelayTime::Create(30.0f));
     Frames(2);
     ASSERT_FALSE(controller->GetAnimationQueue()->IsIdle());
+    // The dispatcher serves one completion a tick in the order they came, from anywhere in the
+    // app: what an earlier screen's request still had on its way lands first.
+    auto* dispatcher = QVTemplate::task::GLDispatcher::sharedGLDispatcher();
+    ASSERT_TRUE(Pump([dispatcher] {
+        for (auto* worker : QVTemplate::task::CWorkerContainer::GetWorkers(QVTemplate::task::TASK_TYPE_GENERAL))
+            if (worker->TaskCount() != 0)
+                return false;
+        return dispatcher->GetPendingCount() == 0;
+    }));
+    ASSERT_FALSE(controller->GetAnimationQueue()->IsIdle());
     view->OnAppDidEnterBackground();
     view->OnAppWillEnterForeground();
     EXPECT_FALSE(controller->GetAnimationQueue()->IsIdle()) << "not inside the callback";
-    Advance(QVTemplate::task::GLDispatcher::kTickInterval * 2);
+    // The flush on the next tick; the second step, silenced, ends on the tick after.
+    const size_t ahead = dispatcher->GetPendingCount() - 1;
+    Advance(QVTemplate::task::GLDispatcher::kTickInterval * static_cast<double>(ahead + 2));
     EXPECT_TRUE(controller->GetAnimationQueue()->IsIdle());
 }
 
