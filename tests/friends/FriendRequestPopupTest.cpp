@@ -1,14 +1,13 @@
 // The friend request popup on the real core: accepting and declining send their requests, remove
 // the answered row and store the count; a refusal keeps both; closing reports to a handler that
 // is kept alive for it.
-#include "support/ScreenTest.h"
+#include "support/ScreenFixtures.h"
 #include "support/SeenRequests.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/controller/society/CSocietyPopupControllerAbstract.h"
 #include "QVTemplate/manager/CPlayerManager.h"
-#include "engine/layout/LayoutChecker.h"
 #include "QVTemplate/ui/society/CFriendRequestPopupAbstract.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/NodeFinder.h"
@@ -41,12 +40,12 @@ public:
 std::vector<std::pair<std::string, int>> ReportTarget::s_events;
 int ReportTarget::s_destroyed = 0;
 
-class FriendRequests : public screentest::ScreenTest
+class FriendRequests : public screentest::SceneTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        SceneTest::SetUp();
         ReportTarget::s_events.clear();
         ReportTarget::s_destroyed = 0;
         m_pid = SignIn();
@@ -55,15 +54,6 @@ protected:
         m_second = s_world->npc(1);
         s_world->social(m_pid).requests = {m_first, m_second};
         s_world->social(m_pid).friends.clear();
-    }
-    void TearDown() override
-    {
-        for (auto* popup : engine::NodeFinder::allOf<QVTemplate::ui::CPopupLayer>(Running()))
-            popup->Close();
-        Advance(0.5);
-        while (Scene()->GetLoadingCount() > 0)
-            Scene()->RemoveLoading();
-        ScreenTest::TearDown();
     }
 
     QVTemplate::storage::CPlayerValueListPtr Requests()
@@ -133,12 +123,7 @@ protected:
 
 TEST_F(FriendRequests, TheLayoutsPassTheChecker)
 {
-    for (const char* path : {"ccb/FriendRequestListPopup.ccbi", "ccb/FriendRequestListPopupCell.ccbi"})
-    {
-        SCOPED_TRACE(path);
-        for (const std::string& problem : engine::LayoutChecker::check(path))
-            ADD_FAILURE() << problem;
-    }
+    screentest::ExpectLayoutsPass({"ccb/FriendRequestListPopup.ccbi", "ccb/FriendRequestListPopupCell.ccbi"});
 }
 
 TEST_F(FriendRequests, AcceptAndDeclineSendTheirRequestsRemoveTheRowAndStoreTheCount)

@@ -1,7 +1,7 @@
 // The friends scene on the real core: the ranked list with the user in it, rows opening profiles
 // (the own one without a request), the request popup raised once when requests wait, the badge
 // refreshed when it closes, and the friends button off on this screen.
-#include "support/ScreenTest.h"
+#include "support/ScreenFixtures.h"
 #include "support/SeenRequests.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
@@ -17,7 +17,6 @@
 #include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
 #include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
 #include "engine/base/Director.h"
-#include "engine/layout/LayoutChecker.h"
 #include "engine/media/Texture2D.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/nodes/Sprite.h"
@@ -34,6 +33,7 @@ namespace
 using QVTemplate::ui::CFriendListCellLayerAbstract;
 using QVTemplate::ui::CFriendListLayerAbstract;
 using QVTemplate::ui::CSocietySceneAbstract;
+using screentest::Queued;
 
 std::string TextOf(engine::Node* node)
 {
@@ -41,12 +41,12 @@ std::string TextOf(engine::Node* node)
     return label ? label->getString() : "(no label)";
 }
 
-class FriendsScreen : public screentest::ScreenTest
+class FriendsScreen : public screentest::SceneTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        SceneTest::SetUp();
         m_pid = SignIn();
         m_user = new QVTemplate::storage::CUser();
         m_user->SetPid(m_pid);
@@ -57,44 +57,15 @@ protected:
         s_world->social(m_pid).friends = m_friends;
         s_world->social(m_pid).requests.clear();
     }
-    void TearDown() override
-    {
-        for (auto* popup : engine::NodeFinder::allOf<QVTemplate::ui::CPopupLayer>(Running()))
-            popup->Close();
-        Advance(0.5);
-        if (auto* scene = dynamic_cast<QVTemplate::ui::CBaseScene*>(Running()))
-            while (scene->GetLoadingCount() > 0)
-                scene->RemoveLoading();
-        ScreenTest::TearDown();
-    }
 
     // Another player of the world; call with the world's lock held.
     static long long Guest(const std::string& device) { return s_api->world().registerGuest(device).pid; }
 
     // The friends scene running, its friend list answered.
-    CSocietySceneAbstract* Enter()
+    static CSocietySceneAbstract* Enter()
     {
-        auto* scene = dynamic_cast<CSocietySceneAbstract*>(CSocietySceneAbstract::scene());
-        if (!scene)
-            return nullptr;
-        engine::Director::getInstance()->replaceScene(scene);
-        Frames(2);
-        if (!Pump([&]
-                  { return scene->GetLoadingCount() == 0 && scene->GetFriendListLayer()->GetListView(); }))
-            return nullptr;
-        Frames(2);
-        return scene;
-    }
-
-    template <class T> static std::vector<T*> Queued()
-    {
-        std::vector<T*> out;
-        auto& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
-        for (long long id = 1; id < 64; ++id)
-            if (auto entry = queue.GetByQueueId(id))
-                if (auto* c = dynamic_cast<T*>(entry->GetPopup().get()))
-                    out.push_back(c);
-        return out;
+        return SceneTest::Enter<CSocietySceneAbstract>(
+            [](CSocietySceneAbstract* s) { return s->GetFriendListLayer()->GetListView() != nullptr; });
     }
 
     static CFriendListCellLayerAbstract* RowAt(engine::TableView* list, unsigned index)
@@ -126,12 +97,7 @@ protected:
 
 TEST_F(FriendsScreen, TheLayoutsPassTheChecker)
 {
-    for (const char* path : {"ccb/FriendListLayer.ccbi", "ccb/FriendListCell.ccbi"})
-    {
-        SCOPED_TRACE(path);
-        for (const std::string& problem : engine::LayoutChecker::check(path))
-            ADD_FAILURE() << problem;
-    }
+    screentest::ExpectLayoutsPass({"ccb/FriendListLayer.ccbi", "ccb/FriendListCell.ccbi"});
 }
 
 TEST_F(FriendsScreen, TheListRanksTheUserAndFriendsWithStarsThenNumbers)

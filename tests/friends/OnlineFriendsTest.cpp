@@ -1,7 +1,7 @@
 // The online friends scene on the real core: only online friends in a room, in the server's
 // order, with the badge; an empty list takes the list away; the join rules of a row; a private
 // table says so and goes no further, any other table goes on to the game.
-#include "support/ScreenTest.h"
+#include "support/ScreenFixtures.h"
 
 #include "QVTemplate/controller/COnlineFriendListControllerAbstract.h"
 #include "QVTemplate/manager/CAccountManager.h"
@@ -16,7 +16,6 @@
 #include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
 #include "QVTemplate/ui/society/COnlineFriendListLayerAbstract.h"
 #include "engine/base/Director.h"
-#include "engine/layout/LayoutChecker.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TableView.h"
@@ -44,12 +43,12 @@ Poco::AutoPtr<COnlineFriendListControllerAbstract> MakeJoining()
     return Poco::AutoPtr<COnlineFriendListControllerAbstract>(new JoiningController());
 }
 
-class OnlineFriends : public screentest::ScreenTest
+class OnlineFriends : public screentest::SceneTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        SceneTest::SetUp();
         JoiningController::s_goToGame = 0;
         COnlineFriendListControllerAbstract::s_fpCreateOnlineFriendListController = &MakeJoining;
         m_pid = SignIn();
@@ -61,13 +60,7 @@ protected:
     {
         COnlineFriendListControllerAbstract::s_fpCreateOnlineFriendListController =
             &QVTemplate::controller::CreateOnlineFriendListController;
-        for (auto* popup : engine::NodeFinder::allOf<QVTemplate::ui::CPopupLayer>(Running()))
-            popup->Close();
-        Advance(0.5);
-        if (auto* scene = dynamic_cast<QVTemplate::ui::CBaseScene*>(Running()))
-            while (scene->GetLoadingCount() > 0)
-                scene->RemoveLoading();
-        ScreenTest::TearDown();
+        SceneTest::TearDown();
     }
 
     // Friends of the user: online or not, seated in a room or not (call with the world's lock held).
@@ -87,18 +80,7 @@ protected:
         return pid;
     }
 
-    COnlineFriendSceneAbstract* Enter()
-    {
-        auto* scene = dynamic_cast<COnlineFriendSceneAbstract*>(COnlineFriendSceneAbstract::scene());
-        if (!scene)
-            return nullptr;
-        engine::Director::getInstance()->replaceScene(scene);
-        Frames(2);
-        if (!Pump([&] { return scene->GetLoadingCount() == 0; }))
-            return nullptr;
-        Frames(2);
-        return scene;
-    }
+    static COnlineFriendSceneAbstract* Enter() { return SceneTest::Enter<COnlineFriendSceneAbstract>(); }
 
     long long m_pid = 0;
     QVTemplate::storage::CUserPtr m_user;
@@ -106,12 +88,7 @@ protected:
 
 TEST_F(OnlineFriends, TheLayoutsPassTheChecker)
 {
-    for (const char* path : {"ccb/OnlineFriendListLayer.ccbi", "ccb/OnlineFriendListCell.ccbi"})
-    {
-        SCOPED_TRACE(path);
-        for (const std::string& problem : engine::LayoutChecker::check(path))
-            ADD_FAILURE() << problem;
-    }
+    screentest::ExpectLayoutsPass({"ccb/OnlineFriendListLayer.ccbi", "ccb/OnlineFriendListCell.ccbi"});
 }
 
 TEST_F(OnlineFriends, OnlyOnlineFriendsInARoomAreListedInTheServersOrderWithTheBadge)

@@ -1,11 +1,10 @@
 // The main menu's online players list: the list view made at the first list (an empty one too)
 // and only reloaded after, rows with the VIP badge from tier 2 and the layout's picture kept
 // for an entry without a picture id.
-#include "support/ScreenTest.h"
+#include "support/ScreenFixtures.h"
 
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "QVTemplate/ui/lobby/COnlinePlayerLayerAbstract.h"
-#include "engine/layout/LayoutChecker.h"
 #include "engine/media/Texture2D.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Label.h"
@@ -35,12 +34,7 @@ protected:
 
 TEST_F(OnlinePlayers, TheLayoutsPassTheChecker)
 {
-    for (const char* path : {"ccb/OnlinePlayerLayer.ccbi", "ccb/OnlinePlayerCell.ccbi"})
-    {
-        SCOPED_TRACE(path);
-        for (const std::string& problem : engine::LayoutChecker::check(path))
-            ADD_FAILURE() << problem;
-    }
+    screentest::ExpectLayoutsPass({"ccb/OnlinePlayerLayer.ccbi", "ccb/OnlinePlayerCell.ccbi"});
 }
 
 TEST_F(OnlinePlayers, TheListViewComesWithTheFirstListEvenAnEmptyOneAndIsReloadedAfter)

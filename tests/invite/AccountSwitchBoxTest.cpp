@@ -1,5 +1,5 @@
 // The account-switch popup's boxes made in code, and the server's limit on passcode guesses.
-#include "support/ScreenTest.h"
+#include "support/ScreenFixtures.h"
 
 #include "QVTemplate/controller/startup/CChangeUserPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
@@ -14,25 +14,9 @@ namespace {
 using QVTemplate::controller::CChangeUserPopupControllerAbstract;
 using QVTemplate::ui::CChangeUserPopupAbstract;
 
-class AccountSwitchBoxTest : public screentest::ScreenTest
+class AccountSwitchBoxTest : public screentest::PoppedNowTest<CChangeUserPopupControllerAbstract>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        SignIn();
-        controller = new CChangeUserPopupControllerAbstract();
-        QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(controller,
-                                                                             new QVTemplate::storage::CBaseInfo());
-        Frames(1);
-        Advance(0.5);
-        ASSERT_NE(controller->GetPopup(), nullptr);
-    }
-    void TearDown() override
-    {
-        controller = nullptr;
-        ScreenTest::TearDown();
-    }
     CChangeUserPopupAbstract* View() { return controller->GetPopup(); }
     void Enter(QVTemplate::ui::CEditBox* box, const std::string& text)
     {
@@ -41,7 +25,6 @@ protected:
         box->typeText(text);
         box->pressReturn();
     }
-    Poco::AutoPtr<CChangeUserPopupControllerAbstract> controller;
 };
 
 TEST_F(AccountSwitchBoxTest, BoxesAreMadeInCodeWithTheirSettings)

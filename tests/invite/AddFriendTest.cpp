@@ -1,6 +1,6 @@
 // Adding a friend by friend code against the test server: the local checks, the request and
 // the three failure texts, all in the popup's one message line.
-#include "support/ScreenTest.h"
+#include "support/ScreenFixtures.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/invite/CAddFriendPopupControllerAbstract.h"
@@ -13,25 +13,9 @@ namespace {
 
 using QVTemplate::controller::CAddFriendPopupControllerAbstract;
 
-class AddFriendTest : public screentest::ScreenTest
+class AddFriendTest : public screentest::PoppedNowTest<CAddFriendPopupControllerAbstract>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        me = SignIn();
-        controller = new CAddFriendPopupControllerAbstract();
-        QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(controller,
-                                                                             new QVTemplate::storage::CBaseInfo());
-        Frames(1);
-        Advance(0.5);
-        ASSERT_NE(controller->GetPopup(), nullptr);
-    }
-    void TearDown() override
-    {
-        controller = nullptr;
-        ScreenTest::TearDown();
-    }
     QVTemplate::ui::CAddFriendPopupAbstract* View() { return controller->GetPopup(); }
     void Type(const std::string& code, bool pressReturn = true)
     {
@@ -64,9 +48,6 @@ protected:
         static int n = 0;
         return s_api->world().registerGuest("add-friend-target-" + std::to_string(++n)).pid;
     }
-
-    long long me = 0;
-    Poco::AutoPtr<CAddFriendPopupControllerAbstract> controller;
 };
 
 TEST_F(AddFriendTest, TheBoxIsMadeInCodeAsANumericFieldAtItsPlace)

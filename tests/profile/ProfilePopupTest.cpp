@@ -2,7 +2,7 @@
 // background refreshes, another player's tabs behind the loading overlay, the table-join rules,
 // the give/like/rename actions and the replies that open another profile.
 #include "ProfileTestSupport.h"
-#include "support/ScreenTest.h"
+#include "support/ScreenFixtures.h"
 #include "support/SeenRequests.h"
 
 #include "engine/base/Director.h"
@@ -33,6 +33,7 @@
 namespace
 {
 
+using screentest::Queued;
 using QVTemplate::controller::CProfilePopupControllerAbstract;
 using QVTemplate::storage::CGetInfoUserFriendStatus;
 using QVTemplate::ui::CProfilePopupAbstract;
@@ -119,17 +120,6 @@ protected:
         std::vector<std::string> out;
         for (auto* popup : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
             out.push_back(popup->GetMessageLabel() ? popup->GetMessageLabel()->getString() : "");
-        return out;
-    }
-    // The controllers the queue holds, shown or not, in queue order.
-    template <class T> static std::vector<T*> Queued()
-    {
-        std::vector<T*> out;
-        auto& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
-        for (long long id = 1; id < 64; ++id)
-            if (auto entry = queue.GetByQueueId(id))
-                if (auto* c = dynamic_cast<T*>(entry->GetPopup().get()))
-                    out.push_back(c);
         return out;
     }
     // The other player's profile takes the old one's place once the old one has gone and the queue
