@@ -8,6 +8,7 @@
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "QVTemplate/ui/scene/CFbSendRecGiftsSceneAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "app/Config.h"
 #include "engine/nodes/Sprite.h"
 
@@ -80,9 +81,8 @@ void CFbSendRecGiftsCellLayerAbstract::RefreshItem(storage::CFbRequestDataPtr re
     {
         text = request->GetSenderName() + Config::s_strMsgFBSendRecGiftsDesc;
         // A claim under way: the row takes no second press until its answer is in.
-        auto* scene = dynamic_cast<CFbSendRecGiftsSceneAbstract*>(GetCurrentScene());
         Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract> controller =
-            scene ? scene->GetFbSendRecGiftsController() : nullptr;
+            RunningSceneController(&CFbSendRecGiftsSceneAbstract::GetFbSendRecGiftsController);
         if (!controller.isNull() && controller->IsClaimInFlight(request->GetRequestId()))
         {
             if (m_pAcceptBtn)
@@ -102,10 +102,10 @@ void CFbSendRecGiftsCellLayerAbstract::OnButtonPressed(engine::Object* sender, u
 {
     QV_LOG_DEBUG("OnButtonPressed");
     auto* node = dynamic_cast<engine::Node*>(sender);
-    auto* scene = dynamic_cast<CFbSendRecGiftsSceneAbstract*>(GetCurrentScene());
-    if (!node || !scene)
+    if (!node)
         return;
-    Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract> controller = scene->GetFbSendRecGiftsController();
+    Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract> controller =
+        RunningSceneController(&CFbSendRecGiftsSceneAbstract::GetFbSendRecGiftsController);
     // The press may rebuild the list and with it this cell: keep it until the call returns.
     retain();
     if (!controller.isNull())

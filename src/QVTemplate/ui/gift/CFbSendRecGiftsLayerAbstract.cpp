@@ -8,6 +8,7 @@
 #include "QVTemplate/ui/gift/CFbSendRecGiftsCellLayerAbstract.h"
 #include "QVTemplate/ui/popup/ListCells.h"
 #include "QVTemplate/ui/scene/CFbSendRecGiftsSceneAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 
 namespace QVTemplate { namespace ui {
 
@@ -49,9 +50,8 @@ bool CFbSendRecGiftsLayerAbstract::Init()
 void CFbSendRecGiftsLayerAbstract::GetFbRequest(float)
 {
     QV_LOG_DEBUG("CFbSendRecGiftsLayerAbstract::GetFbRequest");
-    auto* scene = dynamic_cast<CFbSendRecGiftsSceneAbstract*>(GetCurrentScene());
     Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract> controller =
-        scene ? scene->GetFbSendRecGiftsController() : nullptr;
+        RunningSceneController(&CFbSendRecGiftsSceneAbstract::GetFbSendRecGiftsController);
     if (!controller.isNull())
         controller->GetFbRequest();
 }
@@ -138,9 +138,8 @@ void CFbSendRecGiftsLayerAbstract::tableCellTouched(engine::TableView*, engine::
 void CFbSendRecGiftsLayerAbstract::OnButtonPressed(engine::Object* sender, unsigned int tag)
 {
     QV_LOG_DEBUG("OnButtonPressed");
-    auto* scene = dynamic_cast<CFbSendRecGiftsSceneAbstract*>(GetCurrentScene());
     Poco::AutoPtr<controller::CFbSendRecGiftsControllerAbstract> controller =
-        scene ? scene->GetFbSendRecGiftsController() : nullptr;
+        RunningSceneController(&CFbSendRecGiftsSceneAbstract::GetFbSendRecGiftsController);
     if (!controller.isNull())
         controller->OnButtonPressed(sender, tag);
 }

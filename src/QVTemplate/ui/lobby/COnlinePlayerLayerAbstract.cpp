@@ -4,7 +4,7 @@
 #include "QVTemplate/controller/CSocietyControllerAbstract.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/popup/ListCells.h"
-#include "engine/base/Director.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -21,8 +21,7 @@ const int kCellLayerTag = 1;
 
 Poco::AutoPtr<controller::CSocietyControllerAbstract> RunningController()
 {
-    auto* scene = dynamic_cast<CMainMenuSceneAbstract*>(engine::Director::getInstance()->getRunningScene());
-    return scene ? scene->GetSocietyController() : Poco::AutoPtr<controller::CSocietyControllerAbstract>();
+    return RunningSceneController(&CMainMenuSceneAbstract::GetSocietyController);
 }
 } // namespace
 

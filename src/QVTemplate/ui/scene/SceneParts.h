@@ -1,5 +1,6 @@
 #pragma once
 #include "QVTemplate/controller/CProfileControllerAbstract.h"
+#include "engine/base/Director.h"
 
 #include <Poco/AutoPtr.h>
 
@@ -14,6 +15,14 @@ class CProfileMenuLayerAbstract;
 template <class T> T FromHook(T (*hook)())
 {
     return hook ? hook() : T();
+}
+
+// The controller a view reaches through the running scene when that scene is an S (null otherwise);
+// get is the scene's accessor, e.g. &CSocietySceneAbstract::GetSocietyController.
+template <class S, class C> Poco::AutoPtr<C> RunningSceneController(Poco::AutoPtr<C> (S::*get)())
+{
+    auto* scene = dynamic_cast<S*>(engine::Director::getInstance()->getRunningScene());
+    return scene ? (scene->*get)() : Poco::AutoPtr<C>();
 }
 
 // The scenes under the profile bar: the bar goes to its controller, which fills it at once.

@@ -2,7 +2,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/ui/CSocietySceneAbstract.h"
-#include "engine/base/Director.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -22,8 +22,7 @@ const int kCellLayerTag = 2;
 
 Poco::AutoPtr<controller::CSocietyControllerAbstract> RunningController()
 {
-    auto* scene = dynamic_cast<CSocietySceneAbstract*>(engine::Director::getInstance()->getRunningScene());
-    return scene ? scene->GetSocietyController() : Poco::AutoPtr<controller::CSocietyControllerAbstract>();
+    return RunningSceneController(&CSocietySceneAbstract::GetSocietyController);
 }
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "QVTemplate/ui/popup/ListCells.h"
 #include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
-#include "engine/base/Director.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "engine/ui/Label.h"
 
 #include <cstring>
@@ -19,10 +19,7 @@ namespace
 {
 Poco::AutoPtr<controller::COnlineFriendListControllerAbstract> RunningController()
 {
-    auto* scene =
-        dynamic_cast<COnlineFriendSceneAbstract*>(engine::Director::getInstance()->getRunningScene());
-    return scene ? scene->GetOnlineFriendListController()
-                 : Poco::AutoPtr<controller::COnlineFriendListControllerAbstract>();
+    return RunningSceneController(&COnlineFriendSceneAbstract::GetOnlineFriendListController);
 }
 } // namespace
 

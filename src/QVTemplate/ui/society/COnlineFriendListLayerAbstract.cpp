@@ -5,8 +5,8 @@
 #include "QVTemplate/manager/CGameInfoManager.h"
 #include "QVTemplate/ui/popup/ListCells.h"
 #include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
+#include "QVTemplate/ui/scene/SceneParts.h"
 #include "QVTemplate/utils/CStringUtil.h"
-#include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -59,10 +59,9 @@ bool COnlineFriendListLayerAbstract::Init()
 
 void COnlineFriendListLayerAbstract::GetFriendListData(float)
 {
-    auto* scene =
-        dynamic_cast<COnlineFriendSceneAbstract*>(engine::Director::getInstance()->getRunningScene());
-    if (scene && scene->GetOnlineFriendListController())
-        scene->GetOnlineFriendListController()->GetOnlineFriendList();
+    if (Poco::AutoPtr<controller::COnlineFriendListControllerAbstract> controller =
+            RunningSceneController(&COnlineFriendSceneAbstract::GetOnlineFriendListController))
+        controller->GetOnlineFriendList();
 }
 
 void COnlineFriendListLayerAbstract::RefreshOnlineFriendList(storage::CPlayerValueListPtr list)
