@@ -1,0 +1,270 @@
+// Two players and one test server with its tables. Ann is a scripted peer that talks to the
+// server as a client does; Bob is the app. Ann opens a table of her own for invited players, sits
+// down and invites Bob; the server's push reaches Bob's app through the Java push bridge, Bob
+// accepts in the game's invitation popup and sits down at Ann's table: Bob's table shows Ann, and
+// the table's status that Ann reads shows Bob.
+#include "lobby/LobbyFixture.h"
+
+#include "QVTemplate/storage/store/CStaticDataProcessor.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVTemplate/ui/invite/CGameInvitationPopupAbstract.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "app/RegisterLoader.h"
+#include "blackjack/ui/CBJInGameScene.h"
+#include "blackjack/ui/CBJInGameView.h"
+#include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "engine/nodes/NodeFinder.h"
+#include "jvmharness/JvmHarness.h"
+#include "testserver/GameApi.h"
+#include "testserver/GameWorld.h"
+#include "testserver/MultipartForm.h"
+#include "testserver/TableClock.h"
+#include "testserver/TableModule.h"
+#include "testserver/TestServer.h"
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/String.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+const int kRoom = 1; // "Beginner" of the test server's catalogue
+
+// The table's time stands still: nobody is timed out while the players sit down.
+class StillClock : public testserver::TableClock
+{
+public:
+    long long Now() const override { return 1700000000; }
+};
+
+// A player on another device, scripted: each request framed as the client frames it (fields in
+// name order, the checksum), sent over HTTP to the game API.
+class Peer
+{
+public:
+    Peer(int port, std::string token) : m_port(port), m_token(std::move(token)) {}
+
+    Json::Value Game(const std::string& action, std::map<std::string, std::string> fields)
+    {
+        fields["controller"] = "game";
+        fields["action"] = action;
+        fields["gamble_id"] = "2";
+        fields["room_id"] = std::to_string(kRoom);
+        return Post(fields);
+    }
+
+private:
+    Json::Value Post(std::map<std::string, std::string> fields)
+    {
+        fields["token"] = m_token;
+        fields["cs"] = testserver::GameApi::checksum(fields);
+        std::vector<std::string> names;
+        for (const auto& f : fields)
+            names.push_back(f.first);
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b) { return Poco::icompare(a, b) < 0; });
+        const std::string boundary = testserver::kClientBoundary;
+        std::string body;
+        for (const std::string& name : names)
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
+                    fields[name] + "\r\n";
+        body += "--" + boundary + "--\r\n";
+        Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(m_port));
+        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, testserver::GameApi::kPath,
+                                       Poco::Net::HTTPMessage::HTTP_1_1);
+        request.setContentType("multipart/form-data; boundary=" + boundary);
+        request.setContentLength(static_cast<std::streamsize>(body.size()));
+        session.sendRequest(request) << body;
+        Poco::Net::HTTPResponse response;
+        std::istream& in = session.receiveResponse(response);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Json::Value reply;
+        EXPECT_TRUE(Json::Reader().parse(text, reply)) << text;
+        return reply;
+    }
+
+    int m_port;
+    std::string m_token;
+};
+
+class TableInvitationTest : public lobbytest::LobbyTest
+{
+protected:
+    // The suite's server also seats players: the table module on the same game API, told of
+    // friends and invitations by the world, as the app's server is.
+    static void SetUpTestSuite()
+    {
+        lobbytest::LobbyTest::SetUpTestSuite();
+        static StillClock clock;
+        s_table = &s_server->install<testserver::TableModule>(*s_api, clock);
+        testserver::GameWorld* world = s_world;
+        s_table->SetSocialSource([world](long long pid, std::set<long long>& friends, std::set<long long>& tables) {
+            const testserver::GameWorld::Social& social = world->social(pid);
+            friends.insert(social.friends.begin(), social.friends.end());
+            tables = world->invitedTables(pid);
+        });
+        const Json::Value& room = s_world->catalogue()["rooms"]["2"][kRoom - 1];
+        s_table->emulator().AddRoom(kRoom, room["min_bet"].asInt64(), room["action_timeout"].asInt());
+    }
+    static void TearDownTestSuite()
+    {
+        s_table = nullptr;
+        lobbytest::LobbyTest::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        RegisterLoader();
+        // The app knows the server's rooms, as the start-up leaves them.
+        ASSERT_EQ(s_core->GetStaticDataProcessor()->CreateTables(true, false), 0);
+        Json::Value rooms(Json::objectValue);
+        rooms["2"] = s_world->catalogue()["rooms"]["2"];
+        ASSERT_GE(s_core->GetStaticDataProcessor()->InsertRoomList(rooms.toStyledString()), 0);
+    }
+    void TearDown() override
+    {
+        // Back to a scene without a table before the fixture resets the director.
+        if (dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()))
+        {
+            EnterLobby();
+            Until([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }, 3000);
+        }
+        CloseQueuedPopups();
+        LobbyTest::TearDown();
+    }
+
+    // Frames until the condition holds, the other threads (the server, the socket bridge) running
+    // between them; bounded.
+    static bool Until(const std::function<bool()>& done, long milliseconds = 20000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            Frames(1);
+            if (QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    static Peer SignUpPeer(const std::string& name, long long& pid)
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        testserver::GameApiPlayer& p = s_api->world().registerGuest("table-invitation-" + name);
+        p.name = name;
+        p.chips = 200000;
+        pid = p.pid;
+        return Peer(s_server->port(), s_api->world().issueToken(p));
+    }
+
+    // The push as the device's notification service hands it to the app.
+    static void DeliverPush(const std::string& push)
+    {
+        JNIEnv* env = jvmharness::Env();
+        jclass bridge = jvmharness::FindClass("com/velmaris/blackjack/gcm/GCMNotificationJava2Cpp");
+        ASSERT_NE(bridge, nullptr);
+        jmethodID deliver = env->GetStaticMethodID(bridge, "deliver", "(Ljava/lang/String;ZZ)V");
+        ASSERT_NE(deliver, nullptr);
+        jstring text = env->NewStringUTF(push.c_str());
+        env->CallStaticVoidMethod(bridge, deliver, text, JNI_TRUE, JNI_TRUE);
+        env->DeleteLocalRef(text);
+    }
+
+    static std::set<long long> SeatedOnTheApp()
+    {
+        std::set<long long> pids;
+        for (blackjack::ui::CBJInGameView* view : engine::NodeFinder::allOf<blackjack::ui::CBJInGameView>(Running()))
+            for (blackjack::ui::CBJPlayerLayer* layer : view->GetPlayerLayerList())
+                if (layer && !layer->GetPlayer().isNull() && layer->isVisible())
+                    pids.insert(layer->GetPlayer()->GetPlayerId());
+        return pids;
+    }
+
+    static std::set<long long> Seats(const Json::Value& status)
+    {
+        std::set<long long> pids;
+        for (const Json::Value& pid : status["seat_order"])
+            if (pid.isIntegral() && pid.asInt64() > 0)
+                pids.insert(pid.asInt64());
+        return pids;
+    }
+
+    static testserver::TableModule* s_table;
+};
+
+testserver::TableModule* TableInvitationTest::s_table = nullptr;
+
+TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInvitersTable)
+{
+    const long long bob = s_pid;
+    SetChips(100000);
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(Pump([] { return !LobbyRequests().empty(); }));
+    Advance(0.5);
+    CloseQueuedPopups();
+
+    // Ann: a table of her own for invited players, her seat, the invitation.
+    long long ann = 0;
+    Peer peer = SignUpPeer("Ann", ann);
+    const Json::Value table = peer.Game("get_table", {{"t_mode", "2"}});
+    ASSERT_EQ(table["suc"].asInt(), 1) << table.toStyledString();
+    const long long tableId = table["table_id"].asInt64();
+    ASSERT_GT(tableId, 0);
+    const Json::Value joined = peer.Game("join_game", {{"table_id", std::to_string(tableId)}});
+    ASSERT_EQ(joined["suc"].asInt(), 1) << joined.toStyledString();
+    const Json::Value invited =
+        peer.Game("invite_game", {{"table_id", std::to_string(tableId)}, {"tpid", "[" + std::to_string(bob) + "]"}});
+    ASSERT_EQ(invited["suc"].asInt(), 1) << invited.toStyledString();
+
+    // Bob's device: the push, the game's invitation popup naming Ann.
+    const std::vector<std::string> pushes = s_world->takePushes(bob);
+    ASSERT_EQ(pushes.size(), 1u);
+    DeliverPush(pushes[0]);
+    QVTemplate::ui::CGameInvitationPopupAbstract* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+        auto found = engine::NodeFinder::allOf<QVTemplate::ui::CGameInvitationPopupAbstract>(Running());
+        popup = found.empty() ? nullptr : found.front();
+        return popup && !popup->GetDesc1Label()->getString().empty() && Scene() && Scene()->GetLoadingCount() == 0;
+    })) << Dump();
+    EXPECT_EQ(popup->GetDesc1Label()->getString(), "Ann has invited you to play with them.");
+
+    // Accepted: Bob's app enters Ann's table and shows both seats.
+    Advance(0.5);
+    ASSERT_TRUE(TapNamed("AcceptBtn"));
+    ASSERT_TRUE(Until([] { return dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()) != nullptr; }))
+        << "the table scene replaces the lobby\n" << Dump();
+    ASSERT_TRUE(Until([&] {
+        const std::set<long long> seated = SeatedOnTheApp();
+        return seated.count(ann) && seated.count(bob);
+    })) << Dump();
+    bool sawTableRequest = false;
+    for (const auto& seen : s_api->seen())
+        if (seen.command == "game/join_game" && seen.fields.count("table_id"))
+        {
+            EXPECT_EQ(seen.fields.at("table_id"), std::to_string(tableId));
+            sawTableRequest = true;
+        }
+    EXPECT_TRUE(sawTableRequest);
+
+    // Ann reads the table: Bob sits there with her.
+    const Json::Value status = peer.Game("get_game_status", {{"table_id", std::to_string(tableId)}});
+    ASSERT_EQ(status["suc"].asInt(), 1) << status.toStyledString();
+    EXPECT_EQ(Seats(status), (std::set<long long>{ann, bob})) << status.toStyledString();
+}
+
+} // namespace
