@@ -8,8 +8,6 @@
 #include "engine/debug/SceneDump.h"
 #include "engine/nodes/NodeFinder.h"
 
-#include <chrono>
-#include <thread>
 
 namespace roadtest {
 
@@ -55,16 +53,7 @@ void RoadTest::StartScene()
 
 bool RoadTest::Until(const std::function<bool()>& done, long milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Frames(1);
-        if (QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return PumpFrames(done, milliseconds);
 }
 
 bool RoadTest::Visible(const std::string& name)

@@ -152,6 +152,20 @@ bool ScreenTest::Pump(const std::function<bool()>& done, long milliseconds)
     return true;
 }
 
+bool ScreenTest::PumpFrames(const std::function<bool()>& done, long milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Frames(1);
+        if (GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 engine::Scene* ScreenTest::Running()
 {
     return engine::Director::getInstance()->getRunningScene();

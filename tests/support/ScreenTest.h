@@ -34,6 +34,9 @@ protected:
     static void Advance(double seconds);
     // Render ticks until the condition holds, waiting for other threads between ticks (bounded).
     static bool Pump(const std::function<bool()>& done, long milliseconds = 15000);
+    // Frames until the condition holds, other threads (the server, the Java bridges) running
+    // between them (bounded).
+    static bool PumpFrames(const std::function<bool()>& done, long milliseconds = 20000);
 
     static engine::Scene* Running();
     static QVTemplate::ui::CBaseScene* Scene();

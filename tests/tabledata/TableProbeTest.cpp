@@ -1,6 +1,7 @@
 // A probe of the table server: one full hand with two bots, played through raw game-API requests and
 // a plain web-socket client on loopback, checked against the emulator's own trace.
 #include "TableFixture.h"
+#include "support/GameApiPeer.h"
 
 #include "testserver/GameApi.h"
 #include "testserver/MultipartForm.h"
@@ -151,33 +152,13 @@ protected:
         token = api->world().issueToken(player);
     }
 
-    // One game-API request exactly as the client frames it: sorted multipart fields and "cs".
+    // One game-API request exactly as the client frames it.
     Json::Value Post(std::map<std::string, std::string> fields)
     {
         fields["token"] = token;
-        fields["cs"] = testserver::GameApi::checksum(fields);
-        std::vector<std::string> names;
-        for (const auto& f : fields)
-            names.push_back(f.first);
-        std::sort(names.begin(), names.end(),
-                  [](const std::string& a, const std::string& b) { return Poco::icompare(a, b) < 0; });
-        const std::string boundary = testserver::kClientBoundary;
-        std::string body;
-        for (const std::string& name : names)
-            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
-                    fields[name] + "\r\n";
-        body += "--" + boundary + "--\r\n";
-
-        Poco::Net::HTTPClientSession session("127.0.0.1", server.port());
-        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, testserver::GameApi::kPath,
-                                       Poco::Net::HTTPMessage::HTTP_1_1);
-        request.setContentType("multipart/form-data; boundary=" + boundary);
-        request.setContentLength(static_cast<std::streamsize>(body.size()));
-        session.sendRequest(request) << body;
-        Poco::Net::HTTPResponse response;
-        std::istream& in = session.receiveResponse(response);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(200, response.getStatus()) << text;
+        int status = 0;
+        const std::string text = support::PostGameApi(server.port(), fields, status);
+        EXPECT_EQ(200, status) << text;
         return Parse(text);
     }
 

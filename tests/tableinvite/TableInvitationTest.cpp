@@ -4,6 +4,7 @@
 // accepts in the game's invitation popup and sits down at Ann's table: Bob's table shows Ann, and
 // the table's status that Ann reads shows Bob.
 #include "lobby/LobbyFixture.h"
+#include "support/GameApiPeer.h"
 
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
@@ -17,24 +18,15 @@
 #include "jvmharness/JvmHarness.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
-#include "testserver/MultipartForm.h"
 #include "testserver/TableClock.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 
-#include <Poco/Net/HTTPClientSession.h>
-#include <Poco/Net/HTTPRequest.h>
-#include <Poco/Net/HTTPResponse.h>
-#include <Poco/String.h>
 #include <json/json.h>
 
-#include <algorithm>
-#include <chrono>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -69,27 +61,9 @@ private:
     Json::Value Post(std::map<std::string, std::string> fields)
     {
         fields["token"] = m_token;
-        fields["cs"] = testserver::GameApi::checksum(fields);
-        std::vector<std::string> names;
-        for (const auto& f : fields)
-            names.push_back(f.first);
-        std::sort(names.begin(), names.end(),
-                  [](const std::string& a, const std::string& b) { return Poco::icompare(a, b) < 0; });
-        const std::string boundary = testserver::kClientBoundary;
-        std::string body;
-        for (const std::string& name : names)
-            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
-                    fields[name] + "\r\n";
-        body += "--" + boundary + "--\r\n";
-        Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(m_port));
-        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, testserver::GameApi::kPath,
-                                       Poco::Net::HTTPMessage::HTTP_1_1);
-        request.setContentType("multipart/form-data; boundary=" + boundary);
-        request.setContentLength(static_cast<std::streamsize>(body.size()));
-        session.sendRequest(request) << body;
-        Poco::Net::HTTPResponse response;
-        std::istream& in = session.receiveResponse(response);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int status = 0;
+        const std::string text = support::PostGameApi(m_port, fields, status);
+        EXPECT_EQ(status, 200) << text;
         Json::Value reply;
         EXPECT_TRUE(Json::Reader().parse(text, reply)) << text;
         return reply;
@@ -140,26 +114,10 @@ protected:
         if (dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()))
         {
             EnterLobby();
-            Until([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }, 3000);
+            PumpFrames([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }, 3000);
         }
         CloseQueuedPopups();
         LobbyTest::TearDown();
-    }
-
-    // Frames until the condition holds, the other threads (the server, the socket bridge) running
-    // between them; bounded.
-    static bool Until(const std::function<bool()>& done, long milliseconds = 20000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            Frames(1);
-            if (QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
     }
 
     static Peer SignUpPeer(const std::string& name, long long& pid)
@@ -236,7 +194,7 @@ TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInviter
     ASSERT_EQ(pushes.size(), 1u);
     DeliverPush(pushes[0]);
     QVTemplate::ui::CGameInvitationPopupAbstract* popup = nullptr;
-    ASSERT_TRUE(Until([&] {
+    ASSERT_TRUE(PumpFrames([&] {
         auto found = engine::NodeFinder::allOf<QVTemplate::ui::CGameInvitationPopupAbstract>(Running());
         popup = found.empty() ? nullptr : found.front();
         return popup && !popup->GetDesc1Label()->getString().empty() && Scene() && Scene()->GetLoadingCount() == 0;
@@ -246,9 +204,9 @@ TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInviter
     // Accepted: Bob's app enters Ann's table and shows both seats.
     Advance(0.5);
     ASSERT_TRUE(TapNamed("AcceptBtn"));
-    ASSERT_TRUE(Until([] { return dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()) != nullptr; }))
+    ASSERT_TRUE(PumpFrames([] { return dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()) != nullptr; }))
         << "the table scene replaces the lobby\n" << Dump();
-    ASSERT_TRUE(Until([&] {
+    ASSERT_TRUE(PumpFrames([&] {
         const std::set<long long> seated = SeatedOnTheApp();
         return seated.count(ann) && seated.count(bob);
     })) << Dump();
