@@ -44,7 +44,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -63,16 +62,6 @@ double ThreadCpuSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
-
-class SharedTableClock : public testserver::TableClock
-{
-public:
-    long long Now() const override { return m_now.load(); }
-    void Set(long long now) { m_now.store(now); }
-
-private:
-    std::atomic<long long> m_now{1700000000};
-};
 
 class Listener : public blackjack::controller::IBJBlackJackControllerListener
 {
@@ -95,7 +84,7 @@ struct Table
     testserver::TestServer server;
     testserver::GameApi* api = nullptr;
     testserver::TableModule* module = nullptr;
-    SharedTableClock clock;
+    testserver::TableManualClock clock;
     Poco::AutoPtr<QVTemplate::manager::CCoreExt> core;
     std::unique_ptr<jvmharness::StandInScript> device;
     streamtest::Mailbox mail;

@@ -233,15 +233,7 @@ public:
 };
 
 // A clock the emulator reads from its own threads; the test sets it from the engine's time.
-class SharedTableClock : public testserver::TableClock
-{
-public:
-    long long Now() const override { return m_now.load(); }
-    void Set(long long now) { m_now.store(now); }
-
-private:
-    std::atomic<long long> m_now{1700000000};
-};
+using SharedTableClock = testserver::TableManualClock;
 
 class TableControllerTest : public streamtest::StreamTest
 {
