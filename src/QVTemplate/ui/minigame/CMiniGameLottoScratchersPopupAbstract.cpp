@@ -4,7 +4,6 @@
 
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
-#include "QVTemplate/ui/base/menu/CHitZone.h"
 #include "QVTemplate/utils/CAnimationUtil.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "app/Config.h"
@@ -34,7 +33,7 @@ CMiniGameLottoScratchersPopupAbstract* CMiniGameLottoScratchersPopupAbstract::Ma
 }
 
 CMiniGameLottoScratchersPopupAbstract::CMiniGameLottoScratchersPopupAbstract()
-    : m_pMiniGameTouchZone(nullptr), m_pScratchSprite(nullptr)
+    : m_pScratchSprite(nullptr)
 {
     m_strCCBPath = s_strCCBPath;
     m_iImageTagBase = 1001;
@@ -45,16 +44,7 @@ CMiniGameLottoScratchersPopupAbstract::CMiniGameLottoScratchersPopupAbstract()
 
 CMiniGameLottoScratchersPopupAbstract::~CMiniGameLottoScratchersPopupAbstract()
 {
-    QV_RELEASE_MEMBER(m_pMiniGameTouchZone);
     QV_RELEASE_MEMBER(m_pScratchSprite);
-}
-
-bool CMiniGameLottoScratchersPopupAbstract::Init(storage::CUserPtr user, Poco::SharedPtr<storage::CMiniGame> miniGame)
-{
-    if (!CMiniGamePopupAbstract::Init(user, miniGame))
-        return false;
-    ForwardTaps(m_pMiniGameTouchZone);
-    return true;
 }
 
 bool CMiniGameLottoScratchersPopupAbstract::StartNewGame(CResultListPtr results,
@@ -63,9 +53,7 @@ bool CMiniGameLottoScratchersPopupAbstract::StartNewGame(CResultListPtr results,
     UpdateStartGameMessage(true, utils::CStringUtil::IntToString(miniGame.isNull() ? 0 : miniGame->GetTicket()),
                            "per card - Scratch to Win");
     AssignResult(results);
-    for (int i = 0; i < kCells; ++i)
-        if (engine::Node* light = RewardNode(kHighlightTagBase + i))
-            light->setVisible(false);
+    HideHighlights(kCells);
     char first[256];
     std::snprintf(first, sizeof first, m_strCoverFrames.c_str(), 1);
     utils::CCommonUtil::SetSpriteTexture(m_pScratchSprite, first, "");
@@ -102,9 +90,8 @@ void CMiniGameLottoScratchersPopupAbstract::UpdateEndGameMessage(bool isWin, std
 
 bool CMiniGameLottoScratchersPopupAbstract::onAssignMember(engine::Object* target, const char* name, engine::Node* node)
 {
-    ENGINE_BIND_MEMBER(target, name, node, "MiniGameTouchZone", CHitZone, m_pMiniGameTouchZone);
     ENGINE_BIND_MEMBER(target, name, node, "ScratchSprite", engine::Sprite, m_pScratchSprite);
-    return CMiniGamePopupAbstract::onAssignMember(target, name, node);
+    return CMiniGameTouchZonePopup::onAssignMember(target, name, node);
 }
 
 }} // namespace QVTemplate::ui

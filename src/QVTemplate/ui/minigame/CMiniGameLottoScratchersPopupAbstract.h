@@ -1,17 +1,14 @@
 #pragma once
-#include "QVTemplate/ui/minigame/CMiniGamePopupAbstract.h"
+#include "QVTemplate/ui/minigame/CMiniGameTouchZonePopup.h"
 
 namespace QVTemplate { namespace ui {
 
-class CHitZone;
-
 // The lotto scratch card: eight cells in the reward container (image 1001 + i, amount 2001 + i,
 // win highlight 3001 + i), the scratch cover and the tap zone over the card (tag 101).
-class CMiniGameLottoScratchersPopupAbstract : public CMiniGamePopupAbstract
+class CMiniGameLottoScratchersPopupAbstract : public CMiniGameTouchZonePopup
 {
 public:
     static constexpr int kCells = 8;
-    static constexpr int kHighlightTagBase = 3001;
     static constexpr int kCoverFrames = 8;
     static constexpr float kCoverDelay = 0.2f;
     static std::string s_strCCBPath;
@@ -22,19 +19,16 @@ public:
     CMiniGameLottoScratchersPopupAbstract();
     ~CMiniGameLottoScratchersPopupAbstract() override;
 
-    bool Init(storage::CUserPtr user, Poco::SharedPtr<storage::CMiniGame> miniGame) override;
     bool StartNewGame(CResultListPtr results, Poco::SharedPtr<storage::CMiniGame> miniGame) override;
     void ShowResultAnimation(CResultListPtr results) override;
     void UpdateEndGameMessage(bool isWin, std::string image, int amount, std::string buttonText,
                               Poco::SharedPtr<storage::CItem> item, utils::EFormatNumber numberStyle) override;
     bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
 
-    CHitZone* GetTouchZone() const { return m_pMiniGameTouchZone; }
     engine::Sprite* GetScratchSprite() const { return m_pScratchSprite; }
     const std::string& GetCoverFrames() const { return m_strCoverFrames; }
 
 protected:
-    CHitZone* m_pMiniGameTouchZone;
     engine::Sprite* m_pScratchSprite;
     std::string m_strCoverFrames;
 };

@@ -4,7 +4,6 @@
 
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
-#include "QVTemplate/ui/base/menu/CHitZone.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
@@ -30,28 +29,18 @@ CMiniGameLuckySpinPopupAbstract* CMiniGameLuckySpinPopupAbstract::MakePopup(stor
     return MakeMiniGamePopup<CMiniGameLuckySpinPopupAbstract>(user, miniGame);
 }
 
-CMiniGameLuckySpinPopupAbstract::CMiniGameLuckySpinPopupAbstract() : m_pMiniGameTouchZone(nullptr), m_iSpinPosition(0)
+CMiniGameLuckySpinPopupAbstract::CMiniGameLuckySpinPopupAbstract() : m_iSpinPosition(0)
 {
     m_strCCBPath = s_strCCBPath;
     m_iImageTagBase = 1001;
     m_iAmountTagBase = 2001;
 }
 
-CMiniGameLuckySpinPopupAbstract::~CMiniGameLuckySpinPopupAbstract() { QV_RELEASE_MEMBER(m_pMiniGameTouchZone); }
-
-bool CMiniGameLuckySpinPopupAbstract::Init(storage::CUserPtr user, Poco::SharedPtr<storage::CMiniGame> miniGame)
-{
-    if (!CMiniGamePopupAbstract::Init(user, miniGame))
-        return false;
-    ForwardTaps(m_pMiniGameTouchZone);
-    return true;
-}
+CMiniGameLuckySpinPopupAbstract::~CMiniGameLuckySpinPopupAbstract() = default;
 
 bool CMiniGameLuckySpinPopupAbstract::StartNewGame(CResultListPtr results, Poco::SharedPtr<storage::CMiniGame> miniGame)
 {
-    for (int i = 0; i < kSlots; ++i)
-        if (engine::Node* light = RewardNode(kHighlightTagBase + i))
-            light->setVisible(false);
+    HideHighlights(kSlots);
     m_iSpinPosition = 0;
     UpdateStartGameMessage(true, utils::CStringUtil::IntToString(miniGame.isNull() ? 0 : miniGame->GetTicket()),
                            "per spin - Tap to win");
@@ -114,12 +103,6 @@ void CMiniGameLuckySpinPopupAbstract::UpdateEndGameMessage(bool isWin, std::stri
         m_pChipSprite->setVisible(false);
     if (m_pWonChipLabel)
         m_pWonChipLabel->setVisible(false);
-}
-
-bool CMiniGameLuckySpinPopupAbstract::onAssignMember(engine::Object* target, const char* name, engine::Node* node)
-{
-    ENGINE_BIND_MEMBER(target, name, node, "MiniGameTouchZone", CHitZone, m_pMiniGameTouchZone);
-    return CMiniGamePopupAbstract::onAssignMember(target, name, node);
 }
 
 }} // namespace QVTemplate::ui

@@ -1,18 +1,15 @@
 #pragma once
-#include "QVTemplate/ui/minigame/CMiniGamePopupAbstract.h"
+#include "QVTemplate/ui/minigame/CMiniGameTouchZonePopup.h"
 
 namespace QVTemplate { namespace ui {
-
-class CHitZone;
 
 // The lucky spin's wheel: eight reward slots in the reward container (image 1001 + i, amount
 // 2001 + i, highlight 3001 + i) and the tap zone over the wheel (tag 101). The spin runs a light
 // round the wheel five times fast, then slot by slot up to the winner.
-class CMiniGameLuckySpinPopupAbstract : public CMiniGamePopupAbstract
+class CMiniGameLuckySpinPopupAbstract : public CMiniGameTouchZonePopup
 {
 public:
     static constexpr int kSlots = 8;
-    static constexpr int kHighlightTagBase = 3001;
     static constexpr int kFastSteps = 40;
     static constexpr float kFastDelay = 0.1f;
     static constexpr float kSlowDelay = 0.3f;
@@ -23,21 +20,17 @@ public:
     CMiniGameLuckySpinPopupAbstract();
     ~CMiniGameLuckySpinPopupAbstract() override;
 
-    bool Init(storage::CUserPtr user, Poco::SharedPtr<storage::CMiniGame> miniGame) override;
     bool StartNewGame(CResultListPtr results, Poco::SharedPtr<storage::CMiniGame> miniGame) override;
     void ShowResultAnimation(CResultListPtr results) override;
     void UpdateEndGameMessage(bool isWin, std::string image, int amount, std::string buttonText,
                               Poco::SharedPtr<storage::CItem> item, utils::EFormatNumber numberStyle) override;
-    bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
     virtual void SpinOn();
     virtual void SpinOff();
     virtual void SpinSoundEffect();
 
-    CHitZone* GetTouchZone() const { return m_pMiniGameTouchZone; }
     int GetSpinPosition() const { return m_iSpinPosition; }
 
 protected:
-    CHitZone* m_pMiniGameTouchZone;
     int m_iSpinPosition;
 };
 
