@@ -41,6 +41,15 @@
 #include <mutex>
 #include <set>
 #include <unistd.h>
+
+// Under valgrind --tool=callgrind --instr-atstart=no only the start-up windows are profiled;
+// elsewhere the requests cost nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 #include <vector>
 #include <sstream>
 #include <thread>
@@ -485,10 +494,12 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
         // The render thread's own clock is read right at the window's edges, so reading the other
         // threads' names and clocks (tens of file opens) is not counted as start-up work.
         const double renderStart = ThreadCpuSeconds(getpid());
+        CALLGRIND_START_INSTRUMENTATION;
         std::cout.rdbuf(sink.rdbuf());
         Poco::AutoPtr<CStartupTask> task = RunStartup(group, handler);
         std::cout.rdbuf(saved);
         sink.str("");
+        CALLGRIND_STOP_INSTRUMENTATION;
         const double renderEnd = ThreadCpuSeconds(getpid());
         ok += handler.done && task->GetErrCode() == 0 ? 1 : 0;
         std::map<std::string, ThreadSample> after = SampleThreads();
