@@ -287,6 +287,59 @@ TEST_F(UserDefaultTest, AFailedWriteThrowsAndKeepsTheNewValueCached)
     EXPECT_TRUE(store->GetString(1, v));
     EXPECT_EQ("far too long", v);
     EXPECT_EQ("ok", Stored(1, "app.db"));
+    // The cache is ahead of the file now, so the same value set again is written.
+    Sqlite3(dir.file("app.db"), "DROP TABLE UserDefault; CREATE TABLE UserDefault (key INTEGER PRIMARY KEY, value TEXT);");
+    EXPECT_TRUE(store->SetString(1, "far too long"));
+    EXPECT_EQ("far too long", Stored(1, "app.db"));
+}
+
+TEST_F(UserDefaultTest, SettingTheValueTheFileHoldsCommitsNothing)
+{
+    auto store = Open();
+    // Another connection sees its data version move at each commit the store makes.
+    Poco::Data::Session reader("SQLite", dir.file("UserDefault.db"));
+    auto version = [&reader] {
+        int v = 0;
+        reader << "PRAGMA data_version", into(v), now;
+        return v;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> set;
+        bool commits;
+    };
+    const Case cases[] = {
+        {"a new key", [&] { return store->SetInt(eUSERDEFAULT_STATIC_DATA_VERSION, 7); }, true},
+        {"the same number", [&] { return store->SetInt(eUSERDEFAULT_STATIC_DATA_VERSION, 7); }, false},
+        {"the same text through another type", [&] { return store->SetString(eUSERDEFAULT_STATIC_DATA_VERSION, "7"); }, false},
+        {"another number", [&] { return store->SetInt(eUSERDEFAULT_STATIC_DATA_VERSION, 9); }, true},
+        {"an empty text on a new key", [&] { return store->SetString(eUSERDEFAULT_FB_ID, ""); }, true},
+        {"the same empty text", [&] { return store->SetString(eUSERDEFAULT_FB_ID, ""); }, false},
+        {"a sealed key", [&] { return store->SetString(eUSERDEFAULT_TOKEN, "token-1"); }, true},
+        {"the same sealed value", [&] { return store->SetString(eUSERDEFAULT_TOKEN, "token-1"); }, false},
+        {"another sealed value", [&] { return store->SetString(eUSERDEFAULT_TOKEN, ""); }, true},
+        {"a bool", [&] { return store->SetBool(eUSERDEFAULT_MAIN_MENU_AP_FLAG, false); }, true},
+        {"the same bool", [&] { return store->SetBool(eUSERDEFAULT_MAIN_MENU_AP_FLAG, false); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        const int before = version();
+        EXPECT_TRUE(c.set()) << c.what;
+        EXPECT_EQ(c.commits, version() != before) << c.what;
+    }
+    EXPECT_EQ("9", Stored(eUSERDEFAULT_STATIC_DATA_VERSION));
+    EXPECT_EQ("", Stored(eUSERDEFAULT_TOKEN));
+
+    // A value read back from the file counts as held by it.
+    store.reset();
+    store = Open();
+    const int before = version();
+    EXPECT_TRUE(store->SetInt(eUSERDEFAULT_STATIC_DATA_VERSION, 9));
+    EXPECT_EQ(before, version());
+    EXPECT_TRUE(store->SetInt(eUSERDEFAULT_STATIC_DATA_VERSION, 10));
+    EXPECT_NE(before, version());
+    EXPECT_EQ("10", Stored(eUSERDEFAULT_STATIC_DATA_VERSION));
 }
 
 TEST_F(UserDefaultTest, TokensAreEncryptedAtRestInTheCoreStoreOnly)

@@ -270,6 +270,7 @@ bool CQVUserDefault::ReadDBToMemory()
         Poco::Mutex::ScopedLock lock(m_lock);
         m_mapCache.clear();
         m_vecClearSealedKeys.clear();
+        m_setUnwrittenKeys.clear();
         for (const Poco::Tuple<int, std::string>& row : rows)
         {
             const int key = row.get<0>();
@@ -282,6 +283,8 @@ bool CQVUserDefault::ReadDBToMemory()
             {
                 m_mapCache[key] = stored;
                 m_vecClearSealedKeys.push_back(key);
+                // The file holds it in the clear, not as this store writes it.
+                m_setUnwrittenKeys.insert(key);
             }
             else
             {
@@ -299,7 +302,8 @@ void CQVUserDefault::MigrateClearValues()
 {
     Poco::Mutex::ScopedLock lock(m_lock);
     for (int key : m_vecClearSealedKeys)
-        WriteRow(key, ToStored(key, m_mapCache[key]));
+        if (WriteRow(key, ToStored(key, m_mapCache[key])))
+            m_setUnwrittenKeys.erase(key);
     m_vecClearSealedKeys.clear();
 }
 
@@ -334,8 +338,18 @@ bool CQVUserDefault::GetString(const int& key, std::string& value)
 bool CQVUserDefault::SetString(const int& key, const std::string& value)
 {
     Poco::Mutex::ScopedLock lock(m_lock);
+    // A value the file already holds is not written again: each write is a synchronous commit, and
+    // most sets of a start repeat the value of the last one.
+    std::map<int, std::string>::iterator it = m_mapCache.find(key);
+    if (it != m_mapCache.end() && it->second == value && m_setUnwrittenKeys.count(key) == 0)
+        return true;
     m_mapCache[key] = value;
-    return WriteRow(key, ToStored(key, value));
+    // Until the row is written the cache is ahead of the file (a failed write leaves it so).
+    m_setUnwrittenKeys.insert(key);
+    const bool written = WriteRow(key, ToStored(key, value));
+    if (written)
+        m_setUnwrittenKeys.erase(key);
+    return written;
 }
 
 template <class V>

@@ -15,7 +15,8 @@
 namespace QVFramework {
 
 // The user-default store: one SQLite table of (key, value text), every row cached in memory. Reads come
-// from the cache; every write updates the cache and its row at once, on the caller's thread.
+// from the cache; every write updates the cache and its row at once, on the caller's thread (a set of
+// the value the file already holds writes nothing).
 // In the core's "UserDefault.db" the login token and the Facebook token are encrypted at rest with the
 // install's key from the key store; a value an older build stored in the clear is re-written encrypted
 // once, when the store opens. Database failures throw the QVDbFoundationException family.
@@ -66,6 +67,7 @@ private:
     std::set<int> m_setSealedKeys;
     std::vector<unsigned char> m_vecKey;
     std::vector<int> m_vecClearSealedKeys; // found in the clear by ReadDBToMemory
+    std::set<int> m_setUnwrittenKeys;      // cached values the file does not hold (yet)
     // Every write of a row, compiled at the first; used under m_lock. Declared last so that it is
     // finalized before the worker's connection can close.
     DIDoruduzorOru::DBModules::CDbPreparedStatement m_writeRow{
