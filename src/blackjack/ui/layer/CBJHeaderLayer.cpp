@@ -186,10 +186,7 @@ engine::MenuHandler CBJHeaderLayer::onResolveMenuItemSelector(engine::Object* ta
         {"OnSettingButtonPressed", &CBJHeaderLayer::OnSettingButtonPressed},
         {"OnHiddenButtonPressed", &CBJHeaderLayer::OnHiddenButtonPressed},
     };
-    if (target == this)
-        if (engine::MenuHandler handler = ResolveMenuHandler(this, name, rows))
-            return handler;
-    return CBJBaseLayer::onResolveMenuItemSelector(target, name);
+    return ResolveMenuHandlerOr<CBJBaseLayer>(this, target, name, rows);
 }
 
 } // namespace ui

@@ -51,10 +51,7 @@ engine::MenuHandler CBJActionButtonsLayer::onResolveMenuItemSelector(engine::Obj
         {"OnHitButtonPressed", &CBJActionButtonsLayer::OnHitButtonPressed},
         {"OnStandButtonPressed", &CBJActionButtonsLayer::OnStandButtonPressed},
     };
-    if (target == this)
-        if (engine::MenuHandler handler = ResolveMenuHandler(this, name, rows))
-            return handler;
-    return CBJBaseLayer::onResolveMenuItemSelector(target, name);
+    return ResolveMenuHandlerOr<CBJBaseLayer>(this, target, name, rows);
 }
 
 } // namespace ui

@@ -254,10 +254,7 @@ engine::MenuHandler CBJSetBetPanelLayer::onResolveMenuItemSelector(engine::Objec
         {"OnSetBetButtonPressed", &CBJSetBetPanelLayer::OnSetBetButtonPressed},
         {"OnCloseButtonPressed", &CBJSetBetPanelLayer::OnCloseButtonPressed},
     };
-    if (target == this)
-        if (engine::MenuHandler handler = ResolveMenuHandler(this, name, rows))
-            return handler;
-    return CBJBaseLayer::onResolveMenuItemSelector(target, name);
+    return ResolveMenuHandlerOr<CBJBaseLayer>(this, target, name, rows);
 }
 
 } // namespace ui

@@ -30,5 +30,17 @@ engine::MenuHandler ResolveMenuHandler(T* layer, const char* name, const TBJMenu
     return nullptr;
 }
 
+// A layer's onResolveMenuItemSelector: its own rows when the layout asks the layer itself, else
+// what its base class `Base` resolves.
+template <class Base, class T, std::size_t N>
+engine::MenuHandler ResolveMenuHandlerOr(T* layer, engine::Object* target, const char* name,
+                                         const TBJMenuHandlerEntry<T> (&rows)[N])
+{
+    if (target == layer)
+        if (engine::MenuHandler handler = ResolveMenuHandler(layer, name, rows))
+            return handler;
+    return layer->Base::onResolveMenuItemSelector(target, name);
+}
+
 } // namespace ui
 } // namespace blackjack
