@@ -334,8 +334,23 @@ class TableHost : public CAppHost
 {
 };
 
-TEST_F(TableViewEndToEndTest, BackFromTheBackgroundMidDealTheTableCatchesUpWithoutPlayingTheBacklogOut)
+// The app goes to the background during the deal and comes back three seconds later.
+struct AwayCase
 {
+    const char* name;
+    // The deal already sits in the view's queue (else its frames are still on their way to the
+    // render thread, waiting behind the view's flush).
+    bool dealInTheQueue;
+};
+void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
+
+class TableAwayTest : public TableViewEndToEndTest, public ::testing::WithParamInterface<AwayCase>
+{
+};
+
+TEST_P(TableAwayTest, BackFromTheBackgroundTheTableShowsWhereTheHandStandsAndGoesOn)
+{
+    const AwayCase& c = GetParam();
     TableHost host; // before the table: its listeners join the host as they are made
     OpenTable({{"stand"}});
     // The user holds 5 and 6, the dealer shows 7 over a 10.
@@ -350,19 +365,27 @@ TEST_F(TableViewEndToEndTest, BackFromTheBackgroundMidDealTheTableCatchesUpWitho
         Poco::SharedPtr<blackjack::storage::CBJCards> cards = own.isNull() ? nullptr : own->GetCards(0);
         return cards.isNull() ? size_t(0) : cards->GetCards().size();
     };
-    // The deal has reached the table's copy and the view is still playing it out.
-    ASSERT_TRUE(RunUntil([&] { return dealtToTheUser() == 2 && queue->GetCount() >= 3; }, 30))
-        << Join(Emulator().Trace());
+    if (c.dealInTheQueue)
+    {
+        ASSERT_TRUE(RunUntil([&] { return dealtToTheUser() == 2 && queue->GetCount() >= 3; }, 30))
+            << Join(Emulator().Trace());
+    }
+    else
+    {
+        ASSERT_TRUE(RunUntil([&] { return HasLine(Emulator().Trace(), "deal game="); }, 30))
+            << Join(Emulator().Trace());
+        ASSERT_EQ(dealtToTheUser(), 0u);
+    }
 
     host.applicationDidEnterBackground();
     RunFor(3); // the server's time goes on; no frame is drawn
     const size_t waiting = queue->GetCount();
     host.applicationWillEnterForeground();
     EXPECT_EQ(queue->GetCount(), waiting) << "nothing played inside the foreground callback";
-    EXPECT_FALSE(queue->IsIdle());
 
     // Every completion ahead of the view's own takes a tick; once flushed, a waiting step takes
-    // at most one. Played out, each step would take its duration and a tick.
+    // at most one. Played out, each step would take its duration and a tick. Steps that reach
+    // the queue after the flush play as usual.
     const size_t ahead = dispatcher->GetPendingCount();
     size_t most = waiting;
     int ticks = 0;
@@ -373,10 +396,12 @@ TEST_F(TableViewEndToEndTest, BackFromTheBackgroundMidDealTheTableCatchesUpWitho
         ++ticks;
         most = std::max(most, queue->GetCount());
     }
-    EXPECT_LE(static_cast<size_t>(ticks), ahead + most + 1) << "ahead " << ahead << ", most " << most;
+    if (c.dealInTheQueue)
+    {
+        EXPECT_LE(static_cast<size_t>(ticks), ahead + most + 1) << "ahead " << ahead << ", most " << most;
+    }
 
-    // The table shows where the hand stands: the user's two cards at rest with their total, the
-    // dealer's two cards, and the user's turn.
+    // The user's two cards at rest with their total, the dealer's two cards, and the user's turn.
     CBJInGameView::PlayerPtr own = controller->GetGameInfo()->GetCurrentPlayer();
     blackjack::ui::CBJCardsLayer* seat = screen->GetCardsLayerList()[own->GetPosition()];
     ASSERT_FALSE(seat->GetHandsList().empty());
@@ -395,6 +420,11 @@ TEST_F(TableViewEndToEndTest, BackFromTheBackgroundMidDealTheTableCatchesUpWitho
     EXPECT_TRUE(RunUntil([&] { return HasLine(Emulator().Trace(), "result pid=" + std::to_string(user)); }, 30))
         << Join(Emulator().Trace());
 }
+
+INSTANTIATE_TEST_SUITE_P(Away, TableAwayTest,
+                         ::testing::Values(AwayCase{"while_the_view_plays_the_deal", true},
+                                           AwayCase{"while_the_deal_is_on_its_way", false}),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TableViewEndToEndTest, TooFewChipsForTheMinimumBetOpenTheChipStoreFromTheChangeBetButton)
 {
