@@ -123,7 +123,9 @@ std::vector<int> CStartupTask::GetSupportedGambleIds()
 
 int CStartupTask::Run()
 {
-    if (InitGame() && CreateGameDB() && UpdateStaticData() && Register() && SendAPN() && GetUserInfo())
+    const bool started = InitGame() && CreateGameDB() && UpdateStaticData() && Register() && SendAPN() && GetUserInfo();
+    m_spStaticData = nullptr;
+    if (started)
     {
         Poco::SharedPtr<manager::CAppsManager> apps = m_spCoreManagerGroup->GetAppsManager();
         apps->SetLastStartUpTs(static_cast<int>(::time(nullptr)));
@@ -188,9 +190,11 @@ bool CStartupTask::InitDB(bool force)
         m_bUpdateStaticData = true;
         m_bUpdateItemData = true;
     }
-    storage::CStaticDataProcessor staticData;
-    if (staticData.CreateTables(m_bUpdateStaticData, m_bUpdateItemData) < 0)
+    // The same store object fills the tables afterwards: the file is opened once per start.
+    m_spStaticData = new storage::CStaticDataProcessor();
+    if (m_spStaticData->CreateTables(m_bUpdateStaticData, m_bUpdateItemData) < 0)
     {
+        m_spStaticData = nullptr;
         Print("Create Static Data Table Fail!");
         m_iErrCode = eERR_LOCAL_DB;
         return false;
@@ -225,7 +229,11 @@ bool CStartupTask::UpdateStaticData()
         return false;
     Poco::SharedPtr<IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
     server::CQVServerDataPtr data = communicator->GetServerData();
-    storage::CStaticDataProcessor staticData;
+    Poco::SharedPtr<storage::CStaticDataProcessor> held;
+    held.swap(m_spStaticData); // closed when the fill ends
+    if (held.isNull())
+        held = new storage::CStaticDataProcessor();
+    storage::CStaticDataProcessor& staticData = *held;
     if (m_bUpdateStaticData)
     {
         int sum = 0;

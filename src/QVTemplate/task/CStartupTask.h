@@ -3,9 +3,12 @@
 #include "QVTemplate/task/CBaseTask.h"
 
 #include <Poco/AutoPtr.h>
+#include <Poco/SharedPtr.h>
 
 #include <string>
 #include <vector>
+
+namespace QVTemplate { namespace storage { class CStaticDataProcessor; } }
 
 namespace QVTemplate { namespace task {
 
@@ -68,6 +71,9 @@ private:
     bool m_bUpdateItemData;
     int m_iResult;
     server::CQVServerCommunicatorPtr m_spErrSC;
+    // The static-data store that InitDB creates the tables with and UpdateStaticData fills them
+    // with; held in between only.
+    Poco::SharedPtr<storage::CStaticDataProcessor> m_spStaticData;
 };
 
 }} // namespace QVTemplate::task
