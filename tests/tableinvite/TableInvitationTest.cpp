@@ -21,6 +21,7 @@
 #include "testserver/TableClock.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
+#include "testserver/screens/TableInvitations.h"
 
 #include <json/json.h>
 
@@ -89,6 +90,7 @@ protected:
             friends.insert(social.friends.begin(), social.friends.end());
             tables = world->invitedTables(pid);
         });
+        testserver::InstallTableInvitations(*s_api, *s_world, s_table->emulator());
         const Json::Value& room = s_world->catalogue()["rooms"]["2"][kRoom - 1];
         s_table->emulator().AddRoom(kRoom, room["min_bet"].asInt64(), room["action_timeout"].asInt());
     }
@@ -192,6 +194,11 @@ TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInviter
     // Bob's device: the push, the game's invitation popup naming Ann.
     const std::vector<std::string> pushes = s_world->takePushes(bob);
     ASSERT_EQ(pushes.size(), 1u);
+    Json::Value push;
+    ASSERT_TRUE(Json::Reader().parse(pushes[0], push));
+    EXPECT_EQ(push["tid"].asInt64(), tableId);
+    EXPECT_EQ(push["pid"].asInt64(), ann);
+    EXPECT_EQ(push["tm"].asInt(), 2) << "the table's own mode: by invitation";
     DeliverPush(pushes[0]);
     QVTemplate::ui::CGameInvitationPopupAbstract* popup = nullptr;
     ASSERT_TRUE(PumpFrames([&] {
@@ -223,6 +230,44 @@ TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInviter
     const Json::Value status = peer.Game("get_game_status", {{"table_id", std::to_string(tableId)}});
     ASSERT_EQ(status["suc"].asInt(), 1) << status.toStyledString();
     EXPECT_EQ(Seats(status), (std::set<long long>{ann, bob})) << status.toStyledString();
+}
+
+TEST_F(TableInvitationTest, OnlyAPlayerSeatedAtTheTableInvitesToItAndOnlyThere)
+{
+    long long ann = 0, cid = 0, bob = 0;
+    Peer annPeer = SignUpPeer("Ann", ann);
+    Peer cidPeer = SignUpPeer("Cid", cid);
+    SignUpPeer("Bob", bob);
+    const long long own = annPeer.Game("get_table", {{"t_mode", "2"}})["table_id"].asInt64();
+    ASSERT_GT(own, 0);
+    const std::string ownText = std::to_string(own);
+    const std::string invitees = "[" + std::to_string(bob) + "]";
+    struct Case
+    {
+        const char* what;
+        Peer* peer;
+        bool seatFirst;
+        std::map<std::string, std::string> fields;
+        bool invited;
+    };
+    Case cases[] = {
+        {"before sitting down", &annPeer, false, {{"table_id", ownText}, {"tpid", invitees}}, false},
+        {"another table", &annPeer, true, {{"table_id", std::to_string(own + 1)}, {"tpid", invitees}}, false},
+        {"someone not at the table", &cidPeer, false, {{"table_id", ownText}, {"tpid", invitees}}, false},
+        {"seated at it", &annPeer, true, {{"table_id", ownText}, {"tpid", invitees}}, true},
+    };
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.seatFirst)
+        {
+            ASSERT_EQ(annPeer.Game("join_game", {{"table_id", ownText}})["suc"].asInt(), 1);
+        }
+        const Json::Value reply = c.peer->Game("invite_game", c.fields);
+        EXPECT_EQ(reply["suc"].asInt(), c.invited ? 1 : 0) << reply.toStyledString();
+        EXPECT_EQ(s_world->invited(bob, own), c.invited) << "the private table opens to the invitee";
+        EXPECT_EQ(s_world->takePushes(bob).size(), c.invited ? 1u : 0u);
+    }
 }
 
 } // namespace

@@ -65,6 +65,13 @@ bool GameApi::hasAction(const std::string& controller, const std::string& action
     return m_actions.count(controller + "/" + action) != 0;
 }
 
+GameApi::ActionHandler GameApi::actionHandler(const std::string& controller, const std::string& action) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_actions.find(controller + "/" + action);
+    return it == m_actions.end() ? ActionHandler() : it->second.handler;
+}
+
 bool GameApi::hasQuery(const std::string& name) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -76,6 +76,8 @@ public:
                    bool needsToken = true);
     void addQuery(const std::string& name, QueryHandler handler, bool needsToken = true);
     bool hasAction(const std::string& controller, const std::string& action) const;
+    // The handler registered for a command (empty when none), so a module can wrap it.
+    ActionHandler actionHandler(const std::string& controller, const std::string& action) const;
     bool hasQuery(const std::string& name) const;
 
     GameApiWorld& world() { return m_world; }

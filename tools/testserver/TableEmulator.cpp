@@ -1760,6 +1760,21 @@ Json::Value TableEmulator::Snapshot() const
     return snapshot;
 }
 
+bool TableEmulator::SeatedAt(long long pid, long long& tableId, long long& roomId, int& mode) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto p = m_players.find(pid);
+    if (p == m_players.end())
+        return false;
+    auto t = m_tables.find(p->second.tableId);
+    if (t == m_tables.end() || SeatOf(t->second, pid) < 0)
+        return false;
+    tableId = t->second.id;
+    roomId = t->second.roomId;
+    mode = t->second.mode;
+    return true;
+}
+
 long long TableEmulator::GetChips(long long pid) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

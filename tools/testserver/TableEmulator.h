@@ -110,6 +110,8 @@ public:
     // The table's balance of a player it knows follows a purchase made outside its own commands.
     void AdjustChips(long long pid, long long delta);
     bool HasPlayer(long long pid) const;
+    // Where the player sits: false when at no table.
+    bool SeatedAt(long long pid, long long& tableId, long long& roomId, int& mode) const;
     bool IsTableBot(long long pid) const; // a bot of the table itself, not a user's virtual player
     // Whether who may act for pid: itself or the virtual player it asked for.
     bool MayActFor(long long who, long long pid) const;
