@@ -82,6 +82,8 @@ protected:
     }
     static void SetOwnChips(long long chips)
     {
+        // The server's too: a lobby reply still on its way writes the user's chips as the server has them.
+        SetChips(chips);
         // Under the user record's lock, as a reply writes it: a worker may be writing it now.
         std::lock_guard<std::mutex> lock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
         s_core->GetAccountManager()->GetCurrentUser()->SetChip(chips);
