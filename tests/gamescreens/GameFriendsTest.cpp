@@ -18,6 +18,7 @@
 #include <Poco/SharedPtr.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -92,6 +93,26 @@ TEST_F(GameFriendsTest, EveryFriendRowShowsItsNumber)
         ASSERT_NE(rank, nullptr);
         EXPECT_EQ(rank->getString(), std::to_string(index + 1));
         EXPECT_EQ(dynamic_cast<engine::Label*>(row->GetMember("LabelUserLv"))->getString(), "7");
+    }
+}
+
+TEST_F(GameFriendsTest, AFriendRowShowsThePlayersCardAndTheBadgeAboveTheFirstTier)
+{
+    for (const auto& row : {std::make_pair(1, false), std::make_pair(2, true)})
+    {
+        SCOPED_TRACE(row.first);
+        QVTemplate::storage::CPlayer player;
+        player.SetName("Bea");
+        player.SetVip(row.first);
+        player.SetChip(1500000);
+        player.SetGold(9876);
+        QVTemplate::ui::CFriendListCellLayerAbstract* cell = blackjack::ui::CreateFriendListCellLayer(player, 0);
+        ASSERT_NE(cell, nullptr);
+        auto text = [&](const char* name) { return dynamic_cast<engine::Label*>(cell->GetMember(name))->getString(); };
+        EXPECT_EQ(text("LabelPlayerName"), "Bea");
+        EXPECT_EQ(text("LabelUserChip"), "1.5M");
+        EXPECT_EQ(text("LabelUserGold"), "9,876");
+        EXPECT_EQ(cell->GetMember("VIPStatus")->isVisible(), row.second);
     }
 }
 

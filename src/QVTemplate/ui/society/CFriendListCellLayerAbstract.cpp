@@ -36,7 +36,7 @@ bool CFriendListCellLayerAbstract::Init(storage::CPlayer player, int index)
         return false;
     if (m_pLabelUserRank)
         m_pLabelUserRank->setString("");
-    ShowPlayerFigures(player);
+    ShowFriend(player);
     const int rank = index + 1;
     if (rank > 3)
     {
@@ -47,11 +47,16 @@ bool CFriendListCellLayerAbstract::Init(storage::CPlayer player, int index)
     {
         utils::CCommonUtil::SetSpriteTexture(m_pUserRankBg, StarImagePath(rank), std::string());
     }
+    return true;
+}
+
+void CFriendListCellLayerAbstract::ShowFriend(const storage::CPlayer& player)
+{
+    ShowPlayerFigures(player);
     if (m_pVIPStatus)
         m_pVIPStatus->setVisible(player.GetVip() > 1);
     if (m_pLabelUserLv)
         m_pLabelUserLv->setString(utils::CStringUtil::IntToString(player.GetLvl()));
-    return true;
 }
 
 } // namespace ui

@@ -21,6 +21,11 @@ public:
 
     // The star picture of ranks 1 to 3.
     static std::string StarImagePath(int rank);
+
+protected:
+    // The player's card as every friends-list row shows it: name, picture, chips, gold, the VIP
+    // badge above tier 1 and the level.
+    void ShowFriend(const storage::CPlayer& player);
 };
 
 CFriendListCellLayerAbstract* CreateFriendListCellLayer(storage::CPlayer player, int index);
