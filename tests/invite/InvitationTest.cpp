@@ -24,6 +24,8 @@
 
 #include <json/reader.h>
 
+#include <algorithm>
+
 namespace {
 
 using QVTemplate::controller::CGameInvitationPopupControllerAbstract;
@@ -144,6 +146,23 @@ TEST_F(InvitationTest, TheListHasOnlineFriendsFirstAndLeavesOutThoseAtTheTable)
     EXPECT_EQ(headers, (std::vector<std::string>{"100", "400"})) << "offline header over Cid, online on top";
     EXPECT_EQ(controller->GetContentLayer()->getContentSize().height, 500 - 40);
     EXPECT_FALSE(SendShown()) << "the layout's visibility until the first press";
+}
+
+TEST_F(InvitationTest, ARowShowsTheFriendsNameLevelAndFigures)
+{
+    QVTemplate::storage::CPlayer player;
+    player.SetName("Bea");
+    player.SetLvl(17);
+    player.SetChip(1500000);
+    player.SetGold(9876);
+    CInviteFriendToJoinGameCellLayerAbstract* row = CInviteFriendToJoinGameCellLayerAbstract::MakeLayer(player);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetNameLabel()->getString(), "Bea");
+    std::vector<std::string> shown;
+    for (QVTemplate::ui::CLabel* label : engine::NodeFinder::allOf<QVTemplate::ui::CLabel>(row))
+        shown.push_back(label->getString());
+    for (const char* text : {"17", "1.5M", "9,876"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
 }
 
 TEST_F(InvitationTest, NobodyToListBuildsNeitherRowsNorHeaders)

@@ -2,6 +2,8 @@
 
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
+#include "QVTemplate/ui/popup/ListCells.h"
+#include "QVTemplate/ui/society/CPlayerCardLayer.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "engine/nodes/Sprite.h"
 
@@ -39,14 +41,7 @@ CInviteFriendToJoinGameCellLayerAbstract::~CInviteFriendToJoinGameCellLayerAbstr
 CInviteFriendToJoinGameCellLayerAbstract* CInviteFriendToJoinGameCellLayerAbstract::MakeLayer(
     const storage::CPlayer& player)
 {
-    auto* row = new CInviteFriendToJoinGameCellLayerAbstract(player);
-    if (!row->Init())
-    {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return MakeRowFrom<CInviteFriendToJoinGameCellLayerAbstract>(player);
 }
 
 bool CInviteFriendToJoinGameCellLayerAbstract::Init()
@@ -54,18 +49,9 @@ bool CInviteFriendToJoinGameCellLayerAbstract::Init()
     if (!CBaseLayer::Init())
         return false;
     AddCCBNode(s_strCCBPath);
-    if (m_pProfilePicSprite)
-        m_pProfilePicSprite->LoadFbPicImage(m_player.GetPicFbid());
-    if (m_pPlayerNameLabel)
-        m_pPlayerNameLabel->setString(m_player.GetName());
+    FillPlayerFigures(m_player, m_pProfilePicSprite, m_pPlayerNameLabel, m_pChipsCountLabel, m_pGoldCountLabel);
     if (m_pLevelCountLabel)
         m_pLevelCountLabel->setString(utils::CStringUtil::IntToString(m_player.GetLvl()));
-    if (m_pChipsCountLabel)
-        m_pChipsCountLabel->setString(
-            utils::CStringUtil::FormatNumber(m_player.GetChip(), utils::eFORMAT_NUMBER_ABBREVIATED, 1, 10, 1000));
-    if (m_pGoldCountLabel)
-        m_pGoldCountLabel->setString(
-            utils::CStringUtil::FormatNumber(m_player.GetGold(), utils::eFORMAT_NUMBER_FULL, 1, 10, 1000));
     return true;
 }
 

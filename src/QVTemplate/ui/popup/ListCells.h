@@ -1,4 +1,5 @@
 #pragma once
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/MultiColumnTableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -13,13 +14,15 @@ namespace QVTemplate { namespace ui {
 template <class T, class... Args> T* MakeRow(Args&&... args)
 {
     T* row = new T();
-    if (!row->Init(std::forward<Args>(args)...))
-    {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return AutoreleasedIf(row, row->Init(std::forward<Args>(args)...));
+}
+
+// A row T constructed from the arguments, after its Init() succeeded, under deferred release; null
+// (and freed) otherwise.
+template <class T, class... Args> T* MakeRowFrom(Args&&... args)
+{
+    T* row = new T(std::forward<Args>(args)...);
+    return AutoreleasedIf(row, row->Init());
 }
 
 // A cell for a row: one from the list's reuse queue, emptied, or a new one.

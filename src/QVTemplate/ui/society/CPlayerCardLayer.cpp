@@ -22,18 +22,24 @@ CPlayerCardLayer::~CPlayerCardLayer()
     QV_RELEASE_MEMBER(m_pUserRankBg);
 }
 
+void FillPlayerFigures(const storage::CPlayer& player, CProfilePicSprite* picture, engine::Label* name,
+                       engine::Label* chips, engine::Label* gold)
+{
+    if (name)
+        name->setString(player.GetName());
+    if (picture)
+        picture->LoadFbPicImage(player.GetPicFbid());
+    if (chips)
+        chips->setString(utils::CStringUtil::FormatNumber(player.GetChip(), utils::eFORMAT_NUMBER_ABBREVIATED, 1,
+                                                          10, 1000));
+    if (gold)
+        gold->setString(
+            utils::CStringUtil::FormatNumber(player.GetGold(), utils::eFORMAT_NUMBER_FULL, 1, 10, 1000));
+}
+
 void CPlayerCardLayer::ShowPlayerFigures(const storage::CPlayer& player)
 {
-    if (m_pLabelPlayerName)
-        m_pLabelPlayerName->setString(player.GetName());
-    if (m_pProfilePic)
-        m_pProfilePic->LoadFbPicImage(player.GetPicFbid());
-    if (m_pLabelUserChip)
-        m_pLabelUserChip->setString(utils::CStringUtil::FormatNumber(
-            player.GetChip(), utils::eFORMAT_NUMBER_ABBREVIATED, 1, 10, 1000));
-    if (m_pLabelUserGold)
-        m_pLabelUserGold->setString(
-            utils::CStringUtil::FormatNumber(player.GetGold(), utils::eFORMAT_NUMBER_FULL, 1, 10, 1000));
+    FillPlayerFigures(player, m_pProfilePic, m_pLabelPlayerName, m_pLabelUserChip, m_pLabelUserGold);
 }
 
 engine::Node* CPlayerCardLayer::GetMember(const std::string& name) const

@@ -17,6 +17,11 @@ namespace ui
 
 class CProfilePicSprite;
 
+// Name, picture, chips (abbreviated) and gold (comma groups) of the player on those of the nodes a
+// row has.
+void FillPlayerFigures(const storage::CPlayer& player, CProfilePicSprite* picture, engine::Label* name,
+                       engine::Label* chips, engine::Label* gold);
+
 // A friends row's player card: picture, name, VIP badge, chips, gold, level, rank label and rank
 // image, bound under the same names in every row layout and held while bound.
 class CPlayerCardLayer : public CBaseLayer
