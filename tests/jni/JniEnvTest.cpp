@@ -191,6 +191,55 @@ TEST(JniEnv, StaticLookupByThreadAndClass)
     }
 }
 
+// A lookup on a registered class is kept, by kind and signature: asked again (on any thread) it
+// gives the same answer, and a kept static method is no instance method, nor another overload.
+TEST(JniEnv, KeptMethodLookupsAnswerByKindAndSignature)
+{
+    struct Case
+    {
+        bool isStatic;
+        const char* method;
+        const char* sig;
+        bool found;
+    } cases[] = {
+        {true, "GetDeviceModel", "()Ljava/lang/String;", true},
+        {false, "GetDeviceModel", "()Ljava/lang/String;", false},
+        {true, "GetDeviceModel", "()I", false},
+        {true, "GetNetworkStatus", "()I", true},
+        {true, "GetNetworkStatus", "()J", false},
+    };
+    auto lookup = [](const Case& c, JniMethodLookup& info) {
+        return c.isStatic ? QVJniClassCache::getStaticMethodInfo(info, kDevice, c.method, c.sig)
+                          : QVJniClassCache::getMethodInfo(info, kDevice, c.method, c.sig);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.isStatic ? "static " : "") + c.method + c.sig + " round " +
+                         std::to_string(round));
+            JniMethodLookup info;
+            EXPECT_EQ(lookup(c, info), c.found);
+            EXPECT_EQ(jvmharness::Env()->ExceptionCheck(), JNI_FALSE);
+            bool onWorker = !c.found;
+            OnFrameworkThread([&] {
+                JniMethodLookup other;
+                onWorker = lookup(c, other);
+                if (onWorker && c.found)
+                    onWorker = other.methodID == info.methodID;
+                QVJniClassCache::DetachJVMThread();
+            });
+            EXPECT_EQ(onWorker, c.found);
+        }
+    // A kept id still makes the call.
+    int status = -1;
+    OnFrameworkThread([&] {
+        CJniBridgeCall call;
+        ASSERT_TRUE(call.Static(kDevice, "GetNetworkStatus", "()I"));
+        EXPECT_TRUE(call.CallInt(status));
+    });
+    EXPECT_NE(status, -1);
+}
+
 TEST(JniBridgeCall, MissingMethodGivesTheFailureValueWithoutCallingJava)
 {
     jnitest::LogLines log;

@@ -12,6 +12,7 @@ namespace QVFramework {
 std::shared_mutex QVJniClassCache::s_mutex;
 std::map<std::string, jclass> QVJniClassCache::m_classMap;
 std::map<std::string, jobject> QVJniClassCache::m_jobjectMap;
+std::map<std::string, jmethodID> QVJniClassCache::m_methodMap;
 
 void QVJniClassCache::AddJClass(const char* className, bool withObject)
 {
@@ -85,6 +86,20 @@ bool QVJniClassCache::Lookup(JniMethodLookup& info, const char* className, const
     if (!CJniEnv::getEnv(&env))
         return false;
     jclass cls = GetJClass(className);
+    std::string key;
+    if (cls && methodName && signature)
+    {
+        key.append(isStatic ? "static " : "").append(className).append(".").append(methodName).append(signature);
+        std::shared_lock<std::shared_mutex> lock(s_mutex);
+        auto it = m_methodMap.find(key);
+        if (it != m_methodMap.end())
+        {
+            info.env = env;
+            info.classID = cls;
+            info.methodID = it->second;
+            return true;
+        }
+    }
     if (!cls)
     {
         QV_LOG_DEBUG("%s: class %s was not registered at load; looking it up on this thread",
@@ -107,6 +122,11 @@ bool QVJniClassCache::Lookup(JniMethodLookup& info, const char* className, const
         if (env->GetObjectRefType(cls) == JNILocalRefType)
             env->DeleteLocalRef(cls);
         return false;
+    }
+    if (!key.empty())
+    {
+        std::unique_lock<std::shared_mutex> lock(s_mutex);
+        m_methodMap.emplace(key, id);
     }
     info.env = env;
     info.classID = cls;

@@ -38,6 +38,9 @@ private:
     static std::shared_mutex s_mutex;
     static std::map<std::string, jclass> m_classMap;
     static std::map<std::string, jobject> m_jobjectMap;
+    // Method ids found on cached classes (which stay loaded, so the ids stay valid), by class,
+    // name, signature and kind; a lookup that failed is not kept.
+    static std::map<std::string, jmethodID> m_methodMap;
 };
 
 } // namespace QVFramework
