@@ -21,7 +21,7 @@ std::string Config::s_strChatScheme = FH_CHAT_SCHEME;
 
 const std::string Config::s_strXSAppId = FH_XS_APP_ID;
 const std::string Config::s_strXSSecretKey = FH_XS_SECRET_KEY;
-const std::string Config::s_strXSUrl = FH_XS_URL;
+std::string Config::s_strXSUrl = FH_XS_URL;
 
 const std::string Config::s_strCommonImgFolderName = "BJCommon";
 const std::string Config::s_strProjectShortCode = "BJ";

@@ -44,10 +44,11 @@ public:
     // game server names (build setting FH_CHAT_SCHEME); the chat sockets follow it (ws or wss).
     static std::string s_strChatScheme;
 
-    // The cross-sell service (FH_XS_APP_ID, FH_XS_SECRET_KEY, FH_XS_URL).
+    // The cross-sell service (FH_XS_APP_ID, FH_XS_SECRET_KEY, FH_XS_URL). The URL is not const:
+    // a host whose server listens elsewhere than the build's address points it there before launch.
     static const std::string s_strXSAppId;
     static const std::string s_strXSSecretKey;
-    static const std::string s_strXSUrl;
+    static std::string s_strXSUrl;
 
     static const std::string s_strCommonImgFolderName;
     // The app code at the head of the user agent.

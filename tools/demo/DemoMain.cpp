@@ -85,6 +85,11 @@ void Usage()
                  "  --verbose       keep the library's own diagnostic lines on the standard output\n";
 }
 
+// Seconds from a hand's first bet to its deal at the in-process server with --fast. Long enough
+// for the table stretches to bet, open the table's menu and its popups and come back before the
+// deal (the user's turn times out in ten seconds of the app's clock, half a second with --fast).
+const long long kFastStartDelay = 3;
+
 struct Options
 {
     std::string cacheDir = FELTHAVEN_DEMO_CACHE;
@@ -143,6 +148,14 @@ int RunBench(const std::string& self, const Options& o)
                 "(test server threads excluded, 60 Hz pacing)\n",
                 cold / o.benchRounds, warm / o.benchRounds);
     return good == o.benchRounds ? 0 : 1;
+}
+
+// The test server's cross-sell service, under the server's own address.
+std::string CrossSellUrl(std::string server)
+{
+    while (!server.empty() && server.back() == '/')
+        server.pop_back();
+    return server + "/xs";
 }
 
 } // namespace
@@ -232,13 +245,19 @@ int main(int argc, char** argv)
     testserver::TableSystemClock tableClock;
     std::unique_ptr<testserver::TestServer> server;
     testserver::AppServices services;
+    testserver::TableEmulator::Options tableOptions;
+    // The table's time is real time while the frame clock runs ahead: with --fast a hand is dealt
+    // soon after its first bet instead of after the usual count-down, so the tour does not sit
+    // out each hand's wait in real seconds.
+    if (o.fast)
+        tableOptions.startDelay = kFastStartDelay;
     std::string upstream = o.server;
     if (upstream.empty())
     {
         testserver::TestServer::Options options;
         options.port = static_cast<std::uint16_t>(o.port);
         server.reset(new testserver::TestServer(options));
-        services = testserver::AppServices::Install(*server, tableClock);
+        services = testserver::AppServices::Install(*server, tableClock, tableOptions);
         try
         {
             server->start();
@@ -247,7 +266,7 @@ int main(int argc, char** argv)
         {
             // The fixed port is taken: any free loopback port serves as well.
             server.reset(new testserver::TestServer());
-            services = testserver::AppServices::Install(*server, tableClock);
+            services = testserver::AppServices::Install(*server, tableClock, tableOptions);
             server->start();
         }
         upstream = server->url("");
@@ -269,6 +288,7 @@ int main(int argc, char** argv)
         std::cout.setf(std::ios::unitbuf);
         Config::s_strApiScheme = "http";
         Config::s_strApiHost = "127.0.0.1:" + std::to_string(server->port());
+        Config::s_strXSUrl = CrossSellUrl(upstream);
         std::string error;
         if (!demo::BootJvm(o.cacheDir, error))
         {
@@ -287,10 +307,12 @@ int main(int argc, char** argv)
         std::_Exit(rc);
     }
 
-    // The app reaches its game server through the recording forwarder.
+    // The app reaches its game server through the recording forwarder, and the cross-sell service
+    // on the same server whatever port it took.
     demo::DemoTap tap(upstream);
     Config::s_strApiScheme = "http";
     Config::s_strApiHost = tap.hostPort();
+    Config::s_strXSUrl = CrossSellUrl(upstream);
 
     std::string error;
     if (!demo::BootJvm(o.cacheDir, error))

@@ -1,6 +1,8 @@
 #include "demo/DemoPlayer.h"
 
 #include "QVTemplate/controller/CLobbyControllerAbstract.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/CXSLoadingAbstract.h"
@@ -24,6 +26,7 @@
 #include "engine/nodes/NodeFinder.h"
 #include "engine/nodes/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "engine/touch/TouchDelegate.h"
 #include "engine/ui/Label.h"
 
 #include <algorithm>
@@ -184,6 +187,23 @@ engine::Node* DemoPlayer::FindVisible(const std::string& names)
     return nullptr;
 }
 
+engine::Node* DemoPlayer::FindTouchable(const std::string& names)
+{
+    engine::Node* top = TopPopup();
+    engine::Node* node = FindVisible(names);
+    if (!top || !node)
+        return top ? nullptr : node;
+    std::vector<engine::Node*> found;
+    std::istringstream alternatives(names);
+    std::string name;
+    while (std::getline(alternatives, name, '|'))
+        FindAll(top, name, found);
+    for (engine::Node* n : found)
+        if (n->isVisibleInTree())
+            return n;
+    return nullptr;
+}
+
 bool DemoPlayer::LoadingOverlayUp()
 {
     // The plain overlay only: the one with a next button is there to be tapped.
@@ -210,6 +230,7 @@ void DemoPlayer::Frame()
             std::this_thread::sleep_for(std::chrono::duration<double>(ahead / kFastest));
         director->step(static_cast<float>(interval));
         m_fastSeconds += interval;
+        m_engineSeconds += interval;
         // The network answers in real time: give its threads the processor.
         std::this_thread::yield();
     }
@@ -221,7 +242,9 @@ void DemoPlayer::Frame()
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - m_lastFrame).count();
         m_lastFrame = now;
-        director->step(static_cast<float>(std::min(std::max(dt, 0.0), 0.25)));
+        dt = std::min(std::max(dt, 0.0), 0.25);
+        director->step(static_cast<float>(dt));
+        m_engineSeconds += dt;
     }
     Observe();
 }
@@ -473,6 +496,53 @@ bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds)
     return true;
 }
 
+std::string DemoPlayer::OnItsWay() const
+{
+    if (m_tap && m_tap->inFlight() > 0)
+        return "a request at the server";
+    if (QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0)
+        return "a reply for the render thread";
+    if (QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue().GetQueueCountWithStatus(
+            QVTemplate::storage::ePOPUPQUEUE_WAITING) > 0)
+        return "a popup in the queue";
+    if (LoadingOverlayUp())
+        return "the loading overlay";
+    return std::string();
+}
+
+bool DemoPlayer::WaitQuiet(double quiet, bool& popup)
+{
+    // The app's clock runs far ahead of real time with --fast, while the server and the app's
+    // workers answer in real time: a reply just written back still has to be read and parsed
+    // before it reaches the render thread, so the calm lasts a moment of real time as well.
+    const double realCalm = std::min(quiet, kCalmSeconds);
+    double calmFrom = m_engineSeconds;
+    auto calmSince = std::chrono::steady_clock::now();
+    std::string busy;
+    popup = false;
+    const bool settled = RunUntil(
+        [&] {
+            if (TopPopup())
+            {
+                popup = true;
+                return true;
+            }
+            busy = OnItsWay();
+            if (!busy.empty())
+            {
+                calmFrom = m_engineSeconds;
+                calmSince = std::chrono::steady_clock::now();
+                return false;
+            }
+            return m_engineSeconds - calmFrom >= quiet &&
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - calmSince).count() >= realCalm;
+        },
+        m_options.waitBound + quiet);
+    if (!settled)
+        Say("still on its way: " + (busy.empty() ? std::string("nothing, but the calm did not last") : busy));
+    return settled;
+}
+
 bool DemoPlayer::RunStep(const Step& s, bool& stop)
 {
     const double bound = m_options.waitBound;
@@ -501,12 +571,39 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         return FindVisible(a) == nullptr;
     if (s.op == "tap")
     {
-        // The scene's loading overlay takes every touch until the reply it waits for has come.
-        if (!RunUntil([&] { return FindVisible(a) != nullptr && !LoadingOverlayUp(); }, bound))
+        // The scene's loading overlay takes every touch until the reply it waits for has come, and
+        // a popup every touch outside it until it goes (a table's gift suggestion closes with
+        // its hand).
+        bool held = false;
+        const bool touchable = RunUntil(
+            [&] {
+                if (LoadingOverlayUp())
+                    return false;
+                if (FindTouchable(a))
+                    return true;
+                if (!held && FindVisible(a))
+                {
+                    held = true;
+                    Say("touch: " + a + " waits for " + engine::SceneDump::className(TopPopup()) + " to close");
+                }
+                return false;
+            },
+            bound);
+        if (!touchable)
             return false;
-        engine::Node* node = FindVisible(a);
+        engine::Node* node = FindTouchable(a);
         Say("touch: " + node->getName() + (node->getTag() != 0 ? " (tag " + std::to_string(node->getTag()) + ")" : std::string()));
-        engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
+        // A touch that something else took (or nothing did) is told: the step goes on as a user's
+        // finger would, but the transcript says why the app did not answer.
+        engine::TouchDelegate* taker = engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
+        auto* takerNode = dynamic_cast<engine::Node*>(taker);
+        bool taken = false;
+        for (engine::Node* n = node; n && !taken; n = n->getParent())
+            taken = n == takerNode;
+        if (!taken)
+            Say("touch: " + a + (takerNode ? " taken by " + engine::SceneDump::className(takerNode) +
+                                                 (takerNode->getName().empty() ? "" : " " + takerNode->getName())
+                                           : std::string(taker ? " taken by something else" : " taken by nothing")));
         Frame();
         return true;
     }
@@ -517,7 +614,10 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         const double quiet = std::stod(a);
         for (int closed = 0; closed < 100; ++closed)
         {
-            if (!RunUntil([] { return TopPopup() != nullptr; }, quiet))
+            bool came = false;
+            if (!WaitQuiet(quiet, came))
+                return false;
+            if (!came)
                 return true;
             for (int i = 0; i < 40; ++i)
                 Frame();

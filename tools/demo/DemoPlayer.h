@@ -10,9 +10,11 @@
 //   stop-if-scene CLASS        ends the script (successfully) when the scene is CLASS
 //   expect-text NAME TEXT      the label bound NAME reads TEXT (the rest of the line)
 //   expect-hidden NAME         no visible node is bound NAME
-//   tap NAME                   touches the visible node bound NAME (waits for it first)
+//   tap NAME                   touches the visible node bound NAME (waits for it first, and
+//                              while a popup it is not on holds the touches)
 //   close-popups SECONDS       closes each popup that comes (its close or OK control) until none
-//                              has come for that many seconds
+//                              has come for that many seconds of the app's clock while nothing
+//                              was on its way to it (a request, a reply, a queued popup)
 // A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
 //   background / foreground    the app leaves for the background / comes back
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
@@ -68,6 +70,8 @@ public:
     static bool LoadingOverlayUp();
     // The first visible node on the running scene bound to one of the names ("A|B"), else null.
     static engine::Node* FindVisible(const std::string& names);
+    // As FindVisible, but only a node the user can touch now: on the top popup when one is up.
+    static engine::Node* FindTouchable(const std::string& names);
     // The popup added last to the running scene that is visible, else null.
     static engine::Node* TopPopup();
 
@@ -81,6 +85,12 @@ private:
     };
 
     bool RunStep(const Step& step, bool& stop);
+    // What is still on its way to the app ("" when nothing): a request at the server, a reply
+    // waiting for the render thread, a popup waiting in its queue, the loading overlay.
+    std::string OnItsWay() const;
+    // Until a popup is up (popup set) or none has come for `quiet` seconds of the app's clock,
+    // and at least a moment of real time, with nothing on its way; false when the bound passed.
+    bool WaitQuiet(double quiet, bool& popup);
     void Frame();
     void Observe();
     void Say(const std::string& line);
@@ -99,8 +109,10 @@ private:
     std::map<const engine::Node*, std::string> m_popups;
     std::chrono::steady_clock::time_point m_lastFrame;
     static constexpr double kFastest = 20; // engine seconds per real second at most, with --fast
+    static constexpr double kCalmSeconds = 0.3; // real time a close-popups calm lasts at least
     std::chrono::steady_clock::time_point m_fastStart;
     double m_fastSeconds = 0;                // engine time stepped with --fast
+    double m_engineSeconds = 0;              // engine time stepped, either way
     long long m_lastHandShown = 0;
     long long m_handLedgerPid = 0;
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over

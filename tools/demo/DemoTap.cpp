@@ -65,8 +65,29 @@ std::vector<std::string> DemoTap::history() const
     return m_history;
 }
 
+int DemoTap::inFlight() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_inFlight;
+}
+
 void DemoTap::forward(testserver::Exchange& ex)
 {
+    // Counted from here until the answer has been written back, however this ends.
+    struct InFlight
+    {
+        DemoTap& tap;
+        explicit InFlight(DemoTap& t) : tap(t)
+        {
+            std::lock_guard<std::mutex> lock(tap.m_mutex);
+            ++tap.m_inFlight;
+        }
+        ~InFlight()
+        {
+            std::lock_guard<std::mutex> lock(tap.m_mutex);
+            --tap.m_inFlight;
+        }
+    } inFlight(*this);
     const testserver::RecordedRequest& req = ex.request();
     Note note;
     const testserver::MultipartForm form = testserver::MultipartForm::parse(req, testserver::kClientBoundary, false);

@@ -36,6 +36,8 @@ public:
     std::size_t total() const;
     // What each forwarded request was, in order, for the whole run.
     std::vector<std::string> history() const;
+    // Requests taken from the app whose answer has not gone back to it yet.
+    int inFlight() const;
 
 private:
     void forward(testserver::Exchange& ex);
@@ -46,6 +48,7 @@ private:
     mutable std::mutex m_mutex;
     std::deque<Note> m_notes;
     std::size_t m_total = 0;
+    int m_inFlight = 0;
     std::vector<std::string> m_history;
 };
 

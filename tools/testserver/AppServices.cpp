@@ -1,5 +1,6 @@
 #include "testserver/AppServices.h"
 
+#include "testserver/ChatServer.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
 #include "testserver/Module.h"
@@ -12,12 +13,12 @@
 
 namespace testserver {
 
-AppServices AppServices::Install(TestServer& server, TableClock& clock)
+AppServices AppServices::Install(TestServer& server, TableClock& clock, const TableEmulator::Options& table)
 {
     AppServices s;
     s.api = &server.install<GameApi>();
     s.world = &server.install<GameWorld>(*s.api);
-    s.table = &server.install<TableModule>(*s.api, clock);
+    s.table = &server.install<TableModule>(*s.api, clock, table);
     GameWorld* world = s.world;
     s.table->SetSocialSource([world](long long pid, std::set<long long>& friends, std::set<long long>& tables) {
         const GameWorld::Social& social = world->social(pid);
@@ -34,7 +35,9 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock)
     {
         if (name == s.api->name())
             continue;
-        server.installModule(ModuleRegistry::create(name));
+        Module& module = server.installModule(ModuleRegistry::create(name));
+        if (auto* chat = dynamic_cast<ChatModule*>(&module))
+            s.world->setChatPort(chat->chat().port());
         s.modules.push_back(name);
     }
     return s;

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -86,6 +87,8 @@ public:
 
     // The "user_info" member for a player (txn_cnt included).
     Json::Value userInfo(const GameApiPlayer& player);
+    // Where "chatroom_info" sends the client: the chat server's port on this host (0: none).
+    void setChatPort(int port) { m_chatPort = port; }
 
 private:
     void registerQueries(); // GameWorldQueries.cpp
@@ -99,6 +102,7 @@ private:
     long long m_lastGiftId = 100;
     std::vector<Invitation> m_invitations;
     std::map<long long, std::vector<std::string>> m_pushes;
+    std::atomic<int> m_chatPort{0};
 };
 
 // The static data the world starts with.

@@ -285,13 +285,13 @@ void GameWorld::registerQueries()
             v[id] = stats.isMember(id) ? stats[id] : Json::Value(Json::objectValue);
         return v;
     });
-    api.addQuery("chatroom_info", [](GameApiCall& call, const Json::Value& params) {
+    api.addQuery("chatroom_info", [this](GameApiCall& call, const Json::Value& params) {
         Json::Value v;
         const long long key = IntParam(params, "rm_type") == 1 ? Int64Param(params, "rm_key") : 0;
         v["rid"] = Int64(key != 0 ? key : 1);
         v["ut"] = "chat-" + std::to_string(call.world().nextId("chat-token"));
         v["host"] = "127.0.0.1";
-        v["port"] = 0;
+        v["port"] = m_chatPort.load();
         return v;
     });
 
