@@ -2,9 +2,9 @@
 // The gift screens on the real core: the static store filled from the test server's world (with
 // the gifts these tests price), the signed-in user's balance kept equal on both sides, and the
 // server's ledger of unused gifts.
+#include "support/PopupQueue.h"
 #include "support/ScreenTest.h"
 
-#include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/storage/model/user/CUser.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
@@ -46,17 +46,7 @@ protected:
     static int Sent(const std::string& command);
     static std::vector<std::map<std::string, std::string>> SentFields(const std::string& command);
 
-    // The controllers the popup queue holds, shown or not, in queue order.
-    template <class T> static std::vector<T*> Queued()
-    {
-        std::vector<T*> out;
-        auto& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
-        for (long long id = 1; id < 256; ++id)
-            if (auto entry = queue.GetByQueueId(id))
-                if (auto* c = dynamic_cast<T*>(entry->GetPopup().get()))
-                    out.push_back(c);
-        return out;
-    }
+    template <class T> static std::vector<T*> Queued() { return screentest::Queued<T>(); }
     // Messages of the message popups on screen, oldest first.
     static std::vector<std::string> Messages();
     // Presses the OK button of the message popup showing that message; false when there is none.

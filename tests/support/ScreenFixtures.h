@@ -2,6 +2,7 @@
 // Fixture pieces the screen suites share: the layout checker over a screen's layout files, the
 // popup queue's controllers, a screen entered the way the app enters it and left with nothing
 // open, and a popup shown at once the way its opener shows it.
+#include "support/PopupQueue.h"
 #include "support/ScreenTest.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
@@ -30,18 +31,6 @@ inline void ExpectLayoutsPass(std::initializer_list<const char*> paths)
         for (const std::string& problem : engine::LayoutChecker::check(path))
             ADD_FAILURE() << problem;
     }
-}
-
-// The controllers of kind T the popup queue holds, shown or not, in queue order.
-template <class T> std::vector<T*> Queued()
-{
-    std::vector<T*> out;
-    auto& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
-    for (long long id = 1; id < 64; ++id)
-        if (auto entry = queue.GetByQueueId(id))
-            if (auto* c = dynamic_cast<T*>(entry->GetPopup().get()))
-                out.push_back(c);
-    return out;
 }
 
 // A screen test that leaves no popup open and no loading overlay up behind it.

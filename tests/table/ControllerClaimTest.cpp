@@ -1,5 +1,6 @@
 // Claims of whole hands at the emulator's table, which recomputes every claim and refuses a wrong one.
 #include "TableFixture.h"
+#include "support/PopupQueue.h"
 
 #include "blackjack/controller/CBJLevelUpPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
@@ -63,16 +64,8 @@ TEST_F(TableControllerTest, EveryClaimIsAcceptedAndTheChipsShownAreTheChipsPaid)
 std::vector<int> LevelUps()
 {
     std::vector<int> levels;
-    QVTemplate::storage::CPopupQueue& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
-    for (long long id = 1; id <= 20; ++id)
-    {
-        auto entry = queue.GetByQueueId(id);
-        auto* popup = entry.isNull() ? nullptr
-                                     : dynamic_cast<blackjack::controller::CBJLevelUpPopupController*>(
-                                           entry->GetPopup().get());
-        if (popup)
-            levels.push_back(popup->GetLevel());
-    }
+    for (auto* popup : screentest::Queued<blackjack::controller::CBJLevelUpPopupController>())
+        levels.push_back(popup->GetLevel());
     return levels;
 }
 

@@ -1,6 +1,7 @@
 // Gifts at the table: one used on a seat, and the gift for the whole table offered after a won hand,
 // once a table.
 #include "TableFixture.h"
+#include "support/PopupQueue.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/gift/CGiftForTablePopupControllerAbstract.h"
@@ -15,16 +16,7 @@ using QVTemplate::controller::CGiftForTablePopupControllerAbstract;
 
 std::vector<CGiftForTablePopupControllerAbstract*> GiftForTablePopups()
 {
-    std::vector<CGiftForTablePopupControllerAbstract*> out;
-    QVTemplate::storage::CPopupQueue& queue = QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue();
-    for (long long id = 1; id <= 20; ++id)
-    {
-        auto entry = queue.GetByQueueId(id);
-        if (auto* popup = entry.isNull() ? nullptr
-                                         : dynamic_cast<CGiftForTablePopupControllerAbstract*>(entry->GetPopup().get()))
-            out.push_back(popup);
-    }
-    return out;
+    return screentest::Queued<CGiftForTablePopupControllerAbstract>();
 }
 
 TEST_F(TableControllerTest, AGiftForTheTableIsOfferedAfterAWinOnceATable)

@@ -1,6 +1,7 @@
 // A hand cut short: the app goes away mid-hand, the table finishes the hand on its own time-outs,
 // and the next build of the lobby settles it from the reward-claim queue, once.
 #include "TableFixture.h"
+#include "support/PopupQueue.h"
 
 #include "blackjack/manager/CBJManagerHandler.h"
 #include "QVTemplate/controller/CGenericPopupController.h"
@@ -24,12 +25,8 @@ using QVTemplate::storage::CRetryClaimResultInfo;
 std::vector<std::string> QueuedPopups()
 {
     std::vector<std::string> out;
-    QVTemplate::storage::CPopupQueue& queue = CPopupQueueController::GetInstance()->GetQueue();
-    for (long long id = 1; id <= 20; ++id)
+    for (const QVTemplate::storage::CPopupQueue::CEntryPtr& entry : screentest::QueueEntries())
     {
-        QVTemplate::storage::CPopupQueue::CEntryPtr entry = queue.GetByQueueId(id);
-        if (entry.isNull())
-            continue;
         if (auto* levelUp = dynamic_cast<QVTemplate::controller::CLevelUpPopupControllerAbstract*>(entry->GetPopup().get()))
         {
             out.push_back("level-up " + std::to_string(levelUp->GetLevel()));
