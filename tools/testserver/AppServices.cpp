@@ -9,7 +9,7 @@
 #include "testserver/TestServer.h"
 #include "testserver/screens/GiftAnswers.h"
 #include "testserver/screens/BjRoomTables.h"
-#include "testserver/screens/TableInvitations.h"
+#include "testserver/screens/TableSeats.h"
 
 namespace testserver {
 
@@ -26,7 +26,7 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
         tables = world->invitedTables(pid);
     });
     InstallGiftAnswers(*s.api, *s.world, &s.table->emulator());
-    InstallTableInvitations(*s.api, *s.world, s.table->emulator());
+    InstallTableSeats(*s.api, *s.world, s.table->emulator());
     OpenBjRoomTables(s.world->catalogue(), s.table->emulator());
     // After the game API: it takes only the payment requests on the shared path.
     s.payment = &server.install<Payment>();

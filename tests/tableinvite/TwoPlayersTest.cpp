@@ -2,7 +2,8 @@
 // server as a client does; Bob is the app. Ann opens a table of her own for invited players, sits
 // down and invites Bob; the server's push reaches Bob's app through the Java push bridge, Bob
 // accepts in the game's invitation popup and sits down at Ann's table: Bob's table shows Ann, and
-// the table's status that Ann reads shows Bob.
+// the table's status that Ann reads shows Bob. Or Ann, Bob's friend, sits at a table for friends
+// and Bob joins her there from the online friends screen.
 #include "lobby/LobbyFixture.h"
 #include "support/GameApiPeer.h"
 
@@ -10,6 +11,7 @@
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/invite/CGameInvitationPopupAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
 #include "app/RegisterLoader.h"
 #include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/CBJInGameView.h"
@@ -21,7 +23,7 @@
 #include "testserver/TableClock.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
-#include "testserver/screens/TableInvitations.h"
+#include "testserver/screens/TableSeats.h"
 
 #include <json/json.h>
 
@@ -74,7 +76,7 @@ private:
     std::string m_token;
 };
 
-class TableInvitationTest : public lobbytest::LobbyTest
+class TwoPlayersTest : public lobbytest::LobbyTest
 {
 protected:
     // The suite's server also seats players: the table module on the same game API, told of
@@ -90,7 +92,7 @@ protected:
             friends.insert(social.friends.begin(), social.friends.end());
             tables = world->invitedTables(pid);
         });
-        testserver::InstallTableInvitations(*s_api, *s_world, s_table->emulator());
+        testserver::InstallTableSeats(*s_api, *s_world, s_table->emulator());
         const Json::Value& room = s_world->catalogue()["rooms"]["2"][kRoom - 1];
         s_table->emulator().AddRoom(kRoom, room["min_bet"].asInt64(), room["action_timeout"].asInt());
     }
@@ -125,7 +127,9 @@ protected:
     static Peer SignUpPeer(const std::string& name, long long& pid)
     {
         std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
-        testserver::GameApiPlayer& p = s_api->world().registerGuest("table-invitation-" + name);
+        static int devices = 0;
+        testserver::GameApiPlayer& p =
+            s_api->world().registerGuest("two-players-" + name + "-" + std::to_string(++devices));
         p.name = name;
         p.chips = 200000;
         pid = p.pid;
@@ -155,6 +159,20 @@ protected:
         return pids;
     }
 
+    // Bob's app shows the table scene with both seated, and the table's status Ann reads has both.
+    static void ExpectBothSeated(Peer& ann, long long annPid, long long bobPid, long long tableId)
+    {
+        ASSERT_TRUE(PumpFrames([] { return dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()) != nullptr; }))
+            << "the table scene replaces the lobby's\n" << Dump();
+        ASSERT_TRUE(PumpFrames([&] {
+            const std::set<long long> seated = SeatedOnTheApp();
+            return seated.count(annPid) && seated.count(bobPid);
+        })) << Dump();
+        const Json::Value status = ann.Game("get_game_status", {{"table_id", std::to_string(tableId)}});
+        ASSERT_EQ(status["suc"].asInt(), 1) << status.toStyledString();
+        EXPECT_EQ(Seats(status), (std::set<long long>{annPid, bobPid})) << status.toStyledString();
+    }
+
     static std::set<long long> Seats(const Json::Value& status)
     {
         std::set<long long> pids;
@@ -167,9 +185,9 @@ protected:
     static testserver::TableModule* s_table;
 };
 
-testserver::TableModule* TableInvitationTest::s_table = nullptr;
+testserver::TableModule* TwoPlayersTest::s_table = nullptr;
 
-TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInvitersTable)
+TEST_F(TwoPlayersTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInvitersTable)
 {
     const long long bob = s_pid;
     SetChips(100000);
@@ -211,12 +229,7 @@ TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInviter
     // Accepted: Bob's app enters Ann's table and shows both seats.
     Advance(0.5);
     ASSERT_TRUE(TapNamed("AcceptBtn"));
-    ASSERT_TRUE(PumpFrames([] { return dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()) != nullptr; }))
-        << "the table scene replaces the lobby\n" << Dump();
-    ASSERT_TRUE(PumpFrames([&] {
-        const std::set<long long> seated = SeatedOnTheApp();
-        return seated.count(ann) && seated.count(bob);
-    })) << Dump();
+    ExpectBothSeated(peer, ann, bob, tableId);
     bool sawTableRequest = false;
     for (const auto& seen : s_api->seen())
         if (seen.command == "game/join_game" && seen.fields.count("table_id"))
@@ -225,14 +238,40 @@ TEST_F(TableInvitationTest, AnInvitedPlayerAcceptsOnTheAppAndBothSitAtTheInviter
             sawTableRequest = true;
         }
     EXPECT_TRUE(sawTableRequest);
-
-    // Ann reads the table: Bob sits there with her.
-    const Json::Value status = peer.Game("get_game_status", {{"table_id", std::to_string(tableId)}});
-    ASSERT_EQ(status["suc"].asInt(), 1) << status.toStyledString();
-    EXPECT_EQ(Seats(status), (std::set<long long>{ann, bob})) << status.toStyledString();
 }
 
-TEST_F(TableInvitationTest, OnlyAPlayerSeatedAtTheTableInvitesToItAndOnlyThere)
+TEST_F(TwoPlayersTest, AFriendAtHerTableIsJoinedFromTheOnlineFriendsScreen)
+{
+    const long long bob = s_pid;
+    SetChips(100000);
+    long long ann = 0;
+    Peer peer = SignUpPeer("Ann", ann);
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->social(bob).friends = {ann};
+        s_world->social(ann).friends = {bob};
+        s_world->social(ann).online = true;
+    }
+    // Ann at a table for her friends: the world now knows where she plays.
+    const long long tableId = peer.Game("get_table", {{"t_mode", "1"}})["table_id"].asInt64();
+    ASSERT_GT(tableId, 0);
+    ASSERT_EQ(peer.Game("join_game", {{"table_id", std::to_string(tableId)}})["suc"].asInt(), 1);
+
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(Pump([] { return !LobbyRequests().empty(); }));
+    Advance(0.5);
+    CloseQueuedPopups();
+    ASSERT_TRUE(TapNamed("OnlineFriendBtn"));
+    ASSERT_TRUE(PumpFrames([] {
+        return dynamic_cast<QVTemplate::ui::COnlineFriendSceneAbstract*>(Running()) && Named("JoinTableButton") &&
+               Named("JoinTableButton")->isVisibleInTree() && Scene()->GetLoadingCount() == 0;
+    })) << "Ann's row with its join button\n" << Dump();
+    Advance(0.5);
+    ASSERT_TRUE(TapNamed("JoinTableButton"));
+    ExpectBothSeated(peer, ann, bob, tableId);
+}
+
+TEST_F(TwoPlayersTest, OnlyAPlayerSeatedAtTheTableInvitesToItAndOnlyThere)
 {
     long long ann = 0, cid = 0, bob = 0;
     Peer annPeer = SignUpPeer("Ann", ann);
