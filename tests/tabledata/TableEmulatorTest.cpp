@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -402,6 +403,57 @@ TEST(TableEmulatorLeave, LeavingAfterTheGameIsPushedUnderTheOldGameAfterItsEnd)
     ASSERT_GE(actions.size(), 2u);
     EXPECT_EQ("end", actions[actions.size() - 2]);
     EXPECT_EQ("leave_after_game", actions.back());
+}
+
+struct LeaveAtClaimCase
+{
+    const char* what;
+    bool askedBeforeTheClaim;
+    bool anotherUserSeated; // a human still at the table ends the hand himself
+};
+
+TEST(TableEmulatorLeave, ALeaveForTheEndOfTheHandGoesWithTheClaimAndFreesTheSeat)
+{
+    const LeaveAtClaimCase cases[] = {{"asked before the claim", true, false},
+                                      {"asked after the claim", false, false},
+                                      {"another user stays", true, true}};
+    for (const LeaveAtClaimCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TableFixture f;
+        if (c.anotherUserSeated)
+        {
+            ASSERT_TRUE(f.Act("join_game", {}, "other-token").suc);
+        }
+        const long long game = f.emulator.GetGameId(f.table);
+        f.DealScriptedHand();
+        f.UserMove("bj_hit");
+        f.UserMove("bj_stand");
+        f.Stage(3);
+        const testserver::TableFields leave = {{"pid", std::to_string(f.user)}};
+        if (c.askedBeforeTheClaim)
+        {
+            EXPECT_EQ(-1, f.Act("leave_after_game", leave).body["gtid"].asInt64()) << "held for the end";
+        }
+        ASSERT_TRUE(f.Act("claim_reward", {{"game_id", std::to_string(game)}, {"pid", std::to_string(f.user)},
+                                           {"chip", "1000"}, {"exp", "3"}, {"win", "1"}})
+                        .suc);
+        if (!c.askedBeforeTheClaim)
+        {
+            EXPECT_LT(0, f.Act("leave_after_game", leave).body["gtid"].asInt64()) << "out at once";
+        }
+        std::vector<std::string> actions = Actions(*f.socket, game);
+        const auto claimed = std::find(actions.begin(), actions.end(), "claim_reward");
+        ASSERT_NE(claimed, actions.end());
+        EXPECT_EQ((std::vector<std::string>{"claim_reward", "leave_after_game"}),
+                  std::vector<std::string>(claimed, std::min(claimed + 2, actions.end())));
+        // Only the bots are left to a played-out hand: the next game opens without its time-out.
+        EXPECT_EQ(!c.anotherUserSeated, f.emulator.GetGameId(f.table) != game);
+        // Back at once: a fresh join, seen on the stream like the first one.
+        TableReply again = f.Join();
+        ASSERT_TRUE(again.suc);
+        EXPECT_EQ("join", Actions(*f.socket, again.body["game_id"].asInt64()).back());
+    }
 }
 
 } // namespace

@@ -443,7 +443,9 @@ TableReply TableEmulator::LeaveGame(Player& who, const TableFields& f, bool afte
     TableReply reply;
     reply.body["pid"] = Json::Value(static_cast<Json::Int64>(target->pid));
     reply.body["game_id"] = Json::Value(static_cast<Json::Int64>(t->gameId));
-    if (afterGame && t->dealt && IsPlaying(*t, *target))
+    // A player whose reward for this hand is claimed has nothing left in it: he goes at once, as his
+    // client leaves the table on that claim.
+    if (afterGame && t->dealt && IsPlaying(*t, *target) && !HasClaimed(*t, *target))
     {
         target->leaveAfterGame = true;
         reply.body["gtid"] = -1;
@@ -456,7 +458,33 @@ TableReply TableEmulator::LeaveGame(Player& who, const TableFields& f, bool afte
     PushGameTxns(*t, txns);
     RemoveFromSeat(*t, *target);
     reply.body["gtid"] = txn["gtid"];
+    EndIfNobodyIsLeft(*t);
     return reply;
+}
+
+bool TableEmulator::HasClaimed(const Table& t, const Player& p) const
+{
+    auto game = t.games.find(t.gameId);
+    if (game == t.games.end())
+        return false;
+    auto claim = game->second.claims.find(p.pid);
+    return claim != game->second.claims.end() && claim->second.claimed;
+}
+
+void TableEmulator::EndIfNobodyIsLeft(Table& t)
+{
+    // A played-out hand with only the table's bots (and virtual players) left has nobody to end it
+    // or to watch its end: the next game opens now instead of after the end's time-out.
+    if (t.stage != 3)
+        return;
+    for (long long seat : t.seats)
+    {
+        const Player* p = PlayerById(seat);
+        if (p && !p->bot && p->ownerPid == 0)
+            return;
+    }
+    Log("nobody left, end game=" + std::to_string(t.gameId));
+    EndGame(t);
 }
 
 TableReply TableEmulator::StartGame(Player& who, const TableFields& f)
@@ -862,6 +890,16 @@ TableReply TableEmulator::ClaimReward(Player& who, const TableFields& f)
     Json::Value txns(Json::arrayValue);
     txns.append(txn);
     PushGameTxns(*t, txns, game->first);
+    // A leave asked for the end of this hand happens on its claim: the client leaves the table on
+    // it, and a seat kept to the table's end would be found taken by his next join.
+    if (target->leaveAfterGame && game->first == t->gameId && SeatOf(*t, target->pid) >= 0)
+    {
+        Json::Value leave(Json::arrayValue);
+        leave.append(Record(*t, target->pid, NewAction("leave_after_game")));
+        PushGameTxns(*t, leave);
+        RemoveFromSeat(*t, *target);
+        EndIfNobodyIsLeft(*t);
+    }
 
     TableReply reply;
     reply.body["pid"] = Json::Value(static_cast<Json::Int64>(target->pid));

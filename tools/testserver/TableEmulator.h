@@ -295,6 +295,10 @@ private:
     bool MayJoinLocked(const Table& t, long long pid) const;
     int SeatOf(const Table& t, long long pid) const;
     bool IsPlaying(const Table& t, const Player& p) const;
+    // Whether the player's reward for the table's current hand is claimed.
+    bool HasClaimed(const Table& t, const Player& p) const;
+    // Ends a played-out hand at once when no one but bots and virtual players sits at the table.
+    void EndIfNobodyIsLeft(Table& t);
     // Bet in this game and still holds its hands, seated or left during it.
     bool PlayedIn(const Table& t, const Player& p) const;
     // A socket of the player (of its owner, for a virtual player) is open and initialised at the table.

@@ -1238,7 +1238,17 @@ void CBJBlackJackController::OnTransactionRetryFailed(transaction::CBJTransactio
 void CBJBlackJackController::SetGameTransactions(const TransactionList& list, bool queued)
 {
     for (size_t i = 0; i < list.size(); ++i)
+    {
+        // Once the table is given up (a claim that ends the stay, a leave), what the stream still
+        // delivers, in this run or one already on its way, is no longer this table's to show.
+        if (m_bGameStateCleared)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController the table was left, %d transaction(s) of the run dropped",
+                         static_cast<int>(list.size() - i));
+            break;
+        }
         SetGameTransaction(list[i], !queued || i + 1 == list.size());
+    }
 }
 
 int CBJBlackJackController::GetGameStageByGameTransType(transaction::EBJTransactionType type)
@@ -1473,7 +1483,8 @@ void CBJBlackJackController::ApplyOwnPlayerAction(const Poco::AutoPtr<CBJTransac
 void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGameTransaction>>& list,
                                            bool queued)
 {
-    if (list.empty())
+    // A game status still on its way once the table is given up belongs to a table left.
+    if (list.empty() || m_bGameStateCleared)
         return;
     const Poco::AutoPtr<CBJGameTransaction>& first = list.front();
     m_pGameInfo->SetGamebleId(first->GetGambleId());

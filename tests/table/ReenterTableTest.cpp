@@ -1,0 +1,64 @@
+// Coming back to the table just left: the user left after his hand, went to the lobby on his own
+// claim, and enters the same room again while the table is still finishing that hand.
+#include "TableFixture.h"
+
+namespace tabletest {
+namespace {
+
+bool Traced(const std::vector<std::string>& trace, const std::string& start)
+{
+    for (const std::string& line : trace)
+        if (line.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+struct ReenterCase
+{
+    const char* what;
+    bool leaveBeforeTheClaim; // asked during the hand; otherwise once the reward is claimed
+};
+
+TEST_F(TableControllerTest, TheUserWhoLeftAfterHisHandIsSeatedAgainWhenHeComesBack)
+{
+    const std::vector<ReenterCase> cases = {{"asked during the hand", true}, {"asked after the claim", false}};
+    for (const ReenterCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenTable({{"stand"}});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        const long long played = GameId();
+        controller->SetBet(500, false);
+        ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
+        if (c.leaveBeforeTheClaim)
+            controller->LeaveGame(false, false);
+        controller->Stand(view->panels.front().hand, false);
+        const std::string claim = "claim pid=" + std::to_string(user) + " game=" + std::to_string(played);
+        ASSERT_TRUE(RunUntil([&] { return Traced(Emulator().Trace(), claim); }, 60)) << Join(view->log);
+        if (!c.leaveBeforeTheClaim)
+            controller->LeaveGame(false, false);
+        ASSERT_TRUE(RunUntil([&] { return Count(view->log, "LeaveRoom") > 0; }, 60)) << Join(view->log);
+        // The hand's end and the next game come right behind the claim; the table left shows neither.
+        RunFor(2);
+        EXPECT_EQ("LeaveRoom", view->log.back()) << Join(view->log);
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+
+        // Straight back into the same room: its one table.
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << "seated again" << Join(view->log) << Join(Emulator().Trace());
+        EXPECT_EQ(1, Count(view->log, "Snapshot")) << Join(view->log);
+        // The next hand is his: the seat is not taken away at the end of the one he left.
+        ASSERT_TRUE(PlayHand({"stand", "stand"}, 0)) << Join(view->log) << Join(Emulator().Trace());
+        EXPECT_FALSE(controller->GetGameInfo()->GetCurrentPlayer().isNull());
+        EXPECT_EQ(0, Count(view->log, "LeaveRoom")) << Join(view->log);
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+    }
+}
+
+} // namespace
+} // namespace tabletest
