@@ -429,7 +429,9 @@ TEST_F(ProfilePopup, TouchingAReceivedGiftOpensItsSendersProfile)
     // The grid's own touch report (taps reach it as any list's do; here an overlay of a late
     // refresh could take the tap).
     gifts->tableCellTouched(gifts->GetGridView(), row);
-    ASSERT_TRUE(Pump([&] { return g_made == 2; }));
+    ASSERT_TRUE(Pump([&] { return g_made == 2; })) << "profiles made " << g_made << ", lookups " << Asked("player_info")
+                                                    << ", messages " << ::testing::PrintToString(Messages())
+                                                    << ", overlays " << Scene()->GetLoadingCount();
     ASSERT_TRUE(NextProfileShown());
     auto profiles = engine::NodeFinder::allOf<CProfilePopupAbstract>(Running());
     ASSERT_EQ(profiles.size(), 1u);

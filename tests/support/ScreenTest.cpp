@@ -73,11 +73,13 @@ void ScreenTest::SetUpTestSuite()
     }
 }
 
-void ScreenTest::TearDownTestSuite()
+namespace
 {
-    // A start-up or request task of this suite may still be on a worker: it ends before the
-    // server it talks to goes and before the next suite rewrites the settings it reads.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+// Lets the request tasks still on the workers end (bounded): their replies belong to the
+// test that sent them.
+void AwaitWorkers(std::chrono::seconds limit)
+{
+    const auto bound = std::chrono::steady_clock::now() + limit;
     auto busy = []
     {
         for (auto* worker :
@@ -88,6 +90,14 @@ void ScreenTest::TearDownTestSuite()
     };
     while (busy() && std::chrono::steady_clock::now() < bound)
         std::this_thread::yield();
+}
+} // namespace
+
+void ScreenTest::TearDownTestSuite()
+{
+    // A start-up or request task of this suite may still be on a worker: it ends before the
+    // server it talks to goes and before the next suite rewrites the settings it reads.
+    AwaitWorkers(std::chrono::seconds(10));
     engine::Director::getInstance()->reset();
     delete s_server;
     s_server = nullptr;
@@ -121,6 +131,10 @@ void ScreenTest::TearDown()
     EXPECT_EQ(QVTemplate::ui::CPopupLayer::s_iRefCount, 0) << "a popup was left counted";
     QVTemplate::utils::CWallClock::Set(nullptr);
     engine::Assets::resetRoot();
+    // Every test signs the same device in again, which gives its player a new login token: a
+    // request of this test answered after that would carry a token the server no longer knows,
+    // and its reply would send the next test's user back to log-in. Its replies come now.
+    AwaitWorkers(std::chrono::seconds(5));
     // Completions still queued for controllers of this test are dropped with them.
     for (int i = 0; i < 100 && GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0; ++i)
         GLDispatcher::sharedGLDispatcher()->DispatchATask(GLDispatcher::kTickInterval);
