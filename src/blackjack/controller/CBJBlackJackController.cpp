@@ -2183,6 +2183,17 @@ HandOutcome Settle(const Poco::SharedPtr<CBJCards>& dealerHand, const Poco::Shar
     return o;
 }
 
+// Each hand the player holds, settled against the dealer's hand, in hand order.
+template <class F>
+void ForEachSettledHand(const CBJBlackJackController::PlayerPtr& player, const Poco::SharedPtr<CBJCards>& dealerHand,
+                        F&& f)
+{
+    const int hands = player ? player->GetNumOfHands() : 0;
+    for (int i = 0; i < hands; ++i)
+        if (Poco::SharedPtr<CBJCards> hand = player->GetCards(i))
+            f(i, hand, Settle(dealerHand, hand));
+}
+
 } // namespace
 
 std::vector<int> CBJBlackJackController::CalculateWinPattern(const PlayerPtr& player,
@@ -2193,12 +2204,7 @@ std::vector<int> CBJBlackJackController::CalculateWinPattern(const PlayerPtr& pl
     int won = 0, won21 = 0, wonDoubled = 0;
     bool naturalWin = false, insuredWin = false, sixCardWin = false, sixCardBust = false;
     const int hands = player ? player->GetNumOfHands() : 0;
-    for (int i = 0; i < hands; ++i)
-    {
-        Poco::SharedPtr<CBJCards> hand = player->GetCards(i);
-        if (!hand)
-            continue;
-        const HandOutcome o = Settle(dealerHand, hand);
+    ForEachSettledHand(player, dealerHand, [&](int, const Poco::SharedPtr<CBJCards>& hand, const HandOutcome& o) {
         const bool win = o.win, natural = o.natural;
         naturalWin = naturalWin || natural;
         if (win)
@@ -2215,7 +2221,7 @@ std::vector<int> CBJBlackJackController::CalculateWinPattern(const PlayerPtr& pl
             else if (hand->IsBust())
                 sixCardBust = true;
         }
-    }
+    });
     if (won21 > 1)
         patterns.push_back(2007);
     if (sixCardWin)
@@ -2242,13 +2248,7 @@ CBJBlackJackController::HandsResult CBJBlackJackController::SettleHands(const Pl
                                                                         const HandSettled& settled)
 {
     HandsResult r;
-    const int hands = player ? player->GetNumOfHands() : 0;
-    for (int i = 0; i < hands; ++i)
-    {
-        Poco::SharedPtr<CBJCards> hand = player->GetCards(i);
-        if (!hand)
-            continue;
-        const HandOutcome o = Settle(dealerHand, hand);
+    ForEachSettledHand(player, dealerHand, [&](int i, const Poco::SharedPtr<CBJCards>& hand, const HandOutcome& o) {
         if (settled)
             settled(i, hand, o.chips, o.win);
         r.chips += o.chips;
@@ -2262,7 +2262,7 @@ CBJBlackJackController::HandsResult CBJBlackJackController::SettleHands(const Pl
         r.naturals += o.natural ? 1 : 0;
         if (o.chips > r.biggest)
             r.biggest = o.chips;
-    }
+    });
     return r;
 }
 
