@@ -3,6 +3,7 @@
 #include "support/ScreenTest.h"
 
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
 #include "QVTemplate/storage/model/game/CPlayer.h"
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/ui/CGenericPopup.h"
@@ -176,6 +177,26 @@ TEST_F(GameFriendsTest, JoiningAFriendEntersOnlyABlackjackTableAndAnyFailureEnds
     stray->OnGetTable(-1, reply.get());
     EXPECT_EQ(Scene()->GetLoadingCount(), 0);
     EXPECT_TRUE(Pump([&] { return !stray->GetTableEntry().IsPrepared(); }));
+}
+
+TEST_F(GameFriendsTest, ARefusedJoinAtAFriendsTableEndsTheEntry)
+{
+    SignIn();
+    Poco::AutoPtr<ChosenFriend> chosen(new ChosenFriend());
+    chosen->Choose(2, 2, 5000000001LL);
+    chosen->GoToGame();
+    ASSERT_TRUE(Pump([] { return GetTableRequests() == 1; }));
+    ASSERT_TRUE(chosen->GetTableEntry().IsPrepared());
+    // This server has no table sockets: the join's reply is handed over as the table gives it.
+    Poco::SharedPtr<QVTemplate::storage::CActionGameJoin> join(
+        new QVTemplate::storage::CActionGameJoin(2, 2, 5000000001LL, true));
+    chosen->OnJoinGame(-30001, join.get());
+    ASSERT_TRUE(Pump([] { return ShownMessage() != "(none)"; }));
+    EXPECT_EQ(ShownMessage(), "The room is full.");
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0);
+    EXPECT_TRUE(Pump([&] { return !chosen->GetTableEntry().IsPrepared(); }));
+    Advance(0.5);
+    EXPECT_TRUE(TapNamed("OkBtn"));
 }
 
 } // namespace

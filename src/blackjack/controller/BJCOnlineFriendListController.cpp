@@ -52,8 +52,7 @@ void BJCOnlineFriendListController::OnJoinGame(int code, const QVTemplate::stora
 
 void BJCOnlineFriendListController::OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task)
 {
-    if (operation == CBJTableEntry::kOpGetTableFailed || operation == CBJTableEntry::kOpJoinFailed)
-        m_entry.Drop();
+    m_entry.DropOnFailure(operation);
     COnlineFriendListControllerAbstract::OnTaskCompleted(code, operation, task);
 }
 

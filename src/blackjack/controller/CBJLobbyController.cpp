@@ -64,11 +64,8 @@ void CBJLobbyController::OnJoinGame(int code, const QVTemplate::storage::CAction
 
 void CBJLobbyController::OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task)
 {
-    if (operation == CBJTableEntry::kOpGetTableFailed || operation == CBJTableEntry::kOpJoinFailed)
-    {
-        m_entry.Drop();
+    if (m_entry.DropOnFailure(operation))
         return;
-    }
     CLobbyControllerAbstract::OnTaskCompleted(code, operation, task);
 }
 

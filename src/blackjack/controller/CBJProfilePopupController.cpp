@@ -41,8 +41,7 @@ void CBJProfilePopupController::OnJoinGame(int code, const QVTemplate::storage::
 
 void CBJProfilePopupController::OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task)
 {
-    if (operation == CBJTableEntry::kOpGetTableFailed || operation == CBJTableEntry::kOpJoinFailed)
-        m_entry.Drop();
+    m_entry.DropOnFailure(operation);
     CProfilePopupControllerAbstract::OnTaskCompleted(code, operation, task);
 }
 

@@ -173,5 +173,13 @@ void CBJTableEntry::Drop()
     scene->release();
 }
 
+bool CBJTableEntry::DropOnFailure(int operation)
+{
+    if (operation != kOpGetTableFailed && operation != kOpJoinFailed)
+        return false;
+    Drop();
+    return true;
+}
+
 } // namespace controller
 } // namespace blackjack

@@ -67,6 +67,8 @@ public:
     bool OnJoinGame(QVTemplate::task::ITaskHandler* handler, int code, const QVTemplate::storage::CActionGameJoin* action);
     // Releases the prepared scene, if any.
     void Drop();
+    // A failure completion of this entry (3000 or 3001) drops the prepared scene; true for those.
+    bool DropOnFailure(int operation);
 
     bool IsPrepared() const { return m_pScene != nullptr; }
     ui::CBJInGameScene* GetScene() const { return m_pScene; }
