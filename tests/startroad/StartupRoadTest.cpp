@@ -359,8 +359,8 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
     }
     // Every request the server saw came through the forwarder, but for those whose senders keep the
     // address they were given when this suite's core was made (before the forwarder existed): the
-    // shop's product list and the analytics. A request the last scene sent may still be between the
-    // forwarder and the server: let it finish.
+    // shop's product list and the analytics. The server's record is read before the forwarder's,
+    // which notes each request as it takes it: a request still on its way is on both or neither.
     auto bypassed = [&] {
         std::multiset<std::string> left;
         const std::vector<testserver::GameApi::Seen> seen = s_api->seen();
@@ -390,13 +390,10 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
         }
         std::string others;
         for (const std::string& what : left)
-            // The chat room's info request now and then reaches the server without the forwarder's
-            // record of it; not run down yet, so it is left out of this count.
-            if (what != "getinfo[iap_product_list]" && what != "track/add" && what != "getinfo[chatroom_info]")
+            if (what != "getinfo[iap_product_list]" && what != "track/add")
                 others += what + "\n";
         return others;
     };
-    Pump([&] { return bypassed().empty(); }, 5000);
     EXPECT_EQ(bypassed(), "") << "every game request went through the forwarder";
     Config::s_strApiHost = direct;
 }

@@ -102,6 +102,11 @@ void DemoTap::forward(testserver::Exchange& ex)
     }
     if (note.what.empty())
         note.what = req.method + " " + req.path;
+    {
+        // Written down before it goes on: whatever the server has seen is already here.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_history.push_back(note.what);
+    }
 
     testserver::Reply reply;
     try
@@ -143,7 +148,6 @@ void DemoTap::forward(testserver::Exchange& ex)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_notes.push_back(note);
         ++m_total;
-        m_history.push_back(note.what);
     }
     ex.send(reply);
 }

@@ -34,7 +34,8 @@ public:
     std::deque<Note> take();
     // Notes gathered so far in the whole run.
     std::size_t total() const;
-    // What each forwarded request was, in order, for the whole run.
+    // What each request taken to be forwarded was, in order, for the whole run; written down as it
+    // arrives, before it goes on to the server.
     std::vector<std::string> history() const;
     // Requests taken from the app whose answer has not gone back to it yet.
     int inFlight() const;
