@@ -457,12 +457,9 @@ TEST_F(InGameViewPopupTest, TheChangeBetButtonOpensThePanelFromTheMinimumBetAndT
 TEST_F(InGameViewPopupTest, ComingBackFromTheBackgroundFlushesTheQueueOnTheNextTick)
 {
     Show();
-    controller->PushAction(CBJActionDelayTime::Create(30.0f));
-    controller->PushAction(CBJActionDelayTime::Create(30.0f));
-    Frames(2);
-    ASSERT_FALSE(controller->GetAnimationQueue()->IsIdle());
     // The dispatcher serves one completion a tick in the order they came, from anywhere in the
-    // app: what an earlier screen's request still had on its way lands first.
+    // app: what an earlier screen's request still had on its way lands first. Served before the
+    // steps are queued: each tick served here moves the clock the steps run on.
     auto* dispatcher = QVTemplate::task::GLDispatcher::sharedGLDispatcher();
     ASSERT_TRUE(Pump([dispatcher] {
         for (auto* worker : QVTemplate::task::CWorkerContainer::GetWorkers(QVTemplate::task::TASK_TYPE_GENERAL))
@@ -470,13 +467,20 @@ TEST_F(InGameViewPopupTest, ComingBackFromTheBackgroundFlushesTheQueueOnTheNextT
                 return false;
         return dispatcher->GetPendingCount() == 0;
     }));
+    controller->PushAction(CBJActionDelayTime::Create(30.0f));
+    controller->PushAction(CBJActionDelayTime::Create(30.0f));
+    Frames(2);
     ASSERT_FALSE(controller->GetAnimationQueue()->IsIdle());
     view->OnAppDidEnterBackground();
     view->OnAppWillEnterForeground();
     EXPECT_FALSE(controller->GetAnimationQueue()->IsIdle()) << "not inside the callback";
-    // The flush on the next tick; the second step, silenced, ends on the tick after.
+    // The flush on the dispatcher's tick after those ahead of it; the second step, silenced, ends
+    // on the tick after. Where the dispatcher's tick falls within a frame drifts with the frames
+    // run so far, so the bound allows one tick more (still far short of the steps' 30 s each).
     const size_t ahead = dispatcher->GetPendingCount() - 1;
-    Advance(QVTemplate::task::GLDispatcher::kTickInterval * static_cast<double>(ahead + 2));
+    const int frames = static_cast<int>((ahead + 3) * QVTemplate::task::GLDispatcher::kTickInterval * 60.0) + 1;
+    for (int i = 0; i < frames && !controller->GetAnimationQueue()->IsIdle(); ++i)
+        Frames(1);
     EXPECT_TRUE(controller->GetAnimationQueue()->IsIdle());
 }
 
