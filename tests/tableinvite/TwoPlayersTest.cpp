@@ -3,10 +3,13 @@
 // down and invites Bob; the server's push reaches Bob's app through the Java push bridge, Bob
 // accepts in the game's invitation popup and sits down at Ann's table: Bob's table shows Ann, and
 // the table's status that Ann reads shows Bob. Or Ann, Bob's friend, sits at a table for friends
-// and Bob joins her there from the online friends screen.
+// and Bob joins her there from the online friends screen; or Bob picks the room where Ann sits
+// at an open table in the lobby's room list.
 #include "lobby/LobbyFixture.h"
 #include "support/GameApiPeer.h"
 
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/invite/CGameInvitationPopupAbstract.h"
@@ -16,7 +19,10 @@
 #include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "blackjack/ui/lobby/CBJRoomCellLayer.h"
+#include "blackjack/storage/CBJRoom.h"
 #include "engine/nodes/NodeFinder.h"
+#include "engine/ui/Control.h"
 #include "jvmharness/JvmHarness.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
@@ -35,7 +41,8 @@
 namespace
 {
 
-const int kRoom = 1; // "Beginner" of the test server's catalogue
+const int kRoom = 1;     // "Beginner" of the test server's catalogue, a fast room
+const int kSlowRoom = 3; // "High Stakes": listed in the lobby when the fast game speed is off
 
 // The table's time stands still: nobody is timed out while the players sit down.
 class StillClock : public testserver::TableClock
@@ -56,7 +63,7 @@ public:
         fields["controller"] = "game";
         fields["action"] = action;
         fields["gamble_id"] = "2";
-        fields["room_id"] = std::to_string(kRoom);
+        fields.emplace("room_id", std::to_string(kRoom));
         return Post(fields);
     }
 
@@ -93,8 +100,10 @@ protected:
             tables = world->invitedTables(pid);
         });
         testserver::InstallTableSeats(*s_api, *s_world, s_table->emulator());
-        const Json::Value& room = s_world->catalogue()["rooms"]["2"][kRoom - 1];
-        s_table->emulator().AddRoom(kRoom, room["min_bet"].asInt64(), room["action_timeout"].asInt());
+        for (const Json::Value& room : s_world->catalogue()["rooms"]["2"])
+            if (room["rid"].asInt() == kRoom || room["rid"].asInt() == kSlowRoom)
+                s_table->emulator().AddRoom(room["rid"].asInt(), room["min_bet"].asInt64(),
+                                            room["action_timeout"].asInt());
     }
     static void TearDownTestSuite()
     {
@@ -160,7 +169,7 @@ protected:
     }
 
     // Bob's app shows the table scene with both seated, and the table's status Ann reads has both.
-    static void ExpectBothSeated(Peer& ann, long long annPid, long long bobPid, long long tableId)
+    static void ExpectBothSeated(Peer& ann, long long annPid, long long bobPid, long long tableId, int room = kRoom)
     {
         ASSERT_TRUE(PumpFrames([] { return dynamic_cast<blackjack::ui::CBJInGameScene*>(Running()) != nullptr; }))
             << "the table scene replaces the lobby's\n" << Dump();
@@ -168,7 +177,8 @@ protected:
             const std::set<long long> seated = SeatedOnTheApp();
             return seated.count(annPid) && seated.count(bobPid);
         })) << Dump();
-        const Json::Value status = ann.Game("get_game_status", {{"table_id", std::to_string(tableId)}});
+        const Json::Value status =
+            ann.Game("get_game_status", {{"room_id", std::to_string(room)}, {"table_id", std::to_string(tableId)}});
         ASSERT_EQ(status["suc"].asInt(), 1) << status.toStyledString();
         EXPECT_EQ(Seats(status), (std::set<long long>{annPid, bobPid})) << status.toStyledString();
     }
@@ -269,6 +279,48 @@ TEST_F(TwoPlayersTest, AFriendAtHerTableIsJoinedFromTheOnlineFriendsScreen)
     Advance(0.5);
     ASSERT_TRUE(TapNamed("JoinTableButton"));
     ExpectBothSeated(peer, ann, bob, tableId);
+}
+
+TEST_F(TwoPlayersTest, ARoomPickedInTheLobbySeatsTheUserAtTheOpenTableWhereAnnPlays)
+{
+    const long long bob = s_pid;
+    SetChips(1000000);
+    long long ann = 0;
+    Peer peer = SignUpPeer("Ann", ann);
+    const std::string room = std::to_string(kSlowRoom);
+    const long long tableId = peer.Game("get_table", {{"room_id", room}})["table_id"].asInt64();
+    ASSERT_GT(tableId, 0);
+    ASSERT_EQ(peer.Game("join_game", {{"room_id", room}, {"table_id", std::to_string(tableId)}})["suc"].asInt(), 1);
+
+    // The lobby lists the slow rooms; the setting is put back however the test ends.
+    struct SlowGame
+    {
+        SlowGame() : fast(s_core->GetSettingsManager()->GetIsGameSpeedHigh()) { Set(false); }
+        ~SlowGame() { Set(fast); }
+        static void Set(bool high)
+        {
+            s_core->GetUserDefault()->SetBool(QVFramework::eUSERDEFAULT_GAME_SPEED_HIGH, high);
+            s_core->GetSettingsManager()->LoadFromDB();
+        }
+        bool fast;
+    } slow;
+    ASSERT_NE(EnterLobby(), nullptr);
+    ASSERT_TRUE(Pump([] { return !LobbyRequests().empty(); }));
+    Advance(0.5);
+    CloseQueuedPopups();
+    ASSERT_TRUE(TapNamed("GameMode1Btn"));
+    blackjack::ui::CBJRoomCellLayer* cell = nullptr;
+    ASSERT_TRUE(PumpFrames([&] {
+        for (blackjack::ui::CBJRoomCellLayer* c : engine::NodeFinder::allOf<blackjack::ui::CBJRoomCellLayer>(Running()))
+            if (c->GetGameRoom() && c->GetGameRoom().cast<blackjack::storage::CBJRoom>()->GetRoomId() == kSlowRoom)
+                cell = c;
+        return cell != nullptr;
+    })) << Dump();
+    Frames(2);
+    // The cell's press, as its touch area reports it.
+    cell->OnButtonPressed(cell, engine::Control::kEventTouchUpInside);
+    ExpectBothSeated(peer, ann, bob, tableId, kSlowRoom);
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0) << "the table shows without an overlay";
 }
 
 TEST_F(TwoPlayersTest, OnlyAPlayerSeatedAtTheTableInvitesToItAndOnlyThere)
