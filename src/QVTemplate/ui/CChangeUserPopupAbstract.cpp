@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/edit/CEditBox.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
@@ -16,13 +17,7 @@ CChangeUserPopupAbstract* CreateChangeUserPopupLayer() { return CChangeUserPopup
 CChangeUserPopupAbstract* CChangeUserPopupAbstract::MakePopup()
 {
     auto* popup = new CChangeUserPopupAbstract();
-    if (!popup->Init())
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init());
 }
 
 CChangeUserPopupAbstract::CChangeUserPopupAbstract()

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "engine/layout/MemberAssigner.h"
@@ -20,25 +21,13 @@ CGenericPopup* CGenericPopup::MakeMessagePopup(int basePriority)
 CGenericPopup* CGenericPopup::MakeMessagePopupWithCCB(const std::string& path, int basePriority)
 {
     auto* popup = new CGenericPopup();
-    if (!popup->InitMessagePopupWithCCB(path, basePriority))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->InitMessagePopupWithCCB(path, basePriority));
 }
 
 CGenericPopup* CGenericPopup::MakePopupWithCCB(std::string path, int basePriority)
 {
     auto* popup = new CGenericPopup();
-    if (!popup->InitWithCCB(path, basePriority))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->InitWithCCB(path, basePriority));
 }
 
 CGenericPopup::CGenericPopup()

@@ -6,6 +6,7 @@
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/store/CBuyLayerCellAbstract.h"
 #include "QVTemplate/utils/CCommonUtil.h"
@@ -45,13 +46,7 @@ CIAPUpsellPopupAbstract::~CIAPUpsellPopupAbstract()
 CIAPUpsellPopupAbstract* CIAPUpsellPopupAbstract::MakePopup(Poco::SharedPtr<std::vector<std::string>> productIds)
 {
     CIAPUpsellPopupAbstract* popup = new CIAPUpsellPopupAbstract();
-    if (!popup->Init(productIds))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(productIds));
 }
 
 bool CIAPUpsellPopupAbstract::Init(Poco::SharedPtr<std::vector<std::string>> productIds)

@@ -4,6 +4,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/utils/CStringUtil.h"
@@ -16,13 +17,7 @@ std::string CLoginWithFbPopup::s_strCCBPath = "ccb/LoginWithFbPopup.ccbi";
 CLoginWithFbPopup* CLoginWithFbPopup::MakePopup(bool isNew, long long incentive)
 {
     auto* popup = new CLoginWithFbPopup();
-    if (!popup->Init(isNew, incentive))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(isNew, incentive));
 }
 
 CLoginWithFbPopup::CLoginWithFbPopup()

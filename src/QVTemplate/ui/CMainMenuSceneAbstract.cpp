@@ -9,6 +9,7 @@
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/CMainMenuCointainerLayerAbstract.h"
 #include "QVTemplate/ui/CMainMenuLayerAbstract.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/layer/CBaseLayer.h"
 #include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
 #include "QVTemplate/ui/lobby/COnlinePlayerLayerAbstract.h"
@@ -58,13 +59,7 @@ engine::Scene* CMainMenuSceneAbstract::scene()
     CMainMenuSceneAbstract* scene = s_fpCreateMainMenuScene();
     if (!scene)
         return nullptr;
-    if (!scene->Init())
-    {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return AutoreleasedIf(scene, scene->Init());
 }
 
 CMainMenuSceneAbstract* CMainMenuSceneAbstract::MakeLayer()

@@ -7,6 +7,7 @@
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/IIAPViewHandler.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/store/CBuyChipsLayerAbstract.h"
 #include "QVTemplate/ui/store/CBuyGoldLayerAbstract.h"
 
@@ -22,13 +23,7 @@ CStorePopupAbstract* CStorePopupAbstract::MakePopup(controller::IStandardViewEve
                                                     EStorePopupTab tab, std::string reason)
 {
     CStorePopupAbstract* popup = new CStorePopupAbstract();
-    if (!popup->Init(listener, iapHandler, products, promotions, tab, std::move(reason)))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(listener, iapHandler, products, promotions, tab, std::move(reason)));
 }
 
 CStorePopupAbstract::CStorePopupAbstract()

@@ -7,6 +7,7 @@
 #include "QVTemplate/controller/CLobbyControllerAbstract.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CHitZone.h"
 #include "QVTemplate/ui/base/picture/CUrlSprite.h"
@@ -26,13 +27,7 @@ std::string CXSLoadingAbstract::s_strCCBPath = "ccb/XSLoading.ccbi";
 CXSLoadingAbstract* CXSLoadingAbstract::MakeLayer(const XSECampaign& campaign, ELoadingNextBtnTo next)
 {
     CXSLoadingAbstract* layer = new CXSLoadingAbstract();
-    if (!layer->Init(campaign, next))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return AutoreleasedIf(layer, layer->Init(campaign, next));
 }
 
 CLoadingLayer* CreateXSLoading(XSECampaign campaign, ELoadingNextBtnTo next)

@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/chat/CChatMessageCellAbstract.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CBaseLayer.h"
 #include "engine/nodes/Sprite.h"
@@ -23,13 +24,7 @@ CChatMessageCellAbstract::~CChatMessageCellAbstract()
 CChatMessageCellAbstract* CChatMessageCellAbstract::MakeCell()
 {
     auto* cell = new CChatMessageCellAbstract();
-    if (!cell->InitCell())
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->InitCell());
 }
 
 bool CChatMessageCellAbstract::InitCell()

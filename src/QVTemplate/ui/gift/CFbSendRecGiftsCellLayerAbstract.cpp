@@ -4,6 +4,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/gift/CFbSendRecGiftsControllerAbstract.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
@@ -25,13 +26,7 @@ CFbSendRecGiftsCellLayerAbstract* CFbSendRecGiftsCellLayerAbstract::MakeLayer(st
                                                                               int index)
 {
     auto* cell = new CFbSendRecGiftsCellLayerAbstract();
-    if (!cell->Init(request, index))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->Init(request, index));
 }
 
 CFbSendRecGiftsCellLayerAbstract::CFbSendRecGiftsCellLayerAbstract()

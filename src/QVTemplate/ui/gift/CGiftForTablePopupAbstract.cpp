@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/gift/GiftImagePath.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
@@ -16,13 +17,7 @@ std::string CGiftForTablePopupAbstract::s_strCCBPath = "ccb/GiftForTablePopup.cc
 CGiftForTablePopupAbstract* CGiftForTablePopupAbstract::MakePopup(const Poco::SharedPtr<storage::CItem>& item)
 {
     auto* popup = new CGiftForTablePopupAbstract();
-    if (!popup->Init(item))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(item));
 }
 
 CGiftForTablePopupAbstract::CGiftForTablePopupAbstract()

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
@@ -19,13 +20,7 @@ CGiftReceivedPopupAbstract* CGiftReceivedPopupAbstract::MakePopup(long long item
                                                                   const std::string& message)
 {
     auto* popup = new CGiftReceivedPopupAbstract();
-    if (!popup->Init(itemId, facebookId, message))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(itemId, facebookId, message));
 }
 
 CGiftReceivedPopupAbstract::CGiftReceivedPopupAbstract()

@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/gift/CGiftShopCellPopupAbstract.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/gift/GiftImagePath.h"
 #include "QVTemplate/utils/CCommonUtil.h"
@@ -39,13 +40,7 @@ CGiftShopCellPopupAbstract* CGiftShopCellPopupAbstract::MakeLayer(const Poco::Sh
                                                                   const Poco::SharedPtr<storage::CVip>& vip)
 {
     auto* cell = new CGiftShopCellPopupAbstract();
-    if (!cell->Init(shopItem, item, vip))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->Init(shopItem, item, vip));
 }
 
 CGiftShopCellPopupAbstract::CGiftShopCellPopupAbstract()

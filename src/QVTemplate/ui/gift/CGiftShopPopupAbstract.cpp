@@ -5,6 +5,7 @@
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/menu/CRadioMenu.h"
@@ -52,13 +53,7 @@ CGiftShopPopupAbstract* CGiftShopPopupAbstract::MakePopup(IGiftShopPopupControlH
                                                           ReceiverList receivers, EShopMode mode, int startType)
 {
     auto* popup = new CGiftShopPopupAbstract();
-    if (!popup->Init(handler, info, receivers, mode, startType))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(handler, info, receivers, mode, startType));
 }
 
 CGiftShopPopupAbstract::CGiftShopPopupAbstract()

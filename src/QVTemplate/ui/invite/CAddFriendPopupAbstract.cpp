@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/invite/CAddFriendPopupAbstract.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/edit/CEditBox.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
@@ -24,13 +25,7 @@ CAddFriendPopupAbstract::~CAddFriendPopupAbstract()
 CAddFriendPopupAbstract* CAddFriendPopupAbstract::MakePopup(IAddFriendPopupControlHandler* handler)
 {
     auto* popup = new CAddFriendPopupAbstract();
-    if (!popup->Init(handler))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(handler));
 }
 
 bool CAddFriendPopupAbstract::Init(IAddFriendPopupControlHandler* handler)

@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/invite/CInviteFriendPopupAbstract.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/invite/IInviteFriendPopupControlHandler.h"
 #include "QVTemplate/utils/CSystemUtilFactory.h"
 #include "QVTemplate/utils/ISystemUtil.h"
@@ -18,13 +19,7 @@ CInviteFriendPopupAbstract::~CInviteFriendPopupAbstract() = default;
 CInviteFriendPopupAbstract* CInviteFriendPopupAbstract::MakePopup(IInviteFriendPopupControlHandler* handler)
 {
     auto* popup = new CInviteFriendPopupAbstract();
-    if (!popup->Init(handler))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(handler));
 }
 
 bool CInviteFriendPopupAbstract::Init(IInviteFriendPopupControlHandler* handler)

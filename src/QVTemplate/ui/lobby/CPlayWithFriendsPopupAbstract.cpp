@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/menu/CRadioMenu.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
@@ -15,13 +16,7 @@ std::string CPlayWithFriendsPopupAbstract::s_strCCBPath = "ccb/PlayWithFriendsPo
 CPlayWithFriendsPopupAbstract* CPlayWithFriendsPopupAbstract::MakePopup(CGameRoomVectorPtr rooms)
 {
     CPlayWithFriendsPopupAbstract* popup = new CPlayWithFriendsPopupAbstract();
-    if (!popup->Init(rooms))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(rooms));
 }
 
 CPlayWithFriendsPopupAbstract::CPlayWithFriendsPopupAbstract()

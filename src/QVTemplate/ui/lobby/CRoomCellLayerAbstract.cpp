@@ -6,6 +6,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/storage/model/game/CTpRoom.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "QVTemplate/utils/CStringUtil.h"
@@ -38,13 +39,7 @@ std::string Picture(const std::string& format, int id)
 CRoomCellLayerAbstract* CRoomCellLayerAbstract::MakeLayer(Poco::AutoPtr<storage::CGameRoom> room, EType type)
 {
     CRoomCellLayerAbstract* cell = new CRoomCellLayerAbstract();
-    if (!cell->Init(room, type))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->Init(room, type));
 }
 
 CRoomCellLayerAbstract::CRoomCellLayerAbstract()

@@ -10,6 +10,7 @@
 #include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/storage/model/game/CTpRoom.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CButton.h"
 #include "QVTemplate/ui/base/menu/CHitZone.h"
@@ -56,13 +57,7 @@ void ShowOption(CMenuItemImage* box, engine::Layer* decoration, CHitZone* zone, 
 CRoomSelectLayerAbstract* CRoomSelectLayerAbstract::MakeLayer(int mode)
 {
     CRoomSelectLayerAbstract* layer = new CRoomSelectLayerAbstract();
-    if (!layer->Init(mode))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return AutoreleasedIf(layer, layer->Init(mode));
 }
 
 CRoomSelectLayerAbstract* CreateRoomSelectLayer(int mode) { return CRoomSelectLayerAbstract::MakeLayer(mode); }

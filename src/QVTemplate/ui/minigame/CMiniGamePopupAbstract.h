@@ -8,6 +8,7 @@
 #include "QVTemplate/storage/model/bonus/CMiniGame.h"
 #include "QVTemplate/storage/model/bonus/CMiniGameResult.h"
 #include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "QVTemplate/utils/CStringUtil.h"
 
@@ -90,13 +91,7 @@ template <class T>
 T* MakeMiniGamePopup(storage::CUserPtr user, Poco::SharedPtr<storage::CMiniGame> miniGame)
 {
     T* popup = new T();
-    if (!popup->Init(user, miniGame))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(user, miniGame));
 }
 
 }} // namespace QVTemplate::ui

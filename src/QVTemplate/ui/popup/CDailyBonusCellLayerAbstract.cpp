@@ -1,6 +1,7 @@
 #include "QVTemplate/ui/popup/CDailyBonusCellLayerAbstract.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "QVTemplate/utils/CStringUtil.h"
@@ -27,13 +28,7 @@ CDailyBonusCellLayerAbstract* CDailyBonusCellLayerAbstract::MakeLayer(Poco::Shar
                                                                       int dayIndex, int consecutiveDays)
 {
     auto* cell = new CDailyBonusCellLayerAbstract();
-    if (!cell->Init(bonus, dayIndex, consecutiveDays))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->Init(bonus, dayIndex, consecutiveDays));
 }
 
 CDailyBonusCellLayerAbstract::CDailyBonusCellLayerAbstract()

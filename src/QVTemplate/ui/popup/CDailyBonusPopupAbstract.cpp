@@ -4,6 +4,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/popup/CDailyBonusCellLayerAbstract.h"
 #include "engine/nodes/Layer.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
@@ -24,13 +25,7 @@ CDailyBonusPopupAbstract* CDailyBonusPopupAbstract::MakePopup(Poco::SharedPtr<st
                                                               CBonusListPtr bonusList)
 {
     auto* popup = new CDailyBonusPopupAbstract();
-    if (!popup->Init(userBonus, bonusList))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(userBonus, bonusList));
 }
 
 CDailyBonusPopupAbstract::CDailyBonusPopupAbstract() : m_pListener(nullptr), m_pAllBonusLayer(nullptr) {}

@@ -4,6 +4,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/utils/CStringUtil.h"
@@ -62,13 +63,7 @@ std::string CLevelUpPopupAbstract::RewardText(int chips, int gold, int tickets)
 CLevelUpPopupAbstract* CLevelUpPopupAbstract::MakePopup(int level, int chips, int gold, int tickets)
 {
     auto* popup = new CLevelUpPopupAbstract();
-    if (!popup->Init(level, chips, gold, tickets))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(level, chips, gold, tickets));
 }
 
 CLevelUpPopupAbstract::CLevelUpPopupAbstract()

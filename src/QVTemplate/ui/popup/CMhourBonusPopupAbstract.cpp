@@ -4,6 +4,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/IStandardViewEvent.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/utils/CStringUtil.h"
@@ -28,13 +29,7 @@ CMhourBonusPopupAbstract* CMhourBonusPopupAbstract::MakePopup(Poco::SharedPtr<st
                                                               storage::CBonusListPtr table)
 {
     auto* popup = new CMhourBonusPopupAbstract();
-    if (!popup->Init(bonus, table))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(bonus, table));
 }
 
 CMhourBonusPopupAbstract::CMhourBonusPopupAbstract()

@@ -8,6 +8,7 @@
 #include "QVApp/XSEngine/XSEngineWrap.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/picture/CUrlSprite.h"
 #include "QVTemplate/utils/CCommonUtil.h"
@@ -65,13 +66,7 @@ CMoreGamesPopupCellAbstract* CreateMoreGamesCellLayer(XSECampaign campaign)
 CMoreGamesPopupCellAbstract* CMoreGamesPopupCellAbstract::MakeLayer(XSECampaign campaign)
 {
     auto* cell = new CMoreGamesPopupCellAbstract(campaign);
-    if (!cell->Init())
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->Init());
 }
 
 std::string CMoreGamesPopupCellAbstract::LocalIcon(int targetAppId)

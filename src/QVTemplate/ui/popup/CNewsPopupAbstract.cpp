@@ -1,6 +1,7 @@
 #include "QVTemplate/ui/popup/CNewsPopupAbstract.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/popup/CNewsPopupCellLayerAbstract.h"
 #include "QVTemplate/ui/popup/ListCells.h"
 #include "engine/ui/MultiColumnTableView.h"
@@ -19,13 +20,7 @@ CNewsPopupAbstract* CNewsPopupAbstract::MakePopup()
 CNewsPopupAbstract* CNewsPopupAbstract::MakePopupWithData(CNewsListPtr news)
 {
     auto* popup = new CNewsPopupAbstract();
-    if (!popup->InitWithData(news))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->InitWithData(news));
 }
 
 CNewsPopupAbstract::CNewsPopupAbstract()

@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/popup/CNewsPopupCellLayerAbstract.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 
 namespace QVTemplate { namespace ui {
@@ -19,13 +20,7 @@ CNewsPopupCellLayerAbstract* CNewsPopupCellLayerAbstract::MakeLayer()
 CNewsPopupCellLayerAbstract* CNewsPopupCellLayerAbstract::MakeLayerWithData(Poco::SharedPtr<storage::CNews> news)
 {
     auto* cell = new CNewsPopupCellLayerAbstract();
-    if (!cell->InitWithData(news))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->InitWithData(news));
 }
 
 CNewsPopupCellLayerAbstract::CNewsPopupCellLayerAbstract() : m_pTitleLabel(nullptr), m_pContentLabel(nullptr) {}

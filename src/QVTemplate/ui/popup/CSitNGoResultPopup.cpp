@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "QVTemplate/utils/CStringUtil.h"
@@ -15,13 +16,7 @@ std::string CSitNGoResultPopup::s_strCCBPath = "ccb/SitNGoResultPopup.ccbi";
 CSitNGoResultPopup* CSitNGoResultPopup::MakePopup(int place, long long prize)
 {
     CSitNGoResultPopup* popup = new CSitNGoResultPopup();
-    if (!popup->Init(place, prize))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(place, prize));
 }
 
 CSitNGoResultPopup::CSitNGoResultPopup()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/picture/CUrlSprite.h"
@@ -55,13 +56,7 @@ std::string CXSPopupAbstract::PictureUrl(const std::string& path)
 CXSPopupAbstract* CXSPopupAbstract::MakePopup(const XSECampaign& campaign)
 {
     CXSPopupAbstract* popup = new CXSPopupAbstract(campaign);
-    if (!popup->Init())
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init());
 }
 
 CXSPopupAbstract::CXSPopupAbstract(const XSECampaign& campaign)

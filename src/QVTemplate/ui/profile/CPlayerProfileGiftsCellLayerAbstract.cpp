@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/profile/CPlayerProfileGiftsCellLayerAbstract.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "app/Config.h"
@@ -32,13 +33,7 @@ CPlayerProfileGiftsCellLayerAbstract::MakeLayerWithData(Poco::SharedPtr<storage:
                                                         Poco::SharedPtr<storage::CItem> item)
 {
     auto* layer = new CPlayerProfileGiftsCellLayerAbstract();
-    if (!layer->InitWithData(gift, item))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return AutoreleasedIf(layer, layer->InitWithData(gift, item));
 }
 
 CPlayerProfileGiftsCellLayerAbstract::CPlayerProfileGiftsCellLayerAbstract()

@@ -1,5 +1,6 @@
 #pragma once
 #include "QVTemplate/storage/model/game/CPlayer.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/layer/CBaseLayer.h"
 #include "QVTemplate/ui/profile/IProfilePopupControlHandler.h"
 #include "QVTemplate/ui/profile/IProfilePopupHandler.h"
@@ -38,13 +39,7 @@ public:
     template <class T, class... Args> static T* MakeTab(Args&&... args)
     {
         T* layer = new T();
-        if (!layer->InitWithData(std::forward<Args>(args)...))
-        {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
+        return AutoreleasedIf(layer, layer->InitWithData(std::forward<Args>(args)...));
     }
 
 protected:

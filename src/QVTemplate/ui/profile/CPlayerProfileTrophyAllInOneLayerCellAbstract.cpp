@@ -1,6 +1,7 @@
 #include "QVTemplate/ui/profile/CPlayerProfileTrophyAllInOneLayerCellAbstract.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "engine/media/Texture2D.h"
 #include "engine/media/TextureCache.h"
 #include "engine/nodes/Sprite.h"
@@ -26,13 +27,7 @@ CPlayerProfileTrophyAllInOneLayerCellAbstract*
 CPlayerProfileTrophyAllInOneLayerCellAbstract::MakeLayer(const std::string& picture, const std::string& title)
 {
     auto* layer = new CPlayerProfileTrophyAllInOneLayerCellAbstract();
-    if (!layer->Init(picture, title))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return AutoreleasedIf(layer, layer->Init(picture, title));
 }
 
 CPlayerProfileTrophyAllInOneLayerCellAbstract::~CPlayerProfileTrophyAllInOneLayerCellAbstract()

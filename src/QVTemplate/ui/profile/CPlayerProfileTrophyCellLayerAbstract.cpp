@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/profile/CPlayerProfileTrophyCellLayerAbstract.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "app/Config.h"
 #include "engine/nodes/Sprite.h"
@@ -25,13 +26,7 @@ CPlayerProfileTrophyCellLayerAbstract::MakeLayerWithData(Poco::SharedPtr<storage
                                                          bool earned)
 {
     auto* layer = new CPlayerProfileTrophyCellLayerAbstract();
-    if (!layer->InitWithData(trophy, earned))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return AutoreleasedIf(layer, layer->InitWithData(trophy, earned));
 }
 
 CPlayerProfileTrophyCellLayerAbstract::CPlayerProfileTrophyCellLayerAbstract()

@@ -1,6 +1,7 @@
 #include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
 
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 
 namespace QVTemplate
 {
@@ -32,13 +33,7 @@ CPlayerProfileGiftsLayerAbstract* (*CProfilePopupAbstract::s_fpCreatePlayerProfi
 CProfilePopupAbstract* CProfilePopupAbstract::MakePopup(EProfileTab tab, IProfilePopupControlHandler* handler)
 {
     auto* popup = new CProfilePopupAbstract();
-    if (!popup->InitWithTab(tab, handler))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->InitWithTab(tab, handler));
 }
 
 bool CProfilePopupAbstract::InitWithTab(EProfileTab tab, IProfilePopupControlHandler* handler)

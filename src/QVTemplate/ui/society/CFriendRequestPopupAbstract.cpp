@@ -2,6 +2,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/society/IFriendRequestPopupControlHandler.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/popup/ListCells.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/Label.h"
@@ -27,13 +28,7 @@ CFriendRequestPopupAbstract::MakePopup(storage::CPlayerValueListPtr list,
                                        controller::IFriendRequestPopupControlHandler* handler)
 {
     auto* popup = new CFriendRequestPopupAbstract();
-    if (!popup->Init(list, handler))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return AutoreleasedIf(popup, popup->Init(list, handler));
 }
 
 CFriendRequestPopupAbstract::~CFriendRequestPopupAbstract()

@@ -8,6 +8,7 @@
 #include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
 #include "QVTemplate/storage/model/shop/CPromoInfo.h"
 #include "QVTemplate/storage/model/user/CAccountInfo.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/layer/CBaseLayer.h"
 #include "QVTemplate/ui/base/list/CTableViewSuite.h"
 #include "QVTemplate/ui/store/CBuyLayerCellAbstract.h"
@@ -80,13 +81,7 @@ protected:
     // A tab whose Init succeeded, under deferred release; null (and freed) otherwise.
     template <class T> static T* MakeTab(T* tab)
     {
-        if (!tab->Init())
-        {
-            tab->release();
-            return nullptr;
-        }
-        tab->autorelease();
-        return tab;
+        return AutoreleasedIf(tab, tab->Init());
     }
     // The Init of both tabs with the tab's file.
     bool InitTab(const std::string& ccbPath);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "app/Config.h"
@@ -38,13 +39,7 @@ CBuyLayerCellAbstract* CBuyLayerCellAbstract::MakeLayer(Poco::SharedPtr<storage:
                                                         EBuyCellType type)
 {
     auto* cell = new CBuyLayerCellAbstract(product, type);
-    if (!cell->Init())
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return AutoreleasedIf(cell, cell->Init());
 }
 
 std::string CBuyLayerCellAbstract::ItemIconPath(EBuyCellType type, long long refId)

@@ -1,17 +1,13 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
+
 namespace QVTemplate { namespace ui {
 
 CLabel* CLabel::create()
 {
     auto* label = new CLabel();
-    if (!label->init())
-    {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return AutoreleasedIf(label, label->init());
 }
 
 CLabel* CLabel::create(const std::string& text, const std::string& font, float size)
@@ -29,13 +25,7 @@ CLabel* CLabel::create(const std::string& text, const std::string& font, float s
                        const engine::Size& dimensions, int hAlignment, int vAlignment)
 {
     auto* label = new CLabel();
-    if (!label->initWithString(text, font, size, dimensions, hAlignment, vAlignment))
-    {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return AutoreleasedIf(label, label->initWithString(text, font, size, dimensions, hAlignment, vAlignment));
 }
 
 CLabel::CLabel()

@@ -1,4 +1,5 @@
 #pragma once
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "engine/layout/MemberAssigner.h"
 #include "engine/layout/SelectorResolver.h"
 #include "engine/nodes/Layer.h"
@@ -49,13 +50,7 @@ public:
     template <class T> static T* MakeLayer()
     {
         T* layer = new T();
-        if (!layer->Init())
-        {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
+        return AutoreleasedIf(layer, layer->Init());
     }
 
 protected:

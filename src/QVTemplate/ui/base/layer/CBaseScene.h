@@ -1,5 +1,6 @@
 #pragma once
 #include "QVApp/XSEngine/XSECampaign.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/ELoadingType.h"
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Scene.h"
@@ -52,13 +53,7 @@ public:
     template <class T> static T* MakeScene()
     {
         T* scene = new T();
-        if (!scene->Init())
-        {
-            scene->release();
-            return nullptr;
-        }
-        scene->autorelease();
-        return scene;
+        return AutoreleasedIf(scene, scene->Init());
     }
 
 protected:

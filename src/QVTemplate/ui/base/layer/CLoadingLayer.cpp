@@ -1,6 +1,7 @@
 #include "QVTemplate/ui/base/layer/CLoadingLayer.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 
 namespace QVTemplate { namespace ui {
 
@@ -28,13 +29,7 @@ void CLoadingLayer::onTouchEnded(engine::Touch*) {}
 
 CLoadingLayer* CLoadingLayer::InitFromLayout(CLoadingLayer* layer)
 {
-    if (!layer->Init(s_strCCBPath))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return AutoreleasedIf(layer, layer->Init(s_strCCBPath));
 }
 
 CLoadingLayer* CreateLoadLayer()

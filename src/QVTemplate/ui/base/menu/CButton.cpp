@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/base/menu/CButton.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/layer/CBaseLayer.h"
 #include "app/Config.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -15,13 +16,7 @@ namespace {
 template <class Init> CButton* MakeButton(Init init)
 {
     auto* button = new CButton();
-    if (!button->init() || !init(button))
-    {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return AutoreleasedIf(button, button->init() && init(button));
 }
 
 } // namespace

@@ -1,17 +1,13 @@
 #include "QVTemplate/ui/base/menu/CHitZone.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
+
 namespace QVTemplate { namespace ui {
 
 CHitZone* CHitZone::create()
 {
     auto* zone = new CHitZone();
-    if (!zone->init())
-    {
-        zone->release();
-        return nullptr;
-    }
-    zone->autorelease();
-    return zone;
+    return AutoreleasedIf(zone, zone->init());
 }
 
 CHitZone::CHitZone() : m_uiDefaultControlEvents(kEventTouchUpInside) {}

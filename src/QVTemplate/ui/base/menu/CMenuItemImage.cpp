@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "engine/nodes/Sprite.h"
 
@@ -8,13 +9,7 @@ namespace QVTemplate { namespace ui {
 CMenuItemImage* CMenuItemImage::create()
 {
     auto* item = new CMenuItemImage();
-    if (!item->init())
-    {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return AutoreleasedIf(item, item->init());
 }
 
 CMenuItemImage::CMenuItemImage() : m_pNormalLabel(nullptr), m_pSelectedLabel(nullptr), m_pDisabledLabel(nullptr) {}

@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "engine/ui/MenuItem.h"
 
 namespace QVTemplate { namespace ui {
@@ -19,13 +20,7 @@ inline std::vector<engine::MenuItem*> MenuItemsFromList(engine::MenuItem* first,
 template <class T> T* MakeMenuWithItems(const std::vector<engine::MenuItem*>& items)
 {
     T* menu = new T();
-    if (!menu->initWithArray(items))
-    {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return AutoreleasedIf(menu, menu->initWithArray(items));
 }
 
 }} // namespace QVTemplate::ui
