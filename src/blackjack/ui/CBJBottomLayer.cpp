@@ -1,5 +1,6 @@
 #include "blackjack/ui/CBJBottomLayer.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "blackjack/ui/animation/visual/CBJAnimationShowPanel.h"
 #include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
@@ -22,13 +23,7 @@ CBJBottomLayer::~CBJBottomLayer() = default;
 CBJBottomLayer* CBJBottomLayer::MakeLayerWithData(QVTemplate::ui::CLabel* changeBetLabel)
 {
     CBJBottomLayer* layer = new CBJBottomLayer();
-    if (!layer->InitWithData(changeBetLabel))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return QVTemplate::ui::AutoreleasedIf(layer, layer->InitWithData(changeBetLabel));
 }
 
 bool CBJBottomLayer::InitWithData(QVTemplate::ui::CLabel* changeBetLabel)

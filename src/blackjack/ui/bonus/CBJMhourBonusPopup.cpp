@@ -1,5 +1,6 @@
 #include "blackjack/ui/bonus/CBJMhourBonusPopup.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/MenuItem.h"
@@ -16,13 +17,7 @@ CBJMhourBonusPopup::MakePopup(Poco::SharedPtr<QVTemplate::storage::CUserMhourBon
                               QVTemplate::storage::CBonusListPtr table)
 {
     CBJMhourBonusPopup* popup = new CBJMhourBonusPopup();
-    if (!popup->Init(bonus, table))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return QVTemplate::ui::AutoreleasedIf(popup, popup->Init(bonus, table));
 }
 
 CBJMhourBonusPopup::CBJMhourBonusPopup() : m_pBannerLayer(nullptr), m_pClaimButton(nullptr) {}

@@ -2,6 +2,7 @@
 
 #include "QVTemplate/storage/model/bonus/CBonus.h"
 #include "QVTemplate/storage/model/user/CUserBonus.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "app/Config.h"
@@ -23,13 +24,7 @@ CDailyBonusCellLayer* CDailyBonusCellLayer::MakeLayer(Poco::SharedPtr<QVTemplate
                                                       int consecutiveDays)
 {
     CDailyBonusCellLayer* cell = new CDailyBonusCellLayer();
-    if (!cell->Init(bonus, dayIndex, consecutiveDays))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return QVTemplate::ui::AutoreleasedIf(cell, cell->Init(bonus, dayIndex, consecutiveDays));
 }
 
 QVTemplate::ui::CBaseLayer* CreateBJDailyBonusCell(Poco::SharedPtr<QVTemplate::storage::CBonus> bonus, int dayIndex,

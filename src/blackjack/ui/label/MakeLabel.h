@@ -1,4 +1,5 @@
 #pragma once
+#include "QVTemplate/ui/base/Autoreleased.h"
 
 namespace blackjack
 {
@@ -9,13 +10,7 @@ namespace ui
 template <class T> T* MakeLabel()
 {
     T* label = new T();
-    if (!label->init())
-    {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return QVTemplate::ui::AutoreleasedIf(label, label->init());
 }
 
 } // namespace ui

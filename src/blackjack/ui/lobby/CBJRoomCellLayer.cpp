@@ -1,5 +1,6 @@
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "app/Config.h"
@@ -30,13 +31,7 @@ QVTemplate::ui::CRoomCellLayerAbstract* CBJRoomCellLayer::MakeLayer(Poco::AutoPt
                                                                     EType type)
 {
     CBJRoomCellLayer* cell = new CBJRoomCellLayer();
-    if (!cell->Init(room, type))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return QVTemplate::ui::AutoreleasedIf(cell, cell->Init(room, type));
 }
 
 CBJRoomCellLayer::CBJRoomCellLayer() : m_pDesc1LabelSelected(nullptr), m_pDesc1TitleLabeSelectedl(nullptr)

@@ -3,6 +3,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CSettingsManager.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/server/CBJAbstractServerAction.h"
 #include "blackjack/storage/CBJRoom.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
@@ -17,13 +18,7 @@ namespace ui
 CBJRoomSelectLayer* CBJRoomSelectLayer::MakeLayer(int mode)
 {
     CBJRoomSelectLayer* layer = new CBJRoomSelectLayer();
-    if (!layer->Init(mode))
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return QVTemplate::ui::AutoreleasedIf(layer, layer->Init(mode));
 }
 
 QVTemplate::ui::CRoomSelectLayerAbstract* CreateBJRoomSelectLayer(int mode) { return CBJRoomSelectLayer::MakeLayer(mode); }

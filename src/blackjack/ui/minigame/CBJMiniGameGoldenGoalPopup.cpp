@@ -1,5 +1,6 @@
 #include "blackjack/ui/minigame/CBJMiniGameGoldenGoalPopup.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "app/Config.h"
 
 namespace blackjack
@@ -12,13 +13,7 @@ CBJMiniGameGoldenGoalPopup::MakePopup(QVTemplate::storage::CUserPtr user,
                                       Poco::SharedPtr<QVTemplate::storage::CMiniGame> miniGame)
 {
     CBJMiniGameGoldenGoalPopup* popup = new CBJMiniGameGoldenGoalPopup();
-    if (!popup->Init(user, miniGame))
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return QVTemplate::ui::AutoreleasedIf(popup, popup->Init(user, miniGame));
 }
 
 CBJMiniGameGoldenGoalPopup::CBJMiniGameGoldenGoalPopup()

@@ -1,5 +1,6 @@
 #include "blackjack/ui/popup/CBJSettingsPopup.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/menu/CHitZone.h"
 
 namespace blackjack
@@ -10,13 +11,7 @@ namespace ui
 QVTemplate::ui::CSettingsPopupAbstract* CBJSettingsPopup::MakePopup()
 {
     CBJSettingsPopup* popup = new CBJSettingsPopup();
-    if (!popup->Init())
-    {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return QVTemplate::ui::AutoreleasedIf(popup, popup->Init());
 }
 
 CBJSettingsPopup::CBJSettingsPopup() : m_pHelpHitZone(nullptr) {}

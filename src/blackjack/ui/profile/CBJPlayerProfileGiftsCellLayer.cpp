@@ -2,6 +2,7 @@
 
 #include "QVTemplate/storage/model/user/CUserGift.h"
 #include "QVTemplate/storage/model/shop/CItem.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "blackjack/utils/CBJImageHelper.h"
@@ -17,13 +18,7 @@ CBJPlayerProfileGiftsCellLayer::MakeLayerWithData(Poco::SharedPtr<QVTemplate::st
                                                   Poco::SharedPtr<QVTemplate::storage::CItem> item)
 {
     CBJPlayerProfileGiftsCellLayer* cell = new CBJPlayerProfileGiftsCellLayer();
-    if (!cell->InitWithData(gift, item))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return QVTemplate::ui::AutoreleasedIf(cell, cell->InitWithData(gift, item));
 }
 
 bool CBJPlayerProfileGiftsCellLayer::InitWithData(Poco::SharedPtr<QVTemplate::storage::CUserGift> gift,

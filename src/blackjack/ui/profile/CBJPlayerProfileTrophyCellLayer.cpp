@@ -1,5 +1,6 @@
 #include "blackjack/ui/profile/CBJPlayerProfileTrophyCellLayer.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "blackjack/utils/CBJImageHelper.h"
 #include "engine/ui/Label.h"
@@ -13,13 +14,7 @@ QVTemplate::ui::CPlayerProfileTrophyCellLayerAbstract*
 CBJPlayerProfileTrophyCellLayer::MakeLayerWithData(Poco::SharedPtr<QVTemplate::storage::CTrophy> trophy, bool earned)
 {
     CBJPlayerProfileTrophyCellLayer* cell = new CBJPlayerProfileTrophyCellLayer();
-    if (!cell->InitWithData(trophy, earned))
-    {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return QVTemplate::ui::AutoreleasedIf(cell, cell->InitWithData(trophy, earned));
 }
 
 bool CBJPlayerProfileTrophyCellLayer::InitWithData(Poco::SharedPtr<QVTemplate::storage::CTrophy> trophy, bool earned)

@@ -3,6 +3,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CGameInfoManager.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "blackjack/server/CBJAbstractServerAction.h"
 
@@ -14,13 +15,7 @@ namespace ui
 QVTemplate::ui::COnlineFriendListLayerAbstract* CBJOnlineFriendListLayer::MakeLayer()
 {
     CBJOnlineFriendListLayer* layer = new CBJOnlineFriendListLayer();
-    if (!layer->Init())
-    {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return QVTemplate::ui::AutoreleasedIf(layer, layer->Init());
 }
 
 void CBJOnlineFriendListLayer::GetDisplayInfo(std::string& roomName, std::string& buyInText,

@@ -1,6 +1,7 @@
 #include "blackjack/ui/widget/CBJCountDownButton.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "app/Config.h"
 #include "blackjack/ui/label/CBJDefaultFontLabel.h"
@@ -16,13 +17,7 @@ namespace ui
 CBJCountDownButton* CBJCountDownButton::create()
 {
     CBJCountDownButton* button = new CBJCountDownButton();
-    if (!button->init())
-    {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return QVTemplate::ui::AutoreleasedIf(button, button->init());
 }
 
 void CBJCountDownButton::SetTimeout(const int& seconds)

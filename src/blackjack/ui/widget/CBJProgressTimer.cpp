@@ -1,5 +1,6 @@
 #include "blackjack/ui/widget/CBJProgressTimer.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "app/Config.h"
 #include "engine/nodes/Sprite.h"
 
@@ -11,13 +12,7 @@ namespace ui
 CBJProgressTimer* CBJProgressTimer::create()
 {
     CBJProgressTimer* timer = new CBJProgressTimer();
-    if (!timer->init())
-    {
-        timer->release();
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return QVTemplate::ui::AutoreleasedIf(timer, timer->init());
 }
 
 bool CBJProgressTimer::init()
