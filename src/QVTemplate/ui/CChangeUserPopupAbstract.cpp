@@ -7,6 +7,7 @@
 #include "QVTemplate/ui/base/edit/CEditBox.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 
 namespace QVTemplate { namespace ui {
 
@@ -94,10 +95,7 @@ void CChangeUserPopupAbstract::OnButtonPressed(engine::Object* sender, unsigned 
 engine::MenuHandler CChangeUserPopupAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler<CChangeUserPopupAbstract>(this, &CChangeUserPopupAbstract::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 

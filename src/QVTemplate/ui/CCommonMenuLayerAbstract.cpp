@@ -11,6 +11,7 @@
 #include "QVTemplate/ui/CSocietySceneAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/ui/scene/CFbSendRecGiftsSceneAbstract.h"
 #include "QVTemplate/ui/scene/COnlineFriendSceneAbstract.h"
 #include "engine/base/Director.h"
@@ -224,14 +225,7 @@ engine::MenuHandler CCommonMenuLayerAbstract::onResolveMenuItemSelector(engine::
     if (target == this)
         for (const auto& entry : kActions)
             if (std::strcmp(name, entry.name) == 0)
-            {
-                Action action = entry.action;
-                return [this, action](engine::Object* sender)
-                {
-                    engine::Node* node = dynamic_cast<engine::Node*>(sender);
-                    (this->*action)(sender, node ? static_cast<unsigned int>(node->getTag()) : 0u);
-                };
-            }
+                return MenuTagHandler<CCommonMenuLayerAbstract>(this, entry.action);
     return CBaseLayer::onResolveMenuItemSelector(target, name);
 }
 

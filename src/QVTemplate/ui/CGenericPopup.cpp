@@ -6,6 +6,7 @@
 #include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "engine/layout/MemberAssigner.h"
 #include "engine/ui/ControlButton.h"
 
@@ -117,10 +118,7 @@ void CGenericPopup::OnButtonPressed(engine::Object* sender, unsigned int tag)
 engine::MenuHandler CGenericPopup::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler<CGenericPopup>(this, &CGenericPopup::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 

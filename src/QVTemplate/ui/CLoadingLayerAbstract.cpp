@@ -8,6 +8,7 @@
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "engine/base/Director.h"
 
@@ -110,10 +111,7 @@ void CLoadingLayerAbstract::onEnter()
 engine::MenuHandler CLoadingLayerAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler<CLoadingLayerAbstract>(this, &CLoadingLayerAbstract::OnButtonPressed);
     return CBaseLayer::onResolveMenuItemSelector(target, name);
 }
 

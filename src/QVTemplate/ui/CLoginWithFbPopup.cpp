@@ -7,6 +7,7 @@
 #include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "app/Config.h"
 
@@ -61,10 +62,7 @@ void CLoginWithFbPopup::OnButtonPressed(engine::Object* sender, unsigned int tag
 engine::MenuHandler CLoginWithFbPopup::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler<CLoginWithFbPopup>(this, &CLoginWithFbPopup::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 

@@ -7,6 +7,7 @@
 #include "QVTemplate/ui/base/clip/CClipNode.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/lobby/COnlinePlayerLayerAbstract.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "app/Config.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/Sequence.h"
@@ -250,11 +251,8 @@ engine::MenuHandler CMainMenuCointainerLayerAbstract::onResolveMenuItemSelector(
                                                                                 const char* name)
 {
     if (target == this && std::strcmp(name, "OnPlayWithPlayersBtnPressed") == 0)
-        return [this](engine::Object* sender)
-        {
-            engine::Node* node = dynamic_cast<engine::Node*>(sender);
-            OnPlayWithPlayersBtnPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0u);
-        };
+        return MenuTagHandler<CMainMenuCointainerLayerAbstract>(
+            this, &CMainMenuCointainerLayerAbstract::OnPlayWithPlayersBtnPressed);
     return CBaseLayer::onResolveMenuItemSelector(target, name);
 }
 

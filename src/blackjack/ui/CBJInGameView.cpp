@@ -7,6 +7,7 @@
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "app/CAppHost.h"
 #include "app/Config.h"
 #include "blackjack/controller/CBJGenericPopupController.h"
@@ -692,11 +693,7 @@ void CBJInGameView::OnChangeBetButtonPressed(engine::Object* /*sender*/, unsigne
 engine::MenuHandler CBJInGameView::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnChangeBetButtonPressed") == 0)
-        return [this](engine::Object* sender)
-        {
-            engine::Node* node = dynamic_cast<engine::Node*>(sender);
-            OnChangeBetButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0u);
-        };
+        return QVTemplate::ui::MenuTagHandler<CBJInGameView>(this, &CBJInGameView::OnChangeBetButtonPressed);
     return CBJBaseLayer::onResolveMenuItemSelector(target, name);
 }
 

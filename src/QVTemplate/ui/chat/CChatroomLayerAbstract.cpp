@@ -5,6 +5,7 @@
 #include "QVTemplate/ui/base/edit/CEditBox.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "engine/ui/TableView.h"
 
 #include <cstring>
@@ -131,20 +132,14 @@ void CChatroomLayerAbstract::OnButtonPressed(engine::Object* sender, unsigned in
 engine::MenuHandler CChatroomLayerAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler<CChatroomLayerAbstract>(this, &CChatroomLayerAbstract::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 
 engine::ControlHandler CChatroomLayerAbstract::onResolveControlSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender, unsigned int) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return ControlTagHandler<CChatroomLayerAbstract>(this, &CChatroomLayerAbstract::OnButtonPressed);
     return CPopupLayer::onResolveControlSelector(target, name);
 }
 

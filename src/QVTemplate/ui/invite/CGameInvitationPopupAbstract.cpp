@@ -2,6 +2,7 @@
 
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "app/Config.h"
 #include "engine/nodes/Sprite.h"
@@ -85,10 +86,8 @@ void CGameInvitationPopupAbstract::OnButtonPressed(engine::Object* sender, unsig
 engine::MenuHandler CGameInvitationPopupAbstract::onResolveMenuItemSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler<CGameInvitationPopupAbstract>(
+            this, &CGameInvitationPopupAbstract::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 

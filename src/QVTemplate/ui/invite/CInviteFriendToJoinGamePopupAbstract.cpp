@@ -1,6 +1,7 @@
 #include "QVTemplate/ui/invite/CInviteFriendToJoinGamePopupAbstract.h"
 
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "engine/ui/ScrollView.h"
 
 #include <cstring>
@@ -51,10 +52,8 @@ engine::MenuHandler CInviteFriendToJoinGamePopupAbstract::onResolveMenuItemSelec
                                                                                     const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return MenuTagHandler<CInviteFriendToJoinGamePopupAbstract>(
+            this, &CInviteFriendToJoinGamePopupAbstract::OnButtonPressed);
     return CPopupLayer::onResolveMenuItemSelector(target, name);
 }
 

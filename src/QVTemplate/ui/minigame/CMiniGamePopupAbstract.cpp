@@ -169,10 +169,8 @@ void CMiniGamePopupAbstract::OnButtonPressed(engine::Object* sender, unsigned in
 void CMiniGamePopupAbstract::ForwardTaps(CHitZone* zone)
 {
     if (zone)
-        zone->AddTarget(this, [this](engine::Object* sender, unsigned) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        });
+        zone->AddTarget(
+            this, ControlTagHandler<CMiniGamePopupAbstract>(this, &CMiniGamePopupAbstract::OnButtonPressed));
 }
 
 engine::Node* CMiniGamePopupAbstract::RewardNode(int tag) const

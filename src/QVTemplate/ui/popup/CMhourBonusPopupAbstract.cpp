@@ -171,10 +171,7 @@ engine::MenuHandler CMhourBonusPopupAbstract::onResolveMenuItemSelector(engine::
 engine::ControlHandler CMhourBonusPopupAbstract::onResolveControlSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender, unsigned) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return ControlTagHandler<CMhourBonusPopupAbstract>(this, &CMhourBonusPopupAbstract::OnButtonPressed);
     return CPopupLayer::onResolveControlSelector(target, name);
 }
 

@@ -140,10 +140,8 @@ engine::MenuHandler CRewardCenterLayerAbstract::onResolveMenuItemSelector(engine
 engine::ControlHandler CRewardCenterLayerAbstract::onResolveControlSelector(engine::Object* target, const char* name)
 {
     if (target == this && std::strcmp(name, "OnButtonPressed") == 0)
-        return [this](engine::Object* sender, unsigned) {
-            auto* node = dynamic_cast<engine::Node*>(sender);
-            OnButtonPressed(sender, node ? static_cast<unsigned int>(node->getTag()) : 0);
-        };
+        return ControlTagHandler<CRewardCenterLayerAbstract>(
+            this, &CRewardCenterLayerAbstract::OnButtonPressed);
     return nullptr;
 }
 
