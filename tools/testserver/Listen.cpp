@@ -24,4 +24,17 @@ Poco::Net::SecureServerSocket ListenOnLoopbackTls(std::uint16_t port, Poco::Net:
     return socket;
 }
 
+Poco::Net::Context::Ptr ServerTlsContext(const std::string& certFile, const std::string& keyFile)
+{
+    Poco::Net::Context::Params params;
+    params.privateKeyFile = keyFile;
+    params.certificateFile = certFile;
+    params.verificationMode = Poco::Net::Context::VERIFY_NONE;
+    params.loadDefaultCAs = false;
+    params.cipherList = "DEFAULT";
+    Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, params);
+    ctx->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
+    return ctx;
+}
+
 } // namespace testserver

@@ -4,6 +4,7 @@
 #include <Poco/Net/ServerSocket.h>
 
 #include <cstdint>
+#include <string>
 
 namespace testserver {
 
@@ -12,5 +13,9 @@ namespace testserver {
 // between the two processes; here a taken port is refused and the caller can pick another.
 Poco::Net::ServerSocket ListenOnLoopback(std::uint16_t port);
 Poco::Net::SecureServerSocket ListenOnLoopbackTls(std::uint16_t port, Poco::Net::Context::Ptr context);
+
+// The TLS context of a test listener serving that certificate and key: TLS 1.2 or later, no client
+// certificate asked for, no system authorities loaded.
+Poco::Net::Context::Ptr ServerTlsContext(const std::string& certFile, const std::string& keyFile);
 
 } // namespace testserver

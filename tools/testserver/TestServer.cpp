@@ -61,19 +61,6 @@ private:
     std::uint16_t m_port = 0;
 };
 
-Poco::Net::Context::Ptr serverContext(const std::string& cert, const std::string& key)
-{
-    Poco::Net::Context::Params params;
-    params.privateKeyFile = key;
-    params.certificateFile = cert;
-    params.verificationMode = Poco::Net::Context::VERIFY_NONE;
-    params.loadDefaultCAs = false;
-    params.cipherList = "DEFAULT";
-    Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, params);
-    ctx->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
-    return ctx;
-}
-
 std::string gzipOf(const std::string& data)
 {
     std::ostringstream out;
@@ -259,15 +246,15 @@ void TestServer::start()
         const TlsMaterial& tls = TlsMaterial::shared();
         if (m_options.tls)
             listen(true,
-                   ListenOnLoopbackTls(m_options.tlsPort, serverContext(tls.serverCertFile(), tls.serverKeyFile())),
+                   ListenOnLoopbackTls(m_options.tlsPort, ServerTlsContext(tls.serverCertFile(), tls.serverKeyFile())),
                    m_tls, m_tlsPort);
         if (m_options.badTls)
             listen(true,
-                   ListenOnLoopbackTls(m_options.badTlsPort, serverContext(tls.badCertFile(), tls.badKeyFile())),
+                   ListenOnLoopbackTls(m_options.badTlsPort, ServerTlsContext(tls.badCertFile(), tls.badKeyFile())),
                    m_badTls, m_badTlsPort);
         if (m_options.wrongHostTls)
             listen(true,
-                   ListenOnLoopbackTls(m_options.wrongHostTlsPort, serverContext(tls.wrongHostCertFile(), tls.wrongHostKeyFile())),
+                   ListenOnLoopbackTls(m_options.wrongHostTlsPort, ServerTlsContext(tls.wrongHostCertFile(), tls.wrongHostKeyFile())),
                    m_wrongHostTls, m_wrongHostTlsPort);
     }
     std::lock_guard<std::mutex> lock(m_mutex);

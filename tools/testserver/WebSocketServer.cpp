@@ -91,16 +91,8 @@ void WebSocketServer::start(std::uint16_t port)
 
 void WebSocketServer::startTls(const std::string& certFile, const std::string& keyFile, std::uint16_t port)
 {
-    Poco::Net::Context::Params params;
-    params.privateKeyFile = keyFile;
-    params.certificateFile = certFile;
-    params.verificationMode = Poco::Net::Context::VERIFY_NONE;
-    params.loadDefaultCAs = false;
-    params.cipherList = "DEFAULT";
-    Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, params);
-    ctx->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
     m_tls = true;
-    serve(ListenOnLoopbackTls(port, ctx));
+    serve(ListenOnLoopbackTls(port, ServerTlsContext(certFile, keyFile)));
 }
 
 void WebSocketServer::serve(const Poco::Net::ServerSocket& socket)
