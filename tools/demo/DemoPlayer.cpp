@@ -26,7 +26,6 @@
 #include "engine/nodes/NodeFinder.h"
 #include "engine/nodes/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
-#include "engine/touch/TouchDelegate.h"
 #include "engine/ui/Label.h"
 
 #include <algorithm>
@@ -593,17 +592,11 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
             return false;
         engine::Node* node = FindTouchable(a);
         Say("touch: " + node->getName() + (node->getTag() != 0 ? " (tag " + std::to_string(node->getTag()) + ")" : std::string()));
-        // A touch that something else took (or nothing did) is told: the step goes on as a user's
-        // finger would, but the transcript says why the app did not answer.
-        engine::TouchDelegate* taker = engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
-        auto* takerNode = dynamic_cast<engine::Node*>(taker);
-        bool taken = false;
-        for (engine::Node* n = node; n && !taken; n = n->getParent())
-            taken = n == takerNode;
-        if (!taken)
-            Say("touch: " + a + (takerNode ? " taken by " + engine::SceneDump::className(takerNode) +
-                                                 (takerNode->getName().empty() ? "" : " " + takerNode->getName())
-                                           : std::string(taker ? " taken by something else" : " taken by nothing")));
+        // A touch nothing took is told: the step goes on as a user's finger would, but the
+        // transcript says why the app did not answer. (Containers such as the lobby's pages take
+        // touches and hand the tap on, so only "nothing" means the touch was lost.)
+        if (!engine::Director::getInstance()->getTouchDispatcher()->tapNode(node))
+            Say("touch: " + a + " taken by nothing");
         Frame();
         return true;
     }

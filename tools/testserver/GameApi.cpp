@@ -72,6 +72,13 @@ GameApi::ActionHandler GameApi::actionHandler(const std::string& controller, con
     return it == m_actions.end() ? ActionHandler() : it->second.handler;
 }
 
+GameApi::QueryHandler GameApi::queryHandler(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_queries.find(name);
+    return it == m_queries.end() ? QueryHandler() : it->second.handler;
+}
+
 bool GameApi::hasQuery(const std::string& name) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -79,6 +79,8 @@ public:
     // The handler registered for a command (empty when none), so a module can wrap it.
     ActionHandler actionHandler(const std::string& controller, const std::string& action) const;
     bool hasQuery(const std::string& name) const;
+    // The handler registered for a query (empty when none), so a test can wrap it.
+    QueryHandler queryHandler(const std::string& name) const;
 
     GameApiWorld& world() { return m_world; }
 

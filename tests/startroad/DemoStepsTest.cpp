@@ -1,0 +1,170 @@
+// The main job's scripted player on the real core, with the frame clock running ahead of real
+// time as with --fast: close-popups waits for what is still on its way to the app, and a tap
+// waits while a popup that does not hold its node takes the touches.
+#include "RoadFixture.h"
+
+#include "QVTemplate/controller/CGenericPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "app/CAppHost.h"
+#include "app/Config.h"
+#include "demo/DemoPlayer.h"
+#include "demo/DemoTap.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/touch/TouchDispatcher.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+using namespace roadtest;
+
+namespace {
+
+// A callback on every frame of the render thread, as long as this lives.
+class EveryFrame : public engine::Object
+{
+public:
+    explicit EveryFrame(engine::Scheduler::Callback tick)
+    {
+        engine::Director::getInstance()->getScheduler()->schedule(std::move(tick), this, 0.0f, false, "every-frame");
+    }
+    ~EveryFrame() override { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+};
+
+class DemoSteps : public RoadTest
+{
+protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        m_direct = Config::s_strApiHost;
+        m_tap.reset(new demo::DemoTap(s_server->url("")));
+        Config::s_strApiHost = m_tap->hostPort();
+    }
+    void TearDown() override
+    {
+        Config::s_strApiHost = m_direct;
+        RoadTest::TearDown();
+        m_tap.reset();
+    }
+
+    // Plays a script as the main job does with --fast; its transcript.
+    std::string Play(const std::string& script, bool& ok)
+    {
+        std::ostringstream out;
+        demo::DemoPlayer::Options options;
+        options.fast = true;
+        demo::DemoPlayer player(m_host, m_tap.get(), out, options);
+        std::string error;
+        ok = player.Load(script, error) && player.Run();
+        return error.empty() ? out.str() : error;
+    }
+
+    // The first of the lines missing from the transcript in that order ("" when all are there).
+    static std::string MissingInOrder(const std::string& text, const std::vector<std::string>& lines)
+    {
+        size_t at = 0;
+        for (const std::string& line : lines)
+        {
+            const size_t found = text.find(line, at);
+            if (found == std::string::npos)
+                return line;
+            at = found + line.size();
+        }
+        return std::string();
+    }
+
+    CAppHost m_host;
+    std::unique_ptr<demo::DemoTap> m_tap;
+    std::string m_direct;
+};
+
+TEST_F(DemoSteps, ClosePopupsWaitsForAReplyStillOnItsWayAndClosesThePopupItBrings)
+{
+    // The lobby's bonus answer is held for ten seconds of the app's clock, far beyond the quiet the
+    // script asks for: the daily bonus popup it brings comes only after that.
+    const testserver::GameApi::QueryHandler original = s_api->queryHandler("user_daily_bonus");
+    ASSERT_TRUE(original);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool asked = false;
+    bool released = false;
+    s_api->addQuery("user_daily_bonus", [&](testserver::GameApiCall& call, const Json::Value& params) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            asked = true;
+            // Released by the app's clock below; the bound only keeps a broken run from hanging.
+            changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+        }
+        return original(call, params);
+    });
+    double held = 0;
+    EveryFrame clock([&](float dt) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (asked && !released && (held += dt) >= 10)
+        {
+            released = true;
+            changed.notify_all();
+        }
+    });
+    StartScene();
+    bool ok = false;
+    const std::string text = Play(demo::DemoPlayer::DefaultScript(), ok);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    s_api->addQuery("user_daily_bonus", original);
+    EXPECT_TRUE(ok) << text;
+    EXPECT_EQ(MissingInOrder(text, {"scene: CMainMenuSceneAbstract", "popup shown: CDailyBonusPopupAbstract",
+                                    "touch: CloseButton", "popup closed: CDailyBonusPopupAbstract",
+                                    "done: CMainMenuSceneAbstract reached"}),
+              "")
+        << text;
+    EXPECT_EQ(demo::DemoPlayer::TopPopup(), nullptr) << "the script ended with the bonus popup still open";
+}
+
+TEST_F(DemoSteps, ATapWaitsWhileAPopupItIsNotOnTakesTheTouches)
+{
+    StartScene();
+    bool ok = false;
+    std::string text = Play(demo::DemoPlayer::DefaultScript(), ok);
+    ASSERT_TRUE(ok) << text;
+    ASSERT_EQ(demo::DemoPlayer::TopPopup(), nullptr) << text;
+
+    // A message over the lobby that the user answers after five seconds of the app's clock.
+    Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info = new QVTemplate::storage::CGenericPopupInfo();
+    info->SetType(QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    info->SetButtonType(QVTemplate::storage::CGenericPopupInfo::eBUTTONTYPE_OK);
+    info->SetTitle("Hold on");
+    QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(
+        new QVTemplate::controller::CGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>());
+    Frames(1);
+    ASSERT_NE(demo::DemoPlayer::TopPopup(), nullptr);
+    ASSERT_EQ(demo::DemoPlayer::FindTouchable("SettingBtn"), nullptr) << "the lobby's button is under the popup";
+    ASSERT_NE(demo::DemoPlayer::FindVisible("SettingBtn"), nullptr);
+    double up = 0;
+    bool answered = false;
+    EveryFrame user([&](float dt) {
+        engine::Node* ok = demo::DemoPlayer::FindTouchable("OkBtn");
+        if (!answered && ok && (up += dt) >= 5)
+        {
+            answered = true;
+            engine::Director::getInstance()->getTouchDispatcher()->tapNode(ok);
+        }
+    });
+    text = Play("tap SettingBtn\nclose-popups 1\n", ok);
+    EXPECT_TRUE(ok) << text;
+    EXPECT_EQ(MissingInOrder(text, {"touch: SettingBtn waits for CGenericPopup to close", "popup closed: CGenericPopup",
+                                    "touch: SettingBtn", "popup shown: ", "touch: CloseButton"}),
+              "")
+        << text;
+    EXPECT_TRUE(answered);
+}
+
+} // namespace
