@@ -15,7 +15,6 @@
 #include "QVTemplate/ui/store/CDynamicPromoteBannerLayerAbstract.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "QVTemplate/utils/CWallClock.h"
-#include "engine/ui/MultiColumnTableView.h"
 
 namespace QVTemplate { namespace ui {
 
@@ -196,7 +195,7 @@ void CGiftShopPopupAbstract::RefreshTableView()
     const engine::Size cellSize = m_pDummyCellLayer ? m_pDummyCellLayer->getContentSize() : m_cellSize;
     InitTableViewDataSource(cellSize, static_cast<int>(m_spItemList->size()));
 
-    engine::Size listSize = m_pTableViewLayer ? m_pTableViewLayer->getContentSize() : engine::Size(200, 200);
+    engine::Size listSize = ListSize(m_pTableViewLayer);
     Poco::SharedPtr<manager::CAppsManager> apps = manager::CCore::GetInstance()->GetAppsManager();
     manager::CAppsManager::CPromoInfoListPtr promotions =
         apps.isNull() ? manager::CAppsManager::CPromoInfoListPtr() : apps->GetShopPromoInfoList();
@@ -208,13 +207,7 @@ void CGiftShopPopupAbstract::RefreshTableView()
         m_pPromoBanner->OnUpdated(promotions->front());
     }
 
-    engine::MultiColumnTableView* list = engine::MultiColumnTableView::create(this, listSize);
-    if (m_pTableViewLayer)
-        list->setPosition(m_pTableViewLayer->getPosition());
-    list->setDirection(engine::ScrollView::kDirectionVertical);
-    list->setVerticalFillOrder(engine::TableView::kFillTopDown);
-    list->setTableDelegate(this);
-    list->setTag(kListViewTag);
+    engine::TableView* list = MakeGridList(this, m_pTableViewLayer, listSize, kListViewTag);
     m_pTableView = list;
     m_pListContainer = engine::Layer::create();
     m_pListContainer->addChild(list);

@@ -56,11 +56,19 @@ engine::TableView* SetUpList(engine::TableView* list, TSuite* suite, engine::Lay
     return list;
 }
 
-// A grid list over the suite with the list area's size: as many columns as whole cells fit across.
+// A grid list over the suite of that size at the list area's position: as many columns as whole
+// cells fit across.
+template <class TSuite>
+engine::TableView* MakeGridList(TSuite* suite, engine::Layer* area, const engine::Size& size, int tag)
+{
+    return SetUpList(engine::MultiColumnTableView::create(suite, size), suite, area, tag);
+}
+
+// The same with the list area's size.
 template <class TSuite>
 engine::TableView* MakeGridList(TSuite* suite, engine::Layer* area, int tag)
 {
-    return SetUpList(engine::MultiColumnTableView::create(suite, ListSize(area)), suite, area, tag);
+    return MakeGridList(suite, area, ListSize(area), tag);
 }
 
 // A list of one column over the suite with the list area's size.

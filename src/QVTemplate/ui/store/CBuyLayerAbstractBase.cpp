@@ -128,7 +128,7 @@ void CBuyLayerAbstractBase::ReLoadProductList()
     bool onSale = false;
     const engine::Size cellSize = m_pTableCellLayer ? m_pTableCellLayer->getContentSize() : m_cellSize;
     InitTableViewDataSource(cellSize, static_cast<int>(m_spCurrentProductList->size()));
-    engine::Size listSize = m_pTableViewLayer ? m_pTableViewLayer->getContentSize() : engine::Size(200, 200);
+    engine::Size listSize = ListSize(m_pTableViewLayer);
     if (!m_spPromotions.isNull() && !m_spPromotions->empty())
     {
         const Poco::SharedPtr<storage::CPromoInfo>& first = m_spPromotions->front();
@@ -143,14 +143,8 @@ void CBuyLayerAbstractBase::ReLoadProductList()
     if (m_pPromoBanner)
         m_pPromoBanner->setVisible(onSale);
 
-    engine::MultiColumnTableView* list = engine::MultiColumnTableView::create(this, listSize);
     QV_LOG_DEBUG("_tableViewLayer content size: %f x %f", listSize.width, listSize.height);
-    if (m_pTableViewLayer)
-        list->setPosition(m_pTableViewLayer->getPosition());
-    list->setDirection(engine::ScrollView::kDirectionVertical);
-    list->setVerticalFillOrder(engine::TableView::kFillTopDown);
-    list->setTableDelegate(this);
-    list->setTag(kListViewTag);
+    engine::TableView* list = MakeGridList(this, m_pTableViewLayer, listSize, kListViewTag);
     addChild(list);
     m_pListView = list;
     list->reloadData();
