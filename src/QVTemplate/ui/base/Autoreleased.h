@@ -2,6 +2,13 @@
 
 namespace QVTemplate { namespace ui {
 
+// A freshly made engine object, its creator's reference handed to the release pool.
+template <class T> T* Autoreleased(T* object)
+{
+    object->autorelease();
+    return object;
+}
+
 // A freshly made engine object once its initialisation succeeded, its creator's reference handed
 // to the release pool; null (and the object freed) when it failed.
 template <class T> T* AutoreleasedIf(T* object, bool initialised)
@@ -11,8 +18,7 @@ template <class T> T* AutoreleasedIf(T* object, bool initialised)
         object->release();
         return nullptr;
     }
-    object->autorelease();
-    return object;
+    return Autoreleased(object);
 }
 
 }} // namespace QVTemplate::ui

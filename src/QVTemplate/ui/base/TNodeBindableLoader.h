@@ -1,4 +1,5 @@
 #pragma once
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/nodes/Node.h"
 
@@ -12,9 +13,7 @@ template <class T, class L> class TNodeBindableLoader : public L
 public:
     static TNodeBindableLoader* loader()
     {
-        auto* l = new TNodeBindableLoader();
-        l->autorelease();
-        return l;
+        return Autoreleased(new TNodeBindableLoader());
     }
 
 protected:

@@ -1,4 +1,5 @@
 #pragma once
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/CBJAnimation.h"
 
 #include <functional>
@@ -26,10 +27,8 @@ public:
     static TBJAnimationInvoke* Create(const H& holder, M member, A1 a1 = A1(), A2 a2 = A2(), A3 a3 = A3(),
                                       A4 a4 = A4())
     {
-        TBJAnimationInvoke* step = new TBJAnimationInvoke(holder, Bind(member), std::move(a1), std::move(a2),
-                                                          std::move(a3), std::move(a4));
-        step->autorelease();
-        return step;
+        return QVTemplate::ui::Autoreleased(new TBJAnimationInvoke(
+            holder, Bind(member), std::move(a1), std::move(a2), std::move(a3), std::move(a4)));
     }
 
     bool Run(CBJAnimationQueue* /*queue*/) override

@@ -1,5 +1,6 @@
 #include "blackjack/ui/widget/CBJCountDownButtonLoader.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/widget/CBJCountDownButton.h"
 
 #include <cstring>
@@ -11,9 +12,7 @@ namespace ui
 
 CBJCountDownButtonLoader* CBJCountDownButtonLoader::loader()
 {
-    auto* l = new CBJCountDownButtonLoader();
-    l->autorelease();
-    return l;
+    return QVTemplate::ui::Autoreleased(new CBJCountDownButtonLoader());
 }
 
 engine::Node* CBJCountDownButtonLoader::createNode(engine::Node* /*parent*/, engine::LayoutReader* /*reader*/)

@@ -1,5 +1,6 @@
 #include "blackjack/ui/widget/CBJProfilePicSprite.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "engine/base/BlendFunc.h"
 #include "engine/media/Texture2D.h"
 #include "engine/nodes/RenderTexture.h"
@@ -112,9 +113,7 @@ engine::Texture2D* CBJProfilePicSprite::CreateMaskedSprite(engine::Sprite* pictu
 
 CBJProfilePicSpriteLoader* CBJProfilePicSpriteLoader::loader()
 {
-    auto* l = new CBJProfilePicSpriteLoader();
-    l->autorelease();
-    return l;
+    return QVTemplate::ui::Autoreleased(new CBJProfilePicSpriteLoader());
 }
 
 engine::Node* CBJProfilePicSpriteLoader::createNode(engine::Node* /*parent*/, engine::LayoutReader* /*reader*/)

@@ -1,5 +1,6 @@
 #include "blackjack/ui/widget/CBJProgressTimerLoader.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/widget/CBJProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 
@@ -20,9 +21,7 @@ bool Is(const char* name, const char* want)
 
 CBJProgressTimerLoader* CBJProgressTimerLoader::loader()
 {
-    auto* l = new CBJProgressTimerLoader();
-    l->autorelease();
-    return l;
+    return QVTemplate::ui::Autoreleased(new CBJProgressTimerLoader());
 }
 
 engine::Node* CBJProgressTimerLoader::createNode(engine::Node* /*parent*/, engine::LayoutReader* /*reader*/)

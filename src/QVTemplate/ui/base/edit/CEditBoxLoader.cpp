@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/base/edit/CEditBoxLoader.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/edit/CEditBox.h"
 #include "QVTemplate/utils/CStringUtil.h"
 
@@ -9,9 +10,7 @@ namespace QVTemplate { namespace ui {
 
 CEditBoxLoader* CEditBoxLoader::loader()
 {
-    CEditBoxLoader* l = new CEditBoxLoader();
-    l->autorelease();
-    return l;
+    return Autoreleased(new CEditBoxLoader());
 }
 
 engine::Node* CEditBoxLoader::createNode(engine::Node*, engine::LayoutReader*)

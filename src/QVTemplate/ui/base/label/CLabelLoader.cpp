@@ -2,15 +2,14 @@
 
 #include <cstring>
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 
 namespace QVTemplate { namespace ui {
 
 CLabelLoader* CLabelLoader::loader()
 {
-    auto* l = new CLabelLoader();
-    l->autorelease();
-    return l;
+    return Autoreleased(new CLabelLoader());
 }
 
 engine::Node* CLabelLoader::createNode(engine::Node*, engine::LayoutReader*)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "engine/base/Assert.h"
@@ -39,9 +40,7 @@ bool SetTitle(CLabel* label, const char* text, const char* neededProperty)
 
 CMenuItemImageLoader* CMenuItemImageLoader::loader()
 {
-    auto* l = new CMenuItemImageLoader();
-    l->autorelease();
-    return l;
+    return Autoreleased(new CMenuItemImageLoader());
 }
 
 engine::Node* CMenuItemImageLoader::createNode(engine::Node*, engine::LayoutReader*)

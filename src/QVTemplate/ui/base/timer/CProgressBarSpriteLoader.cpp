@@ -1,5 +1,6 @@
 #include "QVTemplate/ui/base/timer/CProgressBarSpriteLoader.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "QVTemplate/ui/base/timer/CProgressBarSprite.h"
 
 #include <cstring>
@@ -8,9 +9,7 @@ namespace QVTemplate { namespace ui {
 
 CProgressBarSpriteLoader* CProgressBarSpriteLoader::loader()
 {
-    CProgressBarSpriteLoader* l = new CProgressBarSpriteLoader();
-    l->autorelease();
-    return l;
+    return Autoreleased(new CProgressBarSpriteLoader());
 }
 
 engine::Node* CProgressBarSpriteLoader::createNode(engine::Node*, engine::LayoutReader*)

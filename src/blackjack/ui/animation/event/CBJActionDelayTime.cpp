@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/event/CBJActionDelayTime.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/CBJAnimationQueue.h"
 #include "engine/actions/DelayTime.h"
 
@@ -15,9 +16,7 @@ CBJActionDelayTime::CBJActionDelayTime(float seconds)
 
 CBJActionDelayTime* CBJActionDelayTime::Create(float seconds)
 {
-    auto* step = new CBJActionDelayTime(seconds);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionDelayTime(seconds));
 }
 
 bool CBJActionDelayTime::Run(CBJAnimationQueue* queue)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionDouble.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 
 namespace blackjack
@@ -19,9 +20,7 @@ CBJActionDouble* CBJActionDouble::Create(CBJInGameView* view, const storage::CBJ
                                          const PlayerPtr& player,
                                          const Poco::SharedPtr<storage::CBJCard>& card, int hand)
 {
-    auto* step = new CBJActionDouble(view, gameInfo, player, card, hand);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionDouble(view, gameInfo, player, card, hand));
 }
 
 bool CBJActionDouble::Run(CBJAnimationQueue* /*queue*/)

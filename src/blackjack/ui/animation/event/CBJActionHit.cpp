@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionHit.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 
 namespace blackjack
@@ -18,9 +19,7 @@ CBJActionHit* CBJActionHit::Create(CBJInGameView* view, const storage::CBJGameIn
                                    const PlayerPtr& player, const Poco::SharedPtr<storage::CBJCard>& card,
                                    int hand)
 {
-    auto* step = new CBJActionHit(view, gameInfo, player, card, hand);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionHit(view, gameInfo, player, card, hand));
 }
 
 bool CBJActionHit::Run(CBJAnimationQueue* /*queue*/)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionLeaveRoom.h"
 
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/controller/CBJLobbyController.h"
 #include "engine/base/Director.h"
 
@@ -11,9 +12,7 @@ namespace ui
 
 CBJActionLeaveRoom* CBJActionLeaveRoom::Create(bool outOfChips)
 {
-    auto* step = new CBJActionLeaveRoom(outOfChips);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionLeaveRoom(outOfChips));
 }
 
 bool CBJActionLeaveRoom::Run(CBJAnimationQueue* /*queue*/)

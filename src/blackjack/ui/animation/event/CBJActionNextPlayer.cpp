@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionNextPlayer.h"
 
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 
@@ -21,9 +22,7 @@ CBJActionNextPlayer* CBJActionNextPlayer::Create(const CBJInGameViewControllerPt
                                                  CBJInGameView* view, const storage::CBJGameInfoPtr& gameInfo,
                                                  const PlayerPtr& previous, const PlayerPtr& next)
 {
-    auto* step = new CBJActionNextPlayer(controller, view, gameInfo, previous, next);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionNextPlayer(controller, view, gameInfo, previous, next));
 }
 
 bool CBJActionNextPlayer::Run(CBJAnimationQueue* /*queue*/)

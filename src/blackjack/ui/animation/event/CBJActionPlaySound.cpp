@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionPlaySound.h"
 
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 
 namespace blackjack
 {
@@ -9,9 +10,7 @@ namespace ui
 
 CBJActionPlaySound* CBJActionPlaySound::Create(int soundId)
 {
-    auto* step = new CBJActionPlaySound(soundId);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionPlaySound(soundId));
 }
 
 bool CBJActionPlaySound::Run(CBJAnimationQueue* /*queue*/)

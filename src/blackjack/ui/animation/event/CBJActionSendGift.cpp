@@ -2,6 +2,7 @@
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 
 namespace blackjack
@@ -21,9 +22,8 @@ CBJActionSendGift* CBJActionSendGift::Create(CBJInGameView* view, const storage:
                                              const PlayerPtr& sender, const std::vector<long long>& receivers,
                                              const long long& giftId, int seconds, int displayType)
 {
-    auto* step = new CBJActionSendGift(view, gameInfo, sender, receivers, giftId, seconds, displayType);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(
+        new CBJActionSendGift(view, gameInfo, sender, receivers, giftId, seconds, displayType));
 }
 
 CBJActionSendGift* CBJActionSendGift::Create(CBJInGameView* view, const storage::CBJGameInfoPtr& gameInfo,

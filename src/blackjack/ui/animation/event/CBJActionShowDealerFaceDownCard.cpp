@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionShowDealerFaceDownCard.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 
 namespace blackjack
@@ -27,9 +28,7 @@ CBJActionShowDealerFaceDownCard*
 CBJActionShowDealerFaceDownCard::Create(CBJInGameView* view, const storage::CBJGameInfoPtr& gameInfo,
                                         const Poco::SharedPtr<storage::CBJCard>& card)
 {
-    auto* step = new CBJActionShowDealerFaceDownCard(view, gameInfo, card);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionShowDealerFaceDownCard(view, gameInfo, card));
 }
 
 bool CBJActionShowDealerFaceDownCard::Run(CBJAnimationQueue* /*queue*/)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionShowPlayerResult.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 
 namespace blackjack
@@ -21,9 +22,8 @@ CBJActionShowPlayerResult* CBJActionShowPlayerResult::Create(CBJInGameView* view
                                                              const PlayerPtr& player, long long reward,
                                                              int hand, bool won)
 {
-    auto* step = new CBJActionShowPlayerResult(view, gameInfo, player, reward, hand, won);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(
+        new CBJActionShowPlayerResult(view, gameInfo, player, reward, hand, won));
 }
 
 bool CBJActionShowPlayerResult::Run(CBJAnimationQueue* /*queue*/)

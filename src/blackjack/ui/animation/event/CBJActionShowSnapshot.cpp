@@ -4,6 +4,7 @@
 #include "QVTemplate/manager/CCoreExt.h"
 #include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "blackjack/ui/animation/CBJAnimationQueue.h"
@@ -26,9 +27,7 @@ CBJActionShowSnapshot* CBJActionShowSnapshot::Create(const CBJInGameViewControll
                                                      CBJInGameView* view,
                                                      const storage::CBJGameInfoPtr& gameInfo)
 {
-    auto* step = new CBJActionShowSnapshot(controller, view, gameInfo);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionShowSnapshot(controller, view, gameInfo));
 }
 
 bool CBJActionShowSnapshot::Run(CBJAnimationQueue* /*queue*/)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionSplit.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 
 namespace blackjack
@@ -23,9 +24,8 @@ CBJActionSplit* CBJActionSplit::Create(CBJInGameView* view, const storage::CBJGa
                                        const Poco::SharedPtr<storage::CBJCard>& second, int splitHand,
                                        int affectedHand)
 {
-    auto* step = new CBJActionSplit(view, gameInfo, player, first, second, splitHand, affectedHand);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(
+        new CBJActionSplit(view, gameInfo, player, first, second, splitHand, affectedHand));
 }
 
 bool CBJActionSplit::Run(CBJAnimationQueue* /*queue*/)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionStand.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 
 namespace blackjack
@@ -18,9 +19,7 @@ CBJActionStand::CBJActionStand(CBJInGameView* view, const storage::CBJGameInfoPt
 CBJActionStand* CBJActionStand::Create(CBJInGameView* view, const storage::CBJGameInfoPtr& gameInfo,
                                        const PlayerPtr& player, int hand, int decisionSeconds)
 {
-    auto* step = new CBJActionStand(view, gameInfo, player, hand, decisionSeconds);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionStand(view, gameInfo, player, hand, decisionSeconds));
 }
 
 bool CBJActionStand::Run(CBJAnimationQueue* /*queue*/)

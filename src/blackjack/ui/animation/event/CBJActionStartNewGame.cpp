@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/event/CBJActionStartNewGame.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 
@@ -21,9 +22,7 @@ CBJActionStartNewGame* CBJActionStartNewGame::Create(const CBJInGameViewControll
                                                      CBJInGameView* view,
                                                      const storage::CBJGameInfoPtr& gameInfo)
 {
-    auto* step = new CBJActionStartNewGame(controller, view, gameInfo);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionStartNewGame(controller, view, gameInfo));
 }
 
 bool CBJActionStartNewGame::Run(CBJAnimationQueue* /*queue*/)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/event/CBJActionVibrate.h"
 
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 
 namespace blackjack
 {
@@ -9,9 +10,7 @@ namespace ui
 
 CBJActionVibrate* CBJActionVibrate::Create()
 {
-    auto* step = new CBJActionVibrate();
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJActionVibrate());
 }
 
 bool CBJActionVibrate::Run(CBJAnimationQueue* /*queue*/)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/visual/CBJAnimationBet.h"
 
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "blackjack/ui/layer/CBJChipLayer.h"
 #include "engine/actions/FiniteTimeAction.h"
@@ -26,9 +27,7 @@ CBJAnimationBet::CBJAnimationBet(CBJChipLayer* chips, const engine::Point& offse
 CBJAnimationBet* CBJAnimationBet::Create(CBJChipLayer* chips, const engine::Point& offset, engine::Sprite* first,
                                          engine::Sprite* second)
 {
-    auto* step = new CBJAnimationBet(chips, offset, first, second);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationBet(chips, offset, first, second));
 }
 
 bool CBJAnimationBet::Run(CBJAnimationQueue* queue)

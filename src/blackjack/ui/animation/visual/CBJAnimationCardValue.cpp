@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationCardValue.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "blackjack/ui/layer/CBJCardValueLayer.h"
@@ -20,9 +21,7 @@ CBJAnimationCardValue::CBJAnimationCardValue(CBJCardValueLayer* badge, const std
 CBJAnimationCardValue* CBJAnimationCardValue::Create(CBJCardValueLayer* badge, const std::string& text,
                                                      const engine::Point& position, int kind)
 {
-    auto* step = new CBJAnimationCardValue(badge, text, position, kind);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationCardValue(badge, text, position, kind));
 }
 
 bool CBJAnimationCardValue::Run(CBJAnimationQueue* queue)

@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/visual/CBJAnimationDistributeCard.h"
 
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "blackjack/ui/layer/CBJCardValueLayer.h"
 #include "engine/actions/FiniteTimeAction.h"
@@ -26,9 +27,7 @@ CBJAnimationDistributeCard* CBJAnimationDistributeCard::Create(CBJCardValueLayer
                                                                const std::vector<engine::Sprite*>& cards,
                                                                const std::vector<engine::Point>& targets)
 {
-    auto* step = new CBJAnimationDistributeCard(badge, cards, targets);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationDistributeCard(badge, cards, targets));
 }
 
 bool CBJAnimationDistributeCard::Run(CBJAnimationQueue* queue)

@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationDoubleBet.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "blackjack/ui/layer/CBJChipLayer.h"
 #include "engine/actions/FiniteTimeAction.h"
@@ -19,9 +20,7 @@ CBJAnimationDoubleBet::CBJAnimationDoubleBet(CBJChipLayer* chips, engine::Sprite
 CBJAnimationDoubleBet* CBJAnimationDoubleBet::Create(CBJChipLayer* chips, engine::Sprite* chip,
                                                      const engine::Point& offset)
 {
-    auto* step = new CBJAnimationDoubleBet(chips, chip, offset);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationDoubleBet(chips, chip, offset));
 }
 
 bool CBJAnimationDoubleBet::Run(CBJAnimationQueue* queue)

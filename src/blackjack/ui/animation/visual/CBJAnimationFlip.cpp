@@ -1,6 +1,7 @@
 #include "blackjack/ui/animation/visual/CBJAnimationFlip.h"
 
 #include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/nodes/Sprite.h"
@@ -18,9 +19,7 @@ CBJAnimationFlip::CBJAnimationFlip(engine::Sprite* faceDown, engine::Sprite* fac
 
 CBJAnimationFlip* CBJAnimationFlip::Create(engine::Sprite* faceDown, engine::Sprite* face)
 {
-    auto* step = new CBJAnimationFlip(faceDown, face);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationFlip(faceDown, face));
 }
 
 bool CBJAnimationFlip::Run(CBJAnimationQueue* queue)

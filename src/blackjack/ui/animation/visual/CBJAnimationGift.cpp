@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationGift.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/nodes/Sprite.h"
@@ -17,9 +18,7 @@ CBJAnimationGift::CBJAnimationGift(engine::Sprite* gift, const engine::Point& ta
 
 CBJAnimationGift* CBJAnimationGift::Create(engine::Sprite* gift, const engine::Point& target)
 {
-    auto* step = new CBJAnimationGift(gift, target);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationGift(gift, target));
 }
 
 bool CBJAnimationGift::Run(CBJAnimationQueue* queue)

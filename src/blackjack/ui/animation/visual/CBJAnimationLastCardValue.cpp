@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationLastCardValue.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/storage/CBJCards.h"
 #include "blackjack/storage/CBJDealer.h"
 #include "blackjack/storage/CBJPlayer.h"
@@ -27,9 +28,7 @@ CBJAnimationLastCardValue::CBJAnimationLastCardValue(const storage::CBJGameInfoP
 CBJAnimationLastCardValue* CBJAnimationLastCardValue::Create(const storage::CBJGameInfoPtr& gameInfo,
                                                              CBJInGameView* view)
 {
-    auto* step = new CBJAnimationLastCardValue(gameInfo, view);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationLastCardValue(gameInfo, view));
 }
 
 bool CBJAnimationLastCardValue::Run(CBJAnimationQueue* queue)

@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationLoseChips.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/layer/CBJChipLayer.h"
 
 namespace blackjack
@@ -14,9 +15,7 @@ CBJAnimationLoseChips::CBJAnimationLoseChips(CBJChipLayer* chips, const engine::
 
 CBJAnimationLoseChips* CBJAnimationLoseChips::Create(CBJChipLayer* chips, const engine::Point& target)
 {
-    auto* step = new CBJAnimationLoseChips(chips, target);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationLoseChips(chips, target));
 }
 
 } // namespace ui

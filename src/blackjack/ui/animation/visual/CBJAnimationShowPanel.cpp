@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationShowPanel.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/widget/CBJBaseLayer.h"
 #include "engine/actions/motion/MoveTo.h"
 
@@ -28,9 +29,7 @@ CBJAnimationShowPanel::CBJAnimationShowPanel(CBJBaseLayer* panel, bool show) : m
 
 CBJAnimationShowPanel* CBJAnimationShowPanel::Create(CBJBaseLayer* panel, bool show)
 {
-    auto* step = new CBJAnimationShowPanel(panel, show);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationShowPanel(panel, show));
 }
 
 bool CBJAnimationShowPanel::Run(CBJAnimationQueue* queue)

@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationSplit.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "blackjack/ui/layer/CBJHandLayer.h"
 #include "engine/actions/FiniteTimeAction.h"
@@ -22,9 +23,7 @@ CBJAnimationSplit::CBJAnimationSplit(const std::vector<CBJHandLayer*>& hands,
 CBJAnimationSplit* CBJAnimationSplit::Create(const std::vector<CBJHandLayer*>& hands,
                                              const std::vector<engine::Point>& targets)
 {
-    auto* step = new CBJAnimationSplit(hands, targets);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationSplit(hands, targets));
 }
 
 bool CBJAnimationSplit::Run(CBJAnimationQueue* queue)

@@ -1,5 +1,6 @@
 #include "blackjack/ui/animation/visual/CBJAnimationWinChips.h"
 
+#include "QVTemplate/ui/base/Autoreleased.h"
 #include "blackjack/ui/animation/visual/CBJSpriteAnimationFactory.h"
 #include "blackjack/ui/layer/CBJChipLayer.h"
 #include "engine/actions/FiniteTimeAction.h"
@@ -24,9 +25,7 @@ CBJAnimationWinChips::CBJAnimationWinChips(const std::vector<CBJChipLayer*>& sta
 CBJAnimationWinChips* CBJAnimationWinChips::Create(const std::vector<CBJChipLayer*>& stacks,
                                                    const engine::Point& target)
 {
-    auto* step = new CBJAnimationWinChips(stacks, target);
-    step->autorelease();
-    return step;
+    return QVTemplate::ui::Autoreleased(new CBJAnimationWinChips(stacks, target));
 }
 
 bool CBJAnimationWinChips::Run(CBJAnimationQueue* queue)
