@@ -85,10 +85,11 @@ void Usage()
                  "  --verbose       keep the library's own diagnostic lines on the standard output\n";
 }
 
-// Seconds from a hand's first bet to its deal at the in-process server with --fast. Long enough
-// for the table stretches to bet, open the table's menu and its popups and come back before the
-// deal (the user's turn times out in ten seconds of the app's clock, half a second with --fast).
-const long long kFastStartDelay = 3;
+// Seconds from a hand's first bet to its deal at the in-process server with --fast (the table's
+// clock counts whole seconds: one to two seconds of real time). Long enough for a table stretch
+// to bet, open the table's menu and its popups and be back at its hand before the user's turn
+// times out (ten seconds of the app's clock, half a second with --fast, after the deal).
+const long long kFastStartDelay = 2;
 
 struct Options
 {
