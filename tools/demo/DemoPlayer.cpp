@@ -116,7 +116,7 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
         {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}, {"enter-table", 1},
-        {"play-hand", 0}, {"play-hands", 0}};
+        {"play-hand", 0}, {"play-hands", 0}, {"wait-bets", 0}};
     m_steps.clear();
     std::istringstream in(text);
     std::string line;
@@ -442,17 +442,7 @@ bool DemoPlayer::PlayHands()
     {
         if (i > 0)
         {
-            auto betting = [&] {
-                auto* table =
-                    dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
-                Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
-                    table ? table->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
-                blackjack::storage::CBJGameInfoPtr game =
-                    logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
-                return !game.isNull() && game->GetGameId() != last &&
-                       game->GetGameStage() == blackjack::transaction::EBJGameStage_Betting;
-            };
-            if (!RunUntil(betting, 2 * m_options.waitBound))
+            if (!WaitNextBets(last))
                 return false;
             for (const char* name : {"ChangeBetButton", "SetBetButton"})
             {
@@ -471,6 +461,7 @@ bool DemoPlayer::PlayHands()
         last = PlayHand();
         if (last == 0)
             return false;
+        m_lastHandPlayed = last;
     }
     // Animations on, the frame clock as fast as --fast lets it run; the waits for the server count.
     const double ms = 1000.0 * (ThreadCpuSeconds() - cpuBefore);
@@ -479,6 +470,20 @@ bool DemoPlayer::PlayHands()
                   m_options.hands, ms / m_options.hands);
     Say(text);
     return true;
+}
+
+bool DemoPlayer::WaitNextBets(long long last)
+{
+    // A bet is refused until the hand played last has ended and the next one takes bets.
+    auto betting = [&] {
+        auto* table = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
+        Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
+            table ? table->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
+        blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+        return !game.isNull() && game->GetGameId() != last &&
+               game->GetGameStage() == blackjack::transaction::EBJGameStage_Betting;
+    };
+    return RunUntil(betting, 2 * m_options.waitBound);
 }
 
 bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds)
@@ -678,9 +683,16 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         return host && host->GetTableRoad().EnterRoom(std::stoll(a));
     }
     if (s.op == "play-hand")
-        return PlayHand() != 0;
+    {
+        const long long played = PlayHand();
+        if (played != 0)
+            m_lastHandPlayed = played;
+        return played != 0;
+    }
     if (s.op == "play-hands")
         return PlayHands();
+    if (s.op == "wait-bets")
+        return WaitNextBets(m_lastHandPlayed);
     if (s.op == "frames")
     {
         for (long i = std::stol(a); i > 0; --i)

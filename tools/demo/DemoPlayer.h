@@ -21,6 +21,7 @@
 //   enter-table ROOM           enters a table of the room through the host's road
 //   play-hand                  at a table, makes the user's decisions of one hand by touch
 //   play-hands                 plays Options::hands hands (--hands N), betting again before each
+//   wait-bets                  at a table, waits until the hand after the last one played takes bets
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
 // Every wait gives up after a bound of real time; a step that fails ends the script.
@@ -99,6 +100,7 @@ private:
     // The game id of the hand played, 0 when none came.
     long long PlayHand();
     bool PlayHands();
+    bool WaitNextBets(long long last);
 
     engine::Application& m_app;
     DemoTap* m_tap;
@@ -114,6 +116,7 @@ private:
     double m_fastSeconds = 0;                // engine time stepped with --fast
     double m_engineSeconds = 0;              // engine time stepped, either way
     long long m_lastHandShown = 0;
+    long long m_lastHandPlayed = 0; // the game id of the last hand play-hand(s) played
     long long m_handLedgerPid = 0;
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over
 };
