@@ -211,6 +211,16 @@ bool DemoPlayer::LoadingOverlayUp()
     return overlay && overlay->isVisible() && !dynamic_cast<QVTemplate::ui::CXSLoadingAbstract*>(overlay);
 }
 
+bool DemoPlayer::Masked(const engine::Node* node)
+{
+    // The table masks its panels while a gift is being used (until its reply) or the user waits
+    // to leave: a touch there is blocked on purpose, so the tap waits for the mask to go.
+    engine::Node* mask = FindVisible("PanelMask");
+    if (!mask || !mask->getParent())
+        return false;
+    return mask->boundingBox().containsPoint(mask->getParent()->convertToNodeSpace(node->getWorldCenter()));
+}
+
 void DemoPlayer::Say(const std::string& line) { m_out << "  " << line << std::endl; }
 
 void DemoPlayer::Frame()
@@ -583,8 +593,8 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
             [&] {
                 if (LoadingOverlayUp())
                     return false;
-                if (FindTouchable(a))
-                    return true;
+                if (engine::Node* target = FindTouchable(a))
+                    return !Masked(target);
                 if (!held && FindVisible(a))
                 {
                     held = true;

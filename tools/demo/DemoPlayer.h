@@ -69,6 +69,8 @@ public:
     // The running scene's class name ("" when there is none).
     static std::string SceneName();
     static bool LoadingOverlayUp();
+    // Whether the table's panel mask covers the node (its touches are blocked there).
+    static bool Masked(const engine::Node* node);
     // The first visible node on the running scene bound to one of the names ("A|B"), else null.
     static engine::Node* FindVisible(const std::string& names);
     // As FindVisible, but only a node the user can touch now: on the top popup when one is up.
