@@ -22,6 +22,7 @@
 #include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
 #include "QVTemplate/task/IIAPTaskHandler.h"
 #include "testserver/GameApi.h"
+#include "testserver/Listen.h"
 #include "testserver/Payment.h"
 #include "testserver/GameApiWorld.h"
 #include "testserver/GameWorld.h"
@@ -413,7 +414,19 @@ struct ThreadSample
 {
     std::string name;
     double cpu;
+    long switches; // voluntary and involuntary: on a virtual machine each wake-up costs CPU of its own
 };
+
+long ContextSwitches(const std::string& id)
+{
+    std::ifstream status("/proc/self/task/" + id + "/status");
+    std::string line;
+    long switches = 0;
+    while (std::getline(status, line))
+        if (line.find("ctxt_switches:") != std::string::npos)
+            switches += std::atol(line.c_str() + line.find(':') + 1);
+    return switches;
+}
 std::map<std::string, ThreadSample> SampleThreads()
 {
     std::map<std::string, ThreadSample> sample;
@@ -422,18 +435,24 @@ std::map<std::string, ThreadSample> SampleThreads()
         std::ifstream comm("/proc/self/task/" + id + "/comm");
         std::string name;
         std::getline(comm, name);
-        sample[id] = ThreadSample{name, ThreadCpuSeconds(static_cast<pid_t>(std::stol(id)))};
+        sample[id] = ThreadSample{name, ThreadCpuSeconds(static_cast<pid_t>(std::stol(id))), ContextSwitches(id)};
     }
     return sample;
 }
 
 // CPU seconds the client's threads and the test server's threads spent between two samples. The
-// server's threads are those that existed right after it started, and native threads born during
-// the bench (its connection pool: the client's native workers all exist by then); threads the JVM
-// starts meanwhile (compilers, the web-socket client) are the client's. A thread that ended since
-// the first sample takes its last moments with it.
+// server's threads are those that existed right after it started, those that answered a connection
+// (they carry the server's thread name), and native threads born after the client's were noted
+// (its connection pool); threads the JVM starts meanwhile (compilers, the web-socket client) are the
+// client's. A thread that ended since the first sample takes its last moments with it.
+struct ThreadSpent
+{
+    double cpu;
+    long switches;
+};
+
 void ThreadTimes(const std::map<std::string, ThreadSample>& before, const std::map<std::string, ThreadSample>& after,
-                 double& server, double& client)
+                 double& server, double& client, std::map<std::string, ThreadSpent>* byClientThread = nullptr)
 {
     server = 0;
     client = 0;
@@ -441,11 +460,15 @@ void ThreadTimes(const std::map<std::string, ThreadSample>& before, const std::m
     for (const auto& t : after)
     {
         const auto earlier = before.find(t.first);
-        const double spent = t.second.cpu - (earlier == before.end() ? 0.0 : earlier->second.cpu);
+        const bool seen = earlier != before.end();
+        const double spent = t.second.cpu - (seen ? earlier->second.cpu : 0.0);
         const bool bornDuringBench = g_clientThreads.count(t.first) == 0;
-        const bool serverThread =
-            g_serverThreads.count(t.first) > 0 || (bornDuringBench && t.second.name == nativeName);
+        const bool serverThread = g_serverThreads.count(t.first) > 0 || t.second.name == testserver::kServerThreadName ||
+                                  (bornDuringBench && t.second.name == nativeName);
         (serverThread ? server : client) += spent;
+        if (byClientThread && !serverThread)
+            (*byClientThread)[t.second.name + " (" + t.first + ")"] =
+                ThreadSpent{spent, t.second.switches - (seen ? earlier->second.switches : 0)};
     }
 }
 
@@ -477,8 +500,18 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     std::streambuf* saved = std::cout.rdbuf();
     std::ostringstream sink;
     int ok = 0;
+    // One untimed start first: the client makes some threads of its own only at its first request
+    // (the communicators' HTTP client), and a thread born during the rounds would be taken for one of
+    // the server's connection threads.
+    {
+        std::cout.rdbuf(sink.rdbuf());
+        RunStartup(group, handler);
+        std::cout.rdbuf(saved);
+        sink.str("");
+    }
     g_clientThreads = ThreadIds();
     std::vector<double> clientRounds, serverRounds, renderRounds;
+    std::map<std::string, std::vector<double>> threadCpu, threadSwitches;
     const std::string mainId = std::to_string(getpid());
     // A thread that ends during a round takes its time with it; a client thread ending is rare
     // (the workers live as long as the core), a server thread's time is excluded anyway.
@@ -506,7 +539,13 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
         before[mainId].cpu = renderStart;
         after[mainId].cpu = renderEnd;
         double server = 0, client = 0;
-        ThreadTimes(before, after, server, client);
+        std::map<std::string, ThreadSpent> byThread;
+        ThreadTimes(before, after, server, client, &byThread);
+        for (const auto& t : byThread)
+        {
+            threadCpu[t.first].push_back(t.second.cpu);
+            threadSwitches[t.first].push_back(static_cast<double>(t.second.switches));
+        }
         clientRounds.push_back(client);
         serverRounds.push_back(server);
         renderRounds.push_back(renderEnd - renderStart);
@@ -534,6 +573,16 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     std::snprintf(line, sizeof line, "bench: load average %.2f %.2f %.2f on %ld processors", load[0], load[1],
                   load[2], sysconf(_SC_NPROCESSORS_ONLN));
     std::cout << line << std::endl;
+    // Where the client's time goes, for the threads that spend a noticeable share of it.
+    for (const auto& t : threadCpu)
+    {
+        const double cpu = Median(t.second);
+        if (cpu < 0.0001)
+            continue;
+        std::snprintf(line, sizeof line, "bench:   %-28s %6.2f ms, %3.0f context switches (medians)", t.first.c_str(),
+                      1000.0 * cpu, Median(threadSwitches[t.first]));
+        std::cout << line << std::endl;
+    }
     (void)s;
     return ok == rounds ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include <Poco/Net/SocketAddress.h>
 
+#include <pthread.h>
+
 namespace testserver {
 
 namespace {
@@ -35,6 +37,18 @@ Poco::Net::Context::Ptr ServerTlsContext(const std::string& certFile, const std:
     Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, params);
     ctx->requireMinimumProtocol(Poco::Net::Context::PROTO_TLSV1_2);
     return ctx;
+}
+
+const char* const kServerThreadName = "testserver";
+
+void NameServerThread()
+{
+    thread_local bool named = false;
+    if (!named)
+    {
+        pthread_setname_np(pthread_self(), kServerThreadName);
+        named = true;
+    }
 }
 
 } // namespace testserver

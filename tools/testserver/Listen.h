@@ -18,4 +18,9 @@ Poco::Net::SecureServerSocket ListenOnLoopbackTls(std::uint16_t port, Poco::Net:
 // certificate asked for, no system authorities loaded.
 Poco::Net::Context::Ptr ServerTlsContext(const std::string& certFile, const std::string& keyFile);
 
+// The name every thread that answers a connection carries, so a tool sharing the process (the demo's
+// CPU figures) can tell the server's threads from the client's.
+extern const char* const kServerThreadName;
+void NameServerThread();
+
 } // namespace testserver

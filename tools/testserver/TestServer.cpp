@@ -52,6 +52,7 @@ public:
     void setPort(std::uint16_t port) { m_port = port; }
     Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
     {
+        NameServerThread();
         return new Dispatch(m_server, m_secure, m_port);
     }
 

@@ -53,6 +53,7 @@ public:
     explicit Factory(WebSocketServer& s) : m_server(s) {}
     Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
     {
+        NameServerThread();
         return new Handler(m_server);
     }
 
