@@ -216,6 +216,8 @@ bool Boot(std::string& error)
         "-Xmx256m",
         "-XX:+UseSerialGC",
         "-XX:TieredStopAtLevel=1",
+        // No performance-counter file: nobody reads it, and its sampler wakes a thread every 50 ms.
+        "-XX:-UsePerfData",
     };
     if (EnvOr("FELTHAVEN_JNI_CHECK", "1") != "0")
         texts.push_back("-Xcheck:jni");

@@ -103,6 +103,8 @@ bool BootJvm(const std::string& dataDir, std::string& error)
     std::vector<std::string> texts = {
         "-Djava.class.path=" + noClasses, "-Dfelthaven.datadir=" + dataDir, "-Dfelthaven.assets=" + assets,
         "-Xmx256m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
+        // No performance-counter file: nobody reads it, and its sampler wakes a thread every 50 ms.
+        "-XX:-UsePerfData",
     };
     std::vector<JavaVMOption> options(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
