@@ -143,7 +143,9 @@ TEST_F(DeviceUtilsTest, MacAddressDigests)
     EXPECT_EQ(utils.GetMACID(), "AABBCCDDEEFF");
     EXPECT_EQ(utils.GetMD5MacAddress(), "6393CFC4AB6D416690B21278957AEAB2");
     EXPECT_EQ(utils.GetSHA1MacAddress(), "9EE9A721A06498DF89A7488C1434594C012A33BB");
-    EXPECT_EQ(device.Calls("GetMACAddress"), 4) << "asked every time";
+    EXPECT_EQ(device.Calls("GetMACAddress"), 1) << "the device's address is asked once";
+    device.Set("GetMACAddress", "11:22:33:44:55:66");
+    EXPECT_EQ(utils.GetMACAddress(), "AA:BB:CC:DD:EE:FF");
 
     EXPECT_EQ(CQVDeviceUtils::MD5String(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(CQVDeviceUtils::SHA1String("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
@@ -280,21 +282,37 @@ TEST_F(DeviceUtilsTest, IdsWithAnOutput)
     EXPECT_EQ(out, "before");
     EXPECT_EQ(device.Calls("GetOpenUDID"), 0);
 
+    // Not known yet: an empty id or a failed call is asked again next time.
     device.Set("IsOpenUDIDInited", "true");
+    device.Set("GetOpenUDID", "");
+    EXPECT_TRUE(utils.GetOpenUDID(out));
+    EXPECT_EQ(out, "");
+    device.Throws("GetAndroidID");
+    out = "kept";
+    EXPECT_FALSE(utils.GetAndroidID(out));
+    EXPECT_EQ(out, "kept");
+
     device.Set("GetOpenUDID", "udid-1");
     EXPECT_TRUE(utils.GetOpenUDID(out));
     EXPECT_EQ(out, "udid-1");
-
+    device.Throws("GetAndroidID", false);
     device.Set("GetAndroidID", "aid-1");
     EXPECT_TRUE(utils.GetAndroidID(out));
     EXPECT_EQ(out, "aid-1");
+    const int asked = device.Calls("IsOpenUDIDInited") + device.Calls("GetOpenUDID") + device.Calls("GetAndroidID");
 
+    // Once found, an id is the device's for the process: Java is not asked again.
     device.Throws("GetAndroidID");
     device.Throws("GetOpenUDID");
-    out = "kept";
-    EXPECT_FALSE(utils.GetAndroidID(out));
-    EXPECT_FALSE(utils.GetOpenUDID(out));
-    EXPECT_EQ(out, "kept");
+    device.Set("IsOpenUDIDInited", "false");
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(utils.GetOpenUDID(out));
+        EXPECT_EQ(out, "udid-1");
+        EXPECT_TRUE(utils.GetAndroidID(out));
+        EXPECT_EQ(out, "aid-1");
+    }
+    EXPECT_EQ(device.Calls("IsOpenUDIDInited") + device.Calls("GetOpenUDID") + device.Calls("GetAndroidID"), asked);
 }
 
 // A Java exception is cleared and the operation gives its failure value.

@@ -71,6 +71,35 @@ std::string Upper(std::string s)
 
 } // namespace
 
+template <class F>
+bool CQVDeviceUtils::KnownText::Get(std::string& out, F&& ask)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bKnown)
+        {
+            out = m_strValue;
+            return true;
+        }
+    }
+    // Asked outside the lock: a Java call may take its time, and two first callers get the same id.
+    std::string value;
+    if (!ask(value))
+        return false;
+    if (!value.empty())
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bKnown)
+        {
+            m_strValue = value;
+            m_bKnown = true;
+        }
+        value = m_strValue;
+    }
+    out = value;
+    return true;
+}
+
 CQVDeviceUtils::CQVDeviceUtils() {}
 
 CQVDeviceUtils::~CQVDeviceUtils()
@@ -168,7 +197,15 @@ void CQVDeviceUtils::OpenUrl(const std::string& url)
 
 std::string CQVDeviceUtils::GetMACAddress()
 {
-    return CQVDeviceUtilsCpp2java::GetMACAddress();
+    std::string mac;
+    if (m_macAddress.Get(mac,
+                         [](std::string& v)
+                         {
+                             v = CQVDeviceUtilsCpp2java::GetMACAddress();
+                             return v != "null";
+                         }))
+        return mac;
+    return "null";
 }
 
 std::string CQVDeviceUtils::GetMACID()
@@ -270,12 +307,12 @@ bool CQVDeviceUtils::IsAssetExisted(const std::string& path)
 
 bool CQVDeviceUtils::GetOpenUDID(std::string& out)
 {
-    return CQVDeviceUtilsCpp2java::GetOpenUDID(out);
+    return m_openUdid.Get(out, [](std::string& v) { return CQVDeviceUtilsCpp2java::GetOpenUDID(v); });
 }
 
 bool CQVDeviceUtils::GetAndroidID(std::string& out)
 {
-    return CQVDeviceUtilsCpp2java::GetAndroidID(out);
+    return m_androidId.Get(out, [](std::string& v) { return CQVDeviceUtilsCpp2java::GetAndroidID(v); });
 }
 
 void CQVDeviceUtils::CreateAlertView(const std::string& title, const std::string& message, const std::string& button1,

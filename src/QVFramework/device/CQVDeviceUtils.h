@@ -65,7 +65,22 @@ public:
     static std::string SHA1String(const std::string& text);
 
 private:
+    // A device identity found once stays the device's for the life of the process; an answer not
+    // found yet (no id so far, a failed call) is asked again next time.
+    class KnownText
+    {
+    public:
+        template <class F>
+        bool Get(std::string& out, F&& ask);
+
+    private:
+        std::mutex m_mutex;
+        bool m_bKnown = false;
+        std::string m_strValue;
+    };
+
     std::string m_strAppCode;
+    KnownText m_openUdid, m_androidId, m_macAddress;
     std::mutex m_alertMutex;
     std::set<int> m_alertIds;
 };
