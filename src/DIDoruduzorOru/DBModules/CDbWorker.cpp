@@ -1,5 +1,7 @@
 #include "DIDoruduzorOru/DBModules/CDbWorker.h"
 
+#include "DIDoruduzorOru/DBModules/CDbPreparedStatement.h"
+
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Data/SQLite/SQLiteException.h>
@@ -152,13 +154,20 @@ int CDbWorker::Init()
     {
         Poco::SharedPtr<Poco::Data::Session> session(new Poco::Data::Session("SQLite", m_strPath, kOpenTimeoutSeconds));
         m_pSession = session;
-        *m_pSession << "pragma foreign_keys = ON", Poco::Data::Keywords::now;
+        // Straight to SQLite: the general statement machinery costs more than these pragmas, and a
+        // store is opened on every start. Failures raise the connector's own exceptions.
+        auto pragma = [this](const std::string& sql)
+        {
+            CDbPreparedStatement statement(sql);
+            statement.Execute(*m_pSession);
+        };
+        pragma("pragma foreign_keys = ON");
         // Writes run synchronously on the caller's thread, the render thread included: a write-ahead
         // log commits with one sync instead of a rollback journal's several, and stays as durable.
-        *m_pSession << "pragma journal_mode = WAL", Poco::Data::Keywords::now;
-        *m_pSession << "pragma synchronous = FULL", Poco::Data::Keywords::now;
+        pragma("pragma journal_mode = WAL");
+        pragma("pragma synchronous = FULL");
         // A pragma takes no bound parameters; the directory is the program's own path, quoted.
-        *m_pSession << "pragma temp_store_directory = " + QuoteLiteral(directory), Poco::Data::Keywords::now;
+        pragma("pragma temp_store_directory = " + QuoteLiteral(directory));
         m_bInitialized = true;
         return DB_OK;
     }

@@ -100,14 +100,12 @@ CStaticDataProcessor::CStaticDataProcessor(const std::string& path) : m_spDbWork
     // The file is refilled from the server at every start, so a commit need not wait for the disk:
     // under the write-ahead log a crash still leaves it consistent, and a power cut can only lose
     // the last fill, which the next start makes again.
-    CDbProcedureAdaptor relaxed;
-    relaxed << "pragma synchronous = NORMAL";
+    CDbPreparedStatement relaxed("pragma synchronous = NORMAL");
     m_spDbWorker->Invoke(relaxed);
     // One read maps the log's index for the life of the connection. While one connection (the
     // core's) holds it, the start-up's short-lived ones close without copying the log back into the
     // file and deleting it twice per start; the log is copied back when it has grown large instead.
-    CDbProcedureAdaptor read;
-    read << "SELECT count(*) FROM sqlite_master";
+    CDbPreparedStatement read("SELECT count(*) FROM sqlite_master");
     m_spDbWorker->Invoke(read);
 }
 
