@@ -265,10 +265,15 @@ bool CQVServerData::ProcessResponse(std::string body)
 {
     Json::Value root;
     {
-        Json::CharReaderBuilder builder;
-        builder["allowComments"] = true;
+        // One reader per thread, reused: making a reader and its settings cost a good part of
+        // parsing a small reply. A parse starts from a clean reader state.
+        thread_local const std::unique_ptr<Json::CharReader> reader = []
+        {
+            Json::CharReaderBuilder builder;
+            builder["allowComments"] = true;
+            return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+        }();
         std::string errs;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         if (!reader->parse(body.data(), body.data() + body.size(), &root, &errs))
         {
             QV_SERVER_DIAG("Error parsing json response: reason = " + errs);

@@ -34,8 +34,8 @@ void CQVSocketHandler::OnReceiveMessage(const std::string& text, const long long
     std::string errors;
     try
     {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        // One reader per thread, reused across messages (a parse starts from a clean reader state).
+        thread_local const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
         parsed = reader->parse(text.data(), text.data() + text.size(), &value, &errors);
     }
     catch (const std::exception& e)
