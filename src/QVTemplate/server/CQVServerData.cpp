@@ -176,11 +176,19 @@ void CQVServerData::BuildRecordFields()
             if (!kv.second.isNull())
                 kv.second->PopulateRequest(getinfo);
         }
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        builder["emitUTF8"] = true;
+        // One writer per thread, reused, as for the replies' reader.
+        thread_local const std::unique_ptr<Json::StreamWriter> writer = []
+        {
+            Json::StreamWriterBuilder builder;
+            builder["indentation"] = "";
+            builder["emitUTF8"] = true;
+            return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+        }();
         // jsoncpp keeps object members ordered by key, so the text is in ascending key order.
-        m_mapRequest["getinfo"] = Json::writeString(builder, getinfo) + "\n";
+        std::ostringstream text;
+        writer->write(getinfo, &text);
+        text << '\n';
+        m_mapRequest["getinfo"] = text.str();
     }
 }
 
