@@ -8,8 +8,11 @@
 
 #include <Poco/File.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -110,6 +113,43 @@ void writeKey(const std::string& path, EVP_PKEY* key)
     check(ok, "writing a key");
 }
 
+const char* const kDirPrefix = "felthaven-tls-";
+
+// Test processes end without running static destructors, so the directory of a process that has
+// ended is left behind; the next process removes those whose process is gone. A directory is named
+// after its process: prefix, process id, "-", random part.
+void RemoveLeftovers()
+{
+    DIR* tmp = ::opendir("/tmp");
+    if (!tmp)
+        return;
+    const std::string prefix = kDirPrefix;
+    while (dirent* e = ::readdir(tmp))
+    {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || !end || *end != '-')
+            continue;
+        const std::string path = "/tmp/" + name;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        try
+        {
+            Poco::File(path).remove(true);
+        }
+        catch (...)
+        {
+        }
+    }
+    ::closedir(tmp);
+}
+
 } // namespace
 
 const TlsMaterial& TlsMaterial::shared()
@@ -122,9 +162,10 @@ const TlsMaterial& TlsMaterial::shared()
 
 TlsMaterial::TlsMaterial()
 {
-    char tmpl[] = "/tmp/felthaven-tls-XXXXXX";
-    check(::mkdtemp(tmpl) != nullptr, "temporary directory");
-    m_dir = tmpl;
+    RemoveLeftovers();
+    std::string pattern = std::string("/tmp/") + kDirPrefix + std::to_string(::getpid()) + "-XXXXXX";
+    check(::mkdtemp(&pattern[0]) != nullptr, "temporary directory");
+    m_dir = pattern;
     m_caFile = m_dir + "/ca.pem";
     m_serverCert = m_dir + "/server.pem";
     m_serverKey = m_dir + "/server.key";
