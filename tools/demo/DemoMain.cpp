@@ -346,13 +346,10 @@ int main(int argc, char** argv)
             transcript << "demo: the script does not read: " << problem << std::endl;
             return 2;
         }
-        demo::NoteClientThreads();
         const double cpuBefore = demo::ClientCpuSeconds();
         if (!quiet)
             transcript << "app: launch" << std::endl;
         host->run();
-        // The core's workers and HTTP dispatcher were born during the launch: the client's too.
-        demo::NoteClientThreads();
         const bool ok = player.Run();
         if (quiet)
             transcript << "bench-child: client-cpu-ms=" << 1000.0 * (demo::ClientCpuSeconds() - cpuBefore) << std::endl;

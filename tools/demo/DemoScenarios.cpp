@@ -381,7 +381,6 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
 namespace {
 
 std::set<std::string> g_serverThreads; // existed right after the server started (main excluded)
-std::set<std::string> g_clientThreads; // existed when the bench began
 
 std::set<std::string> ThreadIds()
 {
@@ -441,10 +440,10 @@ std::map<std::string, ThreadSample> SampleThreads()
 }
 
 // CPU seconds the client's threads and the test server's threads spent between two samples. The
-// server's threads are those that existed right after it started, those that answered a connection
-// (they carry the server's thread name), and native threads born after the client's were noted
-// (its connection pool); threads the JVM starts meanwhile (compilers, the web-socket client) are the
-// client's. A thread that ended since the first sample takes its last moments with it.
+// server's threads are those that existed right after it started and those that answered a
+// connection (they carry the server's thread name); every other thread is the client's, whenever it
+// was born (the communicators' HTTP client is made at the first request, the JVM starts compiler
+// threads as it goes). A thread that ended since the first sample takes its last moments with it.
 struct ThreadSpent
 {
     double cpu;
@@ -456,15 +455,12 @@ void ThreadTimes(const std::map<std::string, ThreadSample>& before, const std::m
 {
     server = 0;
     client = 0;
-    const std::string nativeName = after.count(std::to_string(getpid())) ? after.at(std::to_string(getpid())).name : "";
     for (const auto& t : after)
     {
         const auto earlier = before.find(t.first);
         const bool seen = earlier != before.end();
         const double spent = t.second.cpu - (seen ? earlier->second.cpu : 0.0);
-        const bool bornDuringBench = g_clientThreads.count(t.first) == 0;
-        const bool serverThread = g_serverThreads.count(t.first) > 0 || t.second.name == testserver::kServerThreadName ||
-                                  (bornDuringBench && t.second.name == nativeName);
+        const bool serverThread = g_serverThreads.count(t.first) > 0 || t.second.name == testserver::kServerThreadName;
         (serverThread ? server : client) += spent;
         if (byClientThread && !serverThread)
             (*byClientThread)[t.second.name + " (" + t.first + ")"] =
@@ -500,16 +496,6 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     std::streambuf* saved = std::cout.rdbuf();
     std::ostringstream sink;
     int ok = 0;
-    // One untimed start first: the client makes some threads of its own only at its first request
-    // (the communicators' HTTP client), and a thread born during the rounds would be taken for one of
-    // the server's connection threads.
-    {
-        std::cout.rdbuf(sink.rdbuf());
-        RunStartup(group, handler);
-        std::cout.rdbuf(saved);
-        sink.str("");
-    }
-    g_clientThreads = ThreadIds();
     std::vector<double> clientRounds, serverRounds, renderRounds;
     std::map<std::string, std::vector<double>> threadCpu, threadSwitches;
     const std::string mainId = std::to_string(getpid());
@@ -586,8 +572,6 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
     (void)s;
     return ok == rounds ? 0 : 1;
 }
-
-void NoteClientThreads() { g_clientThreads = ThreadIds(); }
 
 double ClientCpuSeconds()
 {

@@ -24,9 +24,6 @@ void NoteServerThreads();
 int RunWalkThrough(DemoServer& server, const std::string& cacheDir);
 // Client CPU time of cold starts of the start-up task alone, the server's threads excluded.
 int RunBench(DemoServer& server, const std::string& cacheDir, int rounds);
-// Threads of this process now that are not the server's are the client's (see ThreadTimes in
-// the source for threads born later).
-void NoteClientThreads();
 // CPU seconds so far of the client's threads.
 double ClientCpuSeconds();
 
