@@ -76,7 +76,7 @@ bool CQVDeviceUtils::KnownText::Get(std::string& out, F&& ask)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_bKnown)
+        if (!m_strValue.empty())
         {
             out = m_strValue;
             return true;
@@ -89,11 +89,8 @@ bool CQVDeviceUtils::KnownText::Get(std::string& out, F&& ask)
     if (!value.empty())
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_bKnown)
-        {
+        if (m_strValue.empty())
             m_strValue = value;
-            m_bKnown = true;
-        }
         value = m_strValue;
     }
     out = value;

@@ -75,8 +75,7 @@ private:
 
     private:
         std::mutex m_mutex;
-        bool m_bKnown = false;
-        std::string m_strValue;
+        std::string m_strValue; // empty until found
     };
 
     std::string m_strAppCode;
