@@ -151,6 +151,16 @@ int RunBench(const std::string& self, const Options& o)
     return good == o.benchRounds ? 0 : 1;
 }
 
+// What a launch bench round plays: the tour's start-up road as far as the main menu (a fresh
+// device as a guest, a kept one straight there), not the rest of the tour.
+std::string LaunchToMainMenu()
+{
+    const std::string tour = demo::DemoPlayer::TourScript();
+    const std::string arrived = "\nwait-scene CMainMenuSceneAbstract\n";
+    const std::size_t at = tour.find(arrived);
+    return at == std::string::npos ? tour : tour.substr(0, at + arrived.size());
+}
+
 // The test server's cross-sell service, under the server's own address.
 std::string CrossSellUrl(std::string server)
 {
@@ -203,7 +213,7 @@ int main(int argc, char** argv)
     if (o.benchRounds > 0)
         return RunBench(argv[0], o);
 
-    std::string script = demo::DemoPlayer::TourScript();
+    std::string script = o.benchChild ? LaunchToMainMenu() : demo::DemoPlayer::TourScript();
     if (!o.scriptFile.empty())
     {
         std::ifstream in(o.scriptFile);
