@@ -1,0 +1,587 @@
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameView.h"
+
+#include "blackjack/controller/CBJIdlePlayerActionController.h"
+#include "blackjack/controller/CBJLevelUpPopupController.h"
+#include "blackjack/controller/CBJVirtualPlayerActionController.h"
+#include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/manager/EBJGameOperation.h"
+#include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/transaction/CBJConflictResolver.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayer.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayerDecision.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CGameInfoManager.h"
+#include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/model/user/CLevel.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/game/CActionGameLeave.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/model/game/CTable.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/task/CAbstractTask.h"
+#include "app/CAppHost.h"
+#include "app/Config.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "blackjack/storage/CBJDealer.h"
+
+#include <Poco/NumberParser.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace blackjack
+{
+namespace controller
+{
+
+using QVTemplate::server::CQVServerCommunicator;
+using QVTemplate::server::CQVServerData;
+using storage::CBJCards;
+using storage::CBJPlayer;
+using transaction::CBJGameAction;
+using transaction::CBJGameTransaction;
+using transaction::CBJTransactionBase;
+using namespace manager;
+
+namespace
+{
+
+const int kGambleId = 2;
+const int kMaxSeats = 5;
+const int kJoinRefusedError = 10006;
+const int kNoBetLeaveSeconds = 60;
+const int kEndOfHandSeconds = 20;
+const int kMaxCardsInHand = 6;
+const float kTableInsuranceSeconds = 25.0f;
+// A viewer who sat a hand out this long is reported as leaving with the own claim.
+const Poco::Timestamp::TimeDiff kIdleLeaveMicroseconds = 10000000;
+const int kReceiveGiftAction = 100;
+// Server error codes of the table's requests.
+const int kErrNotIdleYet = 10000;
+const int kErrGameIdMismatch = 10001;
+const int kErrIgnorable = 10002;
+const int kErrGameLogic = 10003;
+const int kErrOutOfSync = 20000;
+const int kErrIgnorableToo = 20001;
+const float kNotIdleRetrySec = 3.0f;
+// A player who never becomes idle (he keeps acting, or the server's clock runs late) is asked
+// about for 30 s at most.
+const int kMaxNotIdleResends = 10;
+
+// Action mask bits of the action panel.
+const int kMaskSplit = 1;
+const int kMaskDouble = 2;
+const int kMaskHitAndStand = 4 | 8;
+
+// Pre-selected decisions on the bottom layer.
+const int kDecisionStand = 0;
+const int kDecisionSplit = 1;
+const int kDecisionHit = 2;
+const int kDecisionDouble = 3;
+
+typedef Poco::AutoPtr<QVTemplate::manager::CCore> CorePtr;
+
+Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault(const CorePtr& core)
+{
+    if (!core.isNull() && !core->GetUserDefault().isNull())
+        return core->GetUserDefault();
+    return CQVServerData::GetUserDefaultStore();
+}
+
+// The own player's id as the log-in stored it; 0 when there is none.
+long long StoredPlayerId(const CorePtr& core)
+{
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(core);
+    long long id = 0;
+    if (!store.isNull() && store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, id))
+        return id;
+    return 0;
+}
+
+Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    if (tran.isNull() || tran->GetAction().isNull())
+        return Poco::AutoPtr<CBJGameAction>();
+    return tran->GetAction().cast<CBJGameAction>();
+}
+
+QVTemplate::storage::CUserPtr SignedInUser(const CorePtr& core)
+{
+    if (core.isNull() || core->GetAccountManager().isNull())
+        return QVTemplate::storage::CUserPtr();
+    return core->GetAccountManager()->GetCurrentUserCopy();
+}
+
+bool HandFinished(const Poco::SharedPtr<CBJCards>& hand)
+{
+    return hand.isNull() || hand->IsBlackJack() || hand->IsBust() || hand->GetSizeOfDeck() == kMaxCardsInHand;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The hand
+
+void CBJBlackJackController::StartNewGame()
+{
+    m_iCurrentHand = 0;
+    m_mapNotIdleResends.clear();
+    m_bInsuranceWins = false;
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        PlayerPtr player = entry.second;
+        if (m_mapGameStatusPlayers.find(entry.first) == m_mapGameStatusPlayers.end())
+            player->SetAsLeft();
+        else
+            player->AddToTotalBet(player->GetBet());
+    }
+    if (!m_bOwnPlayerLeaving && m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
+        CreateVirtualPlayer();
+    m_pGameInfo->InitFirstPlayer();
+    if (HasView())
+        m_pViewController->StartNewGame(m_pGameInfo);
+    // A hand never claimed at the table is claimed later from the recovery queue.
+    const CorePtr& core = m_pCore;
+    if (!core.isNull() && !core->GetRetryClaimRewardManager().isNull())
+    {
+        Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(
+            new QVTemplate::storage::CInGameIdentity(static_cast<int>(m_pGameInfo->GetGamebleId()),
+                                                     static_cast<int>(m_pGameInfo->GetRoomId()),
+                                                     m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(),
+                                                     Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
+        core->GetRetryClaimRewardManager()->AddClaimRewardQueue(identity);
+    }
+
+    Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
+    Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
+    Poco::SharedPtr<storage::CBJCard> upCard =
+        dealerHand ? dealerHand->GetLastCard() : Poco::SharedPtr<storage::CBJCard>();
+    if (upCard && upCard->GetCardValue() == storage::EBJCardValue_Ace)
+    {
+        m_pGameInfo->SetGameStage(transaction::EBJGameStage_Insurance);
+        PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+        if (own && own->IsPlaying())
+        {
+            if (own->GetChipStock() < own->GetBet() / 2)
+            {
+                QV_LOG_DEBUG("current player doesn't have enough chips to buy insurance");
+                Insurance(false, false);
+            }
+            else if (HasView())
+            {
+                m_pViewController->ShowInsurancePopup();
+            }
+        }
+        PlayerPtr virtualPlayer = m_pGameInfo->GetVirtualPlayer();
+        if (virtualPlayer && virtualPlayer->IsPlaying())
+        {
+            if (virtualPlayer->GetChipStock() < virtualPlayer->GetBet() / 2)
+            {
+                QV_LOG_DEBUG("Virtual player doesn't have enough chips to buy insurance");
+                Insurance(false, true);
+            }
+            else
+            {
+                QV_LOG_DEBUG("Virtual player buy insurance");
+                VirtualPlayerBuyInsurence();
+            }
+        }
+        StartIdlePlayerRejectInsuranceTimer();
+        return;
+    }
+    m_pGameInfo->SetGameStage(transaction::EBJGameStage_PlayersTurn);
+    InitPlayerTurn();
+}
+
+void CBJBlackJackController::CountInsuranceAnswer()
+{
+    ++m_iInsuranceCount;
+    QV_LOG_DEBUG("CBJBlackJackController WS - m_iInsuranceCount %d", m_iInsuranceCount);
+    if (m_iInsuranceCount == m_pGameInfo->GetPlayingPlayerCount())
+        NextStage(transaction::EBJGameStage_PlayersTurn);
+}
+
+void CBJBlackJackController::InitPlayerTurn()
+{
+    m_iCurrentHand = 0;
+    PlayerPtr first = m_pGameInfo->GetFirstPlayer();
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (first && own && first.get() == own.get())
+    {
+        Poco::SharedPtr<CBJCards> hand = own->GetCards(0);
+        if (hand && hand->IsBlackJack())
+        {
+            Stand(0, false);
+        }
+        else
+        {
+            ShowActionPanelForCurrentPlayer(0, false);
+            if (HasView())
+                m_pViewController->NextPlayer(own);
+        }
+        return;
+    }
+    ShowActionPanelForCurrentPlayer(0, true);
+    if (!first)
+        return;
+    if (IsVirtual(first->GetPlayerId()))
+    {
+        if (HasView())
+            m_pViewController->NextPlayer(first);
+        VirtualPlayerDoCardAction(0, 2);
+    }
+    else if (HasView())
+    {
+        m_pViewController->NextPlayer(first);
+    }
+}
+
+bool CBJBlackJackController::ShowActionPanelForCurrentPlayer(int handIndex, bool preSelect)
+{
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    ui::CBJInGameView* view = HasView() ? m_pViewController->GetInGameView() : nullptr;
+    if (!own || !own->IsPlaying())
+    {
+        if (view)
+            view->HideActionPanel(false);
+        return false;
+    }
+    Poco::SharedPtr<CBJCards> hand = own->GetCards(handIndex);
+    if (!hand)
+        return false;
+    if (hand->IsBust() || hand->IsBlackJack() || hand->GetSizeOfDeck() > kMaxCardsInHand)
+    {
+        QV_LOG_DEBUG("IsBust: %d, IsBlackJack: %d, Deck Size: %d", hand->IsBust() ? 1 : 0,
+                     hand->IsBlackJack() ? 1 : 0, hand->GetSizeOfDeck());
+        return false;
+    }
+    int mask = kMaskHitAndStand;
+    if (hand->IsSplitable() && own->GetNumOfHands() < 3)
+    {
+        if (own->GetChipStock() < own->GetBet())
+            QV_LOG_DEBUG("current player doesn't have enough chips to split");
+        else
+            mask += kMaskSplit;
+    }
+    if (hand->GetSizeOfDeck() == 2)
+    {
+        if (own->GetChipStock() < own->GetBet())
+            QV_LOG_DEBUG("current player doesn't have enough chips to double");
+        else
+            mask += kMaskDouble;
+    }
+    if (!HasView())
+        return false;
+    if (preSelect)
+    {
+        m_pViewController->ShowActionPanel(mask, handIndex, true);
+        return false;
+    }
+    storage::CBJGameInfoPtr keep = m_pGameInfo;
+    const int selected = view && view->GetBottomLayer() ? view->GetBottomLayer()->GetSelectedValue() : -1;
+    switch (selected)
+    {
+    case kDecisionStand:
+        Stand(handIndex, false);
+        break;
+    case kDecisionSplit:
+        Split(handIndex, false);
+        break;
+    case kDecisionHit:
+        Hit(handIndex, false);
+        break;
+    case kDecisionDouble:
+        Double(handIndex, false);
+        break;
+    default:
+        m_pViewController->ShowActionPanel(mask, handIndex, false);
+        return true;
+    }
+    if (view)
+        view->HideActionPanel(true);
+    return false;
+}
+
+void CBJBlackJackController::StandPlayer(const long long& tranId, const long long& playerId, int hand)
+{
+    m_pGameInfo->SetPlayerSN(playerId, tranId);
+    // He acted after all: a pending "not idle yet" answer about him is not sent again.
+    auto asked = m_mapNotIdleResends.find(playerId);
+    if (asked != m_mapNotIdleResends.end())
+        asked->second = kMaxNotIdleResends;
+    PlayerPtr player = m_pGameInfo->GetPlayer(playerId);
+    if (player && HasView())
+        m_pViewController->Stand(player, hand);
+    if (player && hand < player->GetNumOfHands() - 1)
+    {
+        m_iCurrentHand = hand + 1;
+        if (IsOwn(playerId))
+        {
+            Poco::SharedPtr<CBJCards> next = player->GetCards(hand + 1);
+            if (next && next->IsBlackJack())
+                Stand(hand + 1, false);
+            else
+                ShowActionPanelForCurrentPlayer(hand + 1, false);
+        }
+        else if (IsVirtual(playerId))
+        {
+            VirtualPlayerDoCardAction(hand + 1, player->GetNumOfHands() > 2 ? 3 : 2);
+        }
+        return;
+    }
+    PlayerPtr next;
+    if (player)
+    {
+        m_iCurrentHand = 0;
+        next = m_pGameInfo->UpdateNextActivePlayer(playerId);
+    }
+    if (!next)
+    {
+        if (HasView())
+            m_pViewController->NextPlayer(PlayerPtr());
+        NextStage(transaction::EBJGameStage_DealersTurn);
+        return;
+    }
+    if (HasView())
+        m_pViewController->NextPlayerPreAction();
+    const long long nextId = next->GetPlayerId();
+    if (IsOwn(nextId))
+    {
+        Poco::SharedPtr<CBJCards> current = next->GetCards(m_iCurrentHand);
+        if (current && current->IsBlackJack())
+        {
+            if (HasView())
+                m_pViewController->NextPlayer(player);
+            Stand(m_iCurrentHand, false);
+        }
+        else if (ShowActionPanelForCurrentPlayer(m_iCurrentHand, false) && HasView())
+        {
+            m_pViewController->NextPlayer(next);
+        }
+    }
+    else if (IsVirtual(nextId))
+    {
+        if (HasView())
+            m_pViewController->NextPlayer(next);
+        VirtualPlayerDoCardAction(m_iCurrentHand, 2);
+    }
+    else if (HasView())
+    {
+        m_pViewController->NextPlayer(next);
+    }
+}
+
+void CBJBlackJackController::PlayerActionTimeout(const PlayerPtr& player)
+{
+    if (!player)
+        return;
+    const long long pid = player->GetPlayerId();
+    QV_LOG_DEBUG("CBJBlackJackController::PlayerActionTimeout - game id: %lld , player id: %lld",
+                 m_pGameInfo->GetGameId(), pid);
+    const int stage = m_pGameInfo->GetGameStage();
+    if (IsOwn(pid))
+    {
+        if (stage == transaction::EBJGameStage_Insurance)
+        {
+            Insurance(false, false);
+        }
+        else if (stage == transaction::EBJGameStage_PlayersTurn)
+        {
+            if (player->GetNumOfHands() <= 1 || m_iCurrentHand >= player->GetNumOfHands() - 1)
+            {
+                --m_iIdleStandCnt;
+                if (m_iIdleStandCnt <= 0)
+                {
+                    IdleAutoStand(m_iCurrentHand);
+                    return;
+                }
+            }
+            Stand(m_iCurrentHand, false);
+        }
+        return;
+    }
+    if (IsVirtual(pid))
+    {
+        if (stage == transaction::EBJGameStage_Insurance)
+            Insurance(false, true);
+        else if (stage == transaction::EBJGameStage_PlayersTurn)
+            Stand(m_iCurrentHand, true);
+        return;
+    }
+    // Moving an idle player on is quicker when this client plays next.
+    float delay = 10.0f;
+    PlayerPtr after = m_pGameInfo->GetNextPlayer(pid);
+    if (after)
+    {
+        if (IsOwn(after->GetPlayerId()) || IsVirtual(after->GetPlayerId()))
+            delay = 3.0f;
+    }
+    else
+    {
+        PlayerPtr first = m_pGameInfo->GetFirstPlayer();
+        if (first && IsOwn(first->GetPlayerId()))
+            delay = 3.0f;
+    }
+    if (stage == transaction::EBJGameStage_Insurance)
+        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Insure,
+                                                            m_iCurrentHand, delay);
+    else if (stage == transaction::EBJGameStage_PlayersTurn)
+        m_pIdlePlayerActionController->TakeIdlePlayerAction(pid, storage::EBJActionType_Stand, m_iCurrentHand,
+                                                            delay);
+}
+
+void CBJBlackJackController::SetDealerAction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool)
+{
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    if (action.isNull())
+        return;
+    Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
+    if (ShouldUpdateGameInfo() && dealer)
+        dealer->SetLastGameAction(action->GetTranType());
+    if (action->GetTranType() != transaction::EBJTransactionType_Deal)
+        return;
+    Poco::SharedPtr<CBJCards> cards = action->GetAllCards();
+    if (!cards || cards->GetSizeOfDeck() == 0)
+    {
+        QV_LOG_ERROR("CBJBlackJackController dealer has no card");
+    }
+    else
+    {
+        Poco::SharedPtr<storage::CBJCard> first = cards->GetCard(0);
+        if (first->GetIsFaceDown())
+            QV_LOG_ERROR("CBJBlackJackController should not flip a face down card");
+        if (!dealer)
+        {
+            dealer = new storage::CBJDealer();
+            m_pGameInfo->SetDealer(dealer);
+        }
+        if (ShouldUpdateGameInfo())
+        {
+            Poco::SharedPtr<CBJCards> hand = dealer->GetCards(0);
+            if (!hand)
+            {
+                hand = storage::CBJPerson::CreateCards();
+                dealer->AddOneHandofCards(hand);
+            }
+            hand->FlipTheFirstDownCard(first->GetSuit(), first->GetCardValue());
+        }
+        if (HasView())
+            m_pViewController->ShowDealerFaceDownCard(first);
+        for (int i = 2; i < cards->GetSizeOfDeck(); ++i)
+        {
+            Poco::SharedPtr<storage::CBJCard> card = cards->GetCard(i);
+            if (ShouldUpdateGameInfo())
+                dealer->AddCard(card, 0);
+            if (HasView())
+                m_pViewController->DealerHit(dealer, card);
+        }
+    }
+    if (m_bInsuranceWins)
+    {
+        UpdatePlayerInsuranceResult(true);
+        ShowInsuranceResult(true);
+    }
+    m_pIdlePlayerActionController->StartEndGameAction(kEndOfHandSeconds);
+    CalcGameResult();
+}
+
+void CBJBlackJackController::UpdatePlayerInsuranceResult(bool dealerBlackJack)
+{
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        PlayerPtr player = entry.second;
+        if (!player->GetIsInsuranceBought())
+            continue;
+        const long long half = player->GetBet() / 2;
+        if (dealerBlackJack)
+        {
+            const long long payout = half * 3;
+            player->AddChip(payout);
+            player->SetWinInsuranceChip(payout);
+        }
+        else
+        {
+            player->AddToTotalBet(-half);
+        }
+    }
+}
+
+void CBJBlackJackController::ShowInsuranceResult(bool dealerBlackJack)
+{
+    if (!HasView())
+        return;
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+        if (entry.second->GetIsInsuranceBought())
+            m_pViewController->ShowInsuranceResult(PlayerPtr(entry.second), dealerBlackJack);
+}
+
+void CBJBlackJackController::CalcGameResult()
+{
+    ui::CBJInGameView* view = HasView() ? m_pViewController->GetInGameView() : nullptr;
+    if (view)
+        view->UpdateEndGameCardValue();
+    if (m_iIdleStandCnt < 1 && !m_bOwnPlayerLeaving)
+    {
+        LeaveGame(false, false);
+        DeleteVirtualPlayer(false);
+    }
+    else if (m_pGameInfo->GetPlayerCount() > 2 && !m_bVirtualPlayerLeaving)
+    {
+        DeleteVirtualPlayer(true);
+    }
+    for (const auto& entry : m_pGameInfo->GetPlayerList())
+    {
+        PlayerPtr player = entry.second;
+        if (player->IsPlaying())
+            CalcAndClaimReward(player, IsOwn(entry.first) || IsVirtual(entry.first));
+    }
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (own && own->GetChipStock() < own->GetBet())
+    {
+        m_bNotEnoughChips = true;
+        LeaveGame(true, false);
+    }
+}
+
+void CBJBlackJackController::EndGame(const long long& nextGameId)
+{
+    m_pVirtualPlayerActionController->StopTakingAction();
+    m_pIdlePlayerActionController->StopAllAction();
+    m_pVirtualPlayer->EndTheGame();
+    m_pGameInfo->SetGameStage(transaction::EBJGameStage_Ended);
+    if (HasView())
+        m_pViewController->EndGame(m_pTranMgr.get(), nextGameId);
+}
+
+void CBJBlackJackController::ClearGameState(bool offerRejoin)
+{
+    if (m_bGameStateCleared)
+        return;
+    m_bGameStateCleared = true;
+    StopTransactionManager();
+    m_pVirtualPlayerActionController->StopTakingAction();
+    m_pIdlePlayerActionController->StopAllAction();
+    m_pGameInfo->ResetGameInfo();
+    if (offerRejoin && HasView())
+        m_pViewController->RejoinGame();
+}
+
+} // namespace controller
+} // namespace blackjack

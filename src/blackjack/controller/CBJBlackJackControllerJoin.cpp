@@ -1,0 +1,474 @@
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameView.h"
+
+#include "blackjack/controller/CBJIdlePlayerActionController.h"
+#include "blackjack/controller/CBJLevelUpPopupController.h"
+#include "blackjack/controller/CBJVirtualPlayerActionController.h"
+#include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/manager/EBJGameOperation.h"
+#include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/transaction/CBJConflictResolver.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayer.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayerDecision.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CGameInfoManager.h"
+#include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/model/user/CLevel.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/game/CActionGameLeave.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/model/game/CTable.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/task/CAbstractTask.h"
+#include "app/CAppHost.h"
+#include "app/Config.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "blackjack/storage/CBJDealer.h"
+
+#include <Poco/NumberParser.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace blackjack
+{
+namespace controller
+{
+
+using QVTemplate::server::CQVServerCommunicator;
+using QVTemplate::server::CQVServerData;
+using storage::CBJCards;
+using storage::CBJPlayer;
+using transaction::CBJGameAction;
+using transaction::CBJGameTransaction;
+using transaction::CBJTransactionBase;
+using namespace manager;
+
+namespace
+{
+
+const int kGambleId = 2;
+const int kMaxSeats = 5;
+const int kJoinRefusedError = 10006;
+const int kNoBetLeaveSeconds = 60;
+const int kEndOfHandSeconds = 20;
+const int kMaxCardsInHand = 6;
+const float kTableInsuranceSeconds = 25.0f;
+// A viewer who sat a hand out this long is reported as leaving with the own claim.
+const Poco::Timestamp::TimeDiff kIdleLeaveMicroseconds = 10000000;
+const int kReceiveGiftAction = 100;
+// Server error codes of the table's requests.
+const int kErrNotIdleYet = 10000;
+const int kErrGameIdMismatch = 10001;
+const int kErrIgnorable = 10002;
+const int kErrGameLogic = 10003;
+const int kErrOutOfSync = 20000;
+const int kErrIgnorableToo = 20001;
+const float kNotIdleRetrySec = 3.0f;
+// A player who never becomes idle (he keeps acting, or the server's clock runs late) is asked
+// about for 30 s at most.
+const int kMaxNotIdleResends = 10;
+
+// Action mask bits of the action panel.
+const int kMaskSplit = 1;
+const int kMaskDouble = 2;
+const int kMaskHitAndStand = 4 | 8;
+
+// Pre-selected decisions on the bottom layer.
+const int kDecisionStand = 0;
+const int kDecisionSplit = 1;
+const int kDecisionHit = 2;
+const int kDecisionDouble = 3;
+
+typedef Poco::AutoPtr<QVTemplate::manager::CCore> CorePtr;
+
+Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault(const CorePtr& core)
+{
+    if (!core.isNull() && !core->GetUserDefault().isNull())
+        return core->GetUserDefault();
+    return CQVServerData::GetUserDefaultStore();
+}
+
+// The own player's id as the log-in stored it; 0 when there is none.
+long long StoredPlayerId(const CorePtr& core)
+{
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(core);
+    long long id = 0;
+    if (!store.isNull() && store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, id))
+        return id;
+    return 0;
+}
+
+Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    if (tran.isNull() || tran->GetAction().isNull())
+        return Poco::AutoPtr<CBJGameAction>();
+    return tran->GetAction().cast<CBJGameAction>();
+}
+
+QVTemplate::storage::CUserPtr SignedInUser(const CorePtr& core)
+{
+    if (core.isNull() || core->GetAccountManager().isNull())
+        return QVTemplate::storage::CUserPtr();
+    return core->GetAccountManager()->GetCurrentUserCopy();
+}
+
+bool HandFinished(const Poco::SharedPtr<CBJCards>& hand)
+{
+    return hand.isNull() || hand->IsBlackJack() || hand->IsBust() || hand->GetSizeOfDeck() == kMaxCardsInHand;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Entering and joining
+
+void CBJBlackJackController::EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
+                                       IBJBlackJackControllerListener* listener, const long long& tableId)
+{
+    m_pGameInfo->SetRoom(room);
+    if (!room.isNull())
+        m_pGameInfo->SetRoomId(room->GetRoomId());
+    m_pGameInfo->SetTableMode(mode);
+    ReadOwnPlayerId();
+    const long long taskId = NewTaskId();
+    if (listener)
+        m_mapListeners.insert(std::make_pair(taskId, listener));
+    m_pBlackJackManager->GetTable(taskId, this, static_cast<int>(m_pGameInfo->GetRoomId()), mode, tableId);
+}
+
+void CBJBlackJackController::WithdrawListener(IBJBlackJackControllerListener* listener)
+{
+    for (auto it = m_mapListeners.begin(); it != m_mapListeners.end();)
+        it = it->second == listener ? m_mapListeners.erase(it) : std::next(it);
+}
+
+void CBJBlackJackController::OnGetTableReply(int code,
+                                             const Poco::AutoPtr<CQVServerCommunicator>& communicator,
+                                             const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<QVTemplate::storage::CActionGameGetTable> action;
+    if (!data.isNull() && !data->GetAction().isNull())
+        action = data->GetAction().cast<QVTemplate::storage::CActionGameGetTable>();
+    m_iJoinTaskId = NewTaskId();
+    auto it = communicator.isNull() ? m_mapListeners.end() : m_mapListeners.find(communicator->GetId());
+    if (it != m_mapListeners.end())
+    {
+        IBJBlackJackControllerListener* listener = it->second;
+        m_mapListeners.erase(it);
+        listener->OnGetTable(code, action.get());
+        if (code < 0)
+            return;
+        m_mapListeners.insert(std::make_pair(m_iJoinTaskId, listener));
+    }
+    else if (code < 0)
+    {
+        return;
+    }
+    if (action.isNull() || action->GetTable().isNull())
+    {
+        QV_LOG_ERROR("CBJBlackJackController get-table reply without a table");
+        return;
+    }
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(m_pCore);
+    m_strToken.clear();
+    if (!store.isNull())
+        store->GetString(QVFramework::eUSERDEFAULT_TOKEN, m_strToken);
+    m_pGameInfo->SetRoomId(action->GetRoomId());
+    m_pGameInfo->SetTableId(action->GetTable()->GetTableId());
+    Poco::SharedPtr<storage::CBJTable> table(new storage::CBJTable());
+    table->SetTableId(action->GetTable()->GetTableId());
+    table->SetTableStyle(action->GetRoomId());
+    table->SetTableType(action->GetiTableMode());
+    m_pGameInfo->SetTable(table);
+    m_pGameInfo->ClearPlayersAndDealer();
+    m_pTable = action->GetTable();
+    ResetFlags();
+    if (HasView())
+        m_pViewController->PreOnEnter(m_pGameInfo->GetRoom(), table);
+    m_pTranMgr->StartListeningTransaction(m_pTable->GetWsHost(), m_pTable->GetWsPort());
+}
+
+void CBJBlackJackController::OnTransactionConnectionEstablised(transaction::CBJTransactionManager*)
+{
+    m_bWaitingWsInit = true;
+    m_pTranMgr->InitializeWS(m_strToken, kGambleId, static_cast<int>(m_pGameInfo->GetRoomId()),
+                             m_pGameInfo->GetTableId());
+}
+
+void CBJBlackJackController::OnTransactionConnectionInitialized(transaction::CBJTransactionManager*)
+{
+    m_bWaitingWsInit = false;
+    m_pBlackJackManager->JoinGame(m_iJoinTaskId, this, static_cast<int>(m_pGameInfo->GetRoomId()),
+                                  m_pGameInfo->GetTableId(), false);
+}
+
+void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServerCommunicator>& communicator,
+                                         const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<QVTemplate::storage::CActionGameJoin> action;
+    if (!data.isNull() && !data->GetAction().isNull())
+        action = data->GetAction().cast<QVTemplate::storage::CActionGameJoin>();
+    const bool virtualJoin = !communicator.isNull() && m_llVirtualJoinTaskId != 0 &&
+                             communicator->GetId() == m_llVirtualJoinTaskId;
+    if (virtualJoin && (code < 0 || action.isNull() || action->GetVirtaulPid() == 0))
+    {
+        // A refused seat: the next trigger asks again.
+        QV_LOG_DEBUG("CBJBlackJackController virtual player join failed, code: %d", code);
+        m_bVirtualPlayerJoining = false;
+        m_llVirtualJoinTaskId = 0;
+        return;
+    }
+    if (!action.isNull() && action->GetVirtaulPid() != 0)
+    {
+        // The virtual player's seat.
+        m_bVirtualPlayerJoining = false;
+        m_llVirtualJoinTaskId = 0;
+        if (code < 0)
+            return;
+        m_pGameInfo->SetVirtualPlayerId(action->GetVirtaulPid());
+        m_pGameInfo->SetSeatOrderList(action->GetSeatOrderList());
+        m_bVirtualPlayerLeaving = false;
+        PlayerPtr virtualPlayer = m_pGameInfo->GetVirtualPlayer();
+        if (virtualPlayer)
+        {
+            VirtualPlayerSetBet();
+            if (HasView())
+                m_pViewController->JoinGame(virtualPlayer);
+        }
+        return;
+    }
+    if (code >= 0 && action.isNull())
+        code = -1;
+    if (code >= 0 && action->GetSeatOrderList().size() > static_cast<size_t>(kMaxSeats))
+    {
+        QV_LOG_DEBUG("CBJBlackJackController::OnServerCompleted eOP_BJ_JOIN_GAME invalid seat size: %d",
+                     static_cast<int>(action->GetSeatOrderList().size()));
+        code = IBJBlackJackControllerListener::kInvalidSeatCount;
+    }
+    auto it = communicator.isNull() ? m_mapListeners.end() : m_mapListeners.find(communicator->GetId());
+    if (it != m_mapListeners.end())
+    {
+        if (!data.isNull() && data->GetErrorCode() == kJoinRefusedError)
+            code = IBJBlackJackControllerListener::kJoinRefused;
+        IBJBlackJackControllerListener* listener = it->second;
+        m_mapListeners.erase(it);
+        listener->OnJoinGame(code, action.get());
+    }
+    if (code < 0)
+        return;
+    m_pGameInfo->SetGameId(action->GetGameId());
+    m_pGameInfo->SetSeatOrderList(action->GetSeatOrderList());
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (own && HasView())
+    {
+        m_pViewController->JoinGame(own);
+        m_pViewController->ShowSetBetPanel();
+    }
+    ReadOwnPlayerId();
+    m_pTranMgr->StartNextGame(action->GetGameId());
+    InitForNewTable(true);
+}
+
+void CBJBlackJackController::InitForNewTable(bool armLeaveTimer)
+{
+    m_iInsuranceCount = 0;
+    m_bGameStartScheduled = false;
+    // A bet belongs to one hand; a user who sits out the next one has none.
+    m_bOwnPlayerBet = false;
+    m_mapGameStatusPlayers.clear();
+    m_pGameInfo->ClearPlayerCards();
+    m_pGameInfo->ResetSN();
+    if (armLeaveTimer && !m_bOwnPlayerBet)
+    {
+        Poco::SharedPtr<storage::CBJTable> table = m_pGameInfo->GetTable();
+        if (table && table->GetTableType() == 0)
+            m_pIdlePlayerActionController->StartLeaveGameAction(kNoBetLeaveSeconds);
+    }
+}
+
+void CBJBlackJackController::OnTransactionConnectionFailed(transaction::CBJTransactionManager*, int error)
+{
+    QV_LOG_DEBUG("CBJBlackJackController table connection failed: %d", error);
+    RemoveLoading();
+    if (m_bWaitingWsInit)
+        LeaveRoom(false);
+}
+
+void CBJBlackJackController::ScheduleGameStart(int seconds)
+{
+    if (seconds >= 0)
+        m_pIdlePlayerActionController->StartGameAction(static_cast<float>(seconds + 3));
+    else if (!m_bGameStartScheduled)
+        m_pIdlePlayerActionController->StartGameAction(0);
+    m_bGameStartScheduled = true;
+}
+
+void CBJBlackJackController::StopIdlePlayerTimer()
+{
+    m_pIdlePlayerActionController->StopIdlePlayerAction();
+}
+
+void CBJBlackJackController::StopIdleTableInsuracnePlayerTimer(const long long& playerId)
+{
+    m_pIdlePlayerActionController->RemoveIdleTableInsurancePlayer(playerId);
+}
+
+void CBJBlackJackController::OnXSellLoadingCompleted()
+{
+    RemoveLoading();
+}
+
+void CBJBlackJackController::StopTransactionManager()
+{
+    m_pTranMgr->StopListeningTransaction();
+    m_pTranMgr->Reset();
+}
+
+void CBJBlackJackController::LeaveRoom(bool afterOwnLeave)
+{
+    QV_LOG_DEBUG("CBJBlackJackController LeaveRoom");
+    ClearGameState(false);
+    if (m_bNotEnoughChips || !afterOwnLeave)
+    {
+        if (HasView())
+            m_pViewController->LeaveRoom(m_bNotEnoughChips, afterOwnLeave);
+        return;
+    }
+    if (m_pViewController.isNull() || m_pViewController->IsShutdown())
+        return;
+    m_pViewController->Shutdown();
+    ShowLoading(QVTemplate::eLOADING_TYPE_XS, QVTemplate::eLOADING_NEXT_BTN_TO_GAME_MODE_3);
+    m_pIdlePlayerActionController->StartXSellLoadingAction(3);
+}
+
+void CBJBlackJackController::LeaveGameByInvitation()
+{
+    m_bLeaveByInvitation = true;
+    m_bOwnPlayerLeaving = true;
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (own)
+        m_pBlackJackManager->LeaveGame(NewTaskId(), this, m_pGameInfo, own->GetPlayerId(), true,
+                                       m_pGameInfo->GetPlayerSN(own->GetPlayerId()));
+    DeleteVirtualPlayer(true);
+}
+
+void CBJBlackJackController::LeaveRoomByInvitation()
+{
+    if (!m_pViewController.isNull() && !m_pViewController->IsShutdown())
+        m_pViewController->Shutdown();
+}
+
+void CBJBlackJackController::OnLeaveReply(int code, const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<QVTemplate::storage::CActionGameLeave> action;
+    if (!data.isNull() && !data->GetAction().isNull())
+        action = data->GetAction().cast<QVTemplate::storage::CActionGameLeave>();
+    if (action.isNull())
+        return;
+    const long long pid = action->GetPid();
+    const bool own = IsOwn(pid);
+    const bool failed = code < 0 || !data->GetSuc();
+    // A leave after the hand keeps the panels masked until the hand ends (the stream's leave after
+    // the game gives them back); every other leave reply gives them back now.
+    if (own && HasView() && (failed || action->GetLeaveRoomImmediately()))
+        m_pViewController->EnablePanelMask(false);
+    if (failed)
+    {
+        const int error = data->GetErrorCode();
+        if (own && m_bLeaveByInvitation)
+        {
+            m_bLeaveByInvitation = false;
+            LeaveRoomByInvitation();
+            return;
+        }
+        if (own && action->GetLeaveRoomImmediately() && !m_bRejoinAfterLeave && m_iIdleStandCnt > 0 &&
+            !m_bCallLeaveRoomByIdle60sec)
+        {
+            LeaveRoom(true);
+            return;
+        }
+        if (error != kErrIgnorable && error != kErrIgnorableToo)
+        {
+            OnServerError(eOP_LEAVE, data);
+            return;
+        }
+        // The server has the player gone already: as good as done.
+    }
+    if (action->GetGameId() != m_pGameInfo->GetGameId())
+    {
+        QV_LOG_DEBUG("Ignore unmatched game id response");
+        return;
+    }
+    if (action->GetGameTransId() >= 0)
+        m_pGameInfo->SetPlayerSN(pid, action->GetGameTransId());
+    if (own)
+    {
+        if (m_bLeaveByInvitation)
+        {
+            m_bLeaveByInvitation = false;
+            LeaveRoomByInvitation();
+            return;
+        }
+        if (!action->GetLeaveRoomImmediately())
+            return; // the stream's leave after the hand finishes it
+        if (m_bRejoinAfterLeave)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController trying to rejoin for the current player after leave");
+            const int roomId = static_cast<int>(m_pGameInfo->GetRoomId());
+            const int mode = static_cast<int>(m_pGameInfo->GetTableMode());
+            const long long tableId = m_pGameInfo->GetTableId();
+            ClearGameState(false);
+            m_pBlackJackManager->GetTable(NewTaskId(), this, roomId, mode, tableId);
+        }
+        else if (m_iIdleStandCnt < 1 || m_bCallLeaveRoomByIdle60sec)
+        {
+            ClearGameState(true);
+        }
+        else
+        {
+            LeaveRoom(true);
+        }
+        return;
+    }
+    // Another player's leave: the virtual player's, which this client sent.
+    PlayerPtr virtualPlayer = m_pGameInfo->GetVirtualPlayer();
+    if (virtualPlayer)
+    {
+        m_bVirtualPlayerLeaving = true;
+        m_pGiftConsumer->RemovePlayer(virtualPlayer->GetPlayerId());
+    }
+    if (!action->GetLeaveRoomImmediately())
+        return;
+    m_pGameInfo->SetPlayerAsLeft(pid);
+    if (virtualPlayer)
+    {
+        ShowVirtualPlayerLeft(virtualPlayer);
+        m_pGameInfo->SetVirtualPlayerId(-1);
+    }
+    else
+    {
+        ShowVirtualPlayerLeft(m_pGameInfo->GetPlayer(pid));
+    }
+    if (!m_bOwnPlayerLeaving && m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
+        CreateVirtualPlayer();
+}
+
+} // namespace controller
+} // namespace blackjack

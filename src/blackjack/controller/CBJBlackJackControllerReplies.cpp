@@ -1,0 +1,504 @@
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameView.h"
+
+#include "blackjack/controller/CBJIdlePlayerActionController.h"
+#include "blackjack/controller/CBJLevelUpPopupController.h"
+#include "blackjack/controller/CBJVirtualPlayerActionController.h"
+#include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/manager/EBJGameOperation.h"
+#include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/transaction/CBJConflictResolver.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayer.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayerDecision.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CGameInfoManager.h"
+#include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/model/user/CLevel.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/game/CActionGameLeave.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/model/game/CTable.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/task/CAbstractTask.h"
+#include "app/CAppHost.h"
+#include "app/Config.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "blackjack/storage/CBJDealer.h"
+
+#include <Poco/NumberParser.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace blackjack
+{
+namespace controller
+{
+
+using QVTemplate::server::CQVServerCommunicator;
+using QVTemplate::server::CQVServerData;
+using storage::CBJCards;
+using storage::CBJPlayer;
+using transaction::CBJGameAction;
+using transaction::CBJGameTransaction;
+using transaction::CBJTransactionBase;
+using namespace manager;
+
+namespace
+{
+
+const int kGambleId = 2;
+const int kMaxSeats = 5;
+const int kJoinRefusedError = 10006;
+const int kNoBetLeaveSeconds = 60;
+const int kEndOfHandSeconds = 20;
+const int kMaxCardsInHand = 6;
+const float kTableInsuranceSeconds = 25.0f;
+// A viewer who sat a hand out this long is reported as leaving with the own claim.
+const Poco::Timestamp::TimeDiff kIdleLeaveMicroseconds = 10000000;
+const int kReceiveGiftAction = 100;
+// Server error codes of the table's requests.
+const int kErrNotIdleYet = 10000;
+const int kErrGameIdMismatch = 10001;
+const int kErrIgnorable = 10002;
+const int kErrGameLogic = 10003;
+const int kErrOutOfSync = 20000;
+const int kErrIgnorableToo = 20001;
+const float kNotIdleRetrySec = 3.0f;
+// A player who never becomes idle (he keeps acting, or the server's clock runs late) is asked
+// about for 30 s at most.
+const int kMaxNotIdleResends = 10;
+
+// Action mask bits of the action panel.
+const int kMaskSplit = 1;
+const int kMaskDouble = 2;
+const int kMaskHitAndStand = 4 | 8;
+
+// Pre-selected decisions on the bottom layer.
+const int kDecisionStand = 0;
+const int kDecisionSplit = 1;
+const int kDecisionHit = 2;
+const int kDecisionDouble = 3;
+
+typedef Poco::AutoPtr<QVTemplate::manager::CCore> CorePtr;
+
+Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault(const CorePtr& core)
+{
+    if (!core.isNull() && !core->GetUserDefault().isNull())
+        return core->GetUserDefault();
+    return CQVServerData::GetUserDefaultStore();
+}
+
+// The own player's id as the log-in stored it; 0 when there is none.
+long long StoredPlayerId(const CorePtr& core)
+{
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(core);
+    long long id = 0;
+    if (!store.isNull() && store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, id))
+        return id;
+    return 0;
+}
+
+Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    if (tran.isNull() || tran->GetAction().isNull())
+        return Poco::AutoPtr<CBJGameAction>();
+    return tran->GetAction().cast<CBJGameAction>();
+}
+
+QVTemplate::storage::CUserPtr SignedInUser(const CorePtr& core)
+{
+    if (core.isNull() || core->GetAccountManager().isNull())
+        return QVTemplate::storage::CUserPtr();
+    return core->GetAccountManager()->GetCurrentUserCopy();
+}
+
+bool HandFinished(const Poco::SharedPtr<CBJCards>& hand)
+{
+    return hand.isNull() || hand->IsBlackJack() || hand->IsBust() || hand->GetSizeOfDeck() == kMaxCardsInHand;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Replies
+
+void CBJBlackJackController::OnAppDidEnterBackground()
+{
+    QV_LOG_DEBUG("CBJBlackJackController PauseFiringTransactionEvent");
+    m_pTranMgr->PauseFiringTransactionEvent();
+}
+
+void CBJBlackJackController::OnAppWillEnterForeground()
+{
+    QV_LOG_DEBUG("CBJBlackJackController ResumeFiringTransactionEvent");
+    m_pTranMgr->ResumeFiringTransactionEvent();
+    if (!m_bGameStateCleared && !m_pTranMgr->IsListeningGameTransaction())
+    {
+        QV_LOG_DEBUG("CBJBlackJackController leave room because the game transaction listener is stopped in "
+                     "background");
+        ClearGameState(true);
+    }
+}
+
+void CBJBlackJackController::OnServerCompleted(int code, int operation,
+                                               Poco::AutoPtr<CQVServerCommunicator> communicator,
+                                               Poco::AutoPtr<CQVServerData> data)
+{
+    if (!data.isNull() && data->GetSrvTs() > 0)
+    {
+        Poco::AutoPtr<QVTemplate::manager::CCoreExt> core = m_pCore.cast<QVTemplate::manager::CCoreExt>();
+        if (!core.isNull())
+            core->UpdateServerTime(Poco::Timestamp::fromEpochTime(data->GetSrvTs()));
+    }
+    switch (operation)
+    {
+    case eOP_GET_TABLE:
+        OnGetTableReply(code, communicator, data);
+        return;
+    case eOP_JOIN:
+        OnJoinReply(code, communicator, data);
+        return;
+    case eOP_LEAVE:
+        OnLeaveReply(code, data);
+        return;
+    default:
+        break;
+    }
+    if (data.isNull())
+    {
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted no envelope for eOP: %d code: %d", operation, code);
+        return;
+    }
+    if (operation == eOP_STATISTICS)
+    {
+        // The statistics only feed the profile; a failed upload is not worth the table.
+        if (code < 0 || !data->GetSuc())
+            QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted statistics not saved, error code: %d",
+                         data->GetErrorCode());
+        return;
+    }
+    if (code < 0)
+    {
+        if (operation == eOP_SET_BET && data->GetRetryCount() <= 0)
+            GiveBackFailedBet(data);
+        OnServerError(operation, data);
+        return;
+    }
+    ApplyOwnMoveReply(operation, data);
+    if (!data->GetSuc())
+        OnServerError(operation, data);
+}
+
+void CBJBlackJackController::GiveBackFailedBet(const Poco::AutoPtr<CQVServerData>& data)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> action;
+    if (!data->GetAction().isNull())
+        action = data->GetAction().cast<server::CBJGameActionServerData>();
+    if (action.isNull())
+        return;
+    Poco::Int64 amount = 0;
+    if (!Poco::NumberParser::tryParse64(action->GetInputParam1(), amount))
+        amount = 0;
+    PlayerPtr player = IsVirtual(action->GetPid())  ? m_pGameInfo->GetVirtualPlayer()
+                       : IsOwn(action->GetPid()) ? m_pGameInfo->GetCurrentPlayer()
+                                                 : PlayerPtr();
+    if (player && HasView())
+        m_pViewController->Bet(player, amount);
+    if (!m_bOwnPlayerBet)
+        m_pIdlePlayerActionController->StartLeaveGameAction(static_cast<float>(kNoBetLeaveSeconds));
+}
+
+void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServerData> data)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> action;
+    if (!data->GetAction().isNull())
+        action = data->GetAction().cast<server::CBJGameActionServerData>();
+    if (m_bGameStateCleared)
+    {
+        // The table was given up: nothing of it is sent again.
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error after the table was cleared, eOP: %d",
+                     operation);
+        return;
+    }
+    const int error = data->GetErrorCode();
+    switch (error)
+    {
+    case kErrOutOfSync:
+    {
+        if (action.isNull())
+        {
+            QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted out sync is detected for non in-game action "
+                         "eOP: %d",
+                         error);
+            return;
+        }
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted out sync is detected for in-game action eOP: %d pid "
+                     "%lld error code: %d",
+                     operation, action->GetPid(), error);
+        if (action->GetPid() <= 0)
+            return;
+        Poco::SharedPtr<transaction::CBJConflictItem> item(new transaction::CBJConflictItem());
+        item->SetOp(operation);
+        item->SetHandler(this);
+        item->SetServerDataAction(new server::CBJGameActionServerData(*action));
+        item->SetPid(action->GetPid());
+        item->SetFromGameTransId(action->GetSnForCheck() + 1);
+        item->SetTargetGameTransId(action->GetCurrentSn());
+        m_pConflictResolver->AddConflictItem(item);
+        m_pConflictResolver->Resolve();
+        return;
+    }
+    case kErrIgnorable:
+    case kErrIgnorableToo:
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted invalid action that can be ignored for eOP: %d error "
+                     "code: %d",
+                     operation, error);
+        return;
+    case kErrGameLogic:
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted invalid game logic action that can be ignored for "
+                     "eOP: %d",
+                     error);
+        return;
+    case kErrGameIdMismatch:
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted game ID not match for eOP: %d", operation);
+        return;
+    case kErrNotIdleYet:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Player is not idle for eOP: %d error code: %d",
+                     operation, error);
+        const long long pid = action.isNull() ? 0 : action->GetPid();
+        int& resends = m_mapNotIdleResends[pid];
+        if (resends >= kMaxNotIdleResends)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Stopped asking whether %lld is idle, eOP: %d", pid,
+                         operation);
+            return;
+        }
+        ++resends;
+        data->SetRetrySec(kNotIdleRetrySec);
+        data->SetRetryCount(1);
+        m_pBlackJackManager->RetrySendingServerData(NewTaskId(), this, data, operation);
+        return;
+    }
+    default:
+        break;
+    }
+    // A retry time without retries left would be dropped by the manager and hang the hand: the
+    // retries are over either way.
+    if (data->GetRetryCount() <= 0)
+    {
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Stopped retry eOP: %d", operation);
+        ClearGameState(true);
+        return;
+    }
+    QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error for eOP: %d error msg: %s", operation,
+                 data->GetErrMsg().c_str());
+    m_pBlackJackManager->RetrySendingServerData(NewTaskId(), this, data, operation);
+}
+
+Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> CBJBlackJackController::TableIdentity(const PlayerPtr& player) const
+{
+    Poco::SharedPtr<QVTemplate::storage::CInGamePlayer> who;
+    if (player)
+        who = player;
+    return new QVTemplate::storage::CInGameIdentity(static_cast<int>(m_pGameInfo->GetGamebleId()),
+                                                    static_cast<int>(m_pGameInfo->GetRoomId()),
+                                                    m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(), who);
+}
+
+void CBJBlackJackController::FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand,
+                                                 bool finished)
+{
+    if (!finished)
+    {
+        if (isVirtual)
+            VirtualPlayerDoCardAction(hand, 2);
+        else
+            ShowActionPanelForCurrentPlayer(hand, false);
+        return;
+    }
+    Stand(hand, isVirtual);
+    Poco::SharedPtr<CBJCards> now = player->GetCards(hand);
+    if (now && now->IsBust() && HasView())
+        m_pViewController->ShowPlayerResult(player, 0, hand, false);
+}
+
+void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPtr<CQVServerData>& data)
+{
+    if (operation == eOP_CLAIM_REWARD)
+    {
+        Poco::SharedPtr<QVTemplate::storage::CActionGameClaimReward> claim;
+        if (!data->GetAction().isNull())
+            claim = data->GetAction().cast<QVTemplate::storage::CActionGameClaimReward>();
+        if (claim.isNull())
+            return;
+        if (claim->GetGameId() != m_pGameInfo->GetGameId())
+        {
+            QV_LOG_DEBUG("Ignore unmatched game id response");
+            return;
+        }
+        m_pGameInfo->SetPlayerSN(claim->GetPid(), claim->GetGameTransId());
+        return;
+    }
+    Poco::SharedPtr<server::CBJGameActionServerData> action;
+    if (!data->GetAction().isNull())
+        action = data->GetAction().cast<server::CBJGameActionServerData>();
+    if (action.isNull())
+        return;
+    if (action->GetGameId() != m_pGameInfo->GetGameId())
+    {
+        QV_LOG_DEBUG("Ignore unmatched game id response");
+        return;
+    }
+    const long long pid = action->GetPid();
+    m_pGameInfo->SetPlayerSN(pid, action->GetTransId());
+    const bool isVirtual = IsVirtual(pid);
+    PlayerPtr player = isVirtual    ? m_pGameInfo->GetVirtualPlayer()
+                       : IsOwn(pid) ? m_pGameInfo->GetCurrentPlayer()
+                                    : PlayerPtr();
+    const int hand = action->GetHand();
+    const server::CBJGameActionServerData::CardList lists = action->GetCardList();
+    switch (operation)
+    {
+    case eOP_SET_BET:
+    {
+        Poco::Int64 parsed = 0;
+        const long long amount =
+            Poco::NumberParser::tryParse64(action->GetInputParam1(), parsed) ? parsed : 0;
+        PlayerPtr bettor = player ? player : m_pGameInfo->GetPlayer(pid);
+        if (bettor)
+            bettor->SetBet(amount);
+        if (!m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1)
+            CreateVirtualPlayer();
+        // A seated virtual player bets with the user every hand, not only the hand it joined.
+        if (IsOwn(pid) && !m_bVirtualPlayerLeaving && m_llVirtualBetGameId != m_pGameInfo->GetGameId())
+        {
+            PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
+            if (seated && !seated->GetIsLeft())
+                VirtualPlayerSetBet();
+        }
+        if (!m_bGameStartScheduled)
+        {
+            if (m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Betting)
+            {
+                m_bGameStartScheduled = true;
+            }
+            else
+            {
+                const long long micro = m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
+                                        Poco::Timestamp::fromEpochTime(data->GetSrvTs()).epochMicroseconds();
+                ScheduleGameStart(static_cast<int>(micro / 1000000));
+            }
+        }
+        if (IsOwn(pid))
+            m_bOwnPlayerBet = true;
+        break;
+    }
+    case eOP_HIT:
+    case eOP_DOUBLE:
+    {
+        if (!player || hand < 0 || hand >= static_cast<int>(lists.size()) || lists[hand].isNull())
+            break;
+        const Poco::SharedPtr<CBJCards>& after = lists[hand];
+        Poco::SharedPtr<CBJCards> before = player->GetCards(hand);
+        Poco::SharedPtr<storage::CBJCard> card = before ? after->FindExtra(*before) : after->GetLastCard();
+        if (operation == eOP_DOUBLE)
+        {
+            player->DeductChip(player->GetBet());
+            player->AddToTotalBet(player->GetBet());
+            player->DoubleBet(hand);
+        }
+        if (card)
+        {
+            player->AddCard(card, hand);
+            if (HasView())
+            {
+                if (operation == eOP_DOUBLE)
+                    m_pViewController->Double(player, card, hand);
+                else
+                    m_pViewController->Hit(player, card, hand);
+            }
+        }
+        FinishHandAfterMove(player, isVirtual, hand, operation == eOP_DOUBLE || HandFinished(after));
+        break;
+    }
+    case eOP_SPLIT:
+    {
+        if (!player || hand < 0 || hand >= static_cast<int>(lists.size()) || lists.size() < 2)
+            break;
+        const int newIndex = static_cast<int>(lists.size()) - 1;
+        player->SplitCard(hand);
+        Poco::SharedPtr<CBJCards> first = player->GetCards(hand);
+        Poco::SharedPtr<CBJCards> second = player->GetCards(newIndex);
+        Poco::SharedPtr<storage::CBJCard> firstExtra =
+            first && lists[hand] ? lists[hand]->FindExtra(*first) : Poco::SharedPtr<storage::CBJCard>();
+        Poco::SharedPtr<storage::CBJCard> secondExtra = second && lists[newIndex]
+                                                            ? lists[newIndex]->FindExtra(*second)
+                                                            : Poco::SharedPtr<storage::CBJCard>();
+        if (firstExtra && secondExtra)
+        {
+            player->DeductChip(player->GetBet());
+            player->AddToTotalBet(player->GetBet());
+            player->AddCard(firstExtra, hand);
+            player->AddCard(secondExtra, newIndex);
+            if (HasView())
+                m_pViewController->Split(player, firstExtra, secondExtra, newIndex, hand);
+        }
+        if (HandFinished(lists[hand]))
+            Stand(hand, isVirtual);
+        else if (isVirtual)
+            VirtualPlayerDoCardAction(hand, 2);
+        else
+            ShowActionPanelForCurrentPlayer(hand, false);
+        break;
+    }
+    case eOP_INSURANCE:
+    {
+        if (!player)
+            break;
+        const long long half = player->GetBet() / 2;
+        if (action->GetBuyInsurance())
+        {
+            player->SetIsInsuranceBought(true);
+            player->DeductChip(half);
+            player->AddToTotalBet(half);
+            if (HasView())
+                m_pViewController->BuyInsurance(player, half);
+        }
+        else
+        {
+            player->SetIsInsuranceBought(false);
+        }
+        CountInsuranceAnswer();
+        break;
+    }
+    case eOP_IDLE:
+        if (action->GetInputParam1() == "bj_stand")
+            StopIdlePlayerTimer();
+        else if (action->GetInputParam1() == "bj_insure")
+            StopIdleTableInsuracnePlayerTimer(pid);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace controller
+} // namespace blackjack

@@ -1,0 +1,699 @@
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/ui/CBJInGameView.h"
+
+#include "blackjack/controller/CBJIdlePlayerActionController.h"
+#include "blackjack/controller/CBJLevelUpPopupController.h"
+#include "blackjack/controller/CBJVirtualPlayerActionController.h"
+#include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/manager/EBJGameOperation.h"
+#include "blackjack/server/CBJGameActionServerData.h"
+#include "blackjack/transaction/CBJConflictResolver.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayer.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayerDecision.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CGameInfoManager.h"
+#include "QVTemplate/manager/CGiftManager.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/model/user/CLevel.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/manager/CPlayerManager.h"
+#include "QVTemplate/manager/CCoreExt.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
+#include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
+#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/game/CActionGameJoin.h"
+#include "QVTemplate/storage/action/game/CActionGameLeave.h"
+#include "QVTemplate/storage/action/game/CWSGameActionSendGift.h"
+#include "QVTemplate/storage/model/game/CTable.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/task/CAbstractTask.h"
+#include "app/CAppHost.h"
+#include "app/Config.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "blackjack/storage/CBJDealer.h"
+
+#include <Poco/NumberParser.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace blackjack
+{
+namespace controller
+{
+
+using QVTemplate::server::CQVServerCommunicator;
+using QVTemplate::server::CQVServerData;
+using storage::CBJCards;
+using storage::CBJPlayer;
+using transaction::CBJGameAction;
+using transaction::CBJGameTransaction;
+using transaction::CBJTransactionBase;
+using namespace manager;
+
+namespace
+{
+
+const int kGambleId = 2;
+const int kMaxSeats = 5;
+const int kJoinRefusedError = 10006;
+const int kNoBetLeaveSeconds = 60;
+const int kEndOfHandSeconds = 20;
+const int kMaxCardsInHand = 6;
+const float kTableInsuranceSeconds = 25.0f;
+// A viewer who sat a hand out this long is reported as leaving with the own claim.
+const Poco::Timestamp::TimeDiff kIdleLeaveMicroseconds = 10000000;
+const int kReceiveGiftAction = 100;
+// Server error codes of the table's requests.
+const int kErrNotIdleYet = 10000;
+const int kErrGameIdMismatch = 10001;
+const int kErrIgnorable = 10002;
+const int kErrGameLogic = 10003;
+const int kErrOutOfSync = 20000;
+const int kErrIgnorableToo = 20001;
+const float kNotIdleRetrySec = 3.0f;
+// A player who never becomes idle (he keeps acting, or the server's clock runs late) is asked
+// about for 30 s at most.
+const int kMaxNotIdleResends = 10;
+
+// Action mask bits of the action panel.
+const int kMaskSplit = 1;
+const int kMaskDouble = 2;
+const int kMaskHitAndStand = 4 | 8;
+
+// Pre-selected decisions on the bottom layer.
+const int kDecisionStand = 0;
+const int kDecisionSplit = 1;
+const int kDecisionHit = 2;
+const int kDecisionDouble = 3;
+
+typedef Poco::AutoPtr<QVTemplate::manager::CCore> CorePtr;
+
+Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault(const CorePtr& core)
+{
+    if (!core.isNull() && !core->GetUserDefault().isNull())
+        return core->GetUserDefault();
+    return CQVServerData::GetUserDefaultStore();
+}
+
+// The own player's id as the log-in stored it; 0 when there is none.
+long long StoredPlayerId(const CorePtr& core)
+{
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(core);
+    long long id = 0;
+    if (!store.isNull() && store->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, id))
+        return id;
+    return 0;
+}
+
+Poco::AutoPtr<CBJGameAction> GameActionOf(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    if (tran.isNull() || tran->GetAction().isNull())
+        return Poco::AutoPtr<CBJGameAction>();
+    return tran->GetAction().cast<CBJGameAction>();
+}
+
+QVTemplate::storage::CUserPtr SignedInUser(const CorePtr& core)
+{
+    if (core.isNull() || core->GetAccountManager().isNull())
+        return QVTemplate::storage::CUserPtr();
+    return core->GetAccountManager()->GetCurrentUserCopy();
+}
+
+bool HandFinished(const Poco::SharedPtr<CBJCards>& hand)
+{
+    return hand.isNull() || hand->IsBlackJack() || hand->IsBust() || hand->GetSizeOfDeck() == kMaxCardsInHand;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The stream
+
+void CBJBlackJackController::OnGameActionMsgReceived(
+    transaction::CBJTransactionManager*, const std::vector<Poco::AutoPtr<CBJGameTransaction>>& run,
+    bool queued)
+{
+    SetGameAction(run, queued);
+}
+
+void CBJBlackJackController::OnGameTransactionReceived(transaction::CBJTransactionManager*,
+                                                       const TransactionList& list, bool queued)
+{
+    SetGameTransactions(list, queued);
+}
+
+void CBJBlackJackController::OnPlayerActionMsgReceived(
+    transaction::CBJTransactionManager*,
+    const std::vector<Poco::AutoPtr<transaction::CBJPlayerTransaction>>& run, bool)
+{
+    for (const auto& tran : run)
+    {
+        // A player transaction carries its action as the player action.
+        if (tran.isNull() || tran->GetPlayerAction().isNull())
+        {
+            QV_LOG_ERROR("CBJBlackJackController player transaction without an action");
+            continue;
+        }
+        if (tran->GetPlayerAction()->GetActionType() != kReceiveGiftAction)
+            continue;
+        Poco::AutoPtr<QVTemplate::storage::CWSPlayerActionReceiveGift> gift =
+            tran->GetPlayerAction().cast<QVTemplate::storage::CWSPlayerActionReceiveGift>();
+        if (!gift.isNull())
+            m_pGiftConsumer->ReceiveGift(gift->GetToPid(), gift);
+    }
+}
+
+void CBJBlackJackController::OnTransactionRetryFailed(transaction::CBJTransactionManager*)
+{
+    // Every later time-out of a stream that gave up says so again; the table is gone already.
+    if (m_bGameStateCleared)
+        return;
+    ClearGameState(false);
+    if (HasView())
+        m_pViewController->ShowConnectionProblemPopup();
+}
+
+void CBJBlackJackController::SetGameTransactions(const TransactionList& list, bool queued)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        // Once the table is given up (a claim that ends the stay, a leave), what the stream still
+        // delivers, in this run or one already on its way, is no longer this table's to show.
+        if (m_bGameStateCleared)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController the table was left, %d transaction(s) of the run dropped",
+                         static_cast<int>(list.size() - i));
+            break;
+        }
+        SetGameTransaction(list[i], !queued || i + 1 == list.size());
+    }
+}
+
+int CBJBlackJackController::GetGameStageByGameTransType(transaction::EBJTransactionType type)
+{
+    switch (type)
+    {
+    case transaction::EBJTransactionType_Start:
+        return 2;
+    case transaction::EBJTransactionType_End:
+        return 4;
+    case transaction::EBJTransactionType_Deal:
+        return 3;
+    case transaction::EBJTransactionType_None:
+    case transaction::EBJTransactionType_SetBet:
+    case transaction::EBJTransactionType_Hit:
+    case transaction::EBJTransactionType_Stand:
+    case transaction::EBJTransactionType_Double:
+    case transaction::EBJTransactionType_Split:
+    case transaction::EBJTransactionType_Insure:
+    case transaction::EBJTransactionType_ClaimReward:
+    case transaction::EBJTransactionType_TableLeave:
+        return -1;
+    default:
+        return static_cast<int>(type) == 21 ? -1 : 0;
+    }
+}
+
+void CBJBlackJackController::SetGameTransaction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool animate)
+{
+    if (tran.isNull())
+        return;
+    QV_LOG_DEBUG(
+        "CBJBlackJackController processing game id %lld tran id %lld player id %lld with animation: %d",
+        tran->GetTranCatId(), tran->GetTranId(), tran->GetPlayerId(), animate ? 1 : 0);
+    m_iCurrentGameTranId = tran->GetTranId();
+    m_pGameInfo->SetCurrentTranIdId(tran->GetTranId());
+    // Every released game transaction carries the table's sequence numbers.
+    Poco::AutoPtr<CBJGameTransaction> gameTran = tran.cast<CBJGameTransaction>();
+    if (!gameTran.isNull())
+        m_pGameInfo->UpdateSN(gameTran->GetSNMap());
+    if (tran->GetAction().isNull())
+    {
+        QV_LOG_ERROR("CBJBlackJackController transaction %lld has no action", tran->GetTranId());
+        return;
+    }
+    // One bad payload costs only its own transaction; the rest of the run still applies.
+    try
+    {
+        const int actionType = tran->GetAction()->GetActionType();
+        if (actionType == 0)
+        {
+            Poco::AutoPtr<QVTemplate::storage::CWSGameActionSendGift> gift =
+                tran->GetAction().cast<QVTemplate::storage::CWSGameActionSendGift>();
+            PlayerPtr sender = gift.isNull() ? PlayerPtr() : m_pGameInfo->GetPlayer(gift->GetFromPid());
+            if (sender && HasView())
+                m_pViewController->SendGifts(sender, gift->GetToPidList(), gift->GetItemId(),
+                                             gift->GetDuration(), gift->GetAnimation_mode());
+            return;
+        }
+        if (actionType == 1)
+        {
+            UseGift(tran->GetAction().cast<QVTemplate::storage::CWSGameActionUseGift>(), tran->GetPlayerId(),
+                    Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>());
+            return;
+        }
+        Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+        if (action.isNull())
+            return;
+        switch (action->GetTranType())
+        {
+        case transaction::EBJTransactionType_PrepareStart:
+            QV_LOG_DEBUG("CBJBlackJackController WS - prepare start");
+            if (!m_bGiftForTablePopupShown && ShowGiftForTablePopup())
+                m_bGiftForTablePopupShown = true;
+            m_pGameInfo->SetCurrentPlayerLastWonAmount(0);
+            return;
+        case transaction::EBJTransactionType_Start:
+            QV_LOG_DEBUG("CBJBlackJackController WS - start");
+            UpdateStartGameWaitingList();
+            StartNewGame();
+            return;
+        case transaction::EBJTransactionType_End:
+            QV_LOG_DEBUG("CBJBlackJackController WS - end");
+            EndGame(action->GetNextGameId());
+            if (!m_pGiftForTablePopupController.isNull())
+            {
+                m_pGiftForTablePopupController->ClosePopup();
+                m_pGiftForTablePopupController = nullptr;
+            }
+            return;
+        case transaction::EBJTransactionType_Next:
+        {
+            const transaction::EBJGameStage last = m_pGameInfo->GetGameStage();
+            m_pGameInfo->SetGameStage(static_cast<transaction::EBJGameStage>(action->GetGameStage()));
+            if (action->GetGameStage() == transaction::EBJGameStage_PlayersTurn)
+            {
+                QV_LOG_DEBUG("CBJBlackJackController WS - next (player turn)");
+                if (last == transaction::EBJGameStage_Insurance)
+                {
+                    UpdatePlayerInsuranceResult(false);
+                    ShowInsuranceResult(false);
+                }
+                InitPlayerTurn();
+            }
+            else if (action->GetGameStage() == transaction::EBJGameStage_DealersTurn)
+            {
+                QV_LOG_DEBUG("CBJBlackJackController WS - next (dealer turn)");
+                if (last == transaction::EBJGameStage_Insurance)
+                    m_bInsuranceWins = true;
+                else if (HasView())
+                    m_pViewController->NextPlayer(PlayerPtr());
+            }
+            break;
+        }
+        default:
+            break;
+        }
+
+        const long long pid = tran->GetPlayerId();
+        if (IsVirtual(pid))
+            ApplyVirtualPlayerAction(tran);
+        else if (IsOwn(pid))
+            ApplyOwnPlayerAction(tran);
+        else if (pid != 0)
+            SetPlayerAction(tran, animate);
+        else
+            SetDealerAction(tran, animate);
+    }
+    catch (const std::exception& e)
+    {
+        QV_LOG_ERROR("CBJBlackJackController skipped transaction %lld: %s", tran->GetTranId(), e.what());
+    }
+}
+
+void CBJBlackJackController::ApplyVirtualPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    const long long pid = tran->GetPlayerId();
+    PlayerPtr player = m_pGameInfo->GetPlayer(pid);
+    switch (action->GetTranType())
+    {
+    case transaction::EBJTransactionType_Join:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - join (AI player)");
+        m_pGiftConsumer->SetVirtualPlayerIdentity(TableIdentity(player));
+        PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+        if (!own || own->GetPosition() < 0)
+        {
+            QV_LOG_DEBUG(
+                "CBJBlackJackController WS - current leaves because there is somehow no seat for him");
+            m_bRejoinAfterLeave = true;
+            LeaveGame(true, false);
+        }
+        else if (player)
+        {
+            VirtualPlayerSetBet();
+            if (HasView())
+                m_pViewController->JoinGame(player);
+        }
+        break;
+    }
+    case transaction::EBJTransactionType_Stand:
+        StandPlayer(tran->GetTranId(), pid, action->GetHandIndex());
+        break;
+    case transaction::EBJTransactionType_ClaimReward:
+        if (player)
+            PlayerClaimReward(tran->GetTranId(), pid, action->GetLevel(), player->GetLastChipDelta(),
+                              player->GetLastExpDelta());
+        break;
+    case transaction::EBJTransactionType_Leave:
+    case transaction::EBJTransactionType_LeaveAfterGame:
+        // The virtual player's leave that this client asked for completes here.
+        if (action->GetTranType() == transaction::EBJTransactionType_LeaveAfterGame &&
+            m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Betting &&
+            m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Ended)
+            break;
+        m_pGameInfo->SetPlayerAsLeft(pid);
+        ShowVirtualPlayerLeft(player);
+        m_pGameInfo->SetVirtualPlayerId(-1);
+        m_bVirtualPlayerLeaving = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void CBJBlackJackController::ApplyOwnPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran)
+{
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    const long long pid = tran->GetPlayerId();
+    switch (action->GetTranType())
+    {
+    case transaction::EBJTransactionType_Join:
+        QV_LOG_DEBUG("CBJBlackJackController WS - join (current player)");
+        m_pGiftConsumer->Init(TableIdentity(m_pGameInfo->GetCurrentPlayer()), true);
+        if (!m_bOwnPlayerBet && HasView())
+            m_pViewController->ShowSetBetPanel();
+        break;
+    case transaction::EBJTransactionType_Stand:
+        StandPlayer(tran->GetTranId(), pid, action->GetHandIndex());
+        break;
+    case transaction::EBJTransactionType_Leave:
+        if (!m_bOwnPlayerLeaving)
+            ClearGameState(true);
+        break;
+    case transaction::EBJTransactionType_LeaveAfterGame:
+    {
+        if (HasView())
+            m_pViewController->EnablePanelMask(false);
+        const int stage = m_pGameInfo->GetGameStage();
+        if (stage == transaction::EBJGameStage_Betting || stage == transaction::EBJGameStage_Ended)
+        {
+            if (m_iIdleStandCnt < 1 || m_bCallLeaveRoomByIdle60sec)
+                ClearGameState(true);
+            else if (stage == transaction::EBJGameStage_Ended)
+                LeaveRoom(false);
+        }
+        break;
+    }
+    case transaction::EBJTransactionType_ClaimReward:
+    {
+        PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+        PlayerClaimReward(tran->GetTranId(), pid, action->GetLevel(), own ? own->GetLastChipDelta() : 0,
+                          own ? own->GetLastExpDelta() : 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGameTransaction>>& list,
+                                           bool queued)
+{
+    // A game status still on its way once the table is given up belongs to a table left.
+    if (list.empty() || m_bGameStateCleared)
+        return;
+    const Poco::AutoPtr<CBJGameTransaction>& first = list.front();
+    m_pGameInfo->SetGamebleId(first->GetGambleId());
+    m_pGameInfo->SetRoomId(first->GetRoomId());
+    m_pGameInfo->SetTableId(first->GetTableId());
+    m_pGameInfo->UpdateSN(list.back()->GetSNMap());
+    if (m_pGameInfo->GetGameId() < first->GetGameId())
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - Game ID is changed from %lld to %lld",
+                     m_pGameInfo->GetGameId(), first->GetGameId());
+        m_pGameInfo->SetGameId(first->GetGameId());
+        InitForNewTable(false);
+    }
+    if (first->GetGameStartTime() > Poco::Timestamp::fromEpochTime(0))
+        m_pGameInfo->SetGameStartTime(Poco::DateTime(first->GetGameStartTime()));
+
+    Poco::SharedPtr<transaction::CBJGameStatus> status;
+    Poco::AutoPtr<CBJGameTransaction> statusTran;
+    std::map<long long, int> leaves;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+    {
+        if (!status && (*it)->GetGameStatus())
+        {
+            status = (*it)->GetGameStatus();
+            statusTran = *it;
+        }
+        Poco::AutoPtr<CBJGameAction> action =
+            GameActionOf(Poco::AutoPtr<CBJTransactionBase>(const_cast<CBJGameTransaction*>(it->get()), true));
+        if (action.isNull())
+            continue;
+        if (action->GetTranType() == transaction::EBJTransactionType_Leave)
+            ++leaves[(*it)->GetPlayerId()];
+        else if (action->GetTranType() == transaction::EBJTransactionType_Join)
+            --leaves[(*it)->GetPlayerId()];
+    }
+    if (status)
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - updating game status");
+        m_pGameInfo->SetSeatOrderList(status->GetSeatOrderList());
+        m_pGameInfo->SetLastActionPlayerId(status->GetLastActionPlayerId());
+        m_pGameInfo->SetLastActionTime(status->GetLastActionTime());
+        m_pGameInfo->SetGameStage(status->GetGameStage());
+        m_iGameStatusTranId = statusTran->GetTranId();
+        if (status->GetDealer())
+            m_pGameInfo->SetDealer(status->GetDealer());
+        m_mapGameStatusPlayers.clear();
+        QVTemplate::storage::CUserPtr me = SignedInUser(m_pCore);
+        for (const auto& entry : status->GetPlayerList())
+        {
+            if (me && IsOwn(entry.first))
+            {
+                PlayerPtr own = entry.second;
+                own->SetLevel(me->GetLvl());
+            }
+            m_pGameInfo->AddPlayer(entry.second);
+            m_mapGameStatusPlayers[entry.first] = entry.second;
+        }
+        UpdateGiftConsumerPlayers();
+        for (const auto& entry : leaves)
+            if (entry.second > 0)
+                m_pGameInfo->SetPlayerAsLeft(entry.first);
+        if (status->GetGameStage() == transaction::EBJGameStage_Betting && m_bOwnPlayerBet)
+        {
+            const double seconds =
+                static_cast<double>(m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
+                                    ServerNow().epochMicroseconds()) /
+                1000000.0;
+            ScheduleGameStart(static_cast<int>(seconds + 2.0));
+        }
+        if (!m_bSnapshotShown)
+        {
+            m_bSnapshotShown = true;
+            if (HasView())
+                m_pViewController->ShowSnapshot(m_pGameInfo);
+            if (status->GetGameStage() == transaction::EBJGameStage_PlayersTurn)
+            {
+                PlayerPtr active;
+                const long long last = m_pGameInfo->GetLastActionPlayerId();
+                if (last != 0)
+                {
+                    active = m_pGameInfo->UpdateActivePlayer(last);
+                    if (active && active->GetIsViewing())
+                        active = m_pGameInfo->GetNextPlayer(last);
+                }
+                else
+                {
+                    m_pGameInfo->InitFirstPlayer();
+                    active = m_pGameInfo->GetActivePlayer();
+                }
+                if (HasView())
+                    m_pViewController->NextPlayer(active);
+                m_iCurrentHand = 0;
+            }
+        }
+        if (!m_bOwnPlayerBet && HasView())
+            m_pViewController->ShowSetBetPanel();
+    }
+    TransactionList all(list.begin(), list.end());
+    SetGameTransactions(all, queued);
+}
+
+void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool)
+{
+    const long long pid = tran->GetPlayerId();
+    PlayerPtr player = m_pGameInfo->GetPlayer(pid);
+    if (!player)
+    {
+        QV_LOG_ERROR("CBJBlackJackController WS - SetPlayerAction: player not exist");
+        return;
+    }
+    Poco::AutoPtr<CBJGameAction> action = GameActionOf(tran);
+    const bool update = ShouldUpdateGameInfo();
+    if (update)
+        player->SetLastGameAction(action->GetTranType());
+    const int hand = action->GetHandIndex();
+    Poco::SharedPtr<CBJCards> cards = action->GetCards();
+    const bool needsCards = action->GetTranType() == transaction::EBJTransactionType_Hit ||
+                            action->GetTranType() == transaction::EBJTransactionType_Double ||
+                            action->GetTranType() == transaction::EBJTransactionType_Split;
+    if (needsCards && (!cards || cards->GetSizeOfDeck() == 0 ||
+                       (action->GetTranType() == transaction::EBJTransactionType_Split &&
+                        (!action->GetSplitCards() || action->GetSplitCards()->GetSizeOfDeck() == 0))))
+    {
+        QV_LOG_ERROR("CBJBlackJackController WS - transaction %lld of player %lld has no cards; skipped",
+                     tran->GetTranId(), pid);
+        return;
+    }
+    switch (action->GetTranType())
+    {
+    case transaction::EBJTransactionType_Join:
+        QV_LOG_DEBUG("CBJBlackJackController WS - join %lld", pid);
+        if (HasView())
+            m_pViewController->JoinGame(player);
+        break;
+    case transaction::EBJTransactionType_Leave:
+        QV_LOG_DEBUG("CBJBlackJackController WS - leave %lld", pid);
+        OtherPlayerLeaves(tran, player);
+        break;
+    case transaction::EBJTransactionType_SetBet:
+        QV_LOG_DEBUG("CBJBlackJackController WS - bet %lld", pid);
+        if (update)
+        {
+            player->SetBet(action->GetBet());
+            player->SetIdleLeaveTimestamp(Poco::Timestamp::fromEpochTime(0));
+        }
+        break;
+    case transaction::EBJTransactionType_Hit:
+    case transaction::EBJTransactionType_Double:
+    {
+        const bool isDouble = action->GetTranType() == transaction::EBJTransactionType_Double;
+        QV_LOG_DEBUG(isDouble ? "CBJBlackJackController WS - double %lld"
+                              : "CBJBlackJackController WS - hit %lld",
+                     pid);
+        if (update)
+        {
+            if (isDouble)
+            {
+                player->DeductChip(player->GetBet());
+                player->AddToTotalBet(player->GetBet());
+                player->DoubleBet(hand);
+            }
+            player->AddCards(cards, hand);
+        }
+        if (HasView())
+        {
+            if (isDouble)
+                m_pViewController->Double(player, cards->GetCard(0), hand);
+            else
+                m_pViewController->Hit(player, cards->GetCard(0), hand);
+            Poco::SharedPtr<CBJCards> now = player->GetCards(hand);
+            if (now && now->IsBust())
+                m_pViewController->ShowPlayerResult(player, 0, hand, false);
+        }
+        break;
+    }
+    case transaction::EBJTransactionType_Stand:
+        QV_LOG_DEBUG("CBJBlackJackController WS - stand %lld", pid);
+        StopIdlePlayerTimer();
+        StandPlayer(tran->GetTranId(), pid, hand);
+        break;
+    case transaction::EBJTransactionType_Split:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - split %lld", pid);
+        const int splitHand = action->GetSplitHandIndex();
+        if (update)
+        {
+            player->DeductChip(player->GetBet());
+            player->AddToTotalBet(player->GetBet());
+            player->SplitCard(hand);
+            player->AddCard(cards->GetCard(0), hand);
+            player->AddCard(action->GetSplitCards()->GetCard(0), splitHand);
+        }
+        if (HasView())
+            m_pViewController->Split(player, cards->GetCard(0), action->GetSplitCards()->GetCard(0),
+                                     splitHand, hand);
+        break;
+    }
+    case transaction::EBJTransactionType_Insure:
+    {
+        QV_LOG_DEBUG("CBJBlackJackController WS - insurance %lld", pid);
+        const long long half = player->GetBet() / 2;
+        if (update)
+        {
+            player->SetIsInsuranceBought(action->GetIsInsuranceBought());
+            if (action->GetIsInsuranceBought())
+                player->DeductChip(half);
+        }
+        StopIdleTableInsuracnePlayerTimer(pid);
+        if (action->GetIsInsuranceBought() && HasView())
+            m_pViewController->BuyInsurance(player, half);
+        CountInsuranceAnswer();
+        break;
+    }
+    case transaction::EBJTransactionType_ClaimReward:
+        // Another player's winnings were credited when this client settled the hand.
+        QV_LOG_DEBUG("CBJBlackJackController WS - reward %lld", pid);
+        break;
+    default:
+        break;
+    }
+}
+
+void CBJBlackJackController::OtherPlayerLeaves(const Poco::AutoPtr<CBJTransactionBase>& tran,
+                                               const PlayerPtr& player)
+{
+    const long long pid = tran->GetPlayerId();
+    if (ShouldUpdateGameInfo())
+        m_pGameInfo->SetPlayerAsLeft(pid);
+    // The virtual player's leave reply may have taken it off the table already.
+    if (HasView() && (pid != m_llVirtualLeaveShownPid || pid <= 0))
+        m_pViewController->LeaveGame(player);
+    PlayerPtr active = m_pGameInfo->GetActivePlayer();
+    if (active && active->GetPlayerId() == pid)
+    {
+        m_iCurrentHand = 0;
+        PlayerPtr next = m_pGameInfo->UpdateNextActivePlayer(pid);
+        if (next && IsOwn(next->GetPlayerId()))
+        {
+            Poco::SharedPtr<CBJCards> hand = next->GetCards(0);
+            if (hand && hand->IsBlackJack())
+                Stand(0, false);
+            else if (ShowActionPanelForCurrentPlayer(0, false) && HasView())
+                m_pViewController->NextPlayer(next);
+        }
+        else if (next)
+        {
+            if (HasView())
+                m_pViewController->NextPlayer(next);
+            if (IsVirtual(next->GetPlayerId()))
+                VirtualPlayerDoCardAction(0, 2);
+        }
+        else
+        {
+            if (HasView())
+                m_pViewController->NextPlayer(PlayerPtr());
+            NextStage(transaction::EBJGameStage_DealersTurn);
+        }
+    }
+    if (m_bOwnPlayerBet && m_pGameInfo->GetPlayerCount() == 1 && !m_bOwnPlayerLeaving)
+        CreateVirtualPlayer();
+}
+
+} // namespace controller
+} // namespace blackjack
