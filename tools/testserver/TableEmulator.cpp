@@ -1,4 +1,5 @@
 #include "testserver/TableEmulator.h"
+#include "testserver/TableEmulatorPrivate.h"
 
 #include "testserver/TableRules.h"
 
@@ -8,11 +9,6 @@
 #include <sstream>
 
 namespace testserver {
-
-namespace {
-const int kSeats = 5;
-const int kGambleId = 2;
-} // namespace
 
 TableReply TableReply::Error(int code, const std::string& message)
 {

@@ -1,18 +1,8 @@
+// The table emulator: the faults a test can make the server show, and what a
+// test can inspect of the table's state.
 #include "testserver/TableEmulator.h"
 
-#include "testserver/TableRules.h"
-
-#include <Poco/NumberParser.h>
-
-#include <algorithm>
-#include <sstream>
-
 namespace testserver {
-
-namespace {
-const int kSeats = 5;
-const int kGambleId = 2;
-} // namespace
 
 // ---------------------------------------------------------------- faults and inspection
 

@@ -1,18 +1,10 @@
+// The table emulator: the hand as the server deals and settles it, and the
+// server's own time-outs for players who do not act.
 #include "testserver/TableEmulator.h"
-
+#include "testserver/TableEmulatorPrivate.h"
 #include "testserver/TableRules.h"
 
-#include <Poco/NumberParser.h>
-
-#include <algorithm>
-#include <sstream>
-
 namespace testserver {
-
-namespace {
-const int kSeats = 5;
-const int kGambleId = 2;
-} // namespace
 
 // ---------------------------------------------------------------- the hand
 

@@ -1,18 +1,12 @@
+// The table emulator: the records of the table's actions, the pushes that carry
+// them to the seated players, and their sockets.
 #include "testserver/TableEmulator.h"
-
-#include "testserver/TableRules.h"
+#include "testserver/TableEmulatorPrivate.h"
 
 #include <Poco/NumberParser.h>
-
-#include <algorithm>
 #include <sstream>
 
 namespace testserver {
-
-namespace {
-const int kSeats = 5;
-const int kGambleId = 2;
-} // namespace
 
 // ---------------------------------------------------------------- records and pushes
 

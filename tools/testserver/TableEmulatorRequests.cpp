@@ -1,18 +1,14 @@
+// The table emulator: the table's requests as the server answers them, one
+// handler for each controller and action.
 #include "testserver/TableEmulator.h"
-
+#include "testserver/TableEmulatorPrivate.h"
 #include "testserver/TableRules.h"
 
 #include <Poco/NumberParser.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace testserver {
-
-namespace {
-const int kSeats = 5;
-const int kGambleId = 2;
-} // namespace
 
 // ---------------------------------------------------------------- requests
 
