@@ -1,88 +1,10 @@
 #include "blackjack/ui/CBJInGameViewController.h"
-
-#include "QVFramework/logging/QVLoggerUtil.h"
-#include "QVTemplate/controller/CChatroomControllerAbstract.h"
-#include "QVTemplate/controller/CGenericPopupController.h"
-#include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
-#include "QVTemplate/controller/CPopupQueueController.h"
-#include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
-#include "QVTemplate/manager/CAccountManager.h"
-#include "QVTemplate/manager/CCore.h"
-#include "QVTemplate/manager/CGameInfoManager.h"
-#include "QVTemplate/manager/CGiftManager.h"
-#include "QVTemplate/manager/CMessageManager.h"
-#include "QVTemplate/manager/CPlayerManager.h"
-#include "QVTemplate/manager/CRetryClaimRewardManager.h"
-#include "QVTemplate/server/CQVServerData.h"
-#include "QVTemplate/storage/getinfo/user/CGetInfoPlayerInfo.h"
-#include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendStatus.h"
-#include "QVTemplate/storage/getinfo/user/CGetInfoUserLikeStatus.h"
-#include "QVTemplate/storage/model/CBaseInfo.h"
-#include "QVTemplate/storage/model/game/CInGameIdentity.h"
-#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
-#include "QVTemplate/ui/base/layer/CBaseScene.h"
-#include "app/Config.h"
-#include "QVTemplate/storage/action/game/CActionGameGetTable.h"
-#include "QVTemplate/storage/action/game/CActionGameJoin.h"
-#include "QVTemplate/storage/model/shop/CItem.h"
-#include "QVTemplate/task/CAbstractTask.h"
-#include "blackjack/controller/CBJBlackJackController.h"
-#include "blackjack/transaction/CBJTransactionManager.h"
-#include "blackjack/ui/CBJInGameScene.h"
-#include "blackjack/ui/CBJInGameView.h"
-#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
-#include "blackjack/ui/animation/CBJAnimationQueue.h"
-#include "blackjack/ui/animation/TBJAnimationInvoke.h"
-#include "blackjack/ui/animation/event/CBJActionDelayTime.h"
-#include "blackjack/ui/animation/event/CBJActionDouble.h"
-#include "blackjack/ui/animation/event/CBJActionHit.h"
-#include "blackjack/ui/animation/event/CBJActionLeaveRoom.h"
-#include "blackjack/ui/animation/event/CBJActionNextPlayer.h"
-#include "blackjack/ui/animation/event/CBJActionSendGift.h"
-#include "blackjack/ui/animation/event/CBJActionShowDealerFaceDownCard.h"
-#include "blackjack/ui/animation/event/CBJActionShowPlayerResult.h"
-#include "blackjack/ui/animation/event/CBJActionShowSnapshot.h"
-#include "blackjack/ui/animation/event/CBJActionSplit.h"
-#include "blackjack/ui/animation/event/CBJActionStand.h"
-#include "blackjack/ui/animation/event/CBJActionStartNewGame.h"
-#include "engine/base/Director.h"
-
-#include <iostream>
+#include "blackjack/ui/CBJInGameViewControllerPrivate.h"
 
 namespace blackjack
 {
 namespace ui
 {
-
-namespace
-{
-typedef CBJInGameViewController VC;
-typedef TBJRefCountPtr<CBJInGameView> ViewHold;
-
-Poco::AutoPtr<QVTemplate::manager::CCore> Core()
-{
-    return QVTemplate::manager::CCore::GetExisting();
-}
-
-Poco::SharedPtr<QVTemplate::manager::CMessageManager> Messages()
-{
-    Poco::AutoPtr<QVTemplate::manager::CCore> core = Core();
-    return core.isNull() ? Poco::SharedPtr<QVTemplate::manager::CMessageManager>()
-                         : core->GetMessageManager();
-}
-
-std::string Describe(const Poco::SharedPtr<storage::CBJPlayer>& p)
-{
-    if (p.isNull())
-        return "nobody";
-    return p->GetName() + "[" + std::to_string(p->GetPlayerId()) + "]";
-}
-
-int Seat(const Poco::SharedPtr<storage::CBJPlayer>& p)
-{
-    return p.isNull() ? -1 : p->GetPosition();
-}
-} // namespace
 
 CBJInGameViewController::CBJInGameViewController() : CBJInGameViewController(ControllerPtr()) {}
 
