@@ -87,6 +87,7 @@ private:
         std::string rest;
     };
 
+    static void FindAll(engine::Node* node, const std::string& name, std::vector<engine::Node*>& out);
     bool RunStep(const Step& step, bool& stop);
     // What is still on its way to the app ("" when nothing): a request at the server, a reply
     // waiting for the render thread, a popup waiting in its queue, the loading overlay.
