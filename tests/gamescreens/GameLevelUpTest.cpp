@@ -8,7 +8,9 @@
 #include "QVTemplate/ui/minigame/CMiniGameLottoScratchersPopupAbstract.h"
 #include "QVTemplate/ui/minigame/CMiniGameLuckySpinPopupAbstract.h"
 #include "QVTemplate/ui/popup/CLevelUpPopupAbstract.h"
+#include "blackjack/controller/CBJGenericPopupController.h"
 #include "blackjack/controller/CBJLevelUpPopupController.h"
+#include "blackjack/storage/CBJGenericPopupInfo.h"
 
 #include <string>
 #include <vector>
@@ -108,6 +110,48 @@ TEST_F(GameLevelUpTest, APressOffStageOrWithoutASenderIsIgnored)
     EXPECT_TRUE(Shown().empty());
     spin->release();
     CloseAll();
+}
+
+// A game message that puts nothing on screen says so, and the queue shows the next popup.
+TEST_F(GameLevelUpTest, AGameMessageThatShowsNothingLetsTheNextQueuedPopupUp)
+{
+    using blackjack::controller::CBJGenericPopupController;
+    using blackjack::storage::CBJGenericPopupInfo;
+    struct Case
+    {
+        const char* name;
+        Poco::AutoPtr<storage::CBaseInfo> info;
+    };
+    Poco::AutoPtr<storage::CGenericPopupInfo> plain = new storage::CGenericPopupInfo();
+    Poco::AutoPtr<CBJGenericPopupInfo> otherType = new CBJGenericPopupInfo();
+    otherType->SetType(static_cast<storage::CGenericPopupInfo::EPopupType>(3));
+    Poco::AutoPtr<CBJGenericPopupInfo> noFile = new CBJGenericPopupInfo();
+    noFile->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_CCB);
+    noFile->SetCcbFile("ccb/NoSuchPopup.ccbi");
+    const Case cases[] = {
+        {"not the game's information", plain.cast<storage::CBaseInfo>()},
+        {"neither a layout file nor a message", otherType.cast<storage::CBaseInfo>()},
+        {"a layout file that is not there", noFile.cast<storage::CBaseInfo>()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Poco::AutoPtr<CBJGenericPopupController> refused(new CBJGenericPopupController());
+        EXPECT_FALSE(refused->Run(100, Running(), c.info));
+        Queue(refused.get(), c.info);
+        Poco::AutoPtr<CBJGenericPopupInfo> next = new CBJGenericPopupInfo();
+        next->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+        next->SetTitle("Next");
+        Queue(new CBJGenericPopupController(), next.cast<storage::CBaseInfo>());
+        Frames(30);
+        EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Next"});
+        CloseAll();
+    }
+    // A message with no scene to go into shows nothing either.
+    Poco::AutoPtr<CBJGenericPopupInfo> message = new CBJGenericPopupInfo();
+    message->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    Poco::AutoPtr<CBJGenericPopupController> sceneless(new CBJGenericPopupController());
+    EXPECT_FALSE(sceneless->Run(101, nullptr, message.cast<storage::CBaseInfo>()));
 }
 
 } // namespace

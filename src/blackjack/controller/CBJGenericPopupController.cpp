@@ -35,10 +35,16 @@ bool CBJGenericPopupController::Run(long long popupId, engine::Scene* scene,
                                     const Poco::AutoPtr<QVTemplate::storage::CBaseInfo>& info)
 {
     Poco::AutoPtr<storage::CBJGenericPopupInfo> game = info.cast<storage::CBJGenericPopupInfo>();
+    // Nothing on screen would ever report a close: the queue must not wait for one.
     if (game.isNull())
-        return true;
+        return false;
+    if (game->GetType() != QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_CCB &&
+        game->GetType() != QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE)
+        return false;
+    if (!CGenericPopupController::Run(popupId, scene, info))
+        return false;
     const bool message = game->GetType() == QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE;
-    if (!CGenericPopupController::Run(popupId, scene, info) || !message || !m_pPopup)
+    if (!message || !m_pPopup)
         return true;
     StartCountDown(m_pPopup->GetYesButton(), game->GetYesButtonTimeout());
     StartCountDown(m_pPopup->GetNoButton(), game->GetNoButtonTimeout());
