@@ -121,10 +121,28 @@ TEST_F(GiftPopups, ClosingTheTableGiftBeforeTheSuccessOkOrTwiceChangesNothingMor
     Advance(0.5);
     EXPECT_TRUE(ForTablePopups().empty());
     c = nullptr;
-    // Its success popup's OK still reaches a live controller and closes nothing else.
+    // The controller is gone: its success popup's OK reaches nobody and closes nothing else.
     ASSERT_TRUE(PressOk("Purchase Successful"));
     Advance(0.5);
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(GiftPopups, ASuccessPopupClosedWithoutItsOkLetsTheTableGiftGo)
+{
+    SetBalance(20000, 0);
+    Poco::AutoPtr<CGiftForTablePopupControllerAbstract> c =
+        ForTable(gifttest::kLantern, {pid, NewPlayer("A")});
+    PressBuy(c->GetPopup());
+    ASSERT_TRUE(Pump([this] { return Overlays() == 0; }));
+    Advance(0.5);
+    ASSERT_EQ(Messages(), std::vector<std::string>{"Purchase Successful"});
+    // The offer closes first, then the success popup without its OK: the queue drops the
+    // offer's controller at that second close, and nothing else holds it.
+    c->ClosePopup();
+    Advance(0.5);
+    CloseAll();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(c->referenceCount(), 1);
 }
 
 TEST_F(GiftPopups, TheGiftReceivedPopupShowsTheGiftTheSenderAndTheMessage)

@@ -130,6 +130,23 @@ TEST_F(GiftPurchase, APurchaseChargesTheUserPerReceiverAndLeavesEachReceiverAGif
     EXPECT_EQ(Waiting(a), (std::vector<int>{gifttest::kTeddy, gifttest::kStar}));
 }
 
+TEST_F(GiftPurchase, ASuccessPopupClosedWithoutItsOkLetsTheShopGo)
+{
+    const long long a = NewPlayer("A");
+    SetWaiting(a, {});
+    SetBalance(10000, 0);
+    Poco::AutoPtr<CGiftShopPopupControllerAbstract> shop = Shop({a});
+    shop->SendGiftAction(gifttest::kTeddy, {a});
+    ASSERT_TRUE(UntilReplied());
+    Advance(0.5);
+    ASSERT_EQ(Messages(), std::vector<std::string>{"Purchase Successful"});
+    EXPECT_EQ(shop->referenceCount(), 1) << "the success popup does not hold the shop";
+    // Closed by the screen rather than by its OK; the shop is its owner's alone, and once that
+    // lets go the popup's OK would reach nobody.
+    CloseAll();
+    EXPECT_EQ(shop->referenceCount(), 1);
+}
+
 TEST_F(GiftPurchase, TheServersRefusalShowsTheStoreAndNoSuccess)
 {
     const long long a = NewPlayer("A");

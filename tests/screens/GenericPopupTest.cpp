@@ -10,6 +10,7 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "engine/base/Assets.h"
 #include "engine/base/Director.h"
 #include "engine/media/SoundEngine.h"
 #include "engine/nodes/NodeFinder.h"
@@ -146,6 +147,33 @@ TEST_F(GenericPopupTest, YesNoAndOkReportTheirCodesAfterThePopupHasClosed)
         EXPECT_EQ(Effects(), std::vector<std::string>{kButtonSound});
         EXPECT_EQ(Named(c.button), nullptr);
     }
+    EXPECT_TRUE(engine::Assets::exists(kButtonSound)) << "the sound the buttons ask for is among the assets";
+}
+
+TEST_F(GenericPopupTest, AQueuedPopupShownAfterItsHandlerIsGoneTellsNobody)
+{
+    CRecordingHandler survivor;
+    auto* gone = new CRecordingHandler();
+    Poco::AutoPtr<CGenericPopupInfo> first = Message(CGenericPopupInfo::eBUTTONTYPE_OK, "first");
+    first->SetHandler(&survivor);
+    Poco::AutoPtr<CGenericPopupInfo> later = Message(CGenericPopupInfo::eBUTTONTYPE_OK, "later");
+    later->SetHandler(gone);
+    Poco::SharedPtr<CPopupQueueController> queue = CPopupQueueController::GetInstance();
+    queue->AddPopup(new CGenericPopupController(), first.cast<storage::CBaseInfo>(), true);
+    queue->AddPopup(new CGenericPopupController(), later.cast<storage::CBaseInfo>(), true);
+    // The screen that asked for the second popup is destroyed while it waits.
+    delete gone;
+    EXPECT_EQ(later->GetHandler(), nullptr);
+    EXPECT_EQ(first->GetHandler(), &survivor);
+    Settle();
+    ASSERT_TRUE(TapNamed("OkBtn"));
+    EXPECT_EQ(survivor.events, std::vector<std::string>{"first:303"});
+    Settle();
+    ASSERT_NE(Named("OkBtn"), nullptr) << "the second popup is up";
+    ASSERT_TRUE(TapNamed("OkBtn"));
+    Frames(1);
+    EXPECT_EQ(Named("OkBtn"), nullptr) << "its OK still closes it";
+    EXPECT_EQ(survivor.events, std::vector<std::string>{"first:303"});
 }
 
 TEST_F(GenericPopupTest, AnyOtherButtonReportsItsOwnTagAndAPopupWithoutHandlerOnlyCloses)

@@ -108,11 +108,9 @@ void CBaseGiftShopPopupController::PostFacebookFeed(std::string title, std::stri
         facebook->AutoFeed(title, subtitle, description, imageLink, Config::s_strAppDownloadLink, true);
 }
 
-void CBaseGiftShopPopupController::OnPopupEvent(std::string popupTag, int)
-{
-    if (popupTag == kSuccessPopupTag)
-        m_spSelfWhileSuccessShown = nullptr; // may be the last reference: nothing after this
-}
+// The success popup's OK needs nothing more; the popup reaches this controller only while it
+// lives (its handler is looked up through the controller's alive token).
+void CBaseGiftShopPopupController::OnPopupEvent(std::string, int) {}
 
 void CBaseGiftShopPopupController::OnServerCompleted(int code, int operation,
                                                      Poco::AutoPtr<server::CQVServerCommunicator> communicator,
@@ -126,7 +124,6 @@ void CBaseGiftShopPopupController::OnServerCompleted(int code, int operation,
         return;
     }
     UpdateCurrentSenceUserInfo();
-    m_spSelfWhileSuccessShown = Poco::AutoPtr<CBaseGiftShopPopupController>(this, true);
     ShowPurchaseSuccessful(this, kSuccessPopupTag);
     auto* action = data.isNull() ? nullptr : dynamic_cast<storage::CActionSendGift*>(data->GetAction().get());
     if (action && action->GetPlayerIdVector().size() > 1)

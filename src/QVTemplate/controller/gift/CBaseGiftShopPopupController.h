@@ -60,11 +60,6 @@ public:
 protected:
     ReceiverList m_spReceivers;
     Poco::SharedPtr<storage::CInGameIdentity> m_spIdentity;
-
-private:
-    // Held while the success popup names this controller as its handler, so its OK never reaches
-    // a controller whose own popup closed (and was dropped by the queue) meanwhile.
-    Poco::AutoPtr<CBaseGiftShopPopupController> m_spSelfWhileSuccessShown;
 };
 
 }} // namespace QVTemplate::controller

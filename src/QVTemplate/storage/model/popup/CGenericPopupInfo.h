@@ -1,8 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
+#include "QVTemplate/controller/IStandardViewEvent.h"
 #include "QVTemplate/storage/model/popup/CPopupInfo.h"
-
-namespace QVTemplate { namespace controller { class IStandardViewEvent; } }
 
 namespace QVTemplate { namespace storage {
 
@@ -41,8 +41,20 @@ public:
     QV_RECORD_ACCESSORS(EButtonType, ButtonType, m_eButtonType)
     QV_RECORD_ACCESSORS(int, TouchPriority, m_iTouchPriority)
     QV_RECORD_ACCESSORS(int, ZOrder, m_iZOrder)
-    QV_RECORD_GETTERS(controller::IStandardViewEvent*, Handler, m_pHandler)
-    virtual void SetHandler(controller::IStandardViewEvent* handler) { m_pHandler = handler; }
+    // Null once the handler is gone: a queued popup may be answered after its screen was destroyed.
+    virtual controller::IStandardViewEvent* GetHandler() const
+    {
+        return m_wpHandlerAlive.expired() ? nullptr : m_pHandler;
+    }
+    virtual controller::IStandardViewEvent* GetHandler()
+    {
+        return m_wpHandlerAlive.expired() ? nullptr : m_pHandler;
+    }
+    virtual void SetHandler(controller::IStandardViewEvent* handler)
+    {
+        m_pHandler = handler;
+        m_wpHandlerAlive = handler ? handler->GetAliveToken() : std::weak_ptr<void>();
+    }
 
 protected:
     std::string m_strPopupTag;
@@ -58,6 +70,7 @@ protected:
     int m_iZOrder = -1;
     int m_iTouchPriority = -130;
     controller::IStandardViewEvent* m_pHandler = nullptr; // not owned
+    std::weak_ptr<void> m_wpHandlerAlive;
 };
 
 }} // namespace QVTemplate::storage
