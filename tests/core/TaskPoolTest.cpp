@@ -1,5 +1,9 @@
 #include "CoreFixture.h"
 
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/task/CRetryClaimRewardTask.h"
+#include "QVTemplate/task/CTaskManager.h"
 #include "QVTemplate/task/CTaskOperatorImplAndroid.h"
 #include "QVTemplate/task/CTestTask.h"
 #include "QVTemplate/task/CWorkerContainer.h"
@@ -384,6 +388,53 @@ TEST_F(TaskPoolTest, TestTaskPrintsItsStartAndFinish)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "CTestTask::Run - Start ID 42\nCTestTask::Run - Finish\n");
     EXPECT_EQ(t.GetOperation(), -1);
+}
+
+// A reward recovery run whose task is dropped before any worker ran it (stopped while queued)
+// ends with the task, so the next build of the lobby can start one.
+TEST_F(TaskPoolTest, ARewardRecoveryThatNeverRanDoesNotBlockTheNextOne)
+{
+    ASSERT_TRUE(WorkersIdle());
+    Poco::SharedPtr<manager::CRetryClaimRewardManager> recovery = new manager::CRetryClaimRewardManager();
+    group->SetTaskManager(new task::CTaskManager());
+    group->SetRetryClaimRewardManager(recovery);
+    recovery->SetCoreManagerGroup(group);
+
+    // Every worker busy, so the run waits in a queue.
+    Poco::Event gate(Poco::Event::EVENT_MANUALRESET);
+    std::vector<Poco::AutoPtr<GatedTask>> busy;
+    for (size_t w = 0; w < Workers().size(); ++w)
+    {
+        busy.push_back(Make(1, nullptr, 0, &gate));
+        group->GetTaskManager()->AddTask(busy.back());
+        ASSERT_TRUE(busy.back()->started.tryWait(kBound));
+    }
+    const long long before = task::CAbstractTask::GenerateTaskId();
+    recovery->StartRetryProcess(nullptr);
+    ASSERT_TRUE(recovery->IsRetryProcessRunning());
+    recovery->StartRetryProcess(nullptr);
+    task::CAbstractTaskPtr queued = task::CWorkerContainer::GetTask(before + 1);
+    ASSERT_NE(dynamic_cast<task::CRetryClaimRewardTask*>(queued.get()), nullptr);
+    EXPECT_TRUE(task::CWorkerContainer::GetTask(before + 2).isNull()) << "one run at a time";
+
+    // A task of another run going does not end this one.
+    {
+        Poco::AutoPtr<task::CRetryClaimRewardTask> stray(
+            new task::CRetryClaimRewardTask(task::CAbstractTask::GenerateTaskId(), group, nullptr));
+    }
+    EXPECT_TRUE(recovery->IsRetryProcessRunning());
+
+    queued->Stop();
+    queued = nullptr;
+    gate.set();
+    ASSERT_TRUE(WaitUntil([&] { return !recovery->IsRetryProcessRunning(); }));
+    ASSERT_TRUE(WorkersIdle());
+
+    recovery->StartRetryProcess(nullptr);
+    EXPECT_TRUE(recovery->IsRetryProcessRunning()) << "a new run starts";
+    ASSERT_TRUE(WaitUntil([&] { return !recovery->IsRetryProcessRunning(); }));
+    ASSERT_TRUE(WorkersIdle());
+    recovery->SetCoreManagerGroup(nullptr);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace QVTemplate
 namespace manager
 {
 
-CRetryClaimRewardManager::CRetryClaimRewardManager() : m_bRunning(false) {}
+CRetryClaimRewardManager::CRetryClaimRewardManager() : m_llRunningTaskId(0) {}
 
 CRetryClaimRewardManager::~CRetryClaimRewardManager() {}
 
@@ -77,28 +77,31 @@ void CRetryClaimRewardManager::StartRetryProcess(task::ITaskHandler* handler)
     Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
     if (group.isNull() || group->GetTaskManager().isNull())
         return;
-    bool idle = false;
-    if (!m_bRunning.compare_exchange_strong(idle, true))
+    const long long taskId = task::CAbstractTask::GenerateTaskId();
+    long long idle = 0;
+    if (!m_llRunningTaskId.compare_exchange_strong(idle, taskId))
     {
         QV_LOG_DEBUG("A reward recovery is running already");
         return;
     }
+    // The task ends the run when it has run, and also when it goes without running (stopped
+    // or dropped before a worker took it), so a later build of the lobby can start another.
+    task::CAbstractTaskPtr run;
     try
     {
-        task::CAbstractTaskPtr run(
-            new task::CRetryClaimRewardTask(task::CAbstractTask::GenerateTaskId(), group, handler));
-        group->GetTaskManager()->AddTask(run);
+        run = new task::CRetryClaimRewardTask(taskId, group, handler);
     }
     catch (...)
     {
-        m_bRunning.store(false);
+        OnRetryProcessEnded(taskId);
         throw;
     }
+    group->GetTaskManager()->AddTask(run);
 }
 
-void CRetryClaimRewardManager::OnRetryProcessEnded()
+void CRetryClaimRewardManager::OnRetryProcessEnded(long long taskId)
 {
-    m_bRunning.store(false);
+    m_llRunningTaskId.compare_exchange_strong(taskId, 0);
 }
 
 int CRetryClaimRewardManager::AddClaimRewardQueue(const Poco::SharedPtr<storage::CInGameIdentity>& identity)

@@ -54,9 +54,10 @@ public:
     IRetryClaimRewardHandler* GetHandler(int gambleId) const;
     // The services the queue and the recovery task use; the core's unless set.
     void SetCoreManagerGroup(const Poco::SharedPtr<storage::CCoreManagerGroup>& group);
-    // Told by the recovery task when its run is over.
-    void OnRetryProcessEnded();
-    bool IsRetryProcessRunning() const { return m_bRunning.load(); }
+    // Told by the recovery task when its run is over, or when it goes without having run; only
+    // the task of the current run ends it.
+    void OnRetryProcessEnded(long long taskId);
+    bool IsRetryProcessRunning() const { return m_llRunningTaskId.load() != 0; }
 
 private:
     Poco::SharedPtr<storage::CCoreManagerGroup> Group() const;
@@ -65,7 +66,7 @@ private:
     mutable Poco::FastMutex m_mutex;
     HandlerMap m_mapHandlers;
     Poco::SharedPtr<storage::CCoreManagerGroup> m_spGroup;
-    std::atomic<bool> m_bRunning;
+    std::atomic<long long> m_llRunningTaskId; // 0: no run
 };
 
 } // namespace manager

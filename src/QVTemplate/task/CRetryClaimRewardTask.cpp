@@ -46,6 +46,7 @@ CRetryClaimRewardTask::CRetryClaimRewardTask(const long long& taskId,
 
 CRetryClaimRewardTask::~CRetryClaimRewardTask()
 {
+    EndRun();
     if (!m_spCoreManagerGroup.isNull() && !m_spCoreManagerGroup->GetMessageManager().isNull())
         m_spCoreManagerGroup->GetMessageManager()->UnRegTaskHandler(this);
 }
@@ -65,17 +66,12 @@ bool CRetryClaimRewardTask::Succeeded(const server::CQVServerCommunicatorPtr& co
 
 int CRetryClaimRewardTask::Run()
 {
-    Poco::SharedPtr<manager::CRetryClaimRewardManager> manager = m_spCoreManagerGroup->GetRetryClaimRewardManager();
     // The next build of the lobby may start another run once this one is over, whatever happens.
     struct EndOfRun
     {
-        Poco::SharedPtr<manager::CRetryClaimRewardManager> manager;
-        ~EndOfRun()
-        {
-            if (!manager.isNull())
-                manager->OnRetryProcessEnded();
-        }
-    } endOfRun{manager};
+        CRetryClaimRewardTask* task;
+        ~EndOfRun() { task->EndRun(); }
+    } endOfRun{this};
 
     Poco::SharedPtr<storage::CGameDataProcessor> store = m_spCoreManagerGroup->GetGameDataProcessor();
     Poco::AutoPtr<manager::CAccountManager> account = m_spCoreManagerGroup->GetAccountManager();
@@ -105,6 +101,16 @@ int CRetryClaimRewardTask::Run()
         }
     }
     return 0;
+}
+
+void CRetryClaimRewardTask::EndRun()
+{
+    if (m_bRunEnded.exchange(true) || m_spCoreManagerGroup.isNull())
+        return;
+    Poco::SharedPtr<manager::CRetryClaimRewardManager> manager =
+        m_spCoreManagerGroup->GetRetryClaimRewardManager();
+    if (!manager.isNull())
+        manager->OnRetryProcessEnded(GetTaskId());
 }
 
 void CRetryClaimRewardTask::Settle(const IdentityPtr& identity, long long pid)

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 
 #include <Poco/Mutex.h>
@@ -35,6 +36,9 @@ public:
 private:
     typedef Poco::SharedPtr<storage::CInGameIdentity> IdentityPtr;
 
+    // Once, at the end of Run or at destruction when it never ran.
+    void EndRun();
+
     void Settle(const IdentityPtr& identity, long long pid);
     void CalculateResult(const IdentityPtr& identity, const Json::Value& reply, long long pid);
     void ClaimReward(const IdentityPtr& identity, int oldLevel, int newLevel,
@@ -45,6 +49,7 @@ private:
 
     std::deque<storage::CRetryClaimPopupInfoPtr> m_listPopups;
     Poco::FastMutex m_popupMutex;
+    std::atomic<bool> m_bRunEnded{false};
 };
 
 } // namespace task
