@@ -71,12 +71,15 @@ TEST_F(DrawTest, ARewardBecomesTheResultOfItsFirstKindChipsFirst)
     struct Case
     {
         const char* reward;
-        int type, amount;
+        int type;
+        long long amount;
         std::string image, big;
     };
     const Case cases[] = {
         {R"({"chip": 500, "like": 3})", 1, 500, c->GetChipImage(), c->GetChipBigImage()},
         {R"({"gold": 7, "ticket": 2})", 2, 7, c->GetGoldImage(), c->GetGoldBigImage()},
+        {R"({"chip": 5000000000})", 1, 5000000000LL, c->GetChipImage(), c->GetChipBigImage()},
+        {R"({"chip": 2147483648})", 1, 2147483648LL, c->GetChipImage(), c->GetChipBigImage()},
         {R"({"ticket": 2, "like": 4})", 3, 2, c->GetTicketImage(), c->GetTicketBigImage()},
         {R"({"like": 4, "gift": [3]})", 4, 4, c->GetLikeImage(), c->GetLikeBigImage()},
         {R"({"gift": [3, 5]})", 5, 0, c->GetGiftImage(), c->GetGiftImage()},

@@ -9,6 +9,7 @@
 #include "QVTemplate/ui/minigame/CMiniGameLuckySpinPopupAbstract.h"
 #include "engine/media/SoundEngine.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/ui/Label.h"
 
 using namespace QVTemplate;
 using controller::CMiniGameLuckySpinPopupControllerAbstract;
@@ -63,6 +64,8 @@ TEST_F(LuckySpinTest, TheWheelHoldsTheWinnerOnceAndFillsTheOtherSlotsFromTheList
         // Only the winner's look in the list: the fill stops after a pass that places nothing.
         {"nothing else to fill with", R"([{"r": 5, "chip": 100}, {"r": 5, "chip": 100}])", {0, 2, 1},
          "_,_,1:100*,_,_,_,_,_"},
+        {"an amount above 2^31 stays whole", R"([{"r": 5, "chip": 5000000000}, {"r": 5, "chip": 5000000000}])",
+         {0, 2, 1}, "_,_,1:5000000000*,_,_,_,_,_"},
         {"an empty list has no winner and no fill", "[]", {}, "_,_,_,_,_,_,_,_"},
         {"the offset's part of the first pass is only the winner", R"([{"r": 1, "chip": 100}, {"r": 1, "gold": 7}])",
          {1, 3, 1}, "1:100,1:100,1:100,2:7*,1:100,1:100,1:100,1:100"},
@@ -80,6 +83,14 @@ TEST_F(LuckySpinTest, TheWheelHoldsTheWinnerOnceAndFillsTheOtherSlotsFromTheList
         random.seeds.clear();
         CloseAll();
     }
+    // The wheel writes the amount in full.
+    SetGames({Row(CMiniGame::eMINIGAME_1, 1, R"([{"r": 5, "chip": 3000000000}])")});
+    SpinPtr spin = Open<CMiniGameLuckySpinPopupControllerAbstract>({0, 2, 1});
+    ASSERT_NE(View(spin), nullptr);
+    auto* amount = dynamic_cast<engine::Label*>(View(spin)->RewardNode(2001 + 2));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getString(), "3000000000");
+    CloseAll();
 }
 
 TEST_F(LuckySpinTest, ALongListContinuesFromTheStartAfterTheOffset)

@@ -182,8 +182,8 @@ void CMiniGameGoldenGoalPopupControllerAbstract::OnAfterAnimation(int animationT
             const bool chips = !rewards.isNull() && !rewards->empty() && !rewards->front().isNull() &&
                                rewards->front()->GetChip() > 0;
             if (chips)
-                view->UpdateEndGameMessage(true, m_strChipImg, static_cast<int>(rewards->front()->GetChip()),
-                                           "Play Again", nullptr, utils::eFORMAT_NUMBER_ABBREVIATED);
+                view->UpdateEndGameMessage(true, m_strChipImg, rewards->front()->GetChip(), "Play Again",
+                                           nullptr, utils::eFORMAT_NUMBER_ABBREVIATED);
             else
                 Log("Reached impossible case for CMiniGameGoldenGoalPopupControllerAbstract");
         }

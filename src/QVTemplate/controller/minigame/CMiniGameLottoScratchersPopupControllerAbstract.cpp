@@ -122,11 +122,11 @@ void CMiniGameLottoScratchersPopupControllerAbstract::OnAfterAnimation(int anima
     if (!won)
         m_pMiniGamePopup->UpdateEndGameMessage(false, "", 0, "Try Again", nullptr, utils::eFORMAT_NUMBER_FULL);
     else if (won->GetChip() > 0)
-        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strChipImg, static_cast<int>(won->GetChip()), "Play Again",
-                                               nullptr, utils::eFORMAT_NUMBER_ABBREVIATED);
+        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strChipImg, won->GetChip(), "Play Again", nullptr,
+                                               utils::eFORMAT_NUMBER_ABBREVIATED);
     else if (won->GetGold() > 0)
-        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strGoldImg, static_cast<int>(won->GetGold()), "Play Again",
-                                               nullptr, utils::eFORMAT_NUMBER_FULL);
+        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strGoldImg, won->GetGold(), "Play Again", nullptr,
+                                               utils::eFORMAT_NUMBER_FULL);
     else
         Log("Reached impossible case for CMiniGameLottoScratchersPopupControllerAbstract");
 }

@@ -107,10 +107,10 @@ void CMiniGameLuckySpinPopupControllerAbstract::OnAfterAnimation(int animationTa
         m_pMiniGamePopup->UpdateEndGameMessage(true, m_strLikeImg, r.GetLike(), "Play Again", nullptr,
                                                utils::eFORMAT_NUMBER_FULL);
     else if (r.GetChip() > 0)
-        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strChipImg, static_cast<int>(r.GetChip()), "Play Again", nullptr,
+        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strChipImg, r.GetChip(), "Play Again", nullptr,
                                                utils::eFORMAT_NUMBER_ABBREVIATED);
     else if (r.GetGold() > 0)
-        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strGoldImg, static_cast<int>(r.GetGold()), "Play Again", nullptr,
+        m_pMiniGamePopup->UpdateEndGameMessage(true, m_strGoldImg, r.GetGold(), "Play Again", nullptr,
                                                utils::eFORMAT_NUMBER_FULL);
     else if (r.GetTicket() >= 1)
         m_pMiniGamePopup->UpdateEndGameMessage(true, m_strTicketImg, r.GetTicket(), "Play Again", nullptr,

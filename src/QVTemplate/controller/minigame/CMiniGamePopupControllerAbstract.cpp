@@ -191,17 +191,19 @@ CMiniGamePopupControllerAbstract::UpdateGameResultInfo(Poco::SharedPtr<storage::
         return nullptr;
     typedef storage::CMiniGameResult R;
     Poco::SharedPtr<R> result(new R());
-    auto set = [&result](R::EMiniGameCellType type, const std::string& image, const std::string& big, int amount) {
+    auto set = [&result](R::EMiniGameCellType type, const std::string& image, const std::string& big,
+                         long long amount)
+    {
         result->SetCellType(type);
         result->SetImagePath(image);
         result->SetBigImagePath(big);
         result->SetAmount(amount);
     };
-    // The screen amount is an int like the cells'; rewards beyond it are refused at the claim.
+    // Shown whole; a reward beyond the claim's int is refused at the claim, not cut here.
     if (reward->GetChip() > 0)
-        set(R::eMINIGAMECELL_CHIP, m_strChipImg, m_strChipBigImg, static_cast<int>(reward->GetChip()));
+        set(R::eMINIGAMECELL_CHIP, m_strChipImg, m_strChipBigImg, reward->GetChip());
     else if (reward->GetGold() > 0)
-        set(R::eMINIGAMECELL_GOLD, m_strGoldImg, m_strGoldBigImg, static_cast<int>(reward->GetGold()));
+        set(R::eMINIGAMECELL_GOLD, m_strGoldImg, m_strGoldBigImg, reward->GetGold());
     else if (reward->GetTicket() >= 1)
         set(R::eMINIGAMECELL_TICKET, m_strTicketImg, m_strTicketBigImg, reward->GetTicket());
     else if (reward->GetLike() >= 1)

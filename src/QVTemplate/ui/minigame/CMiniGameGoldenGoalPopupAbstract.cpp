@@ -194,8 +194,9 @@ void CMiniGameGoldenGoalPopupAbstract::AssignCard(engine::Node* node)
     utils::CCommonUtil::SetSpriteTexture(dynamic_cast<engine::Sprite*>(node), m_strPickedFace, "");
 }
 
-void CMiniGameGoldenGoalPopupAbstract::UpdateEndGameMessage(bool isWin, std::string image, int amount,
-                                                            std::string buttonText, Poco::SharedPtr<storage::CItem> item,
+void CMiniGameGoldenGoalPopupAbstract::UpdateEndGameMessage(bool isWin, std::string image, long long amount,
+                                                            std::string buttonText,
+                                                            Poco::SharedPtr<storage::CItem> item,
                                                             utils::EFormatNumber numberStyle)
 {
     CMiniGamePopupAbstract::UpdateEndGameMessage(isWin, image, amount, buttonText, item, numberStyle);

@@ -21,8 +21,9 @@ public:
 
     bool Init(storage::CUserPtr user, Poco::SharedPtr<storage::CMiniGame> miniGame) override;
     bool StartNewGame(CResultListPtr results, Poco::SharedPtr<storage::CMiniGame> miniGame) override;
-    void UpdateEndGameMessage(bool isWin, std::string image, int amount, std::string buttonText,
-                              Poco::SharedPtr<storage::CItem> item, utils::EFormatNumber numberStyle) override;
+    void UpdateEndGameMessage(bool isWin, std::string image, long long amount, std::string buttonText,
+                              Poco::SharedPtr<storage::CItem> item,
+                              utils::EFormatNumber numberStyle) override;
     void AssignResult(CResultListPtr results) override;
     bool onAssignMember(engine::Object* target, const char* name, engine::Node* node) override;
 

@@ -78,8 +78,8 @@ void CMiniGameLottoScratchersPopupAbstract::ShowResultAnimation(CResultListPtr r
         {utils::CAnimationUtil::CreateAnimateWithMultiFile(m_strCoverFrames, 1, kCoverFrames, kCoverDelay), done}));
 }
 
-void CMiniGameLottoScratchersPopupAbstract::UpdateEndGameMessage(bool isWin, std::string image, int amount,
-                                                                 std::string buttonText,
+void CMiniGameLottoScratchersPopupAbstract::UpdateEndGameMessage(bool isWin, std::string image,
+                                                                 long long amount, std::string buttonText,
                                                                  Poco::SharedPtr<storage::CItem> item,
                                                                  utils::EFormatNumber numberStyle)
 {

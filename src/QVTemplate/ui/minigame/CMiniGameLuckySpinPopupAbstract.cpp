@@ -89,8 +89,9 @@ void CMiniGameLuckySpinPopupAbstract::SpinOff()
 
 void CMiniGameLuckySpinPopupAbstract::SpinSoundEffect() { manager::CCore::GetInstance()->PlaySound(kSpinSound, false); }
 
-void CMiniGameLuckySpinPopupAbstract::UpdateEndGameMessage(bool isWin, std::string image, int amount,
-                                                           std::string buttonText, Poco::SharedPtr<storage::CItem> item,
+void CMiniGameLuckySpinPopupAbstract::UpdateEndGameMessage(bool isWin, std::string image, long long amount,
+                                                           std::string buttonText,
+                                                           Poco::SharedPtr<storage::CItem> item,
                                                            utils::EFormatNumber numberStyle)
 {
     CMiniGamePopupAbstract::UpdateEndGameMessage(isWin, image, amount, buttonText, item, numberStyle);

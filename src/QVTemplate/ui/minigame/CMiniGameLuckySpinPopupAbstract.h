@@ -22,8 +22,9 @@ public:
 
     bool StartNewGame(CResultListPtr results, Poco::SharedPtr<storage::CMiniGame> miniGame) override;
     void ShowResultAnimation(CResultListPtr results) override;
-    void UpdateEndGameMessage(bool isWin, std::string image, int amount, std::string buttonText,
-                              Poco::SharedPtr<storage::CItem> item, utils::EFormatNumber numberStyle) override;
+    void UpdateEndGameMessage(bool isWin, std::string image, long long amount, std::string buttonText,
+                              Poco::SharedPtr<storage::CItem> item,
+                              utils::EFormatNumber numberStyle) override;
     virtual void SpinOn();
     virtual void SpinOff();
     virtual void SpinSoundEffect();

@@ -120,8 +120,9 @@ void CMiniGamePopupAbstract::UpdateStartGameMessage(bool show, std::string neede
     }
 }
 
-void CMiniGamePopupAbstract::UpdateEndGameMessage(bool isWin, std::string image, int amount, std::string buttonText,
-                                                  Poco::SharedPtr<storage::CItem>, utils::EFormatNumber numberStyle)
+void CMiniGamePopupAbstract::UpdateEndGameMessage(bool isWin, std::string image, long long amount,
+                                                  std::string buttonText, Poco::SharedPtr<storage::CItem>,
+                                                  utils::EFormatNumber numberStyle)
 {
     UpdateStartGameMessage(false, "", "");
     if (isWin)
@@ -200,7 +201,7 @@ void CMiniGamePopupAbstract::AssignResult(CResultListPtr results)
             amount->setVisible(shown);
             if (shown)
                 if (auto* label = dynamic_cast<engine::Label*>(amount))
-                    label->setString(utils::CStringUtil::IntToString(result->GetAmount()));
+                    label->setString(utils::CStringUtil::Int64ToString(result->GetAmount()));
         }
     }
 }

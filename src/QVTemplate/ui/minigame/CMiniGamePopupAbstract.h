@@ -42,7 +42,7 @@ public:
     virtual void AfterShowResultAnimation(engine::Node* node);
     virtual void SetStardardViewEventListener(controller::IStandardViewEvent* listener);
     virtual void UpdateStartGameMessage(bool show, std::string neededTicketText, std::string forOneGameText);
-    virtual void UpdateEndGameMessage(bool isWin, std::string image, int amount, std::string buttonText,
+    virtual void UpdateEndGameMessage(bool isWin, std::string image, long long amount, std::string buttonText,
                                       Poco::SharedPtr<storage::CItem> item, utils::EFormatNumber numberStyle);
     virtual void UpdateUserTicket(std::string text);
     virtual void UpdateUserInfo(storage::CUserPtr user);

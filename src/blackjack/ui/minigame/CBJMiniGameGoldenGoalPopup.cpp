@@ -38,7 +38,8 @@ void CBJMiniGameGoldenGoalPopup::EndGameAnimation(std::string image, int cardNum
     CMiniGameGoldenGoalPopupAbstract::EndGameAnimation(GetCardImagePath(image), cardNumber);
 }
 
-void CBJMiniGameGoldenGoalPopup::UpdateEndGameMessage(bool isWin, std::string, int amount, std::string buttonText,
+void CBJMiniGameGoldenGoalPopup::UpdateEndGameMessage(bool isWin, std::string, long long amount,
+                                                      std::string buttonText,
                                                       Poco::SharedPtr<QVTemplate::storage::CItem> item,
                                                       QVTemplate::utils::EFormatNumber numberStyle)
 {

@@ -22,7 +22,7 @@ public:
     using CMiniGameGoldenGoalPopupAbstract::EndGameAnimation;
     void StartGameAnimation(std::string leftImage, std::string rightImage) override;
     void EndGameAnimation(std::string image, int cardNumber) override;
-    void UpdateEndGameMessage(bool isWin, std::string image, int amount, std::string buttonText,
+    void UpdateEndGameMessage(bool isWin, std::string image, long long amount, std::string buttonText,
                               Poco::SharedPtr<QVTemplate::storage::CItem> item,
                               QVTemplate::utils::EFormatNumber numberStyle) override;
 

@@ -23,7 +23,8 @@ public:
     QV_RECORD_FIELD(EMiniGameCellType, CellType, eMINIGAMECELL_NONE)
     QV_RECORD_FIELD(std::string, ImagePath)
     QV_RECORD_FIELD(std::string, BigImagePath)
-    QV_RECORD_FIELD(int, Amount, 0)
+    // 64-bit like the rewards it shows.
+    QV_RECORD_FIELD(long long, Amount, 0)
     QV_RECORD_FIELD(int, RewardIndex, -1)
     QV_RECORD_FIELD(bool, IsWin, false)
 };
