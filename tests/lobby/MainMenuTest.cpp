@@ -56,6 +56,20 @@ TEST_F(MainMenu, BuildingTheScenePlaysOneSoundAndLeavesHomeDisabled)
     EXPECT_FALSE(scene->GetSocietyController().isNull());
 }
 
+TEST_F(MainMenu, ControllersThatOutliveTheSceneNoLongerPointAtIt)
+{
+    auto* scene = dynamic_cast<CMainMenuSceneAbstract*>(CMainMenuSceneAbstract::scene());
+    ASSERT_NE(scene, nullptr);
+    Poco::AutoPtr<QVTemplate::controller::CLobbyControllerAbstract> lobby = scene->GetLobbyController();
+    Poco::AutoPtr<QVTemplate::controller::CSocietyControllerAbstract> friends = scene->GetSocietyController();
+    ASSERT_FALSE(lobby.isNull());
+    ASSERT_FALSE(friends.isNull());
+    EXPECT_NE(friends->GetSocietyViewHandler(), nullptr);
+    Frames(1); // the scene, never put on stage, goes with the frame's release
+    EXPECT_EQ(lobby->GetViewHandler(), nullptr);
+    EXPECT_EQ(friends->GetSocietyViewHandler(), nullptr);
+}
+
 } // namespace
 
 namespace {

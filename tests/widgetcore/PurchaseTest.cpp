@@ -277,3 +277,25 @@ TEST_F(PurchaseTest, UpsellBuysThePlanOfTheButtonAndRefreshesTheHeaderAfterASale
     Frames(1);
     EXPECT_EQ(upsell->GetPopup(), nullptr);
 }
+
+TEST_F(PurchaseTest, AnUpsellViewLeftOnScreenByItsControllerNoLongerCallsIt)
+{
+    Poco::SharedPtr<std::vector<std::string>> ids = new std::vector<std::string>{kSmall, kLarge};
+    Poco::AutoPtr<controller::CIAPUpsellPopupController> upsell =
+        new controller::CIAPUpsellPopupController(ids);
+    ASSERT_TRUE(upsell->Run(-1, Running(), new storage::CBaseInfo())); // outside the queue
+    Frames(2);
+    engine::Node* view = upsell->GetPopup();
+    ASSERT_NE(view, nullptr);
+    view->retain();
+    upsell = nullptr;
+    engine::SoundEngine::getInstance()->clear();
+    // A press and the close reach nobody: no sound, no purchase, no overlay.
+    ASSERT_TRUE(Tap(Tagged(1000)));
+    EXPECT_TRUE(Effects().empty());
+    EXPECT_EQ(Purchases(), 0);
+    EXPECT_EQ(Overlays(), 0);
+    dynamic_cast<ui::CPopupLayer*>(view)->Close();
+    Frames(1);
+    view->release();
+}

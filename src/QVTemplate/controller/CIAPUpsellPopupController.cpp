@@ -88,6 +88,10 @@ void CIAPUpsellPopupController::ForgetPopup()
 {
     if (!m_pPopup)
         return;
+    // The view may outlive this controller in the scene: it must not call back into it.
+    m_pPopup->SetPopupListener(nullptr);
+    if (auto* upsell = dynamic_cast<ui::CIAPUpsellPopupAbstract*>(m_pPopup))
+        upsell->SetStardardViewEventListener(nullptr);
     m_pPopup->release();
     m_pPopup = nullptr;
 }

@@ -80,6 +80,11 @@ CMainMenuSceneAbstract::CMainMenuSceneAbstract()
 
 CMainMenuSceneAbstract::~CMainMenuSceneAbstract()
 {
+    // The controllers may outlive the scene (a reply still held elsewhere).
+    if (!m_spLobbyController.isNull())
+        m_spLobbyController->SetViewHandler(nullptr);
+    if (!m_spSocietyController.isNull())
+        m_spSocietyController->SetSocietyViewHandler(nullptr);
     DetachProfileBar(m_spProfileController);
     QV_RELEASE_MEMBER(m_pContentLayer);
     QV_RELEASE_MEMBER(m_pProfileMenuLayer);
