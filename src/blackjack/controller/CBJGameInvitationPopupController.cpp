@@ -49,5 +49,14 @@ void CBJGameInvitationPopupController::OnJoinGame(int code, const QVTemplate::st
         m_popup.Get()->Close();
 }
 
+void CBJGameInvitationPopupController::OnTaskCompleted(int code, int operation,
+                                                       QVTemplate::task::CAbstractTaskPtr task)
+{
+    // The popup stays open after a refused table: without the prepared scene, Accept tries again.
+    if (m_entry.DropOnFailure(operation))
+        return;
+    CGameInvitationPopupControllerAbstract::OnTaskCompleted(code, operation, task);
+}
+
 } // namespace controller
 } // namespace blackjack

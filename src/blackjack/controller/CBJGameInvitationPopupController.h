@@ -24,6 +24,7 @@ public:
     void AccpetAndJoinGame() override;
     void OnGetTable(int code, const QVTemplate::storage::CActionGameGetTable* action) override;
     void OnJoinGame(int code, const QVTemplate::storage::CActionGameJoin* action) override;
+    void OnTaskCompleted(int code, int operation, QVTemplate::task::CAbstractTaskPtr task) override;
 
     const CBJTableEntry& GetTableEntry() const { return m_entry; }
 
