@@ -274,15 +274,57 @@ TEST_F(LobbyRoadTest, AnInvitationEntersItsOwnTableOrEndsOnARoomTheClientDoesNot
     ASSERT_EQ(GetTableRequests().size(), 1u);
     const std::string request = GetTableRequests()[0];
     EXPECT_NE(request.find("5000000001"), std::string::npos) << request;
-    // The invitation keeps its prepared scene until it goes itself.
-    Frames(3);
+    // The failed entry lets its prepared scene go: a second Accept asks again, with its overlay.
+    EXPECT_TRUE(Pump([&] { return !invitation->GetTableEntry().IsPrepared(); }));
+    CloseQueuedPopups();
+    s_api->misbehave(refuse);
+    invitation->AccpetAndJoinGame();
+    EXPECT_EQ(m_menu->GetLoadingCount(), 1);
     EXPECT_TRUE(invitation->GetTableEntry().IsPrepared());
+    ASSERT_TRUE(Pump([] { return ShownMessage() != "(none)"; }));
+    EXPECT_EQ(GetTableRequests().size(), 2u);
+    EXPECT_EQ(m_menu->GetLoadingCount(), 0);
+    EXPECT_TRUE(Pump([&] { return !invitation->GetTableEntry().IsPrepared(); }));
+    CloseQueuedPopups();
+
+    // An invitation that goes while its entry is under way releases the scene it prepared.
+    s_api->misbehave(refuse);
+    invitation->AccpetAndJoinGame();
+    ASSERT_TRUE(invitation->GetTableEntry().IsPrepared());
     blackjack::ui::CBJInGameScene* prepared = invitation->GetTableEntry().GetScene();
     prepared->retain();
     const int references = prepared->retainCount();
     invitation = nullptr;
     EXPECT_EQ(prepared->retainCount(), references - 1);
     prepared->release();
+    ASSERT_TRUE(Pump([] { return GetTableRequests().size() == 3u; }));
+    Frames(3);
+    while (m_menu->GetLoadingCount() > 0)
+        m_menu->RemoveLoading();
+}
+
+TEST_F(LobbyRoadTest, AGrantedTableReplyWithoutATableEndsTheEntryLikeARefusal)
+{
+    SetOwnChips(1000000);
+    // The server answers get_table with success but names no table.
+    const testserver::GameApi::ActionHandler real = s_api->actionHandler("game", "get_table");
+    ASSERT_TRUE(static_cast<bool>(real));
+    s_api->addAction("game", "get_table", [real](testserver::GameApiCall& call) {
+        real(call);
+        call.reply().removeMember("table_id");
+        call.reply().removeMember("ws_host");
+        call.reply().removeMember("ws_port");
+    });
+    Pick(Cell(1));
+    EXPECT_EQ(m_menu->GetLoadingCount(), 1);
+    const bool shown = Pump([] { return ShownMessage() != "(none)"; });
+    s_api->addAction("game", "get_table", real);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ShownMessage(), "Error: No available table.");
+    EXPECT_EQ(m_menu->GetLoadingCount(), 0);
+    EXPECT_EQ(Running(), m_menu);
+    EXPECT_TRUE(Pump([this] { return !BJLobby()->GetTableEntry().IsPrepared(); }));
+    EXPECT_EQ(Requests("game/join_game"), 0);
 }
 
 TEST_F(LobbyRoadTest, TheProfileJoinsTheShownPlayersTableEvenWithoutItsRoomInTheList)

@@ -18,6 +18,8 @@ namespace
 const int kGambleId = 2;
 const int kMaxSeats = 5;
 const int kJoinRefusedError = 10006;
+// The completion code of a request the server refused.
+const int kNoTableGranted = -1;
 
 } // namespace
 
@@ -51,6 +53,12 @@ void CBJBlackJackController::OnGetTableReply(int code,
     Poco::SharedPtr<QVTemplate::storage::CActionGameGetTable> action;
     if (!data.isNull() && !data->GetAction().isNull())
         action = data->GetAction().cast<QVTemplate::storage::CActionGameGetTable>();
+    if (code >= 0 && (action.isNull() || action->GetTable().isNull() || action->GetTable()->GetTableId() <= 0))
+    {
+        // Nothing to join: the screen hears a refusal and takes the user back, as for any failed entry.
+        QV_LOG_ERROR("CBJBlackJackController get-table reply without a table");
+        code = kNoTableGranted;
+    }
     m_iJoinTaskId = NewTaskId();
     auto it = communicator.isNull() ? m_mapListeners.end() : m_mapListeners.find(communicator->GetId());
     if (it != m_mapListeners.end())
@@ -64,11 +72,6 @@ void CBJBlackJackController::OnGetTableReply(int code,
     }
     else if (code < 0)
     {
-        return;
-    }
-    if (action.isNull() || action->GetTable().isNull())
-    {
-        QV_LOG_ERROR("CBJBlackJackController get-table reply without a table");
         return;
     }
     Poco::SharedPtr<QVFramework::IQVUserDefault> store = UserDefault(m_pCore);
