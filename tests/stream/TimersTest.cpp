@@ -207,6 +207,35 @@ TEST_P(VirtualPlayerTimerTest, MovesAfterItsThinkTime)
     EXPECT_EQ(c.calls, table.calls);
 }
 
+TEST_F(TimersTest, AStoppedVirtualPlayerSendsNoMoveQueuedBehindTheAnimations)
+{
+    ScriptedDraws random;
+    random.draws = {0};
+    Poco::AutoPtr<CBJVirtualPlayerActionController> vp(new CBJVirtualPlayerActionController(&random));
+    vp->SetBlackJackController(&table);
+    QueueRecorder queue;
+    vp->SetInGameViewController(&queue);
+    Poco::AutoPtr<CBJVirtualPlayerDecision> decision(new CBJVirtualPlayerDecision());
+    decision->SetDecision(blackjack::storage::EBJDecisionType_Hit);
+    decision->SetDecisionTime(blackjack::storage::EBJDecisionTimeType_Short);
+
+    // Stopped while the move still waits behind the animations: the step runs and sends nothing.
+    vp->TakeAction(decision, 0);
+    vp->StopTakingAction();
+    ASSERT_EQ(1u, queue.steps.size());
+    queue.steps[0]();
+    queue.steps.clear();
+    Advance(10);
+    EXPECT_TRUE(table.calls.empty());
+
+    // The next turn's move is played as usual.
+    vp->TakeAction(decision, 1);
+    ASSERT_EQ(1u, queue.steps.size());
+    queue.steps[0]();
+    Advance(1.1);
+    EXPECT_EQ(std::vector<std::string>{"hit 1 virtual"}, table.calls);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Moves, VirtualPlayerTimerTest,
     ::testing::Values(ThinkCase{"short_think_one_second", 2, 0, 0, 1, {"hit 1 virtual"}},

@@ -13,7 +13,8 @@ CBJVirtualPlayerActionController::CBJVirtualPlayerActionController(virtualPlayer
       m_pController(nullptr),
       m_pView(nullptr),
       m_iHand(0),
-      m_pRandom(random ? random : virtualPlayer::CBJLrand48Source::Instance())
+      m_pRandom(random ? random : virtualPlayer::CBJLrand48Source::Instance()),
+      m_uRound(0)
 {
 }
 
@@ -40,7 +41,11 @@ void CBJVirtualPlayerActionController::TakeAction(const Poco::AutoPtr<virtualPla
     // The step keeps this object and the decision alive until it has run.
     Poco::AutoPtr<CBJVirtualPlayerActionController> self(this, true);
     Poco::AutoPtr<virtualPlayer::CBJVirtualPlayerDecision> kept = decision;
-    m_pView->PushAction([self, kept, hand]() mutable { self->TakeActionImpl(kept, hand); });
+    const unsigned round = m_uRound;
+    m_pView->PushAction([self, kept, hand, round]() mutable {
+        if (self->m_uRound == round)
+            self->TakeActionImpl(kept, hand);
+    });
 }
 
 float CBJVirtualPlayerActionController::ThinkSeconds(int thinkClass)
@@ -68,6 +73,8 @@ void CBJVirtualPlayerActionController::TakeActionImpl(
 
 void CBJVirtualPlayerActionController::StopTakingAction()
 {
+    ++m_uRound;
+    m_spDecision.reset();
     m_pScheduler->unscheduleAllForTarget(this);
 }
 

@@ -39,6 +39,9 @@ private:
     Poco::AutoPtr<virtualPlayer::CBJVirtualPlayerDecision> m_spDecision;
     int m_iHand;
     virtualPlayer::IBJRandomSource* m_pRandom;
+    // Moves queued behind the view's animations carry the round they were queued in; stopping
+    // starts a new round, so a move queued for a finished turn never goes out.
+    unsigned m_uRound;
 };
 
 } // namespace controller
