@@ -4,6 +4,7 @@
 #include "QVFramework/chat/CAPIManager.h"
 #include "QVFramework/chat/CQVChatClient.h"
 #include "QVFramework/socket/CQVSocket.h"
+#include "support/Lines.h"
 
 #include <atomic>
 #include <cstddef>
@@ -61,15 +62,7 @@ CQVChatClient& Client()
 
 void Feed(SilentBridge* bridge, const std::string& text)
 {
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        bridge->handler->OnReceiveMessage(text.substr(start, end - start));
-        start = end + 1;
-    }
+    fuzzsupport::ForEachLine(text, [&](const std::string& line) { bridge->handler->OnReceiveMessage(line); });
 }
 
 } // namespace

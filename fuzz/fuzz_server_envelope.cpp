@@ -1,6 +1,7 @@
 // The game-server envelope over every command record and every getinfo query: the first byte picks
-// the command, the next three the queries attached, the rest is the reply body. Any body must
-// parse or be refused without crashing, leaking or reading out of bounds.
+// the command, the next three the queries attached, the rest is the reply body. A statistics reply
+// also goes through the games' statistics records, as the profile reads it. Any body must parse or
+// be refused without crashing, leaking or reading out of bounds.
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/server/api/CActionClaimGift.h"
 #include "QVTemplate/server/api/CActionUseGift.h"
@@ -76,8 +77,11 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserStatList.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserTrophyList.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserVIPPoint.h"
+#include "QVTemplate/storage/model/user/CTpUserStat.h"
 #include "blackjack/server/CBJGameActionServerData.h"
 #include "blackjack/storage/CBJGameActionUpdateUserStats.h"
+#include "blackjack/storage/CBJPlayerStat.h"
+#include "blackjack/transaction/model/CBJGameStatus.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -171,6 +175,7 @@ const std::vector<std::function<ActionPtr()>>& Actions()
         [] { return PerformAct(6); },
         [] { return PerformAct(7); },
         [] { return ActionPtr(new blackjack::storage::CBJGameActionUpdateUserStats(1, 2, 3, 4, 5, 6, 7, {1, 2})); },
+        [] { return ActionPtr(new blackjack::transaction::CBJGameStatus(5, 9, 11, true)); },
     };
     return all;
 }
@@ -229,12 +234,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Poco::AutoPtr<CQVServerData> envelope(new CQVServerData());
     envelope->SetAction(Actions()[data[0] % Actions().size()]());
     std::set<std::string> names;
+    Poco::SharedPtr<CGetInfoUserStatList> stats;
     for (size_t i = 1; i < 4; ++i)
     {
         QueryPtr q = Queries()[data[i] % Queries().size()]();
-        if (names.insert(q->GetName()).second)
-            envelope->AddGetInfo(q);
+        if (!names.insert(q->GetName()).second)
+            continue;
+        envelope->AddGetInfo(q);
+        if (!stats)
+            stats = q.cast<CGetInfoUserStatList>();
     }
     envelope->ProcessResponse(std::string(reinterpret_cast<const char*>(data) + 4, size - 4));
+    if (stats)
+    {
+        CTpUserStat tp(stats->GetJResponse());
+        blackjack::storage::CBJPlayerStat bj(stats->GetJResponse());
+        (void)(tp.GetWinBiggestChipsCount() + bj.GetWinBiggestChipsCount());
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "QVFramework/shop/CQVProductHelper.h"
 #include "QVFramework/shop/CQVShopPriceList.h"
 #include "QVFramework/shop/CQVShopServerApiUtils.h"
+#include "support/Lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,18 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3:
     {
         std::vector<std::string> ids, details;
-        size_t start = 0;
-        while (start <= text.size())
-        {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string line = text.substr(start, end - start);
+        fuzzsupport::ForEachLine(text, [&](const std::string& line) {
             const size_t eq = line.find('=');
             ids.push_back(line.substr(0, eq));
             details.push_back(eq == std::string::npos ? std::string() : line.substr(eq + 1));
-            start = end + 1;
-        }
+        });
         // The store's two arrays may differ in length.
         if (data[0] & 8)
             ids.pop_back();

@@ -13,6 +13,7 @@
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "engine/base/Director.h"
+#include "support/Lines.h"
 
 #include <atomic>
 #include <cstddef>
@@ -161,15 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!handler)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        handler->OnReceiveMessage(text.substr(start, end - start));
-        start = end + 1;
-    }
+    fuzzsupport::ForEachLine(text, [&](const std::string& line) { handler->OnReceiveMessage(line); });
     s.clock->AwaitIdle(3, 1000);
     s.clock->Advance(static_cast<long long>(data[0]) * 250);
     s.clock->AwaitIdle(3, 1000);

@@ -1,6 +1,7 @@
 // Gift push actions, consumed gifts and the other records that read JSON themselves.
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 #include "ModelTestUtil.h"
 #include "QVTemplate/storage/model/shop/CConsumedGift.h"
@@ -180,6 +181,15 @@ TEST(TpUserStat, ReadsTheGambleOneNode)
               "4|2|0|3|70000|3|12");
     CTpUserStat copy(stat);
     EXPECT_EQ(copy.GetFoldCount(), 3);
+
+    // A game member that is no object is refused: nothing read, nothing thrown.
+    for (const char* reply : {R"({"1":7})", R"({"1":"tp_play"})", R"({"1":[{"tp_play":4}]})", R"({"1":null})"})
+    {
+        SCOPED_TRACE(reply);
+        std::unique_ptr<CTpUserStat> refused;
+        ASSERT_NO_THROW(refused.reset(new CTpUserStat(Parse(reply))));
+        EXPECT_EQ(Text(refused->GetHandsPlayCount(), refused->GetWinPattern().size(), refused->GetBestHand().size()), "0|0|0");
+    }
 }
 
 TEST(MiniGame, RewardsAndCellsFromValuesAndTexts)

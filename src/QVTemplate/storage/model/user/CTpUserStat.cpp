@@ -21,7 +21,8 @@ void ReadIntArray(const Json::Value& node, const char* key, CTpUserStat& stat, S
 CTpUserStat::CTpUserStat(const Json::Value& stats) : CGameUserStat(stats, 1)
 {
     const std::string key = std::to_string(m_iGambleId);
-    if (!m_jStats.isObject() || !m_jStats.isMember(key))
+    // A game member that is no object is refused like a missing one: the counters stay at zero.
+    if (!m_jStats.isObject() || !m_jStats.isMember(key) || !m_jStats[key].isObject())
         return;
     const Json::Value& game = m_jStats[key];
     TRecordReader<CTpUserStat>(game, *this)
