@@ -4,6 +4,7 @@
 #include "GiftFixture.h"
 
 #include "QVTemplate/server/CQVServerData.h"
+#include "QVTemplate/server/api/CInGameAPI.h"
 #include "QVTemplate/server/api/CItemAPI.h"
 #include "QVTemplate/storage/model/game/CInGamePlayer.h"
 #include "testserver/TableClock.h"
@@ -202,6 +203,26 @@ TEST_F(GiftLedgerAtTable, APurchaseTheBuyerCannotPayChangesNothingAtTheTable)
     EXPECT_EQ(s_table->emulator().GetChips(buyer), 20000);
     EXPECT_TRUE(WaitingPgids(buyer).empty());
     EXPECT_TRUE(socket->Take().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// One ledger per account: chips paid or spent outside the table (a mini-game's prize, a bonus)
+// are still there after the next table command, on the account and at the table.
+TEST_F(GiftLedgerAtTable, APayoutOutsideTheTableSurvivesTheNextTableCommand)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_tableApi->world().mutex());
+        s_tableApi->world().findByPid(buyer)->chips += 700; // as a mini-game claim pays
+    }
+    QVTemplate::server::CInGameAPI game;
+    auto status = Post(game.GetGameStatus(41, Identity(buyer), true));
+    ASSERT_TRUE(status->GetSuc()) << status->GetErrMsg();
+    EXPECT_EQ(AccountChips(buyer), 20700);
+    EXPECT_EQ(s_table->emulator().GetChips(buyer), 20700);
 }
 
 } // namespace

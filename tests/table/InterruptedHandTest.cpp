@@ -221,6 +221,71 @@ TEST_F(InterruptedHandTest, TheNextLaunchSettlesTheInterruptedHandOnce)
     }
 }
 
+struct StakeCase
+{
+    const char* what;
+    bool launchBeforeTheDeal; // the app comes back before the table has dealt the hand
+    long long chipsBack;      // for the bet of 500 with 10 and 9 against the dealer's 18
+    int claims;
+};
+
+// Killed between the bet and the deal: the server holds the stake while the hand has not started
+// on the client. The hand is queued with the bet, so the next launch settles it (the table dealt
+// and played it out without him) or leaves it (the stake comes back before the deal).
+TEST_F(InterruptedHandTest, AStakeLeftBeforeTheDealIsSettledOrGivenBack)
+{
+    const std::vector<StakeCase> cases = {
+        {"the table plays the hand out first", false, 1000, 1},
+        {"the app is back before the deal", true, 500, 0},
+    };
+    for (const StakeCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            static int s_device = 0;
+            testserver::GameApiPlayer& player =
+                s_api->world().registerGuest("stake-device-" + std::to_string(++s_device));
+            player.chips = 10000;
+            user = player.pid;
+            token = s_api->world().issueToken(player);
+        }
+        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
+        SignedInUser()->SetPid(user);
+        CPopupQueueController::ResetInstance();
+
+        OpenTable({{"stand"}});
+        Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        const long long game = GameId();
+        controller->SetBet(500, false);
+        ASSERT_TRUE(RunUntil([&] { return Emulator().GetChips(user) == 9500; }, 30)) << Join(Emulator().Trace());
+        EXPECT_TRUE(RunUntil([&] { return Queued() == 1u; }, 5)) << "queued once the server holds the stake";
+        EXPECT_EQ(0, Emulator().GetStage(tableId)) << "not dealt yet";
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+        view = nullptr;
+        Pump();
+
+        if (c.launchBeforeTheDeal)
+        {
+            NextLaunch();
+            EXPECT_EQ(10000, Emulator().GetChips(user)) << Join(Emulator().Trace());
+            EXPECT_EQ(1u, Queued()) << "the hand is not over yet";
+        }
+        ASSERT_TRUE(TableFinishesTheHand(game)) << Join(Emulator().Trace());
+        NextLaunch();
+        EXPECT_EQ(9500 + c.chipsBack, Emulator().GetChips(user)) << Join(Emulator().Trace());
+        EXPECT_EQ(c.claims, Claims()) << Join(Emulator().Trace());
+        EXPECT_EQ(0u, Queued()) << "settled: out of the queue";
+        const std::vector<std::string> popups = QueuedPopups();
+        EXPECT_EQ(c.claims > 0 ? 1u : 0u, popups.size()) << Join(popups);
+    }
+}
+
 struct QueueCase
 {
     const char* what;

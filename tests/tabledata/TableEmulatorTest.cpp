@@ -686,3 +686,95 @@ TEST(TableEmulatorInvitation, FriendsOnlyAndPrivateTablesRefuseStrangers)
 }
 
 } // namespace
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+struct GoneWithAStakeCase
+{
+    const char* what;
+    bool leaves;            // the player's leave reaches the table (as the next launch sends it)
+    bool leavesBeforeDeal;  // ... before the hand is dealt
+    bool joinsElsewhere;    // then sits down at another table while the hand runs on
+};
+
+// A player who goes away with a stake on the table: the table deals at its planned start without
+// anyone's start_game, stands the gone player, plays the hand out on its own time-outs and keeps
+// his result for a claim; a leave before the deal gets the stake back.
+TEST(TableEmulatorGone, AStakeIsSettledOrReturnedWhateverTheClientDoes)
+{
+    const GoneWithAStakeCase cases[] = {
+        {"killed after the bet", false, false, false},
+        {"left before the deal", true, true, false},
+        {"left after the deal", true, false, false},
+        {"left after the deal, seated elsewhere", true, false, true},
+    };
+    for (const GoneWithAStakeCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TableFixture f;
+        f.emulator.ScriptDeck(f.table, ScriptedHand());
+        ASSERT_TRUE(f.Join().suc);
+        const long long game = f.emulator.GetGameId(f.table);
+        const long long before = f.emulator.GetChips(f.user);
+        ASSERT_TRUE(f.Bet(500).suc);
+        f.emulator.DisconnectSocket(f.connection);
+        const testserver::TableFields leave = {{"pid", std::to_string(f.user)}, {"game_id", std::to_string(game)}};
+        if (c.leavesBeforeDeal)
+        {
+            ASSERT_TRUE(f.Act("leave_game", leave).suc);
+            EXPECT_EQ(before, f.emulator.GetChips(f.user)) << "the stake is back";
+        }
+        // Nobody sends start_game: the table deals on its own once the start and a grace are past.
+        for (int second = 0; second < 10 && f.emulator.GetStage(f.table) == 0; ++second)
+        {
+            f.clock.Advance(1);
+            f.emulator.Expire();
+        }
+        ASSERT_NE(0, f.emulator.GetStage(f.table)) << Lines(f.emulator.Trace());
+        if (c.leaves && !c.leavesBeforeDeal)
+        {
+            ASSERT_TRUE(f.Act("leave_game", leave).suc);
+        }
+        if (c.joinsElsewhere)
+        {
+            const long long elsewhere = f.emulator.OpenTable(3);
+            ASSERT_TRUE(f.emulator.Handle("game", "join_game", "user-token",
+                                          {{"gamble_id", "2"}, {"room_id", "3"}, {"table_id", std::to_string(elsewhere)}})
+                            .suc);
+        }
+        for (int second = 0; second < 120 && f.emulator.GetGameId(f.table) == game; ++second)
+        {
+            f.clock.Advance(1);
+            f.emulator.Expire();
+        }
+        ASSERT_NE(game, f.emulator.GetGameId(f.table)) << "the hand was played out";
+        const std::string result = "result pid=" + std::to_string(f.user) + " game=" + std::to_string(game);
+        const std::vector<std::string> trace = f.emulator.Trace();
+        const bool kept = std::any_of(trace.begin(), trace.end(),
+                                      [&](const std::string& l) { return l.rfind(result, 0) == 0; });
+        EXPECT_EQ(!c.leavesBeforeDeal, kept) << Lines(trace);
+        TableReply status = f.Act("get_game_status", {{"game_id", std::to_string(game)}, {"direct", "1"}});
+        ASSERT_TRUE(status.suc);
+        EXPECT_EQ(4, status.body["stage"].asInt());
+        long long listedBet = -1;
+        for (const Json::Value& p : status.body["left_player_list"])
+            if (p["pid"].asInt64() == f.user)
+                listedBet = p["hand"].empty() ? 0 : p["hand"][0]["bet"].asInt64();
+        EXPECT_EQ(c.leavesBeforeDeal ? 0 : 500, listedBet) << "as the next launch reads it";
+        if (!c.leavesBeforeDeal)
+        {
+            // Played and kept for its claim: nothing is paid before it is claimed.
+            EXPECT_EQ(before - 500, f.emulator.GetChips(f.user));
+        }
+    }
+}
+
+} // namespace

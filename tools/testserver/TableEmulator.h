@@ -243,6 +243,7 @@ private:
         int turnHand = 0;
         long long turnTs = 0;
         std::vector<long long> left;       // players who left during this game
+        std::map<long long, Player> leftAsTheyWent; // a dealt hand's leavers, as they left it
         std::unique_ptr<TableShoe> shoe;
         std::map<long long, Game> games;
         long long lastActPid = 0;

@@ -157,7 +157,9 @@ void TableEmulator::SettleClaims(Table& t)
     players.insert(players.end(), t.left.begin(), t.left.end());
     for (long long pid : players)
     {
-        Player* p = PlayerById(pid);
+        // A leaver's hand as he left it: a join elsewhere since then does not take it from him.
+        auto copy = t.leftAsTheyWent.find(pid);
+        Player* p = SeatOf(t, pid) < 0 && copy != t.leftAsTheyWent.end() ? &copy->second : PlayerById(pid);
         if (!p || !PlayedIn(t, *p) || g.claims.count(p->pid))
             continue;
         Claim claim;
@@ -218,6 +220,7 @@ void TableEmulator::OpenGame(Table& t)
     t.turnSeat = -1;
     t.turnHand = 0;
     t.left.clear();
+    t.leftAsTheyWent.clear();
     for (long long seat : t.seats)
     {
         Player* p = PlayerById(seat);
@@ -245,6 +248,8 @@ void TableEmulator::RemoveFromSeat(Table& t, Player& p)
     t.left.push_back(p.pid);
     p.tableId = 0;
     p.leaveAfterGame = false;
+    if (t.dealt)
+        t.leftAsTheyWent[p.pid] = p;
     if (turn)
     {
         t.turnSeat = seat; // walk on from the empty seat
@@ -278,7 +283,14 @@ void TableEmulator::ExpireTable(Table& t)
 {
     const long long now = m_clock.Now();
     if (!t.dealt)
-        return;
+    {
+        // The hand is dealt at its planned start whether or not a client asks for it: a seated
+        // client's start_game only comes first. A grace leaves the clients the first word.
+        if (t.startTs == 0 || now < t.startTs + kServerGrace)
+            return;
+        Log("time-out deal game=" + std::to_string(t.gameId));
+        Deal(t);
+    }
     if (t.stage == 1)
     {
         bool answered = true;

@@ -110,8 +110,11 @@ Json::Value TableEmulator::StatusJson(const Table& t) const
     }
     for (long long pid : t.left)
     {
+        auto copy = t.leftAsTheyWent.find(pid);
         auto it = m_players.find(pid);
-        if (it != m_players.end())
+        if (copy != t.leftAsTheyWent.end())
+            status["left_player_list"].append(PlayerJson(t, copy->second));
+        else if (it != m_players.end())
             status["left_player_list"].append(PlayerJson(t, it->second));
     }
     Json::Value dealerHand(Json::objectValue);

@@ -242,9 +242,19 @@ TableReply TableEmulator::JoinGame(Player& who, const TableFields& f)
     {
         RemoveFromSeat(*old, who);
     }
+    // Back at the table whose running hand holds his stake: the hand stays his until it is settled.
+    const bool stakeHere = !forVirtual && t->dealt && PlayedIn(*t, *joiner);
     joiner->tableId = t->id;
-    joiner->waiting = t->dealt;
-    joiner->hands.clear();
+    if (stakeHere)
+    {
+        t->left.erase(std::remove(t->left.begin(), t->left.end(), joiner->pid), t->left.end());
+        t->leftAsTheyWent.erase(joiner->pid);
+    }
+    else
+    {
+        joiner->waiting = t->dealt;
+        joiner->hands.clear();
+    }
     joiner->joinedAt = m_clock.Now();
     joiner->lastAction = joiner->joinedAt;
     t->seats[free] = joiner->pid;
@@ -291,6 +301,13 @@ TableReply TableEmulator::LeaveGame(Player& who, const TableFields& f, bool afte
     Json::Value txns(Json::arrayValue);
     txns.append(txn);
     PushGameTxns(*t, txns);
+    if (!t->dealt && !target->hands.empty() && target->hands[0].bet > 0)
+    {
+        // Gone before the deal: the stake goes back, the hand is not his.
+        target->chips += target->hands[0].bet;
+        Log("stake returned pid=" + std::to_string(target->pid) + " chip=" + std::to_string(target->hands[0].bet));
+        target->hands.clear();
+    }
     RemoveFromSeat(*t, *target);
     reply.body["gtid"] = txn["gtid"];
     EndIfNobodyIsLeft(*t);

@@ -147,6 +147,12 @@ void TableModule::OnCall(GameApiCall& call)
     if (m_server)
         m_emulator->SetWsPort(m_server->port());
     m_emulator->EnsureUser(call.token(), player->pid, player->name, player->chips, player->level);
+    // One ledger per account, the account's own record: what was paid or spent outside the table
+    // since its last command (mini-games, bonuses, purchases) is in the table's balance before it
+    // acts, and the table's result goes back into the record.
+    const long long outside = player->chips - m_emulator->GetChips(player->pid);
+    if (outside != 0)
+        m_emulator->AdjustChips(player->pid, outside);
     if (m_socialSource)
     {
         std::set<long long> friends, invitedTables;
@@ -158,7 +164,6 @@ void TableModule::OnCall(GameApiCall& call)
         call.reply()[key] = reply.body[key];
     if (!reply.suc)
         call.fail(reply.errCode, reply.errMsg);
-    // The table's balance is the account's balance.
     player->chips = m_emulator->GetChips(player->pid);
     player->level = m_emulator->GetLevel(player->pid);
     player->exp = m_emulator->GetExp(player->pid);

@@ -125,6 +125,7 @@ public:
 
     // The hand.
     void StartNewGame();
+    void QueueHandForRecovery();
     void InitPlayerTurn();
     bool ShowActionPanelForCurrentPlayer(int hand, bool preSelect);
     void StandPlayer(const long long& tranId, const long long& playerId, int hand);

@@ -34,6 +34,21 @@ const int kDecisionDouble = 3;
 // ---------------------------------------------------------------------------------------------
 // The hand
 
+void CBJBlackJackController::QueueHandForRecovery()
+{
+    // A hand never claimed at the table is claimed later from the recovery queue. The row goes in
+    // as soon as the server holds the stake, so an app killed between its bet and the deal still
+    // settles or leaves that hand when it comes back; the same row again is one row.
+    const CorePtr& core = m_pCore;
+    if (core.isNull() || core->GetRetryClaimRewardManager().isNull())
+        return;
+    const int gambleId = m_pGameInfo->GetGamebleId() > 0 ? static_cast<int>(m_pGameInfo->GetGamebleId()) : 2;
+    Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(new QVTemplate::storage::CInGameIdentity(
+        gambleId, static_cast<int>(m_pGameInfo->GetRoomId()), m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(),
+        Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
+    core->GetRetryClaimRewardManager()->AddClaimRewardQueue(identity);
+}
+
 void CBJBlackJackController::StartNewGame()
 {
     m_iCurrentHand = 0;
@@ -52,17 +67,7 @@ void CBJBlackJackController::StartNewGame()
     m_pGameInfo->InitFirstPlayer();
     if (HasView())
         m_pViewController->StartNewGame(m_pGameInfo);
-    // A hand never claimed at the table is claimed later from the recovery queue.
-    const CorePtr& core = m_pCore;
-    if (!core.isNull() && !core->GetRetryClaimRewardManager().isNull())
-    {
-        Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(
-            new QVTemplate::storage::CInGameIdentity(static_cast<int>(m_pGameInfo->GetGamebleId()),
-                                                     static_cast<int>(m_pGameInfo->GetRoomId()),
-                                                     m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(),
-                                                     Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
-        core->GetRetryClaimRewardManager()->AddClaimRewardQueue(identity);
-    }
+    QueueHandForRecovery();
 
     Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
     Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();

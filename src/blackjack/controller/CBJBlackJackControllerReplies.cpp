@@ -297,7 +297,10 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
             }
         }
         if (IsOwn(pid))
+        {
             m_bOwnPlayerBet = true;
+            QueueHandForRecovery();
+        }
         break;
     }
     case eOP_HIT:
