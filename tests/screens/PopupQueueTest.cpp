@@ -137,7 +137,7 @@ TEST_F(PopupQueueTest, ASceneChangeWithPopupsQueuedLosesNone)
     EXPECT_TRUE(OnScreen("C"));
 }
 
-TEST_F(PopupQueueTest, APopupShownAtOnceIsNeverCoveredByAQueuedOne)
+TEST_F(PopupQueueTest, AQueuedPopupClosingUnderOneShownAtOnceMovesTheQueueOn)
 {
     Now("Restart");
     Add("A");
@@ -145,13 +145,18 @@ TEST_F(PopupQueueTest, APopupShownAtOnceIsNeverCoveredByAQueuedOne)
     Close("Restart");
     EXPECT_TRUE(OnScreen("A"));
 
-    // Shown at once over a queued popup: the queued one closing first moves nothing on.
+    // Shown at once over a queued popup: the queued one closing first still shows the next.
     Add("B");
     Now("Store");
     Close("A");
-    EXPECT_FALSE(OnScreen("B"));
+    EXPECT_TRUE(OnScreen("B"));
+    EXPECT_TRUE(OnScreen("Store"));
+    Add("C");
     Close("Store");
     EXPECT_TRUE(OnScreen("B"));
+    EXPECT_FALSE(OnScreen("C")) << "B is still up";
+    Close("B");
+    EXPECT_TRUE(OnScreen("C"));
 }
 
 TEST_F(PopupQueueTest, ClosingThePopupShownAtOnceLeavesTheQueuedOneUp)

@@ -136,8 +136,7 @@ void CPopupQueueController::PopNextOnNextFrame(float)
 
 int CPopupQueueController::OpenCount()
 {
-    return m_pQueue->GetQueueCountWithStatus(storage::ePOPUPQUEUE_SHOWING) +
-           m_pQueue->GetQueueCountWithStatus(storage::ePOPUPQUEUE_SHOW_NOW);
+    return m_pQueue->GetQueueCountWithStatus(storage::ePOPUPQUEUE_SHOWING);
 }
 
 void CPopupQueueController::StartScheduler()

@@ -49,7 +49,8 @@ protected:
 
 private:
     void PopNextOnNextFrame(float dt);
-    // Popups on screen: taken by the queue, or shown at once.
+    // Queued popups on screen. Those shown at once are not counted: closing a queued popup under
+    // one of them still moves the queue on.
     int OpenCount();
 
     static Poco::SharedPtr<CPopupQueueController>& s_spPopupController;
