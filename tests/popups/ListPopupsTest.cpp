@@ -1,5 +1,7 @@
 // The news and more-games popups: their lists, the campaign cells (icons, amounts, picture
 // addresses) and what a touch does.
+#include <cmath>
+
 #include "popups/PopupTest.h"
 
 #include "QVTemplate/controller/popup/CMoreGamePopupControllerAbstract.h"
@@ -167,7 +169,7 @@ TEST_F(ListPopupsTest, MoreGamesFillsThreeColumnsAndEachListReplacesTheLast)
     EXPECT_FLOAT_EQ(d.x, a.x);
     EXPECT_EQ(CellAt(list, 1)->GetTitleLabel()->getString(), "slots");
     EXPECT_EQ(CellAt(list, 1)->GetDescLabel()->getString(), "slots for free");
-    EXPECT_EQ(CellAt(list, 1)->GetAmountLabel()->getString(), "+ 1,500,000");
+    EXPECT_EQ(CellAt(list, 1)->GetAmountLabel()->getString(), "+ 1500000");
 
     // An empty list takes the list away; a later one builds a new list.
     popup->RefreshList({});
@@ -181,11 +183,21 @@ TEST_F(ListPopupsTest, MoreGamesFillsThreeColumnsAndEachListReplacesTheLast)
     popup->Close();
 }
 
-TEST_F(ListPopupsTest, CampaignAmountsAreWholeNumbersInCommaGroups)
+TEST_F(ListPopupsTest, CampaignAmountsAreWrittenAsAStreamDoesButNeverInExponentForm)
 {
     const std::pair<double, const char*> cases[] = {
-        {5000, "+ 5,000"}, {1500000, "+ 1,500,000"}, {0, "+ 0"}, {999, "+ 999"}, {2.6, "+ 3"},
-        {1e300, "+ 0"},    {-1, "+ -1"},
+        {5000, "+ 5000"},
+        {1500000, "+ 1500000"},
+        {0, "+ 0"},
+        {999999, "+ 999999"},
+        {1000000, "+ 1000000"},
+        {2.6, "+ 2.6"},
+        {1e20, "+ 100000000000000000000"},
+        {-2500000, "+ -2500000"},
+        {1234567.5, "+ 1234568"},
+        {0.00001, "+ 0.00001"},
+        {std::nan(""), "+ 0"},
+        {HUGE_VAL, "+ 0"},
     };
     for (const auto& c : cases)
     {

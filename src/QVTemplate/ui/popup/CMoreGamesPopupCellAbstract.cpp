@@ -1,6 +1,9 @@
 #include "QVTemplate/ui/popup/CMoreGamesPopupCellAbstract.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 #include <Poco/Exception.h>
 #include <Poco/URI.h>
@@ -111,12 +114,27 @@ std::string CMoreGamesPopupCellAbstract::PictureUrl(const std::string& base, con
 
 std::string CMoreGamesPopupCellAbstract::AmountText(double amount)
 {
-    // Whole amounts in comma groups ("+ 1,500,000", never "+ 1.5e+06"); what is not a number
-    // that fits shows as 0.
-    long long whole = 0;
-    if (std::isfinite(amount) && std::fabs(amount) < 9.0e18)
-        whole = std::llround(amount);
-    return "+ " + utils::CStringUtil::FormatNumber(whole, utils::eFORMAT_NUMBER_FULL, 1, 10, 1000);
+    // What is not a number shows as 0.
+    if (!std::isfinite(amount))
+        return "+ 0";
+    std::ostringstream out;
+    out << amount;
+    std::string text = out.str();
+    if (text.find_first_of("eE") == std::string::npos)
+        return "+ " + text;
+    // Never the exponent form ("+ 1500000", not "+ 1.5e+06"): large amounts in whole digits,
+    // tiny ones as plain decimals with the stream's six significant digits.
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(amount))));
+    std::ostringstream plain;
+    plain << std::fixed << std::setprecision(exponent >= 0 ? 0 : std::min(5 - exponent, 400)) << amount;
+    text = plain.str();
+    if (text.find('.') != std::string::npos)
+    {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return "+ " + text;
 }
 
 CMoreGamesPopupCellAbstract::CMoreGamesPopupCellAbstract(const XSECampaign& campaign)

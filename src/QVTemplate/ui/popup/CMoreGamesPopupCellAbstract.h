@@ -26,7 +26,7 @@ public:
     // relative path there ("//", "@", a scheme or port, "..", "?", "#", a backslash or a control
     // character, written plainly or escaped).
     static std::string PictureUrl(const std::string& base, const std::string& picturePath);
-    // "+ " and the amount in comma groups.
+    // "+ " and the amount as a stream writes it, but never in exponent form.
     static std::string AmountText(double amount);
 
     explicit CMoreGamesPopupCellAbstract(const XSECampaign& campaign);
