@@ -4,7 +4,8 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config ccache
       libpoco-dev libjsoncpp-dev libsqlite3-dev sqlite3 libssl-dev openssl zlib1g-dev libutfcpp-dev
-      openjdk-17-jdk-headless libgtest-dev libgmock-dev libbenchmark-dev)
+      openjdk-17-jdk-headless libgtest-dev libgmock-dev libbenchmark-dev
+      clang libclang-rt-14-dev) # the fuzz tree: clang and its libFuzzer and sanitizer runtimes
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
