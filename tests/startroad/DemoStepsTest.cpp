@@ -53,11 +53,12 @@ protected:
     }
 
     // Plays a script as the main job does with --fast; its transcript.
-    std::string Play(const std::string& script, bool& ok)
+    std::string Play(const std::string& script, bool& ok, double waitBound = 30)
     {
         std::ostringstream out;
         demo::DemoPlayer::Options options;
         options.fast = true;
+        options.waitBound = waitBound;
         demo::DemoPlayer player(m_host, m_tap.get(), out, options);
         std::string error;
         ok = player.Load(script, error) && player.Run();
@@ -165,6 +166,43 @@ TEST_F(DemoSteps, ATapWaitsWhileAPopupItIsNotOnTakesTheTouches)
               "")
         << text;
     EXPECT_TRUE(answered);
+}
+
+TEST_F(DemoSteps, AWaitThatFailsTellsWhatItWaitedForAndWhatTheAppWasDoing)
+{
+    StartScene();
+    bool ok = false;
+    std::string text = Play(demo::DemoPlayer::DefaultScript(), ok);
+    ASSERT_TRUE(ok) << text;
+
+    // The friends screen's list is held at the server until the wait has given up.
+    const testserver::GameApi::QueryHandler original = s_api->queryHandler("user_friend_list");
+    ASSERT_TRUE(original);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    s_api->addQuery("user_friend_list", [&](testserver::GameApiCall& call, const Json::Value& params) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+        }
+        return original(call, params);
+    });
+    text = Play("tap FriendBtn\nwait-visible NoSuchNode\n", ok, 2);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    s_api->addQuery("user_friend_list", original);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(MissingInOrder(text, {"waited for NoSuchNode to show for ", "s of the app's clock (bound 2 s), ",
+                                    "    the app: scene CSocietySceneAbstract", "    popups up: ", "    popups queued: ",
+                                    "    requests on their way: ", "user_friend_list",
+                                    "    replies waiting for the render thread: ",
+                                    "FAILED at line 2: wait-visible NoSuchNode (scene CSocietySceneAbstract)"}),
+              "")
+        << text;
 }
 
 } // namespace

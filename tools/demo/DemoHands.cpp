@@ -2,6 +2,8 @@
 // hands played one after another.
 #include "demo/DemoPlayer.h"
 
+#include "demo/DemoRules.h"
+
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/storage/CBJCard.h"
 #include "blackjack/storage/CBJCards.h"
@@ -9,6 +11,7 @@
 #include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/storage/CBJPlayer.h"
 #include "blackjack/ui/CBJInGameScene.h"
+#include "blackjack/ui/layer/CBJPlayerLayer.h"
 #include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
 #include "engine/base/Director.h"
 #include "engine/debug/SceneDump.h"
@@ -17,7 +20,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemSprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -66,83 +71,178 @@ bool Enabled(engine::MenuItemSprite* button)
     return button && button->isEnabled() && button->isVisibleInTree();
 }
 
+// The ranks of a hand's face-up cards, 1 (ace) to 13 (king).
+std::vector<int> Ranks(const blackjack::storage::CBJCards& hand)
+{
+    std::vector<int> ranks;
+    for (const auto& card : hand.GetCards())
+        if (!card.isNull() && !card->GetIsFaceDown())
+            ranks.push_back(static_cast<int>(card->GetCardValue()));
+    return ranks;
+}
+
+// The table as the table logic holds it, null pieces when the scene is not a table.
+struct TableView
+{
+    blackjack::ui::CBJInGameScene* scene = nullptr;
+    blackjack::storage::CBJGameInfoPtr game;
+    Poco::SharedPtr<blackjack::storage::CBJPlayer> own;
+    int stage = -1;
+    long long gameId = 0;
+
+    TableView()
+    {
+        scene = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
+        Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
+            scene ? scene->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
+        game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+        if (game.isNull())
+            return;
+        own = game->GetCurrentPlayer();
+        stage = static_cast<int>(game->GetGameStage());
+        gameId = game->GetGameId();
+    }
+};
+
+// The balance label of the user's own seat, null when no seat shows him.
+engine::Label* OwnBalanceLabel(engine::Node* node, long long pid)
+{
+    if (!node)
+        return nullptr;
+    if (auto* seat = dynamic_cast<blackjack::ui::CBJPlayerLayer*>(node))
+        if (!seat->GetPlayer().isNull() && seat->GetPlayer()->GetPlayerId() == pid && seat->GetBalanceLabel() &&
+            seat->GetBalanceLabel()->isVisibleInTree())
+            return seat->GetBalanceLabel();
+    for (engine::Node* child : node->getChildren())
+        if (engine::Label* found = OwnBalanceLabel(child, pid))
+            return found;
+    return nullptr;
+}
+
+// Whether a balance as a seat shows it ("12.5K", "1.25M", "950") stands for the chips: the
+// figure is given to three digits, so it may be off by half of its last digit.
+bool ShowsChips(const std::string& text, long long chips)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str())
+        return false;
+    const std::string suffix(end);
+    const double unit = suffix == "K" ? 1e3 : suffix == "M" ? 1e6 : suffix == "B" ? 1e9 : suffix.empty() ? 1 : 0;
+    if (unit == 0)
+        return false;
+    const double shown = value * unit;
+    const double digit = std::pow(10.0, std::floor(std::log10(std::max(std::abs(static_cast<double>(chips)), 1.0))) - 2);
+    return std::abs(shown - static_cast<double>(chips)) <= std::max(digit / 2, 0.5) + 1e-6 * std::abs(shown);
+}
+
+// "12,500"
+std::string Chips(long long chips)
+{
+    std::string digits = std::to_string(chips < 0 ? -chips : chips);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return (chips < 0 ? "-" : "") + digits;
+}
+
 } // namespace
 
 void DemoPlayer::ObserveTable()
 {
-    auto* table = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
-    // The table logic's own picture: it holds every hand's cards as they are dealt.
-    Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
-        table ? table->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
-    blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
-    const long long gameId = game.isNull() ? 0 : game->GetGameId();
+    const TableView t;
     // A hand is told once it is over: the next hand began or the table was left.
-    if (gameId != m_lastHandShown && !m_handText.empty())
+    if (t.gameId != m_lastHandShown && !m_handText.empty())
     {
         for (const std::string& line : m_handText)
             Say(line);
         m_handText.clear();
-        if (m_handLedgerPid != 0)
-            Say("  ledger: the server holds " + std::to_string(m_options.ledger(m_handLedgerPid)) + " chips for you");
-        m_handLedgerPid = 0;
     }
-    m_lastHandShown = gameId;
-    if (game.isNull() || static_cast<int>(game->GetGameStage()) < blackjack::transaction::EBJGameStage_DealersTurn)
+    m_lastHandShown = t.gameId;
+    if (t.game.isNull() || t.stage < blackjack::transaction::EBJGameStage_DealersTurn)
         return;
-    Poco::SharedPtr<blackjack::storage::CBJDealer> dealer = game->GetDealer();
+    Poco::SharedPtr<blackjack::storage::CBJDealer> dealer = t.game->GetDealer();
     Poco::SharedPtr<blackjack::storage::CBJCards> dealerHand =
         dealer.isNull() ? Poco::SharedPtr<blackjack::storage::CBJCards>() : dealer->GetCards(0);
     if (dealerHand.isNull() || dealerHand->GetSizeOfDeck() < 2)
         return;
-    std::vector<std::string> lines{"hand " + std::to_string(gameId) + ":"};
+    std::vector<std::string> lines{"hand " + std::to_string(t.gameId) + ":"};
     for (int seat = 0; seat < 5; ++seat)
     {
-        Poco::SharedPtr<blackjack::storage::CBJPlayer> player = game->GetPlayerByPos(seat);
+        Poco::SharedPtr<blackjack::storage::CBJPlayer> player = t.game->GetPlayerByPos(seat);
         if (player.isNull() || player->GetCardsList().empty())
             continue;
         std::string line = "  seat " + std::to_string(seat) + " " + player->GetName() +
-                           (game->IsCurrentPlayer(player->GetPlayerId()) ? " (you)" : "") + ":";
+                           (t.game->IsCurrentPlayer(player->GetPlayerId()) ? " (you)" : "") + ":";
         for (const auto& hand : player->GetCardsList())
             if (!hand.isNull() && hand->GetSizeOfDeck() > 0)
                 line += " " + HandText(*hand) + ";";
         line += " chips " + std::to_string(player->GetChipStock());
-        // The user's chips beside the emulator's ledger: the two must agree once the hand is paid.
-        if (m_options.ledger && game->IsCurrentPlayer(player->GetPlayerId()))
-            m_handLedgerPid = player->GetPlayerId();
         lines.push_back(line);
     }
     lines.push_back("  dealer: " + HandText(*dealerHand));
     m_handText.swap(lines);
+
+    // The hand being checked: its last picture before the table moves on is its final one.
+    if (m_book.gameId != t.gameId || t.own.isNull() || t.own->GetCardsList().empty())
+        return;
+    m_book.hands.clear();
+    m_book.handText.clear();
+    for (const auto& hand : t.own->GetCardsList())
+        if (!hand.isNull() && hand->GetSizeOfDeck() > 0)
+        {
+            m_book.hands.push_back(Ranks(*hand));
+            m_book.handText.push_back(HandText(*hand));
+        }
+    m_book.dealer = Ranks(*dealerHand);
+    m_book.dealerText = HandText(*dealerHand);
+    m_book.final = !m_book.hands.empty() && m_book.dealer.size() >= 2;
 }
 
-long long DemoPlayer::PlayHand()
+long long DemoPlayer::PlayHand(int number)
 {
-    // Until the user's decisions of one hand are made: his turn's panel is touched by a simple
-    // rule (split aces and eights, double on 10 or 11, hit below 17, else stand), and an offer of
-    // insurance is declined.
-    long long played = 0;
+    // Until the user's decisions of one hand are made, by the rules at the top of DemoPlayer.h.
+    m_book = HandBook();
+    m_book.number = number;
+    const std::string label = number > 0 ? "hand " + std::to_string(number) : std::string("the hand");
     long long lastDecision = -1;
     engine::Node* lastPopup = nullptr;
     int popupFrames = 0;
     auto done = [&]() -> bool {
-        auto* table = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
-        if (!table)
-            return played != 0;
-        Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic = table->GetBlackJackController();
-        blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
-        Poco::SharedPtr<blackjack::storage::CBJPlayer> own = game.isNull() ? nullptr : game->GetCurrentPlayer();
-        if (own.isNull())
+        const TableView t;
+        if (!t.scene)
+            return m_book.gameId != 0;
+        if (t.own.isNull())
             return false;
-        const int stage = static_cast<int>(game->GetGameStage());
-        if (played != 0 && (game->GetGameId() != played || stage >= blackjack::transaction::EBJGameStage_DealersTurn))
+        if (m_book.gameId != 0 && (t.gameId != m_book.gameId || t.stage >= blackjack::transaction::EBJGameStage_DealersTurn))
             return true;
+        Poco::SharedPtr<blackjack::storage::CBJCards> first = t.own->GetCards(0);
+        if (m_book.gameId == 0 && t.stage >= blackjack::transaction::EBJGameStage_Insurance &&
+            t.gameId != m_lastHandPlayed && !first.isNull() && first->GetSizeOfDeck() >= 2 && t.own->GetBet() > 0)
+        {
+            // The deal: the stake is taken, the server's ledger shows it.
+            m_book.gameId = t.gameId;
+            m_book.pid = t.own->GetPlayerId();
+            m_book.bet = t.own->GetBet();
+            // Without the server in this process the app's own figure anchors the check.
+            m_book.atDeal = m_options.ledger ? m_options.ledger(m_book.pid) : t.own->GetChipStock();
+            Poco::SharedPtr<blackjack::storage::CBJDealer> dealer = t.game->GetDealer();
+            Poco::SharedPtr<blackjack::storage::CBJCards> up = dealer.isNull() ? nullptr : dealer->GetCards(0);
+            Say(label + " (game " + std::to_string(t.gameId) + "): bet " + Chips(m_book.bet) + ", you hold " +
+                HandText(*first) + (up.isNull() ? std::string() : ", the dealer shows " + HandText(*up)));
+            if (first->IsNaturalBlackJack())
+                Say("decision: " + label + ", your hand: none to make, a natural");
+            if (t.stage >= blackjack::transaction::EBJGameStage_DealersTurn)
+                return true;
+        }
         engine::Node* popup = TopPopup();
         popupFrames = popup && popup == lastPopup ? popupFrames + 1 : 0;
         lastPopup = popup;
         if (popup)
         {
-            // Once it has scaled in and taken its touches: insurance is declined, any other
-            // popup (the table's gift suggestion) is closed.
+            // Once it has scaled in and taken its touches: insurance is answered by the rule, any
+            // other popup (the table's gift suggestion) is closed.
             if (popupFrames < 40)
                 return false;
             popupFrames = 0;
@@ -150,40 +250,49 @@ long long DemoPlayer::PlayHand()
             FindAll(popup, "TitleLabel", titles);
             auto* title = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
             const bool insurance = title && title->getString() == "Get Insurance?";
-            for (const char* name : {"NoBtn", "CloseButton", "CloseBtn", "OkBtn"})
+            const int holding = first.isNull() ? 0 : rules::Total(Ranks(*first));
+            const bool buy = insurance && holding >= 19;
+            std::vector<const char*> names = {"CloseButton", "CloseBtn", "OkBtn"};
+            if (insurance)
+                names = {buy ? "YesBtn" : "NoBtn"};
+            for (const char* name : names)
             {
-                if (insurance != (std::string(name) == "NoBtn"))
-                    continue;
                 std::vector<engine::Node*> found;
                 FindAll(popup, name, found);
                 for (engine::Node* n : found)
                     if (n->isVisibleInTree())
                     {
-                        Say(insurance ? std::string("decision: no insurance")
-                                      : "touch: " + std::string(name) + " of " + engine::SceneDump::className(popup));
+                        if (insurance)
+                        {
+                            m_book.offered = true;
+                            m_book.insured = buy;
+                            Say("decision: " + label + ", your hand: insurance " + (buy ? "bought" : "declined") +
+                                " holding " + std::to_string(holding));
+                        }
+                        else
+                            Say("touch: " + std::string(name) + " of " + engine::SceneDump::className(popup));
                         engine::Director::getInstance()->getTouchDispatcher()->tapNode(n);
                         return false;
                     }
             }
             return false;
         }
-        blackjack::ui::CBJActionImmediatelyPanelLayer* panel = FindTurnPanel(table);
+        blackjack::ui::CBJActionImmediatelyPanelLayer* panel = FindTurnPanel(t.scene);
         if (!panel || !panel->isVisibleInTree() || std::abs(panel->getPositionY()) > 0.5f ||
-            stage != blackjack::transaction::EBJGameStage_PlayersTurn)
+            t.stage != blackjack::transaction::EBJGameStage_PlayersTurn || m_book.gameId == 0)
             return false;
         const int handIndex = panel->GetHandIndex();
-        Poco::SharedPtr<blackjack::storage::CBJCards> hand = own->GetCards(handIndex);
+        Poco::SharedPtr<blackjack::storage::CBJCards> hand = t.own->GetCards(handIndex);
         if (hand.isNull() || hand->GetSizeOfDeck() < 2)
             return false;
-        played = game->GetGameId();
-        const long long key = (handIndex + 1) * 100 + hand->GetSizeOfDeck() + 10 * own->GetNumOfHands();
+        const long long key = (handIndex + 1) * 100 + hand->GetSizeOfDeck() + 10 * t.own->GetNumOfHands();
         if (key == lastDecision)
             return false; // the decision is on its way
         const int total = hand->GetSecondCombinationValue();
-        Poco::SharedPtr<blackjack::storage::CBJCard> first = hand->GetCard(0);
-        Poco::SharedPtr<blackjack::storage::CBJCard> second = hand->GetCard(1);
-        const bool pair = hand->GetSizeOfDeck() == 2 && first && second && first->GetCardValue() == second->GetCardValue();
-        const int rank = first ? static_cast<int>(first->GetCardValue()) : 0;
+        Poco::SharedPtr<blackjack::storage::CBJCard> one = hand->GetCard(0);
+        Poco::SharedPtr<blackjack::storage::CBJCard> two = hand->GetCard(1);
+        const bool pair = hand->GetSizeOfDeck() == 2 && one && two && one->GetCardValue() == two->GetCardValue();
+        const int rank = one ? static_cast<int>(one->GetCardValue()) : 0;
         engine::MenuItemSprite* button = nullptr;
         std::string what;
         if (pair && (rank == 1 || rank == 8) && Enabled(panel->GetSplitButton()))
@@ -197,11 +306,19 @@ long long DemoPlayer::PlayHand()
         if (!button)
             return false;
         lastDecision = key;
-        Say("decision: " + what + " on " + HandText(*hand) + " (hand " + std::to_string(handIndex) + ")");
+        if (what == "split")
+            ++m_book.splits;
+        if (what == "double")
+            m_book.doubled.push_back(handIndex);
+        const int hands = t.own->GetNumOfHands();
+        Say("decision: " + label + ", your hand" +
+            (hands > 1 ? " " + std::to_string(handIndex + 1) + " of " + std::to_string(hands) : std::string()) + ": " +
+            what + " on " + HandText(*hand));
         engine::Director::getInstance()->getTouchDispatcher()->tapNode(button);
         return false;
     };
-    return RunUntil(done, 2 * m_options.waitBound) ? played : 0;
+    const bool ok = RunUntil(done, 2 * m_options.waitBound, label + " to be dealt and played to the dealer's turn");
+    return ok ? m_book.gameId : 0;
 }
 
 namespace {
@@ -218,17 +335,15 @@ bool DemoPlayer::PlayHands()
 {
     const double cpuBefore = ThreadCpuSeconds();
     // The first hand's bet is already placed; each further hand is bet again through the
-    // change-bet button once the next hand takes bets.
-    long long last = 0;
+    // change-bet button once the next hand takes bets. Each hand is checked once it has ended.
+    m_lastEnd = -1;
     for (int i = 0; i < m_options.hands; ++i)
     {
         if (i > 0)
-        {
-            if (!WaitNextBets(last))
-                return false;
             for (const char* name : {"ChangeBetButton", "SetBetButton"})
             {
-                if (!RunUntil([&] { return FindVisible(name) != nullptr; }, m_options.waitBound))
+                if (!RunUntil([&] { return FindVisible(name) != nullptr; }, m_options.waitBound,
+                              std::string(name) + " to show"))
                     return false;
                 for (int f = 0; f < 40; ++f)
                     Frame();
@@ -239,11 +354,12 @@ bool DemoPlayer::PlayHands()
                 engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
                 Frame();
             }
-        }
-        last = PlayHand();
-        if (last == 0)
+        const long long played = PlayHand(i + 1);
+        if (played == 0)
             return false;
-        m_lastHandPlayed = last;
+        m_lastHandPlayed = played;
+        if (!WaitNextBets(played) || !CheckHand())
+            return false;
     }
     // Animations on, the frame clock as fast as --fast lets it run; the waits for the server count.
     const double ms = 1000.0 * (ThreadCpuSeconds() - cpuBefore);
@@ -254,18 +370,111 @@ bool DemoPlayer::PlayHands()
     return true;
 }
 
+bool DemoPlayer::CheckHand()
+{
+    const HandBook& b = m_book;
+    const std::string label = "hand " + std::to_string(b.number) + " (game " + std::to_string(b.gameId) + ")";
+    if (!b.final)
+    {
+        Say("HAND CHECK FAILED: " + label + ": the dealer's play never showed");
+        return false;
+    }
+    rules::Book book;
+    book.dealer = b.dealer;
+    for (size_t i = 0; i < b.hands.size(); ++i)
+    {
+        const bool doubled = std::count(b.doubled.begin(), b.doubled.end(), static_cast<int>(i)) > 0 && b.hands[i].size() == 3;
+        book.hands.push_back({b.hands[i], doubled ? 2 * b.bet : b.bet, b.hands.size() > 1});
+    }
+    book.insuranceStake = b.insured ? b.bet / 2 : 0;
+    const long long change = rules::Change(book);
+    const long long before = b.atDeal + b.bet;
+    const long long expected = before + change;
+
+    long long held = 0, ledger = 0;
+    std::string shown;
+    auto figures = [&] {
+        const TableView t;
+        held = t.own.isNull() ? -1 : t.own->GetChipStock();
+        ledger = m_options.ledger ? m_options.ledger(b.pid) : expected;
+        engine::Label* balance = OwnBalanceLabel(t.scene, b.pid);
+        shown = balance ? balance->getString() : std::string();
+    };
+    auto agree = [&] {
+        figures();
+        return held == expected && ledger == expected && ShowsChips(shown, expected);
+    };
+    // The claim and the app's own settling may still be on their way when the next hand opens.
+    const bool settled = RunUntil(agree, m_options.waitBound / 3, "the chips of " + label + " to settle");
+    // The stake of this hand came off what the last one left (no purchase comes between them).
+    const bool betTaken = m_lastEnd < 0 || before == m_lastEnd;
+    std::string hands;
+    for (size_t i = 0; i < b.handText.size(); ++i)
+        hands += (i ? "; " : "") + b.handText[i] + (book.hands[i].bet != b.bet ? " (doubled)" : "");
+    const std::string text = label + ": you " + hands + (b.insured ? ", insured" : "") + "; dealer " + b.dealerText +
+                             "; chips before " + Chips(before) + ", change " + (change > 0 ? "+" : "") + Chips(change);
+    if (!settled || !betTaken)
+    {
+        Say("HAND CHECK FAILED: " + text);
+        Say("  by the table's rules: " + Chips(expected) + "; the app holds " + Chips(held) + " and shows \"" + shown +
+            "\"; the server's ledger: " + Chips(ledger) +
+            (betTaken ? std::string() : "; the last hand left " + Chips(m_lastEnd) + ", the stake came off " +
+                                            Chips(before)));
+        return false;
+    }
+    Say("check: " + text + ": the app " + Chips(held) + " (shows " + shown + "), the server " + Chips(ledger) +
+        ", the rules " + Chips(expected) + ": agree");
+    m_lastEnd = expected;
+
+    ++m_tally.hands;
+    if (b.hands.size() == 1 && rules::Natural(b.hands[0], false))
+        ++m_tally.naturals;
+    if (rules::DealerNatural(b.dealer))
+        ++m_tally.dealerNaturals;
+    if (rules::Bust(b.dealer))
+        ++m_tally.dealerBusts;
+    m_tally.splits += b.splits;
+    m_tally.insurances += b.insured ? 1 : 0;
+    m_tally.insuranceDeclined += b.offered && !b.insured ? 1 : 0;
+    for (const rules::Hand& h : book.hands)
+    {
+        m_tally.doubles += h.bet != b.bet ? 1 : 0;
+        m_tally.busts += rules::Bust(h.ranks) ? 1 : 0;
+        const long long back = rules::Returned(book.dealer, h.ranks, h.split, h.bet);
+        if (back > h.bet)
+            ++m_tally.wins;
+        else if (back == h.bet)
+            ++m_tally.pushes;
+        else
+            ++m_tally.losses;
+    }
+    return true;
+}
+
+std::string DemoPlayer::TallyText() const
+{
+    const Tally& t = m_tally;
+    auto n = [](int count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    return "hands: " + n(t.hands, "hand played and checked", "hands played and checked") +
+           (t.satOut ? ", " + n(t.satOut, "sat out", "sat out") : std::string()) + "; " +
+           n(t.naturals, "natural", "naturals") + ", " + n(t.dealerNaturals, "dealer natural", "dealer naturals") + ", " +
+           n(t.splits, "split", "splits") + ", " + n(t.doubles, "double", "doubles") + ", " +
+           n(t.insurances, "insurance bought", "insurances bought") + " (" + std::to_string(t.insuranceDeclined) +
+           " declined), " + n(t.pushes, "push", "pushes") + ", " + n(t.busts, "bust", "busts") + " (" +
+           n(t.dealerBusts, "dealer bust", "dealer busts") + "); " + std::to_string(t.wins) + " won, " +
+           std::to_string(t.losses) + " lost";
+}
+
 bool DemoPlayer::WaitNextBets(long long last)
 {
     // A bet is refused until the hand played last has ended and the next one takes bets.
     auto betting = [&] {
-        auto* table = dynamic_cast<blackjack::ui::CBJInGameScene*>(engine::Director::getInstance()->getRunningScene());
-        Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
-            table ? table->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
-        blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
-        return !game.isNull() && game->GetGameId() != last &&
-               game->GetGameStage() == blackjack::transaction::EBJGameStage_Betting;
+        const TableView t;
+        return !t.game.isNull() && t.gameId != last && t.stage == blackjack::transaction::EBJGameStage_Betting;
     };
-    return RunUntil(betting, 2 * m_options.waitBound);
+    return RunUntil(betting, 2 * m_options.waitBound, "the next hand to take bets");
 }
 
 } // namespace demo

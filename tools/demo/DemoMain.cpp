@@ -75,7 +75,8 @@ void Usage()
                  "  --script FILE   the player's touches (default: the tour in tools/demo/tour/)\n"
                  "  --fast          step the frame clock as fast as it can instead of 60 Hz of real time\n"
                  "  --dump          print the scene tree after every step\n"
-                 "  --hands N       hands played at the table stretch (default 3)\n"
+                 "  --hands N       hands played at the table stretch (default 3), each checked against the server\n"
+                 "  --seed N        seeds the test server's shoes (default 1: every run deals the same cards)\n"
                  "  --keep-cache    start from what an earlier run left instead of a fresh device\n"
                  "  --cache-dir DIR where the device's files live (default: the build's demo-cache)\n"
                  "  --port N        the in-process server's port on 127.0.0.1 (default 18080, else a free one)\n"
@@ -91,6 +92,12 @@ void Usage()
 // times out (ten seconds of the app's clock, half a second with --fast, after the deal).
 const long long kFastStartDelay = 2;
 
+// The tour's length with three hands, and what each further hand adds, in seconds of real time.
+const int kRealTourSeconds = 360;
+const int kRealHandSeconds = 30;
+const int kFastTourSeconds = 35;
+const int kFastHandSeconds = 4;
+
 struct Options
 {
     std::string cacheDir = FELTHAVEN_DEMO_CACHE;
@@ -100,6 +107,8 @@ struct Options
     int benchRounds = 0;
     int benchStartupRounds = 0;
     int hands = 3;
+    std::uint64_t seed = 1;
+    bool seeded = false;
     bool benchChild = false;
     bool keep = false;
     bool fast = false;
@@ -161,6 +170,26 @@ std::string LaunchToMainMenu()
     return at == std::string::npos ? tour : tour.substr(0, at + arrived.size());
 }
 
+// How long the tour takes, as measured on an idle machine of eight cores: most of the real-time
+// run is the game's own pace (count-downs, animations, a hand's 20 s end), and --fast steps the
+// app's clock ahead of real time while it waits only for the server's timers.
+std::string RunLength(const Options& o)
+{
+    const int extra = std::max(0, o.hands - 3);
+    char text[256];
+    if (o.fast)
+        std::snprintf(text, sizeof(text),
+                      "demo: --fast: the tour takes about %d s here (the game's real pace, without --fast: about %d min)",
+                      kFastTourSeconds + extra * kFastHandSeconds, (kRealTourSeconds + extra * kRealHandSeconds + 30) / 60);
+    else
+        std::snprintf(text, sizeof(text),
+                      "demo: the tour at the game's real pace (60 frames a second of real time) takes about %d min "
+                      "with %d hand(s); --fast takes about %d s",
+                      (kRealTourSeconds + extra * kRealHandSeconds + 30) / 60, o.hands,
+                      kFastTourSeconds + extra * kFastHandSeconds);
+    return text;
+}
+
 // The test server's cross-sell service, under the server's own address.
 std::string CrossSellUrl(std::string server)
 {
@@ -190,6 +219,17 @@ int main(int argc, char** argv)
             o.benchRounds = std::atoi(argv[++i]);
         else if (a == "--hands" && more)
             o.hands = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--seed" && more)
+        {
+            char* end = nullptr;
+            o.seed = std::strtoull(argv[++i], &end, 10);
+            o.seeded = true;
+            if (!end || *end != '\0')
+            {
+                Usage();
+                return 2;
+            }
+        }
         else if (a == "--bench-startup" && more)
             o.benchStartupRounds = std::atoi(argv[++i]);
         else if (a == "--bench-child")
@@ -262,6 +302,8 @@ int main(int argc, char** argv)
     // out each hand's wait in real seconds.
     if (o.fast)
         tableOptions.startDelay = kFastStartDelay;
+    // The shoes' seed, and with it every card the tables deal: the same run after run unless told.
+    tableOptions.seed = o.seed;
     std::string upstream = o.server;
     if (upstream.empty())
     {
@@ -282,10 +324,14 @@ int main(int argc, char** argv)
         }
         upstream = server->url("");
         if (!quiet)
-            transcript << "demo: test server in this process at " << upstream << std::endl;
+            transcript << "demo: test server in this process at " << upstream << ", shoes seeded with " << o.seed
+                       << std::endl;
     }
     else if (!quiet)
-        transcript << "demo: test server started apart at " << upstream << std::endl;
+        transcript << "demo: test server started apart at " << upstream
+                   << (o.seeded ? " (--seed does not reach it: its shoes are its own)" : "") << std::endl;
+    if (!quiet && o.scriptFile.empty())
+        transcript << RunLength(o) << std::endl;
     demo::NoteServerThreads();
 
     if (o.services || o.benchStartupRounds > 0)

@@ -62,11 +62,14 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
         {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}, {"enter-table", 1},
-        {"play-hand", 0}, {"play-hands", 0}, {"wait-bets", 0}};
+        {"play-hand", 0}, {"play-hands", 0}, {"wait-bets", 0}, {"stretch", 1}};
     m_steps.clear();
+    m_stretches = 0;
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    std::string stretch;
+    int stretchLine = 0;
     while (std::getline(in, line))
     {
         ++number;
@@ -98,6 +101,14 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
                     (step.op == "frames" ? "a count" : "a room id");
             return false;
         }
+        if (step.op == "stretch")
+        {
+            stretch = step.args[0];
+            stretchLine = number;
+            ++m_stretches;
+        }
+        step.where = stretch.empty() ? "line " + std::to_string(number)
+                                     : stretch + " line " + std::to_string(number - stretchLine);
         m_steps.push_back(step);
     }
     return true;
@@ -177,14 +188,21 @@ void DemoPlayer::Frame()
     {
         // At most kFastest times real time: the app's own timers (a table's 60-second leave for a
         // user who has not bet) must not run out while the server is still answering in real time.
+        // While an answer is on its way from the network the clock keeps real time, so that the
+        // app's clock bounds a wait for the server as it would on a phone.
         const auto now = std::chrono::steady_clock::now();
-        if (m_fastSeconds == 0)
-            m_fastStart = now;
-        const double ahead = m_fastSeconds - kFastest * std::chrono::duration<double>(now - m_fastStart).count();
+        const double rate = NetworkBusy() ? 1 : kFastest;
+        if (rate != m_paceRate)
+        {
+            m_paceRate = rate;
+            m_paceFrom = now;
+            m_paceSeconds = 0;
+        }
+        const double ahead = m_paceSeconds - rate * std::chrono::duration<double>(now - m_paceFrom).count();
         if (ahead > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(ahead / kFastest));
+            std::this_thread::sleep_for(std::chrono::duration<double>(ahead / rate));
         director->step(static_cast<float>(interval));
-        m_fastSeconds += interval;
+        m_paceSeconds += interval;
         m_engineSeconds += interval;
         // The network answers in real time: give its threads the processor.
         std::this_thread::yield();
@@ -242,18 +260,71 @@ void DemoPlayer::Observe()
                                                        : note.suc ? std::string("ok") : std::string("refused")));
 }
 
-bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds)
+bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds, const std::string& what)
 {
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const double appFrom = m_engineSeconds;
+    const auto realFrom = std::chrono::steady_clock::now();
+    // With --fast the app's clock runs ahead of the world's: the server's own timers and its
+    // workers keep real time, so a wait also lasts its bound in real time before it gives up. A
+    // machine too slow to keep the frame rate stretches the app's clock, up to the guard.
+    const double guard = std::max(10 * seconds, m_options.realGuard);
     Observe();
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > end)
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realFrom).count();
+        const double app = m_engineSeconds - appFrom;
+        if ((app >= seconds && real >= seconds) || real >= guard)
+        {
+            char took[160];
+            std::snprintf(took, sizeof(took), " for %.1f s of the app's clock (bound %.0f s), %.1f s of real time%s", app,
+                          seconds, real, real >= guard ? " (the real-time guard passed)" : "");
+            Say("waited for " + what + took);
+            m_out << StateText();
             return false;
+        }
         Frame();
     }
     return true;
+}
+
+bool DemoPlayer::NetworkBusy() const
+{
+    // A reply already handed to the render thread needs frames, not time.
+    return m_tap && m_tap->inFlight() > 0;
+}
+
+std::string DemoPlayer::StateText() const
+{
+    std::ostringstream out;
+    out << "    the app: scene " << (SceneName().empty() ? std::string("(none)") : SceneName()) << "\n";
+    std::string up;
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+        for (engine::Node* child : running->getChildren())
+        {
+            const std::string name = engine::SceneDump::className(child);
+            if (name.find("Popup") == std::string::npos)
+                continue;
+            std::vector<engine::Node*> titles;
+            FindAll(child, "TitleLabel", titles);
+            auto* t = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
+            up += (up.empty() ? "" : ", ") + name + (t && !t->getString().empty() ? " \"" + t->getString() + "\"" : "") +
+                  (child->isVisible() ? "" : " (hidden)");
+        }
+    out << "    popups up: " << (up.empty() ? std::string("none") : up) << "\n";
+    QVTemplate::controller::CPopupQueueController* queue = QVTemplate::controller::CPopupQueueController::GetInstance().get();
+    const int waiting = queue->GetQueue().GetQueueCountWithStatus(QVTemplate::storage::ePOPUPQUEUE_WAITING);
+    out << "    popups queued: " << waiting << " waiting" << (queue->IsShowing() ? ", one showing" : "")
+        << (queue->IsTicking() ? "" : ", the queue's ticks stopped") << "\n";
+    std::string requests;
+    if (m_tap)
+        for (const std::string& name : m_tap->onTheirWay())
+            requests += (requests.empty() ? "" : ", ") + name;
+    out << "    requests on their way: " << (requests.empty() ? std::string("none") : requests) << "\n";
+    out << "    replies waiting for the render thread: "
+        << QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() << "\n";
+    if (LoadingOverlayUp())
+        out << "    the loading overlay is up\n";
+    return out.str();
 }
 
 std::string DemoPlayer::OnItsWay() const
@@ -297,7 +368,7 @@ bool DemoPlayer::WaitQuiet(double quiet, bool& popup)
             return m_engineSeconds - calmFrom >= quiet &&
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - calmSince).count() >= realCalm;
         },
-        m_options.waitBound + quiet);
+        m_options.waitBound + quiet, "a calm of " + std::to_string(static_cast<int>(quiet)) + " s with nothing on its way");
     if (!settled)
         Say("still on its way: " + (busy.empty() ? std::string("nothing, but the calm did not last") : busy));
     return settled;
@@ -308,11 +379,23 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
     const double bound = m_options.waitBound;
     const std::string& a = s.args.empty() ? std::string() : s.args[0];
     if (s.op == "wait-scene")
-        return RunUntil([&] { return SceneName() == a; }, bound);
+        return RunUntil([&] { return SceneName() == a; }, bound, "the scene " + a);
     if (s.op == "wait-visible")
-        return RunUntil([&] { return FindVisible(a) != nullptr; }, bound);
+        return RunUntil([&] { return FindVisible(a) != nullptr; }, bound, a + " to show");
     if (s.op == "wait-either")
-        return RunUntil([&] { return FindVisible(a) != nullptr || SceneName() == s.args[1]; }, bound);
+        return RunUntil([&] { return FindVisible(a) != nullptr || SceneName() == s.args[1]; }, bound,
+                        a + " to show or the scene " + s.args[1]);
+    if (s.op == "stretch")
+    {
+        std::string name = a.substr(0, a.rfind(".txt"));
+        const size_t dash = name.find('-');
+        if (dash != std::string::npos && name.find_first_not_of("0123456789") == dash)
+            name.erase(0, dash + 1);
+        std::replace(name.begin(), name.end(), '-', ' ');
+        ++m_stretch;
+        m_out << "stretch " << m_stretch << "/" << m_stretches << ": " << name << std::endl;
+        return true;
+    }
     if (s.op == "stop-if-scene")
     {
         stop = SceneName() == a;
@@ -348,7 +431,7 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
                 }
                 return false;
             },
-            bound);
+            bound, a + " to take a touch");
         if (!touchable)
             return false;
         engine::Node* node = FindTouchable(a);
@@ -465,6 +548,14 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
 
 bool DemoPlayer::Run()
 {
+    const bool ok = RunSteps();
+    if (m_tally.hands + m_tally.satOut > 0)
+        Say(TallyText());
+    return ok;
+}
+
+bool DemoPlayer::RunSteps()
+{
     // Depth of "unless-scene" blocks being skipped: a skipped block skips the blocks inside it.
     int skipping = 0;
     for (const Step& s : m_steps)
@@ -481,19 +572,19 @@ bool DemoPlayer::Run()
                 --skipping;
             continue;
         }
-        if (skipping > 0)
+        if (skipping > 0 && s.op != "stretch")
             continue;
         bool stop = false;
         const bool ok = RunStep(s, stop);
         if (m_options.dump && s.op != "dump")
         {
-            m_out << "  -- scene tree after line " << s.line << " (" << s.op << ")\n"
+            m_out << "  -- scene tree after " << s.where << " (" << s.op << ")\n"
                   << engine::SceneDump::dump(engine::Director::getInstance()->getRunningScene());
         }
         if (!ok)
         {
-            Say("FAILED at line " + std::to_string(s.line) + ": " + s.op +
-                (s.args.empty() ? std::string() : " " + s.args[0]) + " (scene " + SceneName() + ")");
+            Say("FAILED at " + s.where + ": " + s.op + (s.args.empty() ? std::string() : " " + s.args[0]) + " (scene " +
+                SceneName() + ")");
             return false;
         }
         if (stop)

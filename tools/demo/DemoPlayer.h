@@ -20,11 +20,20 @@
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
 //   enter-table ROOM           enters a table of the room through the host's road
 //   play-hand                  at a table, makes the user's decisions of one hand by touch
-//   play-hands                 plays Options::hands hands (--hands N), betting again before each
+//   play-hands                 plays Options::hands hands (--hands N), betting again before each,
+//                              and checks each: the chips the app shows, the server's ledger and
+//                              what the cards and stakes give by the table's rules must agree
 //   wait-bets                  at a table, waits until the hand after the last one played takes bets
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
-// Every wait gives up after a bound of real time; a step that fails ends the script.
+//   stretch FILE               a stretch of the tour begins (the tour's files are joined with it)
+// The user's decisions at a table: split aces and eights, double on 10 or 11, hit below 17, else
+// stand, each hand of a split through its own panel; insurance is bought when the user holds 19
+// or more and declined otherwise (the app declines it itself when the chips do not cover it).
+// Every wait is bounded by the app's clock: it gives up once its bound has passed on the app's
+// clock and in real time (with --fast the clock runs ahead of the world, and keeps real time only
+// while an answer is on its way from the network), or at a guard of real time wide enough for a
+// slow machine; a wait that fails prints what it waited for and what the app was doing.
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -45,7 +54,10 @@ public:
     {
         bool fast = false;  // frames as fast as they can run instead of at 60 Hz of real time
         bool dump = false;  // the scene tree after every step
-        double waitBound = 30; // seconds of real time a wait may take
+        double waitBound = 30; // seconds of the app's clock a wait may take
+        // Real time a wait may take at most, however slowly the app's clock went (ten times the
+        // wait's bound when that is longer).
+        double realGuard = 300;
         int hands = 3;         // hands that play-hands plays
         // The server's own count of a player's chips, when the server runs in this process.
         std::function<long long(long long pid)> ledger;
@@ -57,8 +69,31 @@ public:
     bool Load(const std::string& text, std::string& error);
     // Runs the loaded script; true when every step held.
     bool Run();
-    // Lets the frame loop run until the condition holds or the bound passes; observes as it goes.
-    bool RunUntil(const std::function<bool()>& done, double seconds);
+    // Lets the frame loop run until the condition holds or the bound (seconds of the app's clock)
+    // passes; observes as it goes. When it passes, what it waited for and the app's state are told.
+    bool RunUntil(const std::function<bool()>& done, double seconds, const std::string& what = "a condition");
+
+    // What the hands played at the table held, for the closing note.
+    struct Tally
+    {
+        int hands = 0;          // hands played and checked
+        int satOut = 0;
+        int naturals = 0;       // the user's
+        int dealerNaturals = 0;
+        int splits = 0;
+        int doubles = 0;
+        int insurances = 0;     // bought
+        int insuranceDeclined = 0;
+        int wins = 0, losses = 0, pushes = 0; // per hand held (a split counts each)
+        int busts = 0;          // the user's hands
+        int dealerBusts = 0;
+    };
+    const Tally& tally() const { return m_tally; }
+    // "20 hand(s): 2 naturals, ...": the closing note of the hands.
+    std::string TallyText() const;
+    // The app's state as a failing step tells it: scene, popups up and queued, requests on their
+    // way, replies waiting for the render thread.
+    std::string StateText() const;
 
     // The default walk-through: the log-in content, the Facebook popup offered, closed, the main
     // menu; a device that is already linked goes straight to the main menu.
@@ -85,9 +120,32 @@ private:
         std::string op;
         std::vector<std::string> args;
         std::string rest;
+        std::string where; // "55-friends.txt line 4", or "line 4" outside the tour
+    };
+
+    // One hand of play-hands as the player saw it, for its check.
+    struct HandBook
+    {
+        long long gameId = 0;
+        int number = 0;          // 1.. in play-hands; 0 for a lone play-hand
+        long long pid = 0;
+        long long bet = 0;       // the first hand's stake
+        long long atDeal = -1;   // the server's ledger when the cards came (the bet taken)
+        bool insured = false;
+        bool offered = false;    // insurance was asked
+        std::vector<int> doubled; // hand indexes the user doubled
+        int splits = 0;
+        // The picture once the dealer has played: the user's hands and the dealer's, as ranks.
+        std::vector<std::vector<int>> hands;
+        std::vector<std::string> handText;
+        std::vector<int> dealer;
+        std::string dealerText;
+        bool final = false;
+        std::vector<std::string> lines; // the table's lines of this hand, told with its check
     };
 
     static void FindAll(engine::Node* node, const std::string& name, std::vector<engine::Node*>& out);
+    bool RunSteps();
     bool RunStep(const Step& step, bool& stop);
     // What is still on its way to the app ("" when nothing): a request at the server, a reply
     // waiting for the render thread, a popup waiting in its queue, the loading overlay.
@@ -100,10 +158,14 @@ private:
     void Say(const std::string& line);
     // At a table: once per hand, when it is over, every seat's and the dealer's cards and chips.
     void ObserveTable();
-    // The game id of the hand played, 0 when none came.
-    long long PlayHand();
+    // The game id of the hand played, 0 when none came; number counts the hands of play-hands.
+    long long PlayHand(int number = 0);
     bool PlayHands();
     bool WaitNextBets(long long last);
+    // After the hand in m_book has ended: the three figures agree, else the hand is told and false.
+    bool CheckHand();
+    // Whether a request is at the server, its answer still to come.
+    bool NetworkBusy() const;
 
     engine::Application& m_app;
     DemoTap* m_tap;
@@ -115,13 +177,19 @@ private:
     std::chrono::steady_clock::time_point m_lastFrame;
     static constexpr double kFastest = 20; // engine seconds per real second at most, with --fast
     static constexpr double kCalmSeconds = 0.3; // real time a close-popups calm lasts at least
-    std::chrono::steady_clock::time_point m_fastStart;
-    double m_fastSeconds = 0;                // engine time stepped with --fast
+    std::chrono::steady_clock::time_point m_paceFrom; // with --fast: since when the pace holds
+    double m_paceSeconds = 0;                // engine time stepped since then
+    double m_paceRate = 0;                   // engine seconds per real second now
     double m_engineSeconds = 0;              // engine time stepped, either way
+    int m_stretch = 0;                       // stretches begun
     long long m_lastHandShown = 0;
     long long m_lastHandPlayed = 0; // the game id of the last hand play-hand(s) played
-    long long m_handLedgerPid = 0;
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over
+    HandBook m_book;                     // the hand play-hands plays now
+    long long m_lastEnd = -1;            // the chips the last checked hand ended with
+    long long m_lastEndGame = 0;
+    int m_stretches = 0;                 // stretches in the loaded script
+    Tally m_tally;
 };
 
 } // namespace demo

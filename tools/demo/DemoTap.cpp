@@ -12,6 +12,7 @@
 
 #include <Poco/String.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace demo {
@@ -71,6 +72,12 @@ int DemoTap::inFlight() const
     return m_inFlight;
 }
 
+std::vector<std::string> DemoTap::onTheirWay() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_onTheirWay;
+}
+
 void DemoTap::forward(testserver::Exchange& ex)
 {
     // Counted from here until the answer has been written back, however this ends.
@@ -86,7 +93,11 @@ void DemoTap::forward(testserver::Exchange& ex)
         {
             std::lock_guard<std::mutex> lock(tap.m_mutex);
             --tap.m_inFlight;
+            auto it = std::find(tap.m_onTheirWay.begin(), tap.m_onTheirWay.end(), what);
+            if (!what.empty() && it != tap.m_onTheirWay.end())
+                tap.m_onTheirWay.erase(it);
         }
+        std::string what;
     } inFlight(*this);
     const testserver::RecordedRequest& req = ex.request();
     Note note;
@@ -106,6 +117,8 @@ void DemoTap::forward(testserver::Exchange& ex)
         // Written down before it goes on: whatever the server has seen is already here.
         std::lock_guard<std::mutex> lock(m_mutex);
         m_history.push_back(note.what);
+        m_onTheirWay.push_back(note.what);
+        inFlight.what = note.what;
     }
 
     testserver::Reply reply;

@@ -39,6 +39,8 @@ public:
     std::vector<std::string> history() const;
     // Requests taken from the app whose answer has not gone back to it yet.
     int inFlight() const;
+    // Their names, oldest first.
+    std::vector<std::string> onTheirWay() const;
 
 private:
     void forward(testserver::Exchange& ex);
@@ -50,6 +52,7 @@ private:
     std::deque<Note> m_notes;
     std::size_t m_total = 0;
     int m_inFlight = 0;
+    std::vector<std::string> m_onTheirWay;
     std::vector<std::string> m_history;
 };
 
