@@ -5,6 +5,7 @@
 #include "QVTemplate/storage/action/game/CWSGameActionUseGift.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "blackjack/storage/CBJCards.h"
+#include "blackjack/storage/CBJDealer.h"
 #include "blackjack/storage/CBJRoom.h"
 #include "blackjack/storage/CBJTable.h"
 #include "blackjack/ui/CBJInGameView.h"
@@ -240,6 +241,23 @@ TEST_F(ViewControllerTest, StepsPlayTheSnapshotTakenWhenTheEventArrived)
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown->GetCards(0)->GetSizeOfDeck(), 2) << "the later card stays out of the picture";
     EXPECT_EQ(view->log.front(), "Hit 1 5 0");
+}
+
+TEST_F(ViewControllerTest, TheDealersDrawnCardInTheViewIsItsOwnCopy)
+{
+    Poco::SharedPtr<blackjack::storage::CBJDealer> live(new blackjack::storage::CBJDealer());
+    info()->SetDealer(live->Clone());
+    CardPtr card = Card(9);
+    live->AddCard(card, 0);
+    controller->DealerHit(live, card);
+    Play();
+    Poco::SharedPtr<CBJCards> shown = info()->GetDealer()->GetCards(0);
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_EQ(shown->GetSizeOfDeck(), 1);
+    EXPECT_NE(shown->GetLastCard().get(), card.get());
+    // The table logic changing its card later leaves the view's copy as it was drawn.
+    card->SetCard(13);
+    EXPECT_EQ(shown->GetLastCard()->GetCardActualValue(), 9);
 }
 
 TEST_F(ViewControllerTest, SplitShowsTheLastCardOfEachHandOfTheSyncedRecord)

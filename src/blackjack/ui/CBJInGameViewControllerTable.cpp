@@ -193,7 +193,7 @@ void CBJInGameViewController::DealerHit(const DealerPtr& dealer, const CardPtr& 
     QV_LOG_DEBUG("CBJInGameViewController::DealerHit - Card = %d",
                  card.isNull() ? 0 : card->GetCardActualValue());
     PushAction(TBJAnimationInvoke<VC, CBJInGameViewControllerPtr, DealerPtr, CardPtr>::Create(
-        Self(), &VC::DealerHitImpl, dealer.isNull() ? dealer : dealer->Clone(), card));
+        Self(), &VC::DealerHitImpl, dealer.isNull() ? dealer : dealer->Clone(), card.isNull() ? card : card->Clone()));
 }
 
 void CBJInGameViewController::DealToDealer(const DealerPtr& dealer, const CardPtr& card)
