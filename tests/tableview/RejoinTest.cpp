@@ -26,6 +26,11 @@ class TestViewController : public CBJInGameViewController
 {
 public:
     TestViewController() = default;
+    CBJInGameScene* MakeRejoinScene() override
+    {
+        return noScene ? nullptr : CBJInGameViewController::MakeRejoinScene();
+    }
+    bool noScene = false;
 };
 
 // The answers of the table's rejoin popup, from the scene of a table the connection was lost at.
@@ -141,6 +146,21 @@ TEST_F(RejoinTest, AFailedStepShowsItsPopupAndTheOldTableStays)
         ASSERT_TRUE(TapNamed("OkBtn"));
         Frames(2);
     }
+}
+
+TEST_F(RejoinTest, ATableSceneThatCannotBeMadeEndsTheRejoinWithItsErrorAndNoOverlay)
+{
+    SignedInWith(10000);
+    static_cast<TestViewController*>(controller.get())->noScene = true;
+    engine::Scene* old = Running();
+    controller->OnPopupEvent("RejoinTable", 301);
+    Frames(2);
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("Unable to enter room."), std::string::npos) << dump;
+    EXPECT_EQ(Overlays(), 0);
+    EXPECT_EQ(Running(), old);
+    ASSERT_TRUE(TapNamed("OkBtn"));
+    Frames(2);
 }
 
 TEST_F(RejoinTest, LeaveNowGoesToTheLobbyAndOtherAnswersDoNothing)

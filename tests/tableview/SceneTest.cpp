@@ -9,6 +9,7 @@
 #include "blackjack/ui/CBJInGameViewController.h"
 #include "engine/base/Director.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/nodes/NodeFinder.h"
 
 namespace
 {
@@ -28,6 +29,29 @@ public:
 
 class TableSceneTest : public screentest::ScreenTest
 {
+};
+
+class FailingView : public CBJInGameView
+{
+public:
+    bool Init(const CBJInGameViewControllerPtr&, const Poco::AutoPtr<blackjack::storage::CBJRoom>&) override
+    {
+        return false;
+    }
+};
+
+// A table scene whose view cannot be built.
+class NoViewScene : public CBJInGameScene
+{
+public:
+    static NoViewScene* Make()
+    {
+        auto* scene = new NoViewScene();
+        scene->Init();
+        scene->autorelease();
+        return scene;
+    }
+    CBJInGameView* CreateInGameView() override { return new FailingView(); }
 };
 
 TEST_F(TableSceneTest, ASceneOwnsBothControllersAndTheViewControllerServesItsTable)
@@ -78,6 +102,24 @@ TEST_F(TableSceneTest, EnteringATablePutsTheViewOnTheSceneAndAsksTheServer)
     EXPECT_EQ(view->GetViewController().get(), scene->GetInGameViewController().get());
     EXPECT_TRUE(Pump([&] { return !listener.getTable.empty(); }));
     scene->GetBlackJackController()->WithdrawListener(&listener);
+    scene->release();
+}
+
+TEST_F(TableSceneTest, AViewThatFailsToInitialiseRunsNoTableAndTheListenerHearsAFailure)
+{
+    SignIn();
+    NoViewScene* scene = NoViewScene::Make();
+    scene->retain();
+    Listener listener;
+    Poco::AutoPtr<blackjack::storage::CBJRoom> room(new blackjack::storage::CBJRoom());
+    const size_t before = s_server->requests().size();
+    scene->EnterGame(room, 0, &listener, 0);
+    EXPECT_EQ(listener.getTable, std::vector<int>{-1});
+    EXPECT_TRUE(listener.join.empty());
+    EXPECT_EQ(scene->GetInGameViewController()->GetInGameView(), nullptr);
+    EXPECT_TRUE(engine::NodeFinder::allOf<CBJInGameView>(scene).empty());
+    Frames(3);
+    EXPECT_EQ(s_server->requests().size(), before) << "no get-table request";
     scene->release();
 }
 

@@ -1,8 +1,10 @@
 #include "blackjack/ui/CBJInGameScene.h"
 
+#include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CGeneralManager.h"
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/controller/IBJBlackJackControllerListener.h"
 #include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/CBJInGameViewController.h"
 
@@ -10,6 +12,14 @@ namespace blackjack
 {
 namespace ui
 {
+
+namespace
+{
+
+// The completion code of a failed request: the entry fails like a refused table.
+const int kViewFailed = -1;
+
+} // namespace
 
 CBJInGameScene* CBJInGameScene::scene()
 {
@@ -42,6 +52,11 @@ CBJInGameViewControllerPtr CBJInGameScene::CreateInGameViewController()
     return CBJInGameViewControllerPtr(new CBJInGameViewController(m_spController));
 }
 
+CBJInGameView* CBJInGameScene::CreateInGameView()
+{
+    return new CBJInGameView();
+}
+
 CBJInGameViewControllerPtr CBJInGameScene::GetInGameViewController() const
 {
     return m_spViewController;
@@ -60,8 +75,16 @@ Poco::AutoPtr<controller::CBJBlackJackController> CBJInGameScene::GetBlackJackCo
 void CBJInGameScene::EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
                                controller::IBJBlackJackControllerListener* listener, const long long& tableId)
 {
-    auto* view = new CBJInGameView();
-    view->Init(m_spViewController, room);
+    CBJInGameView* view = CreateInGameView();
+    if (!view || !view->Init(m_spViewController, room))
+    {
+        if (view)
+            view->release();
+        QV_LOG_ERROR("CBJInGameScene::EnterGame - the table view failed to initialise");
+        if (listener)
+            listener->OnGetTable(kViewFailed, nullptr);
+        return;
+    }
     view->autorelease();
     addChild(view);
     if (!m_spViewController.isNull())

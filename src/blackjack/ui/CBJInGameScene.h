@@ -15,6 +15,7 @@ class IBJBlackJackControllerListener;
 } // namespace controller
 namespace ui
 {
+class CBJInGameView;
 
 // The screen of one blackjack table: owns the table controller and the view controller and
 // hosts the table view. A screen that sends the user to a table makes the scene, calls
@@ -36,8 +37,11 @@ public:
     virtual CBJInGameViewControllerPtr GetInGameViewController();
     // Subclasses may give the table another view controller.
     virtual CBJInGameViewControllerPtr CreateInGameViewController();
+    // The table view EnterGame puts on the scene, not yet initialised.
+    virtual CBJInGameView* CreateInGameView();
 
-    // Table id 0 lets the server choose a table of the room.
+    // Table id 0 lets the server choose a table of the room. A view that fails to initialise
+    // runs no table: the listener hears a failed get-table.
     void EnterGame(const Poco::AutoPtr<storage::CBJRoom>& room, storage::ETableMode mode,
                    controller::IBJBlackJackControllerListener* listener, const long long& tableId);
 

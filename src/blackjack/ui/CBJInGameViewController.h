@@ -50,6 +50,7 @@ namespace ui
 
 class CBJAnimation;
 class CBJAnimationQueue;
+class CBJInGameScene;
 class CBJInGameView;
 
 // The view side of one open table. The table controller reports every event here; each becomes
@@ -181,6 +182,8 @@ public:
                                               const long long& tableId, const long long& gameId);
     static engine::Point GetCardsLayerDefaultPosition(int seat);
     virtual void PopScene();
+    // The scene a rejoin enters (CBJInGameScene::scene()); null when it cannot be made.
+    virtual CBJInGameScene* MakeRejoinScene();
 
     Poco::AutoPtr<QVTemplate::controller::CChatroomControllerAbstract> GetChatroom() const;
     ControllerPtr GetController() const;

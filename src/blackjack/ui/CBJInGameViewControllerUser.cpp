@@ -220,6 +220,11 @@ void CBJInGameViewController::PopScene()
     engine::Director::getInstance()->popScene();
 }
 
+CBJInGameScene* CBJInGameViewController::MakeRejoinScene()
+{
+    return CBJInGameScene::scene();
+}
+
 void CBJInGameViewController::OnTaskCompleted(int /*code*/, int operation,
                                               QVTemplate::task::CAbstractTaskPtr /*task*/)
 {
@@ -315,9 +320,12 @@ void CBJInGameViewController::OnPopupEvent(std::string popupTag, int button)
         if (auto* scene =
                 dynamic_cast<QVTemplate::ui::CBaseScene*>(engine::Director::getInstance()->getRunningScene()))
             scene->ShowLoading(QVTemplate::eLOADING_TYPE_NORMAL, QVTemplate::eLOADING_NEXT_BTN_TO_NONE);
-        CBJInGameScene* next = CBJInGameScene::scene();
+        CBJInGameScene* next = MakeRejoinScene();
         if (!next)
+        {
+            ShowRejoinFailure(-1, "Unable to enter room.");
             return;
+        }
         if (m_pPendingScene)
             m_pPendingScene->release();
         next->retain();
