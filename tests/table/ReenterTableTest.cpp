@@ -60,5 +60,33 @@ TEST_F(TableControllerTest, TheUserWhoLeftAfterHisHandIsSeatedAgainWhenHeComesBa
     }
 }
 
+// The app went away between hands (killed) and comes back: the server still holds the user's
+// seat, so his join is a repeat with no join on the stream. The table shows as it is: the
+// players and the stage, and the next hand is his.
+TEST_F(TableControllerTest, AJoinIntoASeatTheServerHeldShowsTheTableAsItIs)
+{
+    OpenTable({{"stand"}});
+    const testserver::TableFields join = {
+        {"gamble_id", "2"}, {"room_id", std::to_string(room)}, {"table_id", std::to_string(tableId)}};
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        const testserver::GameApiPlayer* account = s_api->world().findByPid(user);
+        ASSERT_NE(nullptr, account);
+        Emulator().EnsureUser(token, user, account->name, account->chips, account->level);
+    }
+    ASSERT_TRUE(Emulator().Handle("game", "join_game", token, join).suc) << "seated by the app that went away";
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log) << Join(Emulator().Trace());
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "Snapshot") > 0; }, 5)) << Join(view->log);
+    EXPECT_EQ(1, Count(view->log, "Snapshot")) << Join(view->log);
+    blackjack::storage::CBJGameInfoPtr state = controller->GetGameInfo();
+    EXPECT_FALSE(state->GetCurrentPlayer().isNull()) << "seated";
+    EXPECT_FALSE(state->GetPlayer(bots.at(0)).isNull()) << "the bot is there too";
+    ASSERT_TRUE(PlayHand({"stand", "stand"}, 0)) << Join(view->log) << Join(Emulator().Trace());
+    controller->StopTransactionManager();
+    Pump();
+    controller = nullptr;
+}
+
 } // namespace
 } // namespace tabletest

@@ -142,6 +142,8 @@ public:
     void SetGameTransactions(const TransactionList& list, bool queued);
     void SetGameTransaction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
     void SetGameAction(const std::vector<Poco::AutoPtr<transaction::CBJGameTransaction>>& list, bool queued);
+    void ApplyGameStatus(const Poco::SharedPtr<transaction::CBJGameStatus>& status, long long statusTranId,
+                         const std::map<long long, int>& leaves);
     void SetPlayerAction(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran, bool animate);
     static int GetGameStageByGameTransType(transaction::EBJTransactionType type);
 
@@ -285,6 +287,8 @@ private:
     // afterOwnLeave: the user's own immediate leave, which goes through the cross-sell overlay.
     void LeaveRoom(bool afterOwnLeave);
     void OnLeaveReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    // The status asked for after a join into a seat the server already held for the user.
+    void OnGameStatusReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
 
     // Plain flags first, as the table keeps them.
     bool m_bRejoinAfterLeave;

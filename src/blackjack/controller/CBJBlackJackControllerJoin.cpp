@@ -172,6 +172,41 @@ void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServer
     ReadOwnPlayerId();
     m_pTranMgr->StartNextGame(action->GetGameId());
     InitForNewTable(true);
+    // The reply's transaction id is the user's place in this game's sequence: his join, or, in a
+    // seat the server held, his last move, which the stream will not send again.
+    if (action->GetGameTransId() > 0)
+        m_pGameInfo->SetPlayerSN(m_pGameInfo->GetCurrentPlayerId(), action->GetGameTransId());
+    // A seat the server still held for the user (an app that went away and came back) is given
+    // back without a join on the stream, so nothing would show the table: unless the stream has
+    // shown it already, ask for it as it is. Whichever comes first is shown.
+    if (!m_bSnapshotShown)
+    {
+        QV_LOG_DEBUG("CBJBlackJackController joined, asking for the game status");
+        m_pBlackJackManager->GetGameStatus(NewTaskId(), this, m_pGameInfo, true);
+    }
+}
+
+void CBJBlackJackController::OnGameStatusReply(int code, const Poco::AutoPtr<CQVServerData>& data)
+{
+    if (m_bGameStateCleared || data.isNull() || data->GetAction().isNull())
+        return;
+    if (code < 0 || !data->GetSuc())
+    {
+        // The stream's next transaction still brings the table; the snapshot is only sooner.
+        QV_LOG_DEBUG("CBJBlackJackController game status not received, code: %d error code: %d", code,
+                     data->GetErrorCode());
+        return;
+    }
+    Poco::SharedPtr<transaction::CBJGameStatus> status = data->GetAction().cast<transaction::CBJGameStatus>();
+    if (status.isNull() || status->GetGameId() != m_pGameInfo->GetGameId())
+    {
+        QV_LOG_DEBUG("Ignore unmatched game id response");
+        return;
+    }
+    // The stream got there first: its status is the newer one.
+    if (m_bSnapshotShown)
+        return;
+    ApplyGameStatus(status, m_iGameStatusTranId, std::map<long long, int>());
 }
 
 void CBJBlackJackController::InitForNewTable(bool armLeaveTimer)

@@ -67,6 +67,9 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
     case eOP_LEAVE:
         OnLeaveReply(code, data);
         return;
+    case eOP_GAME_STATUS:
+        OnGameStatusReply(code, data);
+        return;
     default:
         break;
     }

@@ -354,69 +354,73 @@ void CBJBlackJackController::SetGameAction(const std::vector<Poco::AutoPtr<CBJGa
             --leaves[(*it)->GetPlayerId()];
     }
     if (status)
-    {
-        QV_LOG_DEBUG("CBJBlackJackController WS - updating game status");
-        m_pGameInfo->SetSeatOrderList(status->GetSeatOrderList());
-        m_pGameInfo->SetLastActionPlayerId(status->GetLastActionPlayerId());
-        m_pGameInfo->SetLastActionTime(status->GetLastActionTime());
-        m_pGameInfo->SetGameStage(status->GetGameStage());
-        m_iGameStatusTranId = statusTran->GetTranId();
-        if (status->GetDealer())
-            m_pGameInfo->SetDealer(status->GetDealer());
-        m_mapGameStatusPlayers.clear();
-        QVTemplate::storage::CUserPtr me = SignedInUser(m_pCore);
-        for (const auto& entry : status->GetPlayerList())
-        {
-            if (me && IsOwn(entry.first))
-            {
-                PlayerPtr own = entry.second;
-                own->SetLevel(me->GetLvl());
-            }
-            m_pGameInfo->AddPlayer(entry.second);
-            m_mapGameStatusPlayers[entry.first] = entry.second;
-        }
-        UpdateGiftConsumerPlayers();
-        for (const auto& entry : leaves)
-            if (entry.second > 0)
-                m_pGameInfo->SetPlayerAsLeft(entry.first);
-        if (status->GetGameStage() == transaction::EBJGameStage_Betting && m_bOwnPlayerBet)
-        {
-            const double seconds =
-                static_cast<double>(m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
-                                    ServerNow().epochMicroseconds()) /
-                1000000.0;
-            ScheduleGameStart(static_cast<int>(seconds + 2.0));
-        }
-        if (!m_bSnapshotShown)
-        {
-            m_bSnapshotShown = true;
-            if (HasView())
-                m_pViewController->ShowSnapshot(m_pGameInfo);
-            if (status->GetGameStage() == transaction::EBJGameStage_PlayersTurn)
-            {
-                PlayerPtr active;
-                const long long last = m_pGameInfo->GetLastActionPlayerId();
-                if (last != 0)
-                {
-                    active = m_pGameInfo->UpdateActivePlayer(last);
-                    if (active && active->GetIsViewing())
-                        active = m_pGameInfo->GetNextPlayer(last);
-                }
-                else
-                {
-                    m_pGameInfo->InitFirstPlayer();
-                    active = m_pGameInfo->GetActivePlayer();
-                }
-                if (HasView())
-                    m_pViewController->NextPlayer(active);
-                m_iCurrentHand = 0;
-            }
-        }
-        if (!m_bOwnPlayerBet && HasView())
-            m_pViewController->ShowSetBetPanel();
-    }
+        ApplyGameStatus(status, statusTran->GetTranId(), leaves);
     TransactionList all(list.begin(), list.end());
     SetGameTransactions(all, queued);
+}
+
+void CBJBlackJackController::ApplyGameStatus(const Poco::SharedPtr<transaction::CBJGameStatus>& status,
+                                             long long statusTranId, const std::map<long long, int>& leaves)
+{
+    QV_LOG_DEBUG("CBJBlackJackController WS - updating game status");
+    m_pGameInfo->SetSeatOrderList(status->GetSeatOrderList());
+    m_pGameInfo->SetLastActionPlayerId(status->GetLastActionPlayerId());
+    m_pGameInfo->SetLastActionTime(status->GetLastActionTime());
+    m_pGameInfo->SetGameStage(status->GetGameStage());
+    m_iGameStatusTranId = statusTranId;
+    if (status->GetDealer())
+        m_pGameInfo->SetDealer(status->GetDealer());
+    m_mapGameStatusPlayers.clear();
+    QVTemplate::storage::CUserPtr me = SignedInUser(m_pCore);
+    for (const auto& entry : status->GetPlayerList())
+    {
+        if (me && IsOwn(entry.first))
+        {
+            PlayerPtr own = entry.second;
+            own->SetLevel(me->GetLvl());
+        }
+        m_pGameInfo->AddPlayer(entry.second);
+        m_mapGameStatusPlayers[entry.first] = entry.second;
+    }
+    UpdateGiftConsumerPlayers();
+    for (const auto& entry : leaves)
+        if (entry.second > 0)
+            m_pGameInfo->SetPlayerAsLeft(entry.first);
+    if (status->GetGameStage() == transaction::EBJGameStage_Betting && m_bOwnPlayerBet)
+    {
+        const double seconds =
+            static_cast<double>(m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
+                                ServerNow().epochMicroseconds()) /
+            1000000.0;
+        ScheduleGameStart(static_cast<int>(seconds + 2.0));
+    }
+    if (!m_bSnapshotShown)
+    {
+        m_bSnapshotShown = true;
+        if (HasView())
+            m_pViewController->ShowSnapshot(m_pGameInfo);
+        if (status->GetGameStage() == transaction::EBJGameStage_PlayersTurn)
+        {
+            PlayerPtr active;
+            const long long last = m_pGameInfo->GetLastActionPlayerId();
+            if (last != 0)
+            {
+                active = m_pGameInfo->UpdateActivePlayer(last);
+                if (active && active->GetIsViewing())
+                    active = m_pGameInfo->GetNextPlayer(last);
+            }
+            else
+            {
+                m_pGameInfo->InitFirstPlayer();
+                active = m_pGameInfo->GetActivePlayer();
+            }
+            if (HasView())
+                m_pViewController->NextPlayer(active);
+            m_iCurrentHand = 0;
+        }
+    }
+    if (!m_bOwnPlayerBet && HasView())
+        m_pViewController->ShowSetBetPanel();
 }
 
 void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool)
