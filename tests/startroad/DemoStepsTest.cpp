@@ -6,7 +6,10 @@
 #include "QVTemplate/controller/CGenericPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CSettingsManager.h"
 #include "app/CAppHost.h"
+#include "app/RegisterLoader.h"
 #include "app/Config.h"
 #include "demo/DemoPlayer.h"
 #include "demo/DemoTap.h"
@@ -203,6 +206,51 @@ TEST_F(DemoSteps, AWaitThatFailsTellsWhatItWaitedForAndWhatTheAppWasDoing)
                                     "FAILED at line 2: wait-visible NoSuchNode (scene CSocietySceneAbstract)"}),
               "")
         << text;
+}
+
+} // namespace
+
+namespace {
+
+// The game's screens installed as the host installs them at launch, with the fast tables on: the
+// lobby's room list shows the server's rooms 1 and 2.
+class DemoRoomSteps : public DemoSteps
+{
+protected:
+    void SetUp() override
+    {
+        DemoSteps::SetUp();
+        RegisterLoader();
+        s_core->GetUserDefault()->SetBool(QVFramework::eUSERDEFAULT_GAME_SPEED_HIGH, true);
+        s_core->GetSettingsManager()->LoadFromDB();
+    }
+};
+
+TEST_F(DemoRoomSteps, EnterTableTouchesTheRoomsCellInTheLobbysList)
+{
+    StartScene();
+    bool ok = false;
+    std::string text = Play(demo::DemoPlayer::DefaultScript(), ok);
+    ASSERT_TRUE(ok) << text;
+    const int asked = Count("game/get_table");
+    // Room 1 is one of the lobby's normal rooms with the fast tables on; room 99 is in no list.
+    text = Play("enter-table 1\n", ok);
+    EXPECT_TRUE(ok) << text;
+    EXPECT_EQ(MissingInOrder(text, {"touch: GameMode1Btn", "touch: the cell of room 1"}), "") << text;
+    EXPECT_TRUE(Until([&] { return Count("game/get_table") > asked; })) << "the touch did not reach the lobby";
+}
+
+TEST_F(DemoRoomSteps, EnterTableFailsForARoomTheListDoesNotShow)
+{
+    StartScene();
+    bool ok = false;
+    std::string text = Play(demo::DemoPlayer::DefaultScript(), ok);
+    ASSERT_TRUE(ok) << text;
+    const int asked = Count("game/get_table");
+    text = Play("enter-table 99\n", ok, 3);
+    EXPECT_FALSE(ok) << text;
+    EXPECT_NE(text.find("room 99 is not in the room list (it shows rooms 1, 2)"), std::string::npos) << text;
+    EXPECT_EQ(Count("game/get_table"), asked);
 }
 
 } // namespace

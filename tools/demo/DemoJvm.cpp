@@ -173,6 +173,47 @@ bool DeliverPush(const std::string& message, bool inForeground, bool popNow)
     return true;
 }
 
+bool ActOnStandIn(const std::string& owner, const std::string& action, const std::string& arg)
+{
+    void* raw = nullptr;
+    if (!g_vm || g_vm->GetEnv(&raw, JNI_VERSION_1_8) != JNI_OK)
+        return false;
+    JNIEnv* env = static_cast<JNIEnv*>(raw);
+    jclass script = LoadClass(env, "felthaven.standin.Script");
+    if (!script)
+    {
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID get = env->GetStaticMethodID(script, "get", "(Ljava/lang/String;)Lfelthaven/standin/Script;");
+    jmethodID act = get ? env->GetMethodID(script, "act", "(Ljava/lang/String;Ljava/lang/String;)V") : nullptr;
+    if (!act || env->ExceptionCheck())
+    {
+        env->ExceptionClear();
+        env->DeleteGlobalRef(script);
+        return false;
+    }
+    jstring name = env->NewStringUTF(owner.c_str());
+    jobject standIn = env->CallStaticObjectMethod(script, get, name);
+    env->DeleteLocalRef(name);
+    bool ok = standIn && !env->ExceptionCheck();
+    if (ok)
+    {
+        jstring a = env->NewStringUTF(action.c_str());
+        jstring v = env->NewStringUTF(arg.c_str());
+        env->CallVoidMethod(standIn, act, a, v);
+        env->DeleteLocalRef(a);
+        env->DeleteLocalRef(v);
+        ok = !env->ExceptionCheck();
+    }
+    // A refusal (nothing open to answer yet) is an answer, not a fault.
+    env->ExceptionClear();
+    if (standIn)
+        env->DeleteLocalRef(standIn);
+    env->DeleteGlobalRef(script);
+    return ok;
+}
+
 int RunInJavaFrame(const std::function<int()>& body)
 {
     g_body = body;

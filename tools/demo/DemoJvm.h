@@ -11,6 +11,9 @@ namespace demo {
 bool BootJvm(const std::string& dataDir, std::string& error);
 // Hands a push message to the app's Java push bridge, which calls the library on a Java thread.
 bool DeliverPush(const std::string& message, bool inForeground, bool popNow);
+// Runs a named action of a Java stand-in (as a device's user would answer it); false when the
+// stand-in refused it (nothing to answer yet).
+bool ActOnStandIn(const std::string& owner, const std::string& action, const std::string& arg);
 // Runs the body inside the Java frame; its result is returned.
 int RunInJavaFrame(const std::function<int()>& body);
 

@@ -4,6 +4,7 @@
 // bound nodes by name. Prints a short transcript; never a token, passcode or reply body.
 #include "demo/DemoJvm.h"
 #include "demo/DemoPlayer.h"
+#include "demo/DemoPlayerScreens.h"
 #include "demo/DemoScenarios.h"
 #include "demo/DemoTap.h"
 
@@ -395,6 +396,16 @@ int main(int argc, char** argv)
             testserver::TableModule* table = services.table;
             po.ledger = [table](long long pid) { return table->emulator().GetChips(pid); };
         }
+        demo::DemoScreens::Server screens;
+        screens.api = services.api;
+        screens.world = services.world;
+        screens.table = services.table;
+        screens.push = [](const std::string& message) { return demo::DeliverPush(message, true, true); };
+        screens.answerAlert = [](int button) {
+            return demo::ActOnStandIn("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java", "answerAlert",
+                                      std::to_string(button));
+        };
+        demo::DemoScreens::SetServer(screens);
         demo::DemoPlayer player(*host, &tap, quiet ? silent : transcript, po);
         std::string problem;
         if (!player.Load(script, problem))

@@ -1,14 +1,11 @@
 #include "demo/DemoPlayer.h"
 
-#include "QVTemplate/controller/CLobbyControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
-#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/CXSLoadingAbstract.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
-#include "blackjack/controller/CBJTableEntry.h"
-#include "app/CAppHost.h"
+#include "demo/DemoPlayerScreens.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
@@ -61,7 +58,7 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
     static const std::map<std::string, size_t> arity = {
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
-        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0}, {"enter-table", 1},
+        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0},
         {"play-hand", 0}, {"play-hands", 0}, {"wait-bets", 0}, {"stretch", 1}};
     m_steps.clear();
     m_stretches = 0;
@@ -81,16 +78,18 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         step.line = number;
         if (!(words >> step.op))
             continue;
-        if (!arity.count(step.op))
+        const int screenArity = DemoScreens::Arity(step.op);
+        if (!arity.count(step.op) && screenArity < 0)
         {
             error = "line " + std::to_string(number) + ": unknown step '" + step.op + "'";
             return false;
         }
+        const size_t words_ = arity.count(step.op) ? arity.at(step.op) : static_cast<size_t>(screenArity);
         std::string word;
-        while (step.args.size() < arity.at(step.op) && words >> word)
+        while (step.args.size() < words_ && words >> word)
             step.args.push_back(word);
         std::getline(words >> std::ws, step.rest);
-        if (step.args.size() < arity.at(step.op) || (step.op == "expect-text" && step.rest.empty()))
+        if (step.args.size() < words_ || (step.op == "expect-text" && step.rest.empty()))
         {
             error = "line " + std::to_string(number) + ": '" + step.op + "' needs more";
             return false;
@@ -500,27 +499,6 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         Frame();
         return true;
     }
-    if (s.op == "enter-table")
-    {
-        // In the lobby the room is picked as its room list hands it over, the game's road into a
-        // table; elsewhere the host's road.
-        Say("enter: a table of room " + a);
-        auto* menu = dynamic_cast<QVTemplate::ui::CMainMenuSceneAbstract*>(engine::Director::getInstance()->getRunningScene());
-        if (menu && !menu->GetLobbyController().isNull())
-        {
-            bool found = false;
-            Poco::AutoPtr<blackjack::storage::CBJRoom> room =
-                blackjack::controller::CBJTableEntry::FindRoom(std::stoll(a), &found);
-            if (!found)
-                return false;
-            menu->GetLobbyController()->OnRoomBtnPressed(
-                room.cast<QVTemplate::storage::CGameRoom>(),
-                QVTemplate::controller::CRoomSelectPopupControllerAbstract::eTABLE_MODE_NORMAL);
-            return true;
-        }
-        CAppHost* host = dynamic_cast<CAppHost*>(&m_app);
-        return host && host->GetTableRoad().EnterRoom(std::stoll(a));
-    }
     if (s.op == "play-hand")
     {
         const long long played = PlayHand();
@@ -543,7 +521,7 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         m_out << engine::SceneDump::dump(engine::Director::getInstance()->getRunningScene());
         return true;
     }
-    return false;
+    return DemoScreens::Run(*this, s.op, s.args, s.rest);
 }
 
 bool DemoPlayer::Run()

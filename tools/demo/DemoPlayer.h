@@ -18,7 +18,6 @@
 // A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
 //   background / foreground    the app leaves for the background / comes back
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
-//   enter-table ROOM           enters a table of the room through the host's road
 //   play-hand                  at a table, makes the user's decisions of one hand by touch
 //   play-hands                 plays Options::hands hands (--hands N), betting again before each,
 //                              and checks each: the chips the app shows, the server's ledger and
@@ -34,6 +33,7 @@
 // clock and in real time (with --fast the clock runs ahead of the world, and keeps real time only
 // while an answer is on its way from the network), or at a guard of real time wide enough for a
 // slow machine; a wait that fails prints what it waited for and what the app was doing.
+// The screens' own steps (enter-table, tap-tag, type, server ...) are in DemoPlayerScreens.h.
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -114,6 +114,8 @@ public:
     static engine::Node* TopPopup();
 
 private:
+    friend class DemoScreens;
+
     struct Step
     {
         int line = 0;

@@ -1,0 +1,371 @@
+#include "demo/DemoPlayerScreens.h"
+
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/storage/model/game/CTpRoom.h"
+#include "QVTemplate/ui/CMainMenuSceneAbstract.h"
+#include "QVTemplate/ui/lobby/CRoomCellLayerAbstract.h"
+#include "blackjack/storage/CBJPlayer.h"
+#include "blackjack/storage/CBJRoom.h"
+#include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "demo/DemoPlayer.h"
+#include "engine/base/Director.h"
+#include "engine/debug/SceneDump.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/touch/TouchDispatcher.h"
+#include "engine/ui/EditBox.h"
+#include "testserver/GameApi.h"
+#include "testserver/GameWorld.h"
+#include "testserver/TableModule.h"
+#include "testserver/screens/ScreenScenes.h"
+
+#include <map>
+#include <sstream>
+
+namespace demo {
+
+namespace {
+
+DemoScreens::Server g_server;
+// Values a server switch made that a later step types ({NAME} in a type step's text).
+std::map<std::string, std::string> g_values;
+
+template <class T> void FindOfKind(engine::Node* node, std::vector<T*>& out)
+{
+    if (!node)
+        return;
+    if (T* t = dynamic_cast<T*>(node))
+        out.push_back(t);
+    for (engine::Node* child : node->getChildren())
+        FindOfKind(child, out);
+}
+
+engine::Node* FindNamed(engine::Node* node, const std::string& name)
+{
+    if (!node)
+        return nullptr;
+    if (node->getName() == name && node->isVisibleInTree())
+        return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = FindNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+engine::Node* FindTagged(engine::Node* node, int tag)
+{
+    if (!node)
+        return nullptr;
+    if (node->getTag() == tag && node->isVisibleInTree())
+        return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = FindTagged(child, tag))
+            return found;
+    return nullptr;
+}
+
+engine::Scene* Running() { return engine::Director::getInstance()->getRunningScene(); }
+
+long long UserPid()
+{
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+    Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts =
+        core.isNull() ? Poco::AutoPtr<QVTemplate::manager::CAccountManager>() : core->GetAccountManager();
+    QVTemplate::storage::CUserPtr user = accounts.isNull() ? QVTemplate::storage::CUserPtr() : accounts->GetCurrentUser();
+    return user.isNull() ? 0 : user->GetPid();
+}
+
+// The touchable button of the lobby's cell of that room, null while the list does not show it;
+// shown gets the rooms the list shows.
+engine::Node* RoomButton(long long roomId, std::string* shown = nullptr)
+{
+    std::vector<QVTemplate::ui::CRoomCellLayerAbstract*> cells;
+    FindOfKind(Running(), cells);
+    for (QVTemplate::ui::CRoomCellLayerAbstract* cell : cells)
+    {
+        QVTemplate::storage::CGameRoomPtr room = cell->GetGameRoom();
+        const auto* bj = dynamic_cast<const blackjack::storage::CBJRoom*>(room.get());
+        const auto* tp = dynamic_cast<const QVTemplate::storage::CTpRoom*>(room.get());
+        const long long id = bj ? bj->GetRoomId() : tp ? tp->GetRid() : 0;
+        if (!cell->isVisibleInTree())
+            continue;
+        if (shown)
+            *shown += (shown->empty() ? "" : ", ") + std::to_string(id);
+        if (id == roomId)
+            if (engine::Node* button = FindNamed(cell, "RoomButton"))
+                return button;
+    }
+    return nullptr;
+}
+
+// The seats at the table with a player in them other than the user.
+std::vector<blackjack::ui::CBJPlayerLayer*> OtherSeats()
+{
+    std::vector<blackjack::ui::CBJPlayerLayer*> seats, others;
+    FindOfKind(Running(), seats);
+    const long long me = UserPid();
+    for (blackjack::ui::CBJPlayerLayer* seat : seats)
+        if (!seat->GetPlayer().isNull() && seat->GetPlayer()->GetPlayerId() > 0 &&
+            seat->GetPlayer()->GetPlayerId() != me && seat->isVisibleInTree())
+            others.push_back(seat);
+    return others;
+}
+
+std::string Substituted(std::string text)
+{
+    for (const auto& v : g_values)
+    {
+        const std::string key = "{" + v.first + "}";
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + v.second.size()))
+            text.replace(at, key.size(), v.second);
+    }
+    return text;
+}
+
+} // namespace
+
+void DemoScreens::SetServer(const Server& server) { g_server = server; }
+
+int DemoScreens::Arity(const std::string& op)
+{
+    static const std::map<std::string, int> arity = {
+        {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-other-seat", 0},
+        {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1}};
+    auto it = arity.find(op);
+    return it == arity.end() ? -1 : it->second;
+}
+
+bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<std::string>& args,
+                      const std::string& rest)
+{
+    const double bound = p.m_options.waitBound;
+    const std::string a = args.empty() ? std::string() : args[0];
+    auto touch = [&p](engine::Node* node, const std::string& what) {
+        p.Say("touch: " + what);
+        if (!engine::Director::getInstance()->getTouchDispatcher()->tapNode(node))
+            p.Say("touch: " + what + " taken by nothing");
+        p.Frame();
+    };
+    // Waits until the node can be touched: on the top popup when one is up, no overlay over it.
+    auto touchable = [&](const std::function<engine::Node*()>& find) -> engine::Node* {
+        engine::Node* node = nullptr;
+        p.RunUntil(
+            [&] {
+                node = nullptr;
+                if (DemoPlayer::LoadingOverlayUp())
+                    return false;
+                engine::Node* found = find();
+                engine::Node* top = DemoPlayer::TopPopup();
+                if (!found || DemoPlayer::Masked(found))
+                    return false;
+                for (engine::Node* n = found; top && n; n = n->getParent())
+                    if (n == top)
+                        top = nullptr;
+                if (top)
+                    return false;
+                node = found;
+                return true;
+            },
+            bound);
+        return node;
+    };
+
+    if (op == "enter-table")
+    {
+        // As a user does: the room list opened from the lobby's first game mode, the room's cell touched.
+        if (!dynamic_cast<QVTemplate::ui::CMainMenuSceneAbstract*>(Running()))
+        {
+            p.Say("enter-table: only the lobby's room list enters a table");
+            return false;
+        }
+        const long long room = std::stoll(a);
+        p.Say("enter: a table of room " + a + " through the room list");
+        if (!RoomButton(room))
+        {
+            engine::Node* mode = touchable([] { return DemoPlayer::FindVisible("GameMode1Btn"); });
+            if (!mode)
+                return false;
+            touch(mode, "GameMode1Btn");
+        }
+        // The cells take their touches a frame after they are made.
+        if (!p.RunUntil([&] { return RoomButton(room) != nullptr; }, bound))
+        {
+            std::string shown;
+            RoomButton(room, &shown);
+            p.Say("enter-table: room " + a + " is not in the room list (it shows " +
+                  (shown.empty() ? std::string("none") : "rooms " + shown) + ")");
+            return false;
+        }
+        p.Frame();
+        engine::Node* button = touchable([&] { return RoomButton(room); });
+        if (!button)
+            return false;
+        touch(button, "the cell of room " + a);
+        return true;
+    }
+    if (op == "tap-tag")
+    {
+        const int tag = std::stoi(a);
+        engine::Node* node = touchable([&]() -> engine::Node* {
+            engine::Node* top = DemoPlayer::TopPopup();
+            return FindTagged(top ? top : Running(), tag);
+        });
+        if (!node)
+            return false;
+        touch(node, "tag " + a + (node->getName().empty() ? std::string() : " (" + node->getName() + ")"));
+        return true;
+    }
+    if (op == "type")
+    {
+        engine::Node* node = touchable([&] { return DemoPlayer::FindTouchable(a); });
+        auto* box = dynamic_cast<engine::EditBox*>(node);
+        if (!box)
+        {
+            p.Say(a + " is not an edit box the user can touch");
+            return false;
+        }
+        touch(box, a);
+        const std::string text = Substituted(rest);
+        p.Say("type: \"" + text + "\" into " + a);
+        box->typeText(text);
+        p.Frame();
+        box->pressReturn();
+        p.Frame();
+        return true;
+    }
+    if (op == "tap-other-seat")
+    {
+        blackjack::ui::CBJPlayerLayer* seat = nullptr;
+        engine::Node* zone = touchable([&]() -> engine::Node* {
+            std::vector<blackjack::ui::CBJPlayerLayer*> others = OtherSeats();
+            seat = others.empty() ? nullptr : others.front();
+            return seat ? FindNamed(seat, "ProfileHitZone") : nullptr;
+        });
+        if (!zone)
+        {
+            p.Say("tap-other-seat: nobody else sits at the table");
+            return false;
+        }
+        touch(zone, "the seat of " + seat->GetPlayer()->GetName());
+        return true;
+    }
+    if (op == "expect-seat")
+    {
+        const std::string name = rest.empty() ? a : a + " " + rest;
+        const bool seated = p.RunUntil(
+            [&] {
+                std::vector<blackjack::ui::CBJPlayerLayer*> seats;
+                FindOfKind(Running(), seats);
+                for (blackjack::ui::CBJPlayerLayer* seat : seats)
+                    if (!seat->GetPlayer().isNull() && seat->GetPlayer()->GetName() == name && seat->isVisibleInTree())
+                        return true;
+                return false;
+            },
+            bound);
+        p.Say(name + (seated ? " sits at the table" : " sits at no seat of the table"));
+        return seated;
+    }
+    if (op == "expect-no-popup")
+    {
+        // Nothing may come for that long of the app's clock: no popup up or waiting in its queue.
+        const double seconds = std::stod(a);
+        const double from = p.m_engineSeconds;
+        const std::string scene = DemoPlayer::SceneName();
+        bool came = false;
+        p.RunUntil(
+            [&] {
+                came = DemoPlayer::TopPopup() != nullptr ||
+                       QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue().GetQueueCountWithStatus(
+                           QVTemplate::storage::ePOPUPQUEUE_WAITING) > 0 ||
+                       DemoPlayer::SceneName() != scene;
+                return came || p.m_engineSeconds - from >= seconds;
+            },
+            bound + seconds);
+        if (came)
+            p.Say("expect-no-popup: " + (DemoPlayer::TopPopup() ? engine::SceneDump::className(DemoPlayer::TopPopup())
+                                                                 : std::string("the scene or the queue")) +
+                  " came");
+        else
+            p.Say("nothing came: still " + scene);
+        return !came && p.m_engineSeconds - from >= seconds;
+    }
+    if (op == "answer-alert")
+    {
+        if (!g_server.answerAlert)
+        {
+            p.Say("answer-alert: no device bridge to press it");
+            return false;
+        }
+        const int button = std::stoi(a);
+        // The alert opens when its popup's turn comes; until then there is nothing to press.
+        const bool answered = p.RunUntil([&] { return g_server.answerAlert(button); }, bound);
+        p.Say(answered ? "alert: button " + a + " pressed" : std::string("alert: none opened"));
+        for (int i = 0; answered && i < 10; ++i)
+            p.Frame();
+        return answered;
+    }
+    if (op == "server")
+    {
+        if (!g_server.api || !g_server.world || !g_server.table)
+        {
+            p.Say("server: the switch needs the test server in this process");
+            return false;
+        }
+        std::istringstream words(rest);
+        std::string arg;
+        words >> arg;
+        const long long me = UserPid();
+        std::string error;
+        bool ok = false;
+        if (a == "deal")
+        {
+            ok = testserver::ScriptNextDeal(g_server.table->emulator(), me, arg, error);
+            p.Say("server: the next hand at the table deals " + std::string(arg == "split" ? "you a pair" : "an ace up"));
+        }
+        else if (a == "friend-request" && !arg.empty())
+        {
+            testserver::AddFriendRequest(*g_server.api, *g_server.world, me, arg);
+            p.Say("server: " + arg + " asks to be your friend");
+            ok = true;
+        }
+        else if (a == "account" && !arg.empty())
+        {
+            std::string passcode;
+            words >> passcode;
+            if (!passcode.empty())
+            {
+                g_values[arg] = std::to_string(testserver::AddPasscodeAccount(*g_server.api, arg, passcode));
+                p.Say("server: account " + arg + " with friend code " + g_values[arg]);
+                ok = true;
+            }
+        }
+        else if (a == "exp-to-level" && !arg.empty())
+        {
+            ok = testserver::SetExpShortOfLevel(g_server.table->emulator(), me, std::stoi(arg));
+            error = "the table does not know you below level " + arg;
+            p.Say("server: your experience one hand short of level " + arg);
+        }
+        else if (a == "invite" && !arg.empty())
+        {
+            std::string push;
+            ok = testserver::InviteFromTable(*g_server.api, *g_server.world, g_server.world->npc(0), me,
+                                             std::stoll(arg), push, error);
+            if (ok)
+            {
+                p.Say("server: Alice sits at a table of room " + arg + " and invites you");
+                ok = g_server.push && g_server.push(push);
+                error = "the push did not reach the device";
+            }
+        }
+        else
+            error = "no switch '" + a + " " + rest + "'";
+        if (!ok)
+            p.Say("server: " + error);
+        return ok;
+    }
+    return false;
+}
+
+} // namespace demo

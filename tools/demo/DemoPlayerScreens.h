@@ -1,0 +1,51 @@
+#pragma once
+// The player's steps for the game's screens, beside DemoPlayer's own:
+//   enter-table ROOM           in the lobby: opens the room list when it is not up and touches
+//                              the room's cell, as a user enters a table
+//   tap-tag TAG                touches the visible node tagged TAG (on the top popup when one is up)
+//   type NAME TEXT             touches the edit box NAME, types TEXT (the rest of the line), returns
+//   tap-other-seat             at a table, touches the seat of a player other than the user
+//   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
+//                              only clicks)
+//   answer-alert BUTTON        presses a button of the device's open alert (1, 2; else cancel)
+//   server WHAT [ARGS]         a switch of the in-process test server (fails with --server):
+//     deal split|insurance     the next hand at the user's table is dealt a pair of eights to
+//                              the user, or an ace up to the dealer
+//     friend-request NAME      a new player NAME asks to be the user's friend
+//     exp-to-level             the user's experience one claim short of the next level
+//     invite ROOM              Alice sits at a table of ROOM and invites the user; the
+//                              invitation arrives as a push through the device's push bridge
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testserver { class GameApi; class GameWorld; class TableModule; }
+
+namespace demo {
+
+class DemoPlayer;
+
+class DemoScreens
+{
+public:
+    // What the host gives the player of the server and the device (all empty with --server).
+    struct Server
+    {
+        testserver::GameApi* api = nullptr;
+        testserver::GameWorld* world = nullptr;
+        testserver::TableModule* table = nullptr;
+        // Hands a push message to the device's push bridge, as the push service does.
+        std::function<bool(const std::string& message)> push;
+        // Presses a button of the device's oldest open alert.
+        std::function<bool(int button)> answerAlert;
+    };
+    static void SetServer(const Server& server);
+
+    // The number of words a screen step takes, -1 when op is not one.
+    static int Arity(const std::string& op);
+    // Runs a screen step; false when it did not hold (the player says why).
+    static bool Run(DemoPlayer& player, const std::string& op, const std::vector<std::string>& args,
+                    const std::string& rest);
+};
+
+} // namespace demo

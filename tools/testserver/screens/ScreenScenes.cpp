@@ -1,0 +1,168 @@
+#include "testserver/screens/ScreenScenes.h"
+
+#include "testserver/GameApi.h"
+#include "testserver/GameApiCall.h"
+#include "testserver/GameWorld.h"
+#include "testserver/TableEmulator.h"
+
+#include <json/json.h>
+
+#include <map>
+#include <mutex>
+
+namespace testserver {
+
+namespace {
+
+const int kBlackjack = 2;
+
+// Card codes: rank (code - 1) % 13 + 1, suit (code - 1) / 13.
+int Card(int rank, int suit) { return suit * 13 + rank; }
+
+// Runs a game-API command as the player's own client would send it; false with the server's
+// reason when it is refused.
+bool Call(GameApi& api, GameApiPlayer& player, const std::string& controller, const std::string& action,
+          std::map<std::string, std::string> fields, Json::Value& reply, std::string& error)
+{
+    GameApi::ActionHandler handler = api.actionHandler(controller, action);
+    if (!handler)
+    {
+        error = "the server has no " + controller + "/" + action;
+        return false;
+    }
+    if (player.token.empty())
+        api.world().issueToken(player);
+    fields["controller"] = controller;
+    fields["action"] = action;
+    fields["token"] = player.token;
+    RecordedRequest request;
+    request.method = "POST";
+    request.path = GameApi::kPath;
+    GameApiCall call(api.world(), request, std::move(fields));
+    call.setPlayer(&player);
+    handler(call);
+    if (call.failed())
+    {
+        error = controller + "/" + action + " refused: " + call.errMsg();
+        return false;
+    }
+    reply = call.reply();
+    return true;
+}
+
+} // namespace
+
+long long AddFriendRequest(GameApi& api, GameWorld& world, long long toPid, const std::string& name)
+{
+    std::lock_guard<std::recursive_mutex> lock(api.world().mutex());
+    GameApiPlayer& asker = api.world().registerGuest("screen-scene-friend-" + name);
+    asker.name = name;
+    world.social(asker.pid).online = true;
+    world.social(toPid).requests.push_back(asker.pid);
+    return asker.pid;
+}
+
+long long AddPasscodeAccount(GameApi& api, const std::string& name, const std::string& passcode)
+{
+    std::lock_guard<std::recursive_mutex> lock(api.world().mutex());
+    GameApiPlayer& account = api.world().registerGuest("screen-scene-account-" + name);
+    account.name = name;
+    account.passcode = passcode;
+    return account.pid;
+}
+
+bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level)
+{
+    // The table's levels: one more at every 50 of experience.
+    const int now = tables.GetLevel(pid);
+    if (now <= 0 || level <= now)
+        return false;
+    tables.SetExp(pid, 50LL * (level - 1) - 1);
+    return true;
+}
+
+bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error)
+{
+    long long tableId = 0, roomId = 0;
+    int mode = 0;
+    if (!tables.SeatedAt(pid, tableId, roomId, mode))
+    {
+        error = "the player sits at no table";
+        return false;
+    }
+    if (kind != "split" && kind != "insurance")
+    {
+        error = "no deal called '" + kind + "'";
+        return false;
+    }
+    const bool split = kind == "split";
+    std::vector<long long> seats;
+    for (const Json::Value& table : tables.Snapshot()["tables"])
+        if (table["table_id"].asInt64() == tableId)
+            for (const Json::Value& seat : table["seat_order"])
+                if (seat.asInt64() > 0)
+                    seats.push_back(seat.asInt64());
+    // The deal goes round the bettors in seat order, then the hole card, round again, then the up
+    // card. The others get 10 and 8 and stand.
+    std::vector<int> first, second;
+    for (long long seat : seats)
+    {
+        const bool own = seat == pid;
+        first.push_back(own ? (split ? Card(8, 0) : Card(10, 3)) : Card(10, 1));
+        second.push_back(own ? (split ? Card(8, 2) : Card(9, 1)) : Card(8, 3));
+    }
+    std::vector<int> deck = first;
+    // Against the pair a 10 in the hole and a 7 up; against the 19 an ace up over a 6 (soft 17,
+    // no natural, so the question comes and the hand is played on).
+    deck.push_back(split ? Card(10, 2) : Card(6, 0));
+    deck.insert(deck.end(), second.begin(), second.end());
+    deck.push_back(split ? Card(7, 0) : Card(1, 2));
+    // The split hands' second cards: 18 and 17, both stood on.
+    if (split)
+    {
+        deck.push_back(Card(10, 3));
+        deck.push_back(Card(9, 2));
+    }
+    tables.ScriptDeck(tableId, deck);
+    return true;
+}
+
+bool InviteFromTable(GameApi& api, GameWorld& world, long long fromPid, long long toPid, long long roomId,
+                     std::string& push, std::string& error)
+{
+    std::lock_guard<std::recursive_mutex> lock(api.world().mutex());
+    GameApiPlayer* inviter = api.world().findByPid(fromPid);
+    if (!inviter || !api.world().findByPid(toPid))
+    {
+        error = "no such player";
+        return false;
+    }
+    Json::Value table;
+    if (!Call(api, *inviter, "game", "get_table", {{"room_id", std::to_string(roomId)}, {"gamble_id", "2"}}, table,
+              error))
+        return false;
+    const std::string tableId = std::to_string(table["table_id"].asInt64());
+    Json::Value joined;
+    if (!Call(api, *inviter, "game", "join_game", {{"table_id", tableId}, {"room_id", std::to_string(roomId)}}, joined,
+              error))
+        return false;
+    world.takePushes(toPid);
+    Json::Value invited;
+    if (!Call(api, *inviter, "game", "invite_game",
+              {{"table_id", tableId},
+               {"room_id", std::to_string(roomId)},
+               {"gamble_id", std::to_string(kBlackjack)},
+               {"tpid", "[" + std::to_string(toPid) + "]"}},
+              invited, error))
+        return false;
+    const std::vector<std::string> pushes = world.takePushes(toPid);
+    if (pushes.empty())
+    {
+        error = "the invitation made no push";
+        return false;
+    }
+    push = pushes.back();
+    return true;
+}
+
+} // namespace testserver

@@ -1,0 +1,34 @@
+#pragma once
+// Set-ups of the server for screens a fresh account does not reach on its own: one more friend
+// request, an account to switch to, a level about to be gained, a hand dealt a pair or an ace
+// up, a friend at a table inviting the player. Each takes the world's lock itself.
+#include <string>
+
+namespace testserver {
+
+class GameApi;
+class GameWorld;
+class TableEmulator;
+
+// A new account called name asks toPid to be its friend; its pid.
+long long AddFriendRequest(GameApi& api, GameWorld& world, long long toPid, const std::string& name);
+
+// A new account called name that signs in with its pid (its friend code) and the passcode; its pid.
+long long AddPasscodeAccount(GameApi& api, const std::string& name, const std::string& passcode);
+
+// The player's experience one short of the given level, so the next hand's claim reaches it;
+// false when the table does not know the player or the level is not above the current one.
+bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level);
+
+// The next hand at the player's table deals the player a pair of eights ("split") or the dealer an
+// ace up ("insurance"), every other bettor 18, and the dealer 17 at the end; false when the player
+// sits at no table or kind is neither.
+bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error);
+
+// fromPid sits down at a table of the room (seated through the game API's get_table and join_game,
+// as a client is) and invites toPid through "game"/"invite_game"; the push message the invitee's
+// device gets is returned in push. False with a reason when a step is refused.
+bool InviteFromTable(GameApi& api, GameWorld& world, long long fromPid, long long toPid, long long roomId,
+                     std::string& push, std::string& error);
+
+} // namespace testserver
