@@ -5,6 +5,7 @@
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "QVTemplate/ui/CXSLoadingAbstract.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "demo/DemoPlayerScreens.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
@@ -124,7 +125,8 @@ engine::Node* DemoPlayer::TopPopup()
     engine::Node* top = nullptr;
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
         for (engine::Node* child : running->getChildren())
-            if (child->isVisible() && engine::SceneDump::className(child).find("Popup") != std::string::npos)
+            if (child->isVisible() && (engine::SceneDump::className(child).find("Popup") != std::string::npos ||
+                                       dynamic_cast<QVTemplate::ui::CPopupLayer*>(child)))
                 top = child;
     return top;
 }
@@ -235,7 +237,8 @@ void DemoPlayer::Observe()
         for (engine::Node* child : running->getChildren())
         {
             const std::string name = engine::SceneDump::className(child);
-            if (name.find("Popup") != std::string::npos && child->isVisible())
+            if ((name.find("Popup") != std::string::npos || dynamic_cast<QVTemplate::ui::CPopupLayer*>(child)) &&
+                child->isVisible())
                 popups[child] = name;
         }
     for (const auto& p : popups)

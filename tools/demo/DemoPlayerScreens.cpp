@@ -16,6 +16,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/Label.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
 #include "testserver/TableModule.h"
@@ -132,7 +133,8 @@ int DemoScreens::Arity(const std::string& op)
 {
     static const std::map<std::string, int> arity = {
         {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-other-seat", 0},
-        {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1}};
+        {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
+        {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}};
     auto it = arity.find(op);
     return it == arity.end() ? -1 : it->second;
 }
@@ -250,6 +252,45 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         }
         touch(zone, "the seat of " + seat->GetPlayer()->GetName());
         return true;
+    }
+    if (op == "wait-text")
+    {
+        // Any visible label of that name will do: a list's rows share their names. A line's end
+        // is not part of what it reads (a chat line ends with one).
+        auto reads = [&] {
+            std::vector<engine::Label*> labels;
+            FindOfKind(Running(), labels);
+            for (engine::Label* label : labels)
+            {
+                std::string text = label->getString();
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                    text.pop_back();
+                if (label->getName() == a && label->isVisibleInTree() && text == rest)
+                    return true;
+            }
+            return false;
+        };
+        const bool shown = p.RunUntil(reads, bound);
+        p.Say(a + (shown ? " reads \"" + rest + "\"" : " never read \"" + rest + "\""));
+        return shown;
+    }
+    if (op == "note" || op == "wait-changed")
+    {
+        // What a label read before an action, and the action's answer: it reads something else.
+        static std::map<std::string, std::string> noted;
+        auto text = [&]() -> std::string {
+            auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindVisible(a));
+            return label ? label->getString() : std::string();
+        };
+        if (op == "note")
+        {
+            noted[a] = text();
+            p.Say(a + " reads \"" + noted[a] + "\"");
+            return !noted[a].empty();
+        }
+        const bool changed = p.RunUntil([&] { return !text().empty() && text() != noted[a]; }, bound);
+        p.Say(a + (changed ? " now reads \"" + text() + "\"" : " still reads \"" + noted[a] + "\""));
+        return changed;
     }
     if (op == "expect-seat")
     {

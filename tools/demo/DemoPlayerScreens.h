@@ -4,6 +4,9 @@
 //                              the room's cell, as a user enters a table
 //   tap-tag TAG                touches the visible node tagged TAG (on the top popup when one is up)
 //   type NAME TEXT             touches the edit box NAME, types TEXT (the rest of the line), returns
+//   wait-text NAME TEXT        until a visible label bound NAME (any of a list's rows) reads TEXT
+//   note NAME                  remembers what the visible label NAME reads
+//   wait-changed NAME          until it reads something else than when noted
 //   tap-other-seat             at a table, touches the seat of a player other than the user
 //   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
 //                              only clicks)

@@ -9,6 +9,7 @@
 #include "testserver/TestServer.h"
 #include "testserver/screens/GiftAnswers.h"
 #include "testserver/screens/BjRoomTables.h"
+#include "testserver/screens/PurchaseCredits.h"
 #include "testserver/screens/TableSeats.h"
 
 namespace testserver {
@@ -30,6 +31,7 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
     OpenBjRoomTables(s.world->catalogue(), s.table->emulator());
     // After the game API: it takes only the payment requests on the shared path.
     s.payment = &server.install<Payment>();
+    InstallPurchaseCredits(*s.payment, *s.api, &s.table->emulator());
     s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name()};
     for (const std::string& name : ModuleRegistry::names())
     {

@@ -123,6 +123,12 @@ int Payment::credits(const std::string& purchaseKey) const
     return it == m_ledger.end() ? 0 : it->second;
 }
 
+void Payment::onCredit(CreditHandler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_onCredit = std::move(handler);
+}
+
 int Payment::totalCredits() const
 {
     std::lock_guard<std::mutex> l(m_mutex);
@@ -208,6 +214,9 @@ void Payment::handle(Exchange& ex)
     }
 
     Json::Value reply(Json::objectValue);
+    bool credit = false;
+    std::string creditToken;
+    Json::Value credited;
     if (seen.command == kProductList)
     {
         Json::Value asked;
@@ -247,7 +256,21 @@ void Payment::handle(Exchange& ex)
             reply["vstatus"] = o.vstatus;
         // Credited once per purchase, whatever the number of verifications.
         if (o.suc >= 0 && o.hasVstatus && o.vstatus == 1 && complete && m_ledger[key] == 0)
+        {
             m_ledger[key] = 1;
+            if (m_onCredit)
+            {
+                // Google Play's purchase data names the product; an Amazon receipt is credited
+                // without one.
+                Json::Value purchase;
+                if (google && Parse(key, purchase) && purchase.isObject() && m_products.isArray())
+                    for (const Json::Value& product : m_products)
+                        if (product.isObject() && product["id"].asString() == purchase["productId"].asString())
+                            credited = product;
+                creditToken = form.value("token");
+                credit = true;
+            }
+        }
     }
     else
     {
@@ -255,7 +278,10 @@ void Payment::handle(Exchange& ex)
         reply["err_msg"] = "unknown payment command";
     }
     const long delayMs = isScripted ? scripted.delayMs : 0;
+    const CreditHandler onCredit = credit ? m_onCredit : CreditHandler();
     l.unlock();
+    if (onCredit)
+        onCredit(creditToken, credited);
     Reply r = Reply::json(Compact(reply));
     if (delayMs > 0)
         r.withDelay(Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(delayMs) * 1000));

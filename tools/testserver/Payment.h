@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -71,6 +72,11 @@ public:
 
     // Credits per purchase (Google Play purchase data, Amazon request id).
     int credits(const std::string& purchaseKey) const;
+    // Called once per purchase credited, outside the module's lock, with the buyer's token and the
+    // product bought (from the product list; null when the list does not name it): whoever keeps
+    // the accounts pays the pack out.
+    typedef std::function<void(const std::string& token, const Json::Value& product)> CreditHandler;
+    void onCredit(CreditHandler handler);
     int totalCredits() const;
     std::vector<Seen> seen() const;
     int count(const std::string& command) const;
@@ -89,6 +95,7 @@ private:
     std::map<std::string, int> m_ledger;
     std::vector<Seen> m_seen;
     int m_payloads = 0;
+    CreditHandler m_onCredit;
 };
 
 } // namespace testserver

@@ -97,7 +97,8 @@ bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kin
     }
     const bool split = kind == "split";
     std::vector<long long> seats;
-    for (const Json::Value& table : tables.Snapshot()["tables"])
+    const Json::Value snapshot = tables.Snapshot();
+    for (const Json::Value& table : snapshot["tables"])
         if (table["table_id"].asInt64() == tableId)
             for (const Json::Value& seat : table["seat_order"])
                 if (seat.asInt64() > 0)

@@ -1,0 +1,46 @@
+#include "testserver/screens/PurchaseCredits.h"
+
+#include "testserver/GameApi.h"
+#include "testserver/Payment.h"
+#include "testserver/TableEmulator.h"
+
+#include <json/value.h>
+
+#include <mutex>
+
+namespace testserver {
+
+namespace {
+// Pack kinds as the product list names them.
+const int kChipPack = 0;
+const int kGoldPack = 1;
+} // namespace
+
+void InstallPurchaseCredits(Payment& payment, GameApi& api, TableEmulator* tables)
+{
+    GameApi* a = &api;
+    payment.onCredit([a, tables](const std::string& token, const Json::Value& product) {
+        if (!product.isObject())
+            return;
+        const long long amount = product["amount"].asInt64();
+        const int type = product["type"].asInt();
+        long long chipsPid = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(a->world().mutex());
+            GameApiPlayer* buyer = a->world().findByToken(token);
+            if (!buyer || amount <= 0)
+                return;
+            if (type == kChipPack)
+            {
+                buyer->chips += amount;
+                chipsPid = buyer->pid;
+            }
+            else if (type == kGoldPack)
+                buyer->gold += amount;
+        }
+        if (tables && chipsPid != 0 && tables->HasPlayer(chipsPid))
+            tables->AdjustChips(chipsPid, amount);
+    });
+}
+
+} // namespace testserver
