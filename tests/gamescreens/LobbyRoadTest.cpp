@@ -84,9 +84,8 @@ protected:
     {
         // The server's too: a lobby reply still on its way writes the user's chips as the server has them.
         SetChips(chips);
-        // Under the user record's lock, as a reply writes it: a worker may be writing it now.
-        std::lock_guard<std::mutex> lock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
-        s_core->GetAccountManager()->GetCurrentUser()->SetChip(chips);
+        // A new record, as a reply hands one over: a worker may be reading the current one now.
+        s_core->GetAccountManager()->UpdateCurrentUser([chips](QVTemplate::storage::CUser& user) { user.SetChip(chips); });
     }
 
     CBJLobbyController* BJLobby() const

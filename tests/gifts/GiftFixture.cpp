@@ -103,12 +103,14 @@ void GiftTest::TearDown()
 
 void GiftTest::SetBalance(long long chips, long long gold)
 {
-    {
-        // The shared record, as a reply writes it: workers may be copying it now.
-        std::lock_guard<std::mutex> userLock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
-        user->SetChip(chips);
-        user->SetGold(gold);
-    }
+    // A new record, as a reply hands one over: workers may be reading the current one now.
+    s_core->GetAccountManager()->UpdateCurrentUser(
+        [&](QVTemplate::storage::CUser& next)
+        {
+            next.SetChip(chips);
+            next.SetGold(gold);
+        });
+    user = s_core->GetAccountManager()->GetCurrentUser();
     std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
     testserver::GameApiPlayer* p = s_api->world().findByPid(pid);
     ASSERT_NE(p, nullptr);

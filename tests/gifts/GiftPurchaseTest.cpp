@@ -2,6 +2,7 @@
 // server's ledger, the success popup and the wall post of a gift bought for several players.
 #include "GiftFixture.h"
 
+#include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
 #include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/manager/CFbManager.h"
@@ -115,7 +116,7 @@ TEST_F(GiftPurchase, APurchaseChargesTheUserPerReceiverAndLeavesEachReceiverAGif
     EXPECT_EQ(Waiting(a), std::vector<int>{gifttest::kTeddy});
     EXPECT_EQ(Waiting(b), std::vector<int>{gifttest::kTeddy});
     // The reply's user record refreshes the user's balance.
-    EXPECT_EQ(user->GetChip(), 7000);
+    EXPECT_EQ(s_core->GetAccountManager()->GetCurrentUser()->GetChip(), 7000);
     auto fields = SentFields("item/gift");
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(fields[0]["iid"], std::to_string(gifttest::kTeddy));

@@ -2,6 +2,7 @@
 // tabs and their lists, the cells' texts, the selection across tabs and what the buy buttons send.
 #include "GiftFixture.h"
 
+#include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
 #include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
 #include "QVTemplate/manager/CGiftManager.h"
@@ -391,7 +392,7 @@ TEST_F(GiftShop, ACompletionOfAnotherOperationOnlyRefreshesTheBalance)
 {
     CGiftShopPopupAbstract* popup = Open(200, 1, {Player(pid, "Myself")});
     ASSERT_NE(popup, nullptr);
-    user->SetChip(4321);
+    s_core->GetAccountManager()->UpdateCurrentUser([](QVTemplate::storage::CUser& next) { next.SetChip(4321); });
     m_shop->OnServerCompleted(0, 11, nullptr, nullptr);
     Advance(0.5);
     EXPECT_EQ(popup->GetChipLabel()->getString(), "4,321");

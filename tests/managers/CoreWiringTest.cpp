@@ -215,11 +215,12 @@ TEST_F(CoreManagers, TheRewardRecoveryManagerIsTheCoresAndTheGroups)
               s_core->GetRetryClaimRewardManager().get());
 }
 
-TEST_F(CoreManagers, AWorkerReadsTheSignedInUserWhileRepliesUpdateIt)
+TEST_F(CoreManagers, AWorkerReadsTheSignedInUserWhileRepliesAreHandedOver)
 {
-    // The requests' "user_info" lands in the account manager's own record.
+    // The requests' "user_info" starts from the account manager's newest record.
     storage::CUserPtr shared = server::CServerAPIRequest::GetSignedInUser();
     ASSERT_EQ(shared.get(), s_core->GetAccountManager()->GetCurrentUser().get());
+    const long long chips = shared->GetChip();
 
     std::atomic<bool> done{false};
     std::atomic<int> torn{0}, reads{0};
@@ -240,14 +241,23 @@ TEST_F(CoreManagers, AWorkerReadsTheSignedInUserWhileRepliesUpdateIt)
         reply["gold"] = i;
         reply["lvl"] = i;
         reply["txn_cnt"] = i;
-        storage::CGetInfoUserInfo(shared).ProcessResponse(reply);
+        storage::CGetInfoUserInfo(server::CServerAPIRequest::GetSignedInUser()).ProcessResponse(reply);
     }
     done = true;
     worker.join();
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(torn.load(), 0);
-    EXPECT_EQ(s_core->GetAccountManager()->GetCurrentUserCopy()->GetChip(), shared->GetChip());
-    EXPECT_NE(s_core->GetAccountManager()->GetCurrentUserCopy().get(), shared.get()) << "a copy, not the record";
+    EXPECT_EQ(shared->GetChip(), chips) << "a handed-out record is never written";
+    EXPECT_EQ(s_core->GetAccountManager()->GetCurrentUser().get(), shared.get()) << "until the render thread takes it";
+    EXPECT_EQ(s_core->GetAccountManager()->GetCurrentUserCopy()->GetGold(),
+              s_core->GetAccountManager()->GetCurrentUserCopy()->GetChip());
+
+    task::GLDispatcher::sharedGLDispatcher()->DispatchATask(0.f);
+    storage::CUserPtr now = s_core->GetAccountManager()->GetCurrentUser();
+    EXPECT_NE(now.get(), shared.get());
+    EXPECT_EQ(now->GetChip(), now->GetGold());
+    EXPECT_GE(now->GetChip(), 2000);
+    EXPECT_NE(s_core->GetAccountManager()->GetCurrentUserCopy().get(), now.get()) << "a copy, not the record";
 }
 
 } // namespace

@@ -314,7 +314,7 @@ TEST_F(ServerBundles, LobbyPopupsFillEveryRecord)
     auto upsell = Query<CGetInfoIAPUpsellList>(data, "iap_upsell_product")->GetIAPUpsellList();
     EXPECT_EQ(*upsell, (std::vector<std::string>{"felthaven.gold.small", "felthaven.chips.large"}));
     auto user = Query<CGetInfoUserInfo>(data, "user_info")->GetUser();
-    EXPECT_EQ(user, CServerAPIRequest::GetSignedInUser());
+    EXPECT_NE(user, CServerAPIRequest::GetSignedInUser()) << "a record of the reply's own; the one given is never written";
     EXPECT_EQ(user->GetPid(), pid);
     EXPECT_EQ(user->GetChip(), 100000);
     EXPECT_EQ(user->GetTitle(), "Rookie");
@@ -430,9 +430,9 @@ TEST_F(ServerBundles, FriendAndBonusCommandsChangeWhatTheQueriesSee)
     data = Post(userApi.GetPlayerByPid(21, cleo));
     EXPECT_TRUE(Query<CGetInfoUserLikeStatus>(data, "user_like_status")->GetIsLiked());
 
-    const long long before = CServerAPIRequest::GetSignedInUser()->GetChip();
-    Post(userApi.ClaimDailyBonus(28));
-    EXPECT_EQ(CServerAPIRequest::GetSignedInUser()->GetChip(), before + 2000); // day 2 of the table
+    const long long before = Query<CGetInfoUserInfo>(Post(userApi.UpdateUserInfo(0)), "user_info")->GetUser()->GetChip();
+    data = Post(userApi.ClaimDailyBonus(28));
+    EXPECT_EQ(Query<CGetInfoUserInfo>(data, "user_info")->GetUser()->GetChip(), before + 2000); // day 2 of the table
     CQVServerCommunicatorPtr again = userApi.ClaimDailyBonus(28);
     again->SetHost("127.0.0.1:" + std::to_string(s_server->port()));
     ::testing::internal::CaptureStdout();
@@ -442,22 +442,30 @@ TEST_F(ServerBundles, FriendAndBonusCommandsChangeWhatTheQueriesSee)
     EXPECT_EQ(Query<CGetInfoUserInfo>(again->GetServerData(), "user_info")->GetUser()->GetChip(), before + 2000);
 }
 
-TEST_F(ServerBundles, ProfileCachesFillTheCallersHolders)
+TEST_F(ServerBundles, ProfileCachesReadIntoTheQueriesOwnRecordsAndLeaveTheHoldersAlone)
 {
     const long long pid = SignIn();
     CUserAPI::CIdListPtr trophies(new std::vector<int>{99});
     CUserGiftListPtr gifts(new CUserGiftList);
     Poco::SharedPtr<CGeneralStat> stat(new CGeneralStat);
     Poco::SharedPtr<Json::Value> raw(new Json::Value);
-    Post(userApi.GetProfileCacheListWithOutput(60, pid, trophies, gifts, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED, {2}, stat, raw));
-    EXPECT_EQ(*trophies, (std::vector<int>{1, 2}));
-    ASSERT_EQ(gifts->size(), 1u);
-    EXPECT_EQ((*gifts)[0]->GetFrmPid(), s_world->npc(0));
-    EXPECT_EQ((*gifts)[0]->GetFrmName(), "Alice");
-    EXPECT_EQ((*gifts)[0]->GetIid(), 1);
-    EXPECT_EQ(stat->GetFriendCount(), 2);
-    EXPECT_EQ(stat->GetPlayerPerDayCount(), 5);
-    EXPECT_EQ((*raw)["2"]["bj_win"].asInt(), 7);
+    Poco::AutoPtr<CQVServerData> data =
+        Post(userApi.GetProfileCacheListWithOutput(60, pid, trophies, gifts, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED, {2}, stat, raw));
+    EXPECT_EQ(Query<CGetInfoUserTrophyList>(data, "user_trophy_list")->GetUserTrophyList(), (std::vector<int>{1, 2}));
+    CUserGiftListPtr received = Query<CGetInfoUserGiftList>(data, "user_gift_list")->GetUserGiftList();
+    ASSERT_EQ(received->size(), 1u);
+    EXPECT_EQ((*received)[0]->GetFrmPid(), s_world->npc(0));
+    EXPECT_EQ((*received)[0]->GetFrmName(), "Alice");
+    EXPECT_EQ((*received)[0]->GetIid(), 1);
+    auto stats = Query<CGetInfoUserStatList>(data, "user_stats");
+    EXPECT_EQ(stats->GetGeneralStat().GetFriendCount(), 2);
+    EXPECT_EQ(stats->GetGeneralStat().GetPlayerPerDayCount(), 5);
+    EXPECT_EQ(stats->GetJResponse()["2"]["bj_win"].asInt(), 7);
+    // Another thread may hold the holders: only the render thread swaps in new ones.
+    EXPECT_EQ(*trophies, std::vector<int>{99});
+    EXPECT_TRUE(gifts->empty());
+    EXPECT_EQ(stat->GetFriendCount(), 0);
+    EXPECT_TRUE(raw->isNull());
 }
 
 TEST_F(ServerBundles, AccountAndStoreQueries)

@@ -34,6 +34,7 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserFriendStatus.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserGiftList.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/getinfo/user/ISignedInRecords.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserLikeStatus.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserMhourBonus.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserPasscode.h"
@@ -148,16 +149,16 @@ const ReplyCase kAccount[] = {
     {"player without playing loses the table",
      R"({"id":4294967297,"name":"Ann","pic_file":1,"lvl":3,"exp":70,"gold":8,"chip":5000000000,"vip":2,"last_login":1700000000})",
      [](Json::Value& r) { CPlayerPtr p(new CPlayer); CPlaying at; at.SetTableId(9); p->SetPlaying(at);
-         CGetInfoPlayerInfo q(4294967297LL, p); q.ProcessResponse(r);
-         return Text(p->GetPid(), p->GetName(), p->GetPicFile(), p->GetLvl(), p->GetChip(), p->GetLastLogin(), p->GetPlaying().GetTableId()); },
-     "4294967297|Ann|1|3|5000000000|1.7e+09|0", "param missing: fbid"},
+         CGetInfoPlayerInfo q(4294967297LL, p); q.ProcessResponse(r); CPlayerPtr got = q.GetPlayer();
+         return Text(got->GetPid(), got->GetName(), got->GetPicFile(), got->GetLvl(), got->GetChip(), got->GetLastLogin(), got->GetPlaying().GetTableId(), p->GetPlaying().GetTableId(), p->GetName()); },
+     "4294967297|Ann|1|3|5000000000|1.7e+09|0|9|", "param missing: fbid"},
     {"player at a table with a 64-bit table id", R"({"id":1,"playing":{"gamble_id":2,"room_id":3,"table_id":4294967301}})",
      [](Json::Value& r) { CGetInfoPlayerInfo q(1); q.ProcessResponse(r); CPlaying at = q.GetPlayer()->GetPlaying(); return Text(at.GetGamebleId(), at.GetRoomId(), at.GetTableId()); }, "2|3|4294967301", ""},
-    {"signed-in user: chips in full, gold and exp as 32-bit",
+    {"signed-in user: chips in full, gold and exp as 32-bit, into a record of its own",
      R"({"id":4294967297,"chip":6000000000,"gold":6000000000,"exp":12,"txn_cnt":5})",
-     [](Json::Value& r) { CUserPtr u(new CUser); CGetInfoUserInfo q(u); q.ProcessResponse(r);
-         return Text(u->GetPid(), u->GetChip(), u->GetGold(), u->GetExp(), u->GetTxnCount(), q.GetPlayer() == CPlayerPtr(u)); },
-     "4294967297|6000000000|0|12|5|1", "not convertible to int"},
+     [](Json::Value& r) { CUserPtr u(new CUser); u->SetName("Kept"); CGetInfoUserInfo q(u); q.ProcessResponse(r); CUserPtr got = q.GetUser();
+         return Text(got->GetPid(), got->GetChip(), got->GetGold(), got->GetExp(), got->GetTxnCount(), q.GetPlayer() == CPlayerPtr(got), got == u, u->GetPid(), u->GetName()); },
+     "4294967297|6000000000|0|12|5|1|0|0|Kept", "not convertible to int"},
 };
 INSTANTIATE_TEST_SUITE_P(Account, ReplyTable, ::testing::ValuesIn(kAccount));
 
@@ -228,23 +229,23 @@ const ReplyCase kSocial[] = {
     {"gift list object keeps the caller's gifts", R"({})",
      [](Json::Value& r) { CUserGiftListPtr mine(new CUserGiftList{Gift(1), Gift(2)}); CGetInfoUserGiftList q(1, mine, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED);
          q.ProcessResponse(r); return Text(mine->size(), q.GetUserGiftList()->size()); }, "2|0", "%s:%s:%d: response is not an array"},
-    {"gift list empty array empties the caller's list", R"([])",
+    {"gift list empty array: an empty list of its own, the caller's untouched", R"([])",
      [](Json::Value& r) { CUserGiftListPtr mine(new CUserGiftList{Gift(1)}); CGetInfoUserGiftList q(1, mine, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED);
-         q.ProcessResponse(r); return Text(mine->size()); }, "0", ""},
-    {"gift list fills both lists with the same records", R"([{"pgid":9,"frm_pid":4294967297,"frm_fbid":null,"frm_pic_file":1,"frm_name":"A","iid":3,"dur":60}])",
+         q.ProcessResponse(r); return Text(mine->size(), q.GetUserGiftList()->size()); }, "1|0", ""},
+    {"gift list reads into its own list, the caller's untouched", R"([{"pgid":9,"frm_pid":4294967297,"frm_fbid":null,"frm_pic_file":1,"frm_name":"A","iid":3,"dur":60}])",
      [](Json::Value& r) { CUserGiftListPtr mine(new CUserGiftList{Gift(1)}); CGetInfoUserGiftList q(1, mine, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED);
-         q.ProcessResponse(r); auto own = q.GetUserGiftList(); auto g = (*mine)[0];
-         return Text(mine->size(), own->size(), g == (*own)[0], g->GetPgid(), g->GetFrmPid(), g->GetFrmPicFile(), g->GetFrmName(), g->GetIid(), g->GetDur()); },
+         q.ProcessResponse(r); auto own = q.GetUserGiftList(); auto g = (*own)[0];
+         return Text(mine->size(), own->size(), (*mine)[0]->GetPgid(), g->GetPgid(), g->GetFrmPid(), g->GetFrmPicFile(), g->GetFrmName(), g->GetIid(), g->GetDur()); },
      "1|1|1|9|4294967297|1|A|3|60", ""},
     {"trophy list not an array keeps the caller's ids", R"({})",
      [](Json::Value& r) { CIdListPtr mine(new std::vector<int>{4}); CGetInfoUserTrophyList q(1, mine); bool ok = q.ProcessResponse(r); return Text(ok, mine->size()); }, "0|1", ""},
-    {"trophy list fills both", R"([3,5])",
-     [](Json::Value& r) { CIdListPtr mine(new std::vector<int>{4}); CGetInfoUserTrophyList q(1, mine); q.ProcessResponse(r); return Text(mine->size(), (*mine)[1], q.GetUserTrophyList().size()); }, "2|5|2", ""},
-    {"statistics fill both holders", R"({"-":{"friend_cnt":4,"recv_gift":1,"send_gift":2,"win_chip":3,"consec_win":5,"consec_play":6,"play_per_day":7},"2":{"bj":1}})",
+    {"trophy list reads into its own list, the caller's untouched", R"([3,5])",
+     [](Json::Value& r) { CIdListPtr mine(new std::vector<int>{4}); CGetInfoUserTrophyList q(1, mine); q.ProcessResponse(r); return Text(mine->size(), q.GetUserTrophyList().size(), q.GetUserTrophyList()[1]); }, "1|2|5", ""},
+    {"statistics read into the query's own records, the holders untouched", R"({"-":{"friend_cnt":4,"recv_gift":1,"send_gift":2,"win_chip":3,"consec_win":5,"consec_play":6,"play_per_day":7},"2":{"bj":1}})",
      [](Json::Value& r) { Poco::SharedPtr<CGeneralStat> stat(new CGeneralStat); Poco::SharedPtr<Json::Value> raw(new Json::Value(7));
          CGetInfoUserStatList q({2}, 1, stat, raw); q.ProcessResponse(r);
-         return Text(q.GetGeneralStat().GetFriendCount(), stat->GetFriendCount(), stat->GetConsecWinCount(), stat->GetPlayerPerDayCount(), (*raw)["2"]["bj"].asInt(), q.GetJResponse() == *raw); },
-     "4|4|5|7|1|1", ""},
+         return Text(q.GetGeneralStat().GetFriendCount(), stat->GetFriendCount(), q.GetGeneralStat().GetConsecWinCount(), q.GetGeneralStat().GetPlayerPerDayCount(), q.GetJResponse()["2"]["bj"].asInt(), raw->asInt()); },
+     "4|0|5|7|1|7", ""},
     {"statistics without the general member keep the caller's record", R"({"2":{}})",
      [](Json::Value& r) { Poco::SharedPtr<CGeneralStat> stat(new CGeneralStat); stat->SetFriendCount(9); CGetInfoUserStatList q({2}, 1, stat, Poco::SharedPtr<Json::Value>());
          q.ProcessResponse(r); return Text(stat->GetFriendCount(), q.GetJResponse().isMember("2")); }, "9|1", ""},
@@ -297,7 +298,7 @@ TEST(ReplyFailure, DirectReadsOfNonNumbersThrow)
     CGetInfoUserTrophyList trophies(1, mine);
     Json::Value ids = Parse(R"([3,"x",5])");
     EXPECT_ANY_THROW(trophies.ProcessResponse(ids));
-    EXPECT_EQ(*mine, std::vector<int>{3}); // cleared, then the ids before the failing one
+    EXPECT_EQ(*mine, std::vector<int>{4}); // the caller's list is never written
 
     Json::Value array = Parse("[1]");
     CGetInfoBaseDailyBonusList table;
@@ -312,35 +313,114 @@ TEST(ReplyFailure, DirectReadsOfNonNumbersThrow)
 
 namespace {
 
-// A reader holding the user mutex never sees a reply half written into the shared user.
-TEST(SignedInUser, ReadersUnderTheMutexSeeWholeReplies)
+// What a reply brings for the signed-in player goes to the installed records whole: a user record
+// of the reply's own, started from the newest one, and the query's own lists; a refused reply
+// hands nothing over. The records given are never written, whatever thread reads them meanwhile.
+class RecordingRecords : public ISignedInRecords
+{
+public:
+    CUserPtr GetLatestUser() override { return latest; }
+    void PublishUser(const CUserPtr& user) override { users.push_back(user); latest = user; }
+    void PublishUserGiftList(const CUserGiftListPtr& list) override { gifts.push_back(list); }
+    void PublishUserTrophyList(const CIdListPtr& list) override { trophies.push_back(list); }
+    void PublishUserStats(const Poco::SharedPtr<CGeneralStat>& stat, const Poco::SharedPtr<Json::Value>& raw) override
+    {
+        stats.push_back(stat);
+        raws.push_back(raw);
+    }
+    CUserPtr latest;
+    std::vector<CUserPtr> users;
+    std::vector<CUserGiftListPtr> gifts;
+    std::vector<CIdListPtr> trophies;
+    std::vector<Poco::SharedPtr<CGeneralStat>> stats;
+    std::vector<Poco::SharedPtr<Json::Value>> raws;
+};
+
+TEST(SignedInRecords, RepliesHandOverRecordsOfTheirOwnAndARefusedOneNothing)
+{
+    RecordingRecords records;
+    records.latest = new CUser;
+    records.latest->SetTitle("Newest");
+    SetSignedInRecords(&records);
+    ::testing::internal::CaptureStdout();
+
+    CUserPtr given(new CUser);
+    given->SetTitle("Given");
+    CGetInfoUserInfo user(given);
+    Json::Value reply = Parse(R"({"id":7,"name":"Ann"})");
+    user.ProcessResponse(reply);
+    ASSERT_EQ(records.users.size(), 1u);
+    EXPECT_EQ(records.users[0], user.GetUser());
+    EXPECT_EQ(records.users[0]->GetName(), "Ann");
+    EXPECT_EQ(given->GetName(), "") << "the record given is never written";
+    EXPECT_EQ(given->GetTitle(), "Given");
+
+    CUserGiftListPtr cache(new CUserGiftList{Gift(1)});
+    CGetInfoUserGiftList gifts(7, cache, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED);
+    Json::Value notArray = Parse("{}"), giftArray = Parse(R"([{"pgid":9,"frm_pid":1,"frm_pic_file":0,"frm_name":"A","iid":3,"dur":0}])");
+    gifts.ProcessResponse(notArray);
+    EXPECT_TRUE(records.gifts.empty()) << "a reply that is not a list hands nothing over";
+    gifts.ProcessResponse(giftArray);
+    ASSERT_EQ(records.gifts.size(), 1u);
+    EXPECT_EQ(records.gifts[0], gifts.GetUserGiftList()) << "the query's own list, not a copy";
+    EXPECT_EQ(cache->size(), 1u);
+    CGetInfoUserGiftList otherPlayers(8, CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED);
+    otherPlayers.ProcessResponse(giftArray);
+    EXPECT_EQ(records.gifts.size(), 1u) << "without the cache, another player's list stays the query's";
+
+    CIdListPtr trophyCache(new std::vector<int>{4});
+    Json::Value ids = Parse("[3,5]"), bad = Parse(R"([3,"x"])");
+    CGetInfoUserTrophyList trophies(7, trophyCache);
+    trophies.ProcessResponse(ids);
+    ASSERT_EQ(records.trophies.size(), 1u);
+    EXPECT_EQ(*records.trophies[0], (std::vector<int>{3, 5}));
+    EXPECT_ANY_THROW(CGetInfoUserTrophyList(7, trophyCache).ProcessResponse(bad));
+    EXPECT_EQ(records.trophies.size(), 1u) << "a reply that fails half-way hands nothing over";
+
+    Poco::SharedPtr<CGeneralStat> stat(new CGeneralStat);
+    Poco::SharedPtr<Json::Value> raw(new Json::Value);
+    Json::Value withCounters = Parse(R"({"-":{"friend_cnt":4},"2":{}})"), without = Parse(R"({"2":{"bj":1}})");
+    CGetInfoUserStatList(std::vector<int>{2}, 7, stat, raw).ProcessResponse(withCounters);
+    CGetInfoUserStatList(std::vector<int>{2}, 7, stat, raw).ProcessResponse(without);
+    ASSERT_EQ(records.stats.size(), 2u);
+    EXPECT_EQ(records.stats[0]->GetFriendCount(), 4);
+    EXPECT_TRUE(records.stats[1].isNull()) << "without counters the counters stay";
+    EXPECT_EQ((*records.raws[1])["2"]["bj"].asInt(), 1);
+    EXPECT_EQ(stat->GetFriendCount(), 0);
+    EXPECT_TRUE(raw->isNull());
+
+    ::testing::internal::GetCapturedStdout();
+    UnsetSignedInRecords(&records);
+}
+
+// A reader of the record a query was given, beside a worker parsing reply after reply.
+TEST(SignedInRecords, AReaderOfTheGivenRecordNeverSeesAReply)
 {
     CUserPtr user(new CUser);
+    user->SetName("Myself");
     std::atomic<bool> done{false};
     ::testing::internal::CaptureStdout(); // the replies leave out most members
+    CUserPtr last;
     std::thread writer([&] {
         for (int i = 1; i <= 2000; ++i)
         {
             Json::Value reply;
+            reply["name"] = "Renamed " + std::to_string(i);
             reply["chip"] = i;
-            reply["gold"] = i;
-            reply["lvl"] = i;
-            reply["txn_cnt"] = i;
-            CGetInfoUserInfo(user).ProcessResponse(reply);
+            CGetInfoUserInfo query(user);
+            query.ProcessResponse(reply);
+            last = query.GetUser();
         }
         done = true;
     });
-    int torn = 0;
+    int changed = 0;
     while (!done)
-    {
-        std::lock_guard<std::mutex> lock(CGetInfoUserInfo::UserMutex());
-        if (user->GetChip() != user->GetGold() || user->GetLvl() != user->GetTxnCount())
-            ++torn;
-    }
+        changed += user->GetName() != "Myself" || user->GetChip() != 0;
     writer.join();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(torn, 0);
-    EXPECT_EQ(user->GetChip(), 2000);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(last->GetName(), "Renamed 2000");
+    EXPECT_EQ(last->GetChip(), 2000);
 }
 
 } // namespace

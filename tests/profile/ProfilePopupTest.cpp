@@ -28,7 +28,15 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
+#include "QVTemplate/server/api/CServerAPIRequest.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserGiftList.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserTrophyList.h"
+
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -582,6 +590,132 @@ TEST_F(ProfilePopup, TheStatisticsTabFillsItsCountersAndOnlyAFiveCardBestHand)
         EXPECT_EQ(layer->GetLabel("HandsPlayedLabel")->getString(), "56,789");
         EXPECT_EQ(layer->m_shown, row.shown ? row.hand : std::vector<int>{});
     }
+}
+
+// The own profile opened the way the profile bar opens it, with the signed-in record, while a
+// worker parses "user_info" replies (a rename, the lobby's refresh): the details tab reads only a
+// record nobody writes, shows the old name until the reply is delivered, and the new one after.
+TEST_F(ProfilePopup, TheOwnDetailsTabReadsARecordNoReplyWritesAndShowsTheRenameOnceDelivered)
+{
+    Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = s_core->GetAccountManager();
+    CProfilePopupAbstract* popup = Open(accounts->GetCurrentUser(), CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    auto* details = popup->GetPlayerProfileDetailsLayer();
+    ASSERT_NE(details, nullptr);
+    auto* name = dynamic_cast<engine::Label*>(details->GetMember("PlayerNameLabel"));
+    ASSERT_NE(name, nullptr);
+
+    ::testing::internal::CaptureStdout(); // the replies leave out most members
+    std::atomic<bool> done{false};
+    std::thread worker(
+        [&]
+        {
+            for (int i = 1; i <= 300; ++i)
+            {
+                Json::Value reply(Json::objectValue);
+                reply["id"] = static_cast<Json::Int64>(m_pid);
+                reply["name"] = "Renamed " + std::to_string(i);
+                reply["title"] = "Title " + std::to_string(i);
+                QVTemplate::storage::CGetInfoUserInfo(QVTemplate::server::CServerAPIRequest::GetSignedInUser())
+                    .ProcessResponse(reply);
+            }
+            done = true;
+        });
+    int reads = 0, early = 0;
+    while (!done.load() || reads < 20)
+    {
+        details->UpdateData();
+        early += name->getString() != "Myself";
+        QVTemplate::storage::CUserPtr user = accounts->GetCurrentUser();
+        early += user->GetName() != "Myself" || user->GetTitle() != "";
+        ++reads;
+    }
+    worker.join();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(early, 0) << "nothing shows a reply before the render thread has it";
+
+    Advance(0.5); // the dispatcher's next tick hands the last reply over
+    details->UpdateData();
+    EXPECT_EQ(name->getString(), "Renamed 300");
+    EXPECT_EQ(accounts->GetCurrentUser()->GetTitle(), "Title 300");
+    EXPECT_EQ(accounts->GetCurrentUser()->GetPid(), m_pid);
+}
+
+// The own gifts tab and the trophy cache while workers parse the profile caches' replies (the
+// lobby's fill at every entry, the tabs' own refreshes): the tab keeps the list it was given,
+// the caches change only when the render thread takes the new lists, whole.
+TEST_F(ProfilePopup, TheOwnGiftsTabAndTheCachesKeepTheirListsWhileRepliesAreParsed)
+{
+    Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = s_core->GetAccountManager();
+    Poco::SharedPtr<QVTemplate::storage::CUserGift> first(new QVTemplate::storage::CUserGift());
+    first->SetFrmName("First");
+    accounts->SetUserGiftList(new QVTemplate::storage::CUserGiftList{first});
+    accounts->SetUserTrophyCacheList(new std::vector<int>{1});
+    CProfilePopupAbstract* popup = Open(m_user, CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN);
+    ASSERT_NE(popup, nullptr);
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_GIFTS);
+    auto* gifts = popup->GetPlayerProfileGiftsLayer();
+    ASSERT_NE(gifts, nullptr);
+    ASSERT_EQ(gifts->GetGifts()->size(), 1u) << "the cache, at once";
+    // Its own refresh delivered, the tab shows the cache again, as a reopened tab does.
+    ASSERT_TRUE(Pump([&] { return gifts->GetRefreshCount() == 2; }));
+    accounts->SetUserGiftList(new QVTemplate::storage::CUserGiftList{first});
+    gifts->RefreshGiftsList(accounts->GetUserGiftList(), nullptr);
+    engine::TableView* grid = gifts->GetGridView();
+    ASSERT_NE(grid, nullptr);
+
+    Json::Value giftReply(Json::arrayValue);
+    for (const char* from : {"Ann", "Bob", "Cleo"})
+    {
+        Json::Value gift(Json::objectValue);
+        gift["pgid"] = 1;
+        gift["frm_pid"] = 2;
+        gift["frm_pic_file"] = false;
+        gift["frm_name"] = from;
+        gift["iid"] = 4;
+        gift["dur"] = 0;
+        giftReply.append(gift);
+    }
+    Json::Value trophyReply(Json::arrayValue);
+    for (int id : {1, 2, 9})
+        trophyReply.append(id);
+    std::atomic<bool> done{false};
+    std::thread worker(
+        [&]
+        {
+            for (int i = 0; i < 200; ++i)
+            {
+                QVTemplate::storage::CGetInfoUserGiftList(m_pid, accounts->GetUserGiftList(),
+                                                          QVTemplate::storage::CGetInfoUserGiftList::eUSERGIFTLIST_UNUSED)
+                    .ProcessResponse(giftReply);
+                QVTemplate::storage::CGetInfoUserTrophyList(m_pid, accounts->GetUserTrophyCacheList())
+                    .ProcessResponse(trophyReply);
+            }
+            done = true;
+        });
+    int reads = 0;
+    size_t largest = 0, trophies = 0;
+    while (!done.load() || reads < 20)
+    {
+        // What the grid and the trophy tab read on the render thread.
+        const unsigned rows = grid->getDataSource()->numberOfCellsInTableView(grid);
+        for (unsigned i = 0; i < gifts->GetGifts()->size(); ++i)
+            gifts->tableCellAtIndex(grid, i);
+        largest = std::max<size_t>(largest, std::max<size_t>(rows, gifts->GetGifts()->size()));
+        const std::vector<int> cache = *accounts->GetUserTrophyCacheList();
+        trophies = std::max(trophies, cache.size());
+        ++reads;
+    }
+    worker.join();
+    EXPECT_EQ(largest, 1u) << "the tab's list never grew under it";
+    EXPECT_EQ(trophies, 1u) << "the trophy cache changed only on the render thread";
+    EXPECT_EQ((*gifts->GetGifts())[0]->GetFrmName(), "First");
+
+    Advance(0.5);
+    ASSERT_EQ(accounts->GetUserGiftList()->size(), 3u);
+    EXPECT_EQ((*accounts->GetUserGiftList())[2]->GetFrmName(), "Cleo");
+    EXPECT_EQ(*accounts->GetUserTrophyCacheList(), (std::vector<int>{1, 2, 9}));
+    EXPECT_EQ(gifts->GetGifts()->size(), 1u) << "a screen's list is its own until its reply refreshes it";
 }
 
 } // namespace

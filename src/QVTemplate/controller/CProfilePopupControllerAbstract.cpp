@@ -1,9 +1,5 @@
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
 
-#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
-
-#include <mutex>
-
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/CFacebookConnect.h"
@@ -237,18 +233,12 @@ void CProfilePopupControllerAbstract::RequestStats(bool forDetails)
     int operation = forDetails ? kOpProfileStat : kOpUserStat;
     if (GetIsCurrentUser())
     {
+        // Snapshots: the background refresh hands over new records, it never writes these.
         general = accounts->GetGeneralStat();
         json = accounts->GetJsonValue();
-        // Copies taken under the lock the background refresh writes them with.
-        storage::CGeneralStat shown;
-        Json::Value shownJson;
-        {
-            std::lock_guard<std::mutex> lock(storage::CGetInfoUserInfo::UserMutex());
-            if (!general.isNull())
-                shown = *general;
-            if (!json.isNull())
-                shownJson = *json;
-        }
+        const storage::CGeneralStat shown = general.isNull() ? storage::CGeneralStat() : *general;
+        static const Json::Value s_none;
+        const Json::Value& shownJson = json.isNull() ? s_none : *json;
         if (forDetails)
             ShowDetailsStat(shown, shownJson);
         else

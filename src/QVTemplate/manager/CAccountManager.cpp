@@ -1,6 +1,6 @@
 #include "QVTemplate/manager/CAccountManager.h"
 
-#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 
 namespace QVTemplate
 {
@@ -25,12 +25,120 @@ storage::CUserPtr CAccountManager::GetCurrentUser()
 
 storage::CUserPtr CAccountManager::GetCurrentUserCopy()
 {
-    return storage::CGetInfoUserInfo::Snapshot(GetCurrentUser());
+    storage::CUserPtr latest = GetLatestUser();
+    return latest.isNull() ? latest : storage::CUserPtr(new storage::CUser(*latest));
 }
 
 void CAccountManager::SetCurrentUser(const storage::CUserPtr& user)
 {
+    {
+        // A reply handed over earlier is older than this.
+        Lock lock(m_mutex);
+        m_spPendingUser = nullptr;
+    }
     GetAccInfo()->SetUser(user);
+}
+
+void CAccountManager::UpdateCurrentUser(const std::function<void(storage::CUser&)>& change)
+{
+    storage::CUserPtr current = GetCurrentUser();
+    if (current.isNull())
+        return;
+    storage::CUserPtr next(new storage::CUser(*current));
+    change(*next);
+    SetCurrentUser(next);
+}
+
+storage::CUserPtr CAccountManager::GetLatestUser()
+{
+    storage::CAccountInfoPtr info;
+    {
+        Lock lock(m_mutex);
+        if (!m_spPendingUser.isNull())
+            return m_spPendingUser;
+        info = m_spAccInfo;
+    }
+    return info.isNull() ? storage::CUserPtr() : info->GetUser();
+}
+
+void CAccountManager::PublishUser(const storage::CUserPtr& user)
+{
+    if (user.isNull())
+        return;
+    Lock lock(m_mutex);
+    m_spPendingUser = user;
+    SchedulePendingLocked();
+}
+
+void CAccountManager::PublishUserGiftList(const storage::CUserGiftListPtr& gifts)
+{
+    if (gifts.isNull())
+        return;
+    Lock lock(m_mutex);
+    m_spPendingGifts = gifts;
+    SchedulePendingLocked();
+}
+
+void CAccountManager::PublishUserTrophyList(const CTrophyIdListPtr& trophies)
+{
+    if (trophies.isNull())
+        return;
+    Lock lock(m_mutex);
+    m_spPendingTrophies = trophies;
+    SchedulePendingLocked();
+}
+
+void CAccountManager::PublishUserStats(const Poco::SharedPtr<storage::CGeneralStat>& stat,
+                                       const Poco::SharedPtr<Json::Value>& raw)
+{
+    if (stat.isNull() && raw.isNull())
+        return;
+    Lock lock(m_mutex);
+    if (!stat.isNull())
+        m_spPendingStat = stat;
+    if (!raw.isNull())
+        m_spPendingRaw = raw;
+    SchedulePendingLocked();
+}
+
+void CAccountManager::SchedulePendingLocked()
+{
+    if (m_bTakeScheduled)
+        return;
+    m_bTakeScheduled = true;
+    // The manager stays until the tick has run.
+    Poco::AutoPtr<CAccountManager> self(this, true);
+    task::GLDispatcher::sharedGLDispatcher()->Publish([self]() mutable { self->TakePending(); });
+}
+
+void CAccountManager::TakePending()
+{
+    storage::CUserPtr user;
+    storage::CUserGiftListPtr gifts;
+    CTrophyIdListPtr trophies;
+    Poco::SharedPtr<storage::CGeneralStat> stat;
+    Poco::SharedPtr<Json::Value> raw;
+    storage::CAccountInfoPtr info;
+    {
+        Lock lock(m_mutex);
+        m_bTakeScheduled = false;
+        user.swap(m_spPendingUser);
+        gifts.swap(m_spPendingGifts);
+        trophies.swap(m_spPendingTrophies);
+        stat.swap(m_spPendingStat);
+        raw.swap(m_spPendingRaw);
+        if (!gifts.isNull())
+            m_spUserGiftList = gifts;
+        if (!trophies.isNull())
+            m_spUserTrophyCacheList = trophies;
+        if (!stat.isNull())
+            m_spGeneralStat = stat;
+        if (!raw.isNull())
+            m_spJsonValue = raw;
+        info = m_spAccInfo;
+    }
+    if (!user.isNull() && !info.isNull())
+        info->SetUser(user);
 }
 
 std::string CAccountManager::GetToken()
@@ -85,6 +193,7 @@ long long CAccountManager::GetFrozenChipAmt()
 void CAccountManager::SetUserTrophyCacheList(const CTrophyIdListPtr& list)
 {
     Lock lock(m_mutex);
+    m_spPendingTrophies = nullptr;
     m_spUserTrophyCacheList = list;
 }
 
@@ -103,6 +212,7 @@ CAccountManager::CTrophyIdListPtr CAccountManager::GetUserTrophyCacheList()
 void CAccountManager::SetUserGiftList(const storage::CUserGiftListPtr& list)
 {
     Lock lock(m_mutex);
+    m_spPendingGifts = nullptr;
     m_spUserGiftList = list;
 }
 
@@ -121,6 +231,7 @@ storage::CUserGiftListPtr CAccountManager::GetUserGiftList()
 void CAccountManager::SetGeneralStat(const Poco::SharedPtr<storage::CGeneralStat>& stat)
 {
     Lock lock(m_mutex);
+    m_spPendingStat = nullptr;
     m_spGeneralStat = stat;
 }
 
@@ -139,6 +250,7 @@ Poco::SharedPtr<storage::CGeneralStat> CAccountManager::GetGeneralStat()
 void CAccountManager::SetJsonValue(const Poco::SharedPtr<Json::Value>& value)
 {
     Lock lock(m_mutex);
+    m_spPendingRaw = nullptr;
     m_spJsonValue = value;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/server/CAbstractServerCommunicatorHandler.h"
+#include "QVTemplate/storage/getinfo/user/ISignedInRecords.h"
 #include "QVTemplate/storage/model/user/CAccountInfo.h"
 #include "QVTemplate/storage/model/user/CGeneralStat.h"
 #include "QVTemplate/storage/model/user/CUserGift.h"
@@ -18,9 +20,17 @@ namespace QVTemplate
 namespace manager
 {
 
-// The signed-in player's account for the whole run: the shared user record, the account record
-// and four caches of the player's own profile that fetches fill in place. No server work.
-class CAccountManager : public server::CAbstractServerCommunicatorHandler
+// The signed-in player's account for the whole run: the user record, the account record and four
+// caches of the player's own profile. No server work.
+//
+// Threads: the render thread owns what a screen can see. A worker never writes a record or list
+// that another thread can hold: a reply is parsed into a new record or list of the worker's own
+// and handed over (ISignedInRecords), and the dispatcher's next tick, on the render thread, swaps
+// it in whole, before the completion of that reply runs. What the getters hand out is a snapshot:
+// a counted pointer to a record or list that nobody writes again, so a screen may keep it and
+// read it at any time. To change one, publish a new one (SetCurrentUser, UpdateCurrentUser,
+// the Set... of a cache).
+class CAccountManager : public server::CAbstractServerCommunicatorHandler, public storage::ISignedInRecords
 {
 public:
     typedef Poco::SharedPtr<std::vector<int>> CTrophyIdListPtr;
@@ -28,12 +38,15 @@ public:
     CAccountManager();
     ~CAccountManager() override;
 
-    // The shared record itself: getinfo replies write its fields (under
-    // CGetInfoUserInfo::UserMutex()), so hand it only to what refreshes it.
+    // The user record as the render thread last took it: never written again.
     virtual storage::CUserPtr GetCurrentUser();
-    // A copy taken under that mutex: what every reader of the user's fields uses, on any thread.
+    // A copy of the newest record (swapped in or still waiting to be): for a worker building a
+    // request right after a reply, on any thread; the caller may change its copy.
     storage::CUserPtr GetCurrentUserCopy();
     virtual void SetCurrentUser(const storage::CUserPtr& user);
+    // Render thread: publishes a copy of the current record with `change` applied; nothing
+    // without a record.
+    void UpdateCurrentUser(const std::function<void(storage::CUser&)>& change);
     // The stored login token (user-default key 2), empty when unset.
     virtual std::string GetToken();
     virtual void SetAccInfo(const storage::CAccountInfoPtr& info);
@@ -55,12 +68,24 @@ public:
     virtual Poco::SharedPtr<Json::Value> GetJsonValue() const;
     virtual Poco::SharedPtr<Json::Value> GetJsonValue();
 
+    // What replies hand over, any thread; swapped in at the dispatcher's next tick.
+    storage::CUserPtr GetLatestUser() override;
+    void PublishUser(const storage::CUserPtr& user) override;
+    void PublishUserGiftList(const storage::CUserGiftListPtr& gifts) override;
+    void PublishUserTrophyList(const CTrophyIdListPtr& trophies) override;
+    void PublishUserStats(const Poco::SharedPtr<storage::CGeneralStat>& stat,
+                          const Poco::SharedPtr<Json::Value>& raw) override;
+
     // The store the token is read from; the core sets it once the store exists.
     void SetUserDefault(const Poco::SharedPtr<QVFramework::IQVUserDefault>& store);
 
 private:
-    // Guards the pointers (workers replace them while the render thread reads); the contents
-    // of the shared records carry their own rules.
+    // Render thread: swaps in what waits.
+    void TakePending();
+    // Under m_mutex: has the dispatcher run TakePending once.
+    void SchedulePendingLocked();
+
+    // Guards the pointers; what they point to is never written once handed out.
     mutable Poco::FastMutex m_mutex;
     storage::CAccountInfoPtr m_spAccInfo;
     long long m_llFrozenChipAmt;
@@ -69,6 +94,13 @@ private:
     Poco::SharedPtr<storage::CGeneralStat> m_spGeneralStat;
     Poco::SharedPtr<Json::Value> m_spJsonValue;
     Poco::SharedPtr<QVFramework::IQVUserDefault> m_spUserDefault;
+    // Handed over by workers, not yet swapped in.
+    storage::CUserPtr m_spPendingUser;
+    storage::CUserGiftListPtr m_spPendingGifts;
+    CTrophyIdListPtr m_spPendingTrophies;
+    Poco::SharedPtr<storage::CGeneralStat> m_spPendingStat;
+    Poco::SharedPtr<Json::Value> m_spPendingRaw;
+    bool m_bTakeScheduled = false;
 };
 
 typedef Poco::AutoPtr<CAccountManager> CAccountManagerPtr;

@@ -12,6 +12,7 @@
 #include "QVFramework/util/QVUtility.h"
 #include "QVFramework/util/Singleton.h"
 #include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/storage/getinfo/user/ISignedInRecords.h"
 #include "QVTemplate/manager/CChatroomManager.h"
 #include "QVTemplate/manager/CXSManager.h"
 #include "QVApp/XSEngine/XSEngineWrap.h"
@@ -84,7 +85,7 @@ std::atomic<CAccountManager*> g_pAccountManager{nullptr};
 storage::CUserPtr SignedInUser()
 {
     CAccountManager* account = g_pAccountManager.load();
-    return account ? account->GetCurrentUser() : storage::CUserPtr();
+    return account ? account->GetLatestUser() : storage::CUserPtr();
 }
 
 // The static store the gift records read their items from; lives as long as the core.
@@ -167,6 +168,7 @@ CCore::CCore()
     m_spAppsManager = new CAppsManager(m_spCoreManagerGroup.get());
     g_pAccountManager.store(m_spAccountManager.get());
     server::CServerAPIRequest::SetSignedInUserSource(&SignedInUser);
+    storage::SetSignedInRecords(m_spAccountManager.get());
     m_spMessageManager = new CMessageManager;
     // Native alert answers reach their listeners through the message manager.
     utils::CAndroidSystemUtil::GetInstance()->SetMessageManager(m_spMessageManager);
@@ -292,6 +294,7 @@ CCore::~CCore()
 {
     CAccountManager* expected = m_spAccountManager.get();
     g_pAccountManager.compare_exchange_strong(expected, nullptr);
+    storage::UnsetSignedInRecords(m_spAccountManager.get());
     storage::CStaticDataProcessor* staticData = m_spStaticDataProcessor.get();
     if (g_pStaticData.compare_exchange_strong(staticData, nullptr))
         storage::SetGiftItemLookup(nullptr);

@@ -296,14 +296,8 @@ void CBJBlackJackController::PlayerClaimReward(const long long& tranId, const lo
         // A level not known yet (0) is learnt, not gained: no popup, as the recovery counts it.
         const bool levelUp = player->GetLevel() > 0;
         player->SetLevel(level);
-        QVTemplate::storage::CUserPtr user =
-            m_pCore.isNull() || m_pCore->GetAccountManager().isNull() ? QVTemplate::storage::CUserPtr()
-                                                                       : m_pCore->GetAccountManager()->GetCurrentUser();
-        if (user)
-        {
-            std::lock_guard<std::mutex> lock(QVTemplate::storage::CGetInfoUserInfo::UserMutex());
-            user->SetLvl(level);
-        }
+        if (!m_pCore.isNull() && !m_pCore->GetAccountManager().isNull())
+            m_pCore->GetAccountManager()->UpdateCurrentUser([level](QVTemplate::storage::CUser& user) { user.SetLvl(level); });
         if (levelUp)
             ShowLevelUp(level);
     }

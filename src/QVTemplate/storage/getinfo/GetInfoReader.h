@@ -8,6 +8,9 @@
 
 namespace QVTemplate { namespace storage {
 
+// Threads: a query's ProcessResponse runs on the worker that posted its request. It reads into
+// records and lists of its own, never into one another thread can hold; what it brings for the
+// signed-in player is handed over whole (ISignedInRecords) and swapped in on the render thread.
 
 namespace detail {
 template <class S> struct SetterArg;
@@ -98,32 +101,25 @@ inline Json::Value OneParam(const char* key, long long value) { return OneParam(
 
 namespace QVTemplate { namespace storage {
 
-// A query's own list and the caller's list it also fills (the caller's may be empty). The
-// caller's list is cleared only when a usable reply starts, then both get every entry.
+// A query's own list, filled by the worker that parses the reply, and whether the reply also
+// stands for the signed-in player's cache that the caller gave. The worker never writes that
+// cache, nor any list another thread can hold: the whole new list is handed over (see
+// ISignedInRecords) and the render thread swaps it in for the cache.
 template <class T>
-class TDualList
+class TPublishedList
 {
 public:
     typedef Poco::SharedPtr<std::vector<T>> ListPtr;
 
-    explicit TDualList(const ListPtr& callerList) : m_pCaller(callerList) {}
+    explicit TPublishedList(const ListPtr& cache) : m_bForCache(!cache.isNull()) {}
 
-    void Start()
-    {
-        if (m_pCaller)
-            m_pCaller->clear();
-    }
-    void Append(const T& entry)
-    {
-        m_pOwn->push_back(entry);
-        if (m_pCaller)
-            m_pCaller->push_back(entry);
-    }
+    void Append(const T& entry) { m_pOwn->push_back(entry); }
     const ListPtr& Own() const { return m_pOwn; }
+    bool ForCache() const { return m_bForCache; }
 
 private:
     ListPtr m_pOwn{new std::vector<T>};
-    ListPtr m_pCaller;
+    bool m_bForCache;
 };
 
 }} // namespace QVTemplate::storage

@@ -40,22 +40,21 @@ void GLDispatcher::AddTask(const IGLTaskPtr& task)
     QV_LOG_DEBUG("End");
 }
 
-void GLDispatcher::DispatchATask(float /*elapsed*/)
+void GLDispatcher::Publish(const std::function<void()>& publication)
 {
-    IGLTaskPtr item;
-    {
-        Poco::Mutex::ScopedLock lock(m_mutex);
-        if (m_queue.empty())
-            return;
-        item = m_queue.front();
-        m_queue.pop();
-    }
-    if (item.isNull())
+    if (!publication)
         return;
-    QV_LOG_DEBUG("HAS Task To Do!");
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    m_publications.push_back(publication);
+}
+
+namespace
+{
+template <class F> void RunCatching(F run)
+{
     try
     {
-        item->Run();
+        run();
     }
     catch (Poco::Exception& e)
     {
@@ -69,6 +68,28 @@ void GLDispatcher::DispatchATask(float /*elapsed*/)
     {
         QV_LOG_ERROR("render-thread item threw an unknown exception");
     }
+}
+} // namespace
+
+void GLDispatcher::DispatchATask(float /*elapsed*/)
+{
+    std::vector<std::function<void()>> publications;
+    IGLTaskPtr item;
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        publications.swap(m_publications);
+        if (!m_queue.empty())
+        {
+            item = m_queue.front();
+            m_queue.pop();
+        }
+    }
+    for (const std::function<void()>& publication : publications)
+        RunCatching(publication);
+    if (item.isNull())
+        return;
+    QV_LOG_DEBUG("HAS Task To Do!");
+    RunCatching([&] { item->Run(); });
     QV_LOG_DEBUG("Finished Task !");
 }
 
@@ -85,7 +106,7 @@ void GLDispatcher::Resume()
 size_t GLDispatcher::GetPendingCount() const
 {
     Poco::Mutex::ScopedLock lock(m_mutex);
-    return m_queue.size();
+    return m_queue.size() + m_publications.size();
 }
 
 } // namespace task

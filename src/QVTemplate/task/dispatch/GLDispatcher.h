@@ -5,7 +5,9 @@
 #include <Poco/Mutex.h>
 
 #include <cstddef>
+#include <functional>
 #include <queue>
+#include <vector>
 
 namespace QVTemplate
 {
@@ -25,13 +27,18 @@ public:
     void Initialize();
     // Any thread.
     void AddTask(const IGLTaskPtr& task);
-    // The tick: runs the front item, if any. A throwing item is logged and the ticks go on.
+    // Any thread: runs at the next tick, before that tick's item, with every other one waiting.
+    // How a worker's own new record or list is swapped in for what the screens read; a completion
+    // added after it always finds it done.
+    void Publish(const std::function<void()>& publication);
+    // The tick: runs the waiting publications, then the front item, if any. A throwing one is
+    // logged and the ticks go on.
     void DispatchATask(float elapsed);
 
     void Pause();
     void Resume();
 
-    // Items waiting for a tick.
+    // Items and publications waiting for a tick.
     size_t GetPendingCount() const;
 
 private:
@@ -39,6 +46,7 @@ private:
     ~GLDispatcher() override;
 
     std::queue<IGLTaskPtr> m_queue;
+    std::vector<std::function<void()>> m_publications;
     mutable Poco::Mutex m_mutex;
 };
 

@@ -18,6 +18,15 @@ bool CPlayerProfileTabLayer::InitWithData(storage::CPlayerPtr player, IProfilePo
     return true;
 }
 
+void CPlayerProfileTabLayer::UpdateData()
+{
+    ++m_iUpdateDataCount;
+    if (!m_pControlHandler || !m_pControlHandler->GetIsCurrentUser())
+        return;
+    if (storage::CUserPtr user = m_pControlHandler->GetCurrentUser())
+        m_spPlayer = user;
+}
+
 void CPlayerProfileTabLayer::OnClosePressed(engine::Object*, unsigned)
 {
     if (m_pPopupHandler)

@@ -20,8 +20,10 @@ class CPlayerProfileTabLayer : public CBaseLayer
 public:
     virtual bool InitWithData(storage::CPlayerPtr player, IProfilePopupControlHandler* handler);
     virtual void SetHandler(IProfilePopupHandler* handler) { m_pPopupHandler = handler; }
-    // The popup calls it when it shows the existing tab again.
-    virtual void UpdateData() { ++m_iUpdateDataCount; }
+    // The popup calls it when it shows the existing tab again. On the own profile the tab then
+    // takes the signed-in record as the replies since have left it (the record it was given is a
+    // snapshot nobody writes).
+    virtual void UpdateData();
 
     virtual void OnClosePressed(engine::Object* sender, unsigned events);
     virtual void OnProfileTabPressed(engine::Object* sender);

@@ -4,8 +4,12 @@ namespace QVTemplate { namespace storage {
 
 bool CGetInfoPlayerInfo::ProcessResponse(Json::Value& member)
 {
-    if (m_pPlayer)
-        ReadPlayer(member, *m_pPlayer);
+    if (!m_pPlayer)
+        return true;
+    // Into a record of the query's own: the one given may be held by another thread.
+    CPlayerPtr fresh(new CPlayer(*m_pPlayer));
+    ReadPlayer(member, *fresh);
+    m_pPlayer = fresh;
     return true;
 }
 

@@ -4,7 +4,8 @@
 
 namespace QVTemplate { namespace storage {
 
-// "user_info" for any player id.
+// "user_info" for any player id. The reply is read into a new record (a copy of the one given,
+// if any): the record given is never written.
 class CGetInfoPlayerInfo : public TGetInfo<CGetInfoPlayerInfo>
 {
 public:

@@ -1,12 +1,13 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserGiftList.h"
 
+#include "QVTemplate/storage/getinfo/user/ISignedInRecords.h"
+
 namespace QVTemplate { namespace storage {
 
 bool CGetInfoUserGiftList::ProcessResponse(Json::Value& member)
 {
     if (!IsListReply(member, eLISTCHECK_REPORT))
         return true;
-    m_gifts.Start();
     for (const Json::Value& element : member)
     {
         Poco::SharedPtr<CUserGift> gift(new CUserGift);
@@ -21,6 +22,8 @@ bool CGetInfoUserGiftList::ProcessResponse(Json::Value& member)
             .Int("dur", &CUserGift::SetDur);
         m_gifts.Append(gift);
     }
+    if (m_gifts.ForCache())
+        WithSignedInRecords([&](ISignedInRecords& records) { records.PublishUserGiftList(m_gifts.Own()); });
     return true;
 }
 

@@ -4,7 +4,8 @@
 
 namespace QVTemplate { namespace storage {
 
-// The gifts a player has received; also fills the caller's list when one is given.
+// The gifts a player has received. Given the signed-in player's cache, the reply's list is
+// handed over to replace it, whole (the cache itself is never written).
 class CGetInfoUserGiftList : public TGetInfo<CGetInfoUserGiftList>
 {
 public:
@@ -29,7 +30,7 @@ public:
 private:
     long long m_llPid;
     EUserGiftListMode m_eMode;
-    TDualList<Poco::SharedPtr<CUserGift>> m_gifts;
+    TPublishedList<Poco::SharedPtr<CUserGift>> m_gifts;
 };
 
 }} // namespace QVTemplate::storage

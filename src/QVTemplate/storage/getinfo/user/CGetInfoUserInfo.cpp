@@ -1,35 +1,30 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 
+#include "QVTemplate/storage/getinfo/user/ISignedInRecords.h"
+
 namespace QVTemplate { namespace storage {
 
 bool CGetInfoUserInfo::ProcessResponse(Json::Value& member)
 {
     if (!m_pUser)
         return true;
-    CUser scratch;
-    {
-        std::lock_guard<std::mutex> lock(UserMutex());
-        scratch = *m_pUser;
-    }
-    ReadPlayer(member, scratch);
-    TRecordReader<CUser>(member, scratch).Int("txn_cnt", &CUser::SetTxnCount);
-    std::lock_guard<std::mutex> lock(UserMutex());
-    *m_pUser = scratch;
+    // Members a reply leaves out keep the newest values, not those of when the request was made.
+    CUserPtr base = m_pUser;
+    WithSignedInRecords([&](ISignedInRecords& records) {
+        if (CUserPtr latest = records.GetLatestUser())
+            base = latest;
+    });
+    CUserPtr fresh(new CUser(*base));
+    ReadPlayer(member, *fresh);
+    TRecordReader<CUser>(member, *fresh).Int("txn_cnt", &CUser::SetTxnCount);
+    SetUser(fresh);
+    WithSignedInRecords([&](ISignedInRecords& records) { records.PublishUser(fresh); });
     return true;
 }
 
 CUserPtr CGetInfoUserInfo::Snapshot(const CUserPtr& user)
 {
-    if (!user)
-        return CUserPtr();
-    std::lock_guard<std::mutex> lock(UserMutex());
-    return CUserPtr(new CUser(*user));
-}
-
-std::mutex& CGetInfoUserInfo::UserMutex()
-{
-    static std::mutex mutex;
-    return mutex;
+    return user ? CUserPtr(new CUser(*user)) : CUserPtr();
 }
 
 }} // namespace QVTemplate::storage

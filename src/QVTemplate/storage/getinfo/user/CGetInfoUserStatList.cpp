@@ -1,8 +1,6 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserStatList.h"
 
-#include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
-
-#include <mutex>
+#include "QVTemplate/storage/getinfo/user/ISignedInRecords.h"
 
 namespace QVTemplate
 {
@@ -15,12 +13,16 @@ bool CGetInfoUserStatList::ProcessResponse(Json::Value& member)
     const bool hasCounters = member.isObject() && member.isMember("-");
     if (hasCounters)
         ReadGeneralStat(member["-"], m_generalStat);
-    // The caller's records are the signed-in user's caches, which the render thread reads.
-    std::lock_guard<std::mutex> lock(CGetInfoUserInfo::UserMutex());
+    // Given the signed-in player's caches, new ones replace them whole; the counters only when
+    // the reply has them.
+    Poco::SharedPtr<CGeneralStat> stat;
+    Poco::SharedPtr<Json::Value> raw;
+    if (m_pCallerStat && hasCounters)
+        stat = new CGeneralStat(m_generalStat);
     if (m_pCallerReply)
-        *m_pCallerReply = member;
-    if (hasCounters && m_pCallerStat)
-        ReadGeneralStat(member["-"], *m_pCallerStat);
+        raw = new Json::Value(member);
+    if (stat || raw)
+        WithSignedInRecords([&](ISignedInRecords& records) { records.PublishUserStats(stat, raw); });
     return true;
 }
 

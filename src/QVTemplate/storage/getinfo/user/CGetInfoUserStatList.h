@@ -4,7 +4,9 @@
 
 namespace QVTemplate { namespace storage {
 
-// A player's statistics: the general counters parsed here, the per-game ones kept raw.
+// A player's statistics: the general counters parsed here, the per-game ones kept raw. Given the
+// signed-in player's caches, new records are handed over to replace them, whole (the caches
+// themselves are never written).
 class CGetInfoUserStatList : public TGetInfo<CGetInfoUserStatList>
 {
 public:

@@ -5,7 +5,8 @@ namespace QVTemplate { namespace storage {
 
 typedef Poco::SharedPtr<std::vector<int>> CIdListPtr;
 
-// The trophy ids a player holds; also fills the caller's list when one is given.
+// The trophy ids a player holds. Given the signed-in player's cache, the reply's list is handed
+// over to replace it, whole (the cache itself is never written).
 class CGetInfoUserTrophyList : public TGetInfo<CGetInfoUserTrophyList>
 {
 public:
@@ -21,7 +22,7 @@ public:
 
 private:
     long long m_llPid;
-    TDualList<int> m_ids;
+    TPublishedList<int> m_ids;
 };
 
 }} // namespace QVTemplate::storage
