@@ -24,6 +24,8 @@
 #include "testserver/screens/FacebookGifts.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 using namespace QVTemplate;
@@ -375,6 +377,99 @@ TEST_F(FbGiftsTest, AcceptAllSucceedsQuietlyWhenOneGiftIsClaimedAndShowsTheLastR
             popup->Close();
         Frames(2);
     }
+}
+
+// Accept all runs on a worker while the rows stay the render thread's: a row removed meanwhile
+// stays removed, a row's own Accept sends no second claim for a request the task covers, and the
+// task's answers land on the rows by request id: one claim and one delete per request.
+TEST_F(FbGiftsTest, AcceptAllWorksOnItsOwnCopyWhileTheRowsAreRemovedAndPressed)
+{
+    const std::vector<std::string> ids = {Send(ann, 1), Send(bob, 4), Send(ann, 2)};
+    Publish();
+    CFbSendRecGiftsSceneAbstract* scene = Enter();
+    ASSERT_EQ(Rows(scene), 3u);
+    CFbSendRecGiftsControllerAbstract* controller = scene->GetFbSendRecGiftsController();
+
+    // The server holds the claims back until the rows have been worked on.
+    const testserver::GameApi::ActionHandler claim = s_api->actionHandler("item", "claim_gift");
+    ASSERT_TRUE(bool(claim));
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    s_api->addAction("item", "claim_gift",
+                     [&, claim](testserver::GameApiCall& call)
+                     {
+                         {
+                             std::unique_lock<std::mutex> lock(mutex);
+                             released.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+                         }
+                         claim(call);
+                     });
+    ASSERT_TRUE(Tap(Gifts(scene)->GetAcceptAllBtn()));
+    ASSERT_TRUE(Pump([&] { return Commands("item/claim_gift") == 1; }));
+
+    ASSERT_TRUE(TapRow(scene, 0, false));
+    Frames(2);
+    ASSERT_EQ(Rows(scene), 2u);
+    controller->OnCellButtonPressed(Row(scene, 0), CFbSendRecGiftsControllerAbstract::kCellAcceptTag, 0);
+    Frames(2);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(Pump([&] { return !controller->IsAcceptAllInFlight(); }));
+    Frames(4);
+    s_api->addAction("item", "claim_gift", claim);
+
+    EXPECT_EQ(Rows(scene), 2u) << "the removed row stays removed";
+    for (unsigned i = 0; i < Rows(scene); ++i)
+        EXPECT_EQ(RowText(scene, i).rfind("You received ", 0), 0u) << RowText(scene, i);
+    EXPECT_EQ(RowText(scene, 0), "You received Golden Cup!") << "the answers land on their own rows";
+    EXPECT_EQ(Commands("item/claim_gift"), 3u) << "one claim per request";
+    EXPECT_EQ(s_facebook->Calls("deleteRequest"), 3) << "one delete per request";
+    EXPECT_TRUE(Claimed(ids[1]));
+    EXPECT_TRUE(Claimed(ids[2]));
+}
+
+// Ids past the sizes the claim carries (a 64-bit sender id, a 32-bit item) are refused like any
+// member that is not a number: nothing is sent and the row stays as it was.
+TEST_F(FbGiftsTest, AClaimWhoseNumbersDoNotFitIsRefusedAndNothingIsSent)
+{
+    const Sender eve = NewSender("Eve");
+    const std::string genuine = Send(eve, 1);
+    const std::string fpid = std::to_string(eve.pid);
+    const char* const datas[] = {
+        "{\"fpid\":9223372036854775808,\"iid\":1}",
+        "{\"fpid\":18446744073709551615,\"iid\":1}",
+        "{\"fpid\":@,\"iid\":4294967296}",
+        "{\"fpid\":@,\"iid\":2147483648}",
+        "{\"fpid\":@,\"iid\":-2147483649}",
+    };
+    for (const char* data : datas)
+    {
+        std::string text = data;
+        const std::string::size_type at = text.find('@');
+        if (at != std::string::npos)
+            text.replace(at, 1, fpid);
+        SCOPED_TRACE(text);
+        s_facebook->Reset();
+        s_facebook->Set("getOutstandingRequests", "strRequestId=" + genuine + ";strSenderId=" + eve.fbId +
+                                                      ";strSenderName=Eve;strData=" + text);
+        CFbSendRecGiftsSceneAbstract* scene = Enter();
+        ASSERT_EQ(Rows(scene), 1u);
+        const size_t claims = Commands("item/claim_gift");
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(TapRow(scene, 0, true));
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("exception caught"), std::string::npos) << said;
+        EXPECT_FALSE(scene->GetFbSendRecGiftsController()->IsClaimInFlight(genuine));
+        Frames(3);
+        EXPECT_EQ(Commands("item/claim_gift"), claims);
+        EXPECT_EQ(RowText(scene, 0), "Eve sent you a Gift, \naccept and send it back!");
+        EXPECT_TRUE(Row(scene, 0)->GetAcceptBtn()->isEnabled());
+    }
+    EXPECT_FALSE(Claimed(genuine));
 }
 
 TEST_F(FbGiftsTest, AClaimTheServerDoesNotHoldForThisPlayerIsRefusedAndNothingIsSentOrDeleted)

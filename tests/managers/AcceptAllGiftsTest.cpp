@@ -103,15 +103,19 @@ TEST_P(AcceptAllGifts, ClaimsUntilNoneRemain)
     EXPECT_EQ(t->GetFbSenderList(), senders);
     EXPECT_EQ(t->GetErrMsg(), c.error);
 
-    // The sorted list is the caller's records in the caller's order, marked where claimed.
+    // The sorted list is the task's own copies in the caller's order, marked where claimed; the
+    // caller's records stay as they were, for the caller to mark on its own thread.
     auto sorted = t->GetSortedRequestDataVector();
     ASSERT_EQ(sorted->size(), requests->size());
     for (std::size_t i = 0; i < sorted->size(); ++i)
     {
-        EXPECT_EQ((*sorted)[i].get(), (*requests)[i].get());
+        EXPECT_NE((*sorted)[i].get(), (*requests)[i].get());
+        EXPECT_EQ((*sorted)[i]->GetRequestId(), (*requests)[i]->GetRequestId());
         const bool claimed = std::find(c.claimed.begin(), c.claimed.end(), static_cast<int>(i)) != c.claimed.end();
-        EXPECT_EQ((*requests)[i]->GetIsRequested(), claimed) << i;
-        EXPECT_EQ((*requests)[i]->GetGiftName(), claimed ? "Gift 4" : "") << i;
+        EXPECT_EQ((*sorted)[i]->GetIsRequested(), claimed) << i;
+        EXPECT_EQ((*sorted)[i]->GetGiftName(), claimed ? "Gift 4" : "") << i;
+        EXPECT_FALSE((*requests)[i]->GetIsRequested()) << i;
+        EXPECT_EQ((*requests)[i]->GetGiftName(), "") << i;
     }
 
     auto claims = s_managers->claims();

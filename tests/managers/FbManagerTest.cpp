@@ -397,7 +397,7 @@ TEST_F(FbManagerTest, SessionCallsGoToTheBridge)
     EXPECT_EQ(fake->calls, (std::vector<std::string>{"logout", "login:true:0", "login:false:0", "url:fb1://authorize", "logout"}));
 }
 
-TEST_F(FbManagerTest, AcceptAllGiftsRunsTheTaskForTheSharedRecords)
+TEST_F(FbManagerTest, AcceptAllGiftsRunsTheTaskOnItsOwnCopies)
 {
     SignIn();
     Poco::AutoPtr<manager::CFbManager> fb = WithFake();
@@ -414,9 +414,11 @@ TEST_F(FbManagerTest, AcceptAllGiftsRunsTheTaskForTheSharedRecords)
     ASSERT_TRUE(done);
     EXPECT_EQ(handler.tasks[0].operation, 59);
     EXPECT_EQ(handler.tasks[0].code, 0);
-    EXPECT_TRUE(one->GetIsRequested());
+    EXPECT_FALSE(one->GetIsRequested()) << "the caller's record is the caller's to mark";
     auto t = handler.tasks[0].task.cast<task::CFbAcceptAllGiftsTask>();
     ASSERT_FALSE(t.isNull());
+    ASSERT_EQ(t->GetSortedRequestDataVector()->size(), 1u);
+    EXPECT_TRUE((*t->GetSortedRequestDataVector())[0]->GetIsRequested());
     EXPECT_EQ(t->GetFbSenderList(), std::vector<std::string>{"fb-1"});
 }
 

@@ -19,9 +19,13 @@ CFbAcceptAllGiftsTask::CFbAcceptAllGiftsTask(const long long& taskId,
                                              const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
                                              ITaskHandler* handler, const storage::CFbRequestDataVectorPtr& requests)
     : CBaseTask(taskId, group, 59, handler),
-      m_spRequests(requests),
+      m_spRequests(new storage::CFbRequestDataVector),
       m_spSortedRequests(new storage::CFbRequestDataVector)
 {
+    if (!requests.isNull())
+        for (const storage::CFbRequestDataPtr& request : *requests)
+            m_spRequests->push_back(request.isNull() ? request
+                                                     : storage::CFbRequestDataPtr(new storage::CFbRequestData(*request)));
 }
 
 CFbAcceptAllGiftsTask::~CFbAcceptAllGiftsTask() = default;

@@ -8,7 +8,9 @@
 namespace QVTemplate { namespace task {
 
 // Claims the gifts friends sent through Facebook requests, one after another, until the
-// server says no claims remain today. Runs on a task worker and marks the shared records.
+// server says no claims remain today. Runs on a task worker on copies of the requests made when
+// it is built: the caller's records stay the caller's thread's, and the caller applies the
+// answers (the marked copies) by request id.
 class CFbAcceptAllGiftsTask : public CBaseTask
 {
 public:
@@ -19,7 +21,7 @@ public:
     // 0 when at least one gift was claimed, else -1.
     int Run() override;
 
-    // The same records as the caller's list, in its order (shared, not copied).
+    // The task's copies of the caller's requests, in its order, the claimed ones marked.
     virtual storage::CFbRequestDataVectorPtr GetSortedRequestDataVector() const;
     virtual storage::CFbRequestDataVectorPtr GetSortedRequestDataVector();
     // Facebook ids of the senders whose gifts were claimed, ascending, each once.

@@ -111,8 +111,20 @@ void CFbSendRecGiftsControllerAbstract::OnButtonPressed(engine::Object* sender, 
         // One accept-all at a time: a second task would claim the same requests again.
         if (m_spFbRequestList.isNull() || m_bAcceptAllInFlight)
             return;
+        // The requests not claimed and with no claim under way; the task copies them.
+        storage::CFbRequestDataVectorPtr open(new storage::CFbRequestDataVector);
+        if (storage::CFbRequestDataVectorPtr requests = m_spFbRequestList->GetFbRequestDataList())
+            for (const storage::CFbRequestDataPtr& request : *requests)
+                if (!request.isNull() && !request->GetIsRequested() && !IsClaimInFlight(request->GetRequestId()))
+                    open->push_back(request);
+        // Nothing left to claim: a claim of a claimed request would only be refused.
+        if (open->empty())
+            return;
         m_bAcceptAllInFlight = true;
-        fb->AcceptAllGifts(this, m_spFbRequestList->GetFbRequestDataList());
+        m_acceptAllIds.clear();
+        for (const storage::CFbRequestDataPtr& request : *open)
+            m_acceptAllIds.insert(request->GetRequestId());
+        fb->AcceptAllGifts(this, open);
     }
     else if (tag == kSendTag)
     {
@@ -163,7 +175,8 @@ void CFbSendRecGiftsControllerAbstract::OnCellButtonPressed(ui::CFbSendRecGiftsC
     {
         QV_LOG_DEBUG("CFbSendRecGiftsControllerAbstract::OnCellButtonPressed eBUTTONTAG_CELL_ACCEPT");
         // A claimed request, or one whose claim is under way, is not claimed again.
-        if (request->GetIsRequested() || IsClaimInFlight(request->GetRequestId()))
+        if (request->GetIsRequested() || IsClaimInFlight(request->GetRequestId()) ||
+            (m_bAcceptAllInFlight && IsInAcceptAll(request->GetRequestId())))
             return;
         Claim(request);
     }
@@ -207,6 +220,13 @@ void CFbSendRecGiftsControllerAbstract::Claim(const storage::CFbRequestDataPtr& 
         {
             std::cout << __FILE__ << ":" << __FUNCTION__ << ":" << __LINE__
                       << ": exception caught: a member of the request data is not a number" << std::endl;
+            return;
+        }
+        // A whole number the claim cannot carry (the sender's id is 64-bit, the item 32-bit).
+        if ((!fpid.isNull() && !fpid.isInt64()) || (!iid.isNull() && !iid.isInt()))
+        {
+            std::cout << __FILE__ << ":" << __FUNCTION__ << ":" << __LINE__
+                      << ": exception caught: a member of the request data is not convertible to int" << std::endl;
             return;
         }
         fromPid = fpid.isNull() ? 0 : fpid.asInt64();
@@ -294,13 +314,7 @@ void CFbSendRecGiftsControllerAbstract::ClaimAnswered(int code, const Poco::Auto
         return;
     }
     // The answer names its request: the list may have changed since the press.
-    storage::CFbRequestDataPtr request;
-    storage::CFbRequestDataVectorPtr requests =
-        m_spFbRequestList.isNull() ? storage::CFbRequestDataVectorPtr() : m_spFbRequestList->GetFbRequestDataList();
-    if (!requests.isNull())
-        for (const storage::CFbRequestDataPtr& r : *requests)
-            if (!r.isNull() && r->GetRequestId() == requestId)
-                request = r;
+    storage::CFbRequestDataPtr request = FindRequest(requestId);
     manager::CFbManager* fb = manager::CCore::GetInstance()->GetFbManager();
     if (!request.isNull())
     {
@@ -323,26 +337,56 @@ void CFbSendRecGiftsControllerAbstract::OnTaskCompleted(int code, int operation,
     if (operation == kAcceptAllOperation)
     {
         m_bAcceptAllInFlight = false;
+        m_acceptAllIds.clear();
         Poco::AutoPtr<task::CFbAcceptAllGiftsTask> all = task.cast<task::CFbAcceptAllGiftsTask>();
         if (code != 0)
             ShowMessage("Daily Limit Reached", all.isNull() ? std::string() : all->GetErrMsg(), false);
         else if (!all.isNull())
-        {
-            if (!m_spFbRequestList.isNull())
-                m_spFbRequestList->SetFbRequestDataList(all->GetSortedRequestDataVector());
-            Refresh();
-            UpdateCurrentSenceUserInfo();
-            if (manager::CFbManager* fb = manager::CCore::GetInstance()->GetFbManager())
-            {
-                for (const std::string& id : all->GetRequesstIdList())
-                    fb->DeleteRequest(id);
-                const std::vector<std::string> senders = all->GetFbSenderList();
-                if (!senders.empty())
-                    fb->SendRequest(senders);
-            }
-        }
+            AcceptAllAnswered(all->GetSortedRequestDataVector(), all->GetRequesstIdList(), all->GetFbSenderList());
     }
     // The claims of this controller show no overlay, so there is none of its own to take away.
+}
+
+void CFbSendRecGiftsControllerAbstract::AcceptAllAnswered(const storage::CFbRequestDataVectorPtr& answered,
+                                                          const std::vector<std::string>& claimed,
+                                                          const std::vector<std::string>& senders)
+{
+    // The task's own copies carry its answers; they land on the listed rows by request id.
+    std::set<std::string> listed;
+    if (!answered.isNull())
+        for (const storage::CFbRequestDataPtr& copy : *answered)
+        {
+            if (copy.isNull() || !copy->GetIsRequested())
+                continue;
+            storage::CFbRequestDataPtr request = FindRequest(copy->GetRequestId());
+            if (request.isNull())
+                continue; // removed meanwhile: it stays removed, and was deleted then
+            request->SetIsRequested(true);
+            request->SetGiftName(copy->GetGiftName());
+            listed.insert(copy->GetRequestId());
+        }
+    Refresh();
+    UpdateCurrentSenceUserInfo();
+    if (manager::CFbManager* fb = manager::CCore::GetInstance()->GetFbManager())
+    {
+        for (const std::string& id : claimed)
+            if (listed.count(id))
+                fb->DeleteRequest(id);
+        if (!senders.empty())
+            fb->SendRequest(senders);
+    }
+}
+
+storage::CFbRequestDataPtr CFbSendRecGiftsControllerAbstract::FindRequest(const std::string& requestId) const
+{
+    storage::CFbRequestDataVectorPtr requests =
+        m_spFbRequestList.isNull() ? storage::CFbRequestDataVectorPtr() : m_spFbRequestList->GetFbRequestDataList();
+    storage::CFbRequestDataPtr found;
+    if (!requests.isNull())
+        for (const storage::CFbRequestDataPtr& r : *requests)
+            if (!r.isNull() && r->GetRequestId() == requestId)
+                found = r;
+    return found;
 }
 
 void CFbSendRecGiftsControllerAbstract::PopFacebookConnect()

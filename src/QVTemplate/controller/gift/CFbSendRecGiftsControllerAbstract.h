@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <vector>
 
 #include <Poco/AutoPtr.h>
 
@@ -18,7 +19,9 @@ class IFbSendRecGiftsViewHandler;
 // claimed on the game server (then a gift goes back to the sender and the request is deleted on
 // Facebook), all claimed at once by a task, removed, or new ones sent; it also connects Facebook
 // or changes its account. A claim's answer is matched by its request id, and a request whose
-// claim is under way cannot be claimed or removed again until the answer is in.
+// claim is under way cannot be claimed or removed again until the answer is in. Accept all works
+// on its own copies of the unclaimed requests; its answers land on the rows by request id, a row
+// removed meanwhile stays removed, and the requests it covers take no claim of their own.
 class CFbSendRecGiftsControllerAbstract : public CBaseController, public IStandardViewEvent
 {
 public:
@@ -61,11 +64,17 @@ public:
     // True while the claim of this request waits for the server.
     bool IsClaimInFlight(const std::string& requestId) const { return m_claimsInFlight.count(requestId) != 0; }
     bool IsAcceptAllInFlight() const { return m_bAcceptAllInFlight; }
+    // True while the running accept-all covers this request.
+    bool IsInAcceptAll(const std::string& requestId) const { return m_acceptAllIds.count(requestId) != 0; }
 
 protected:
     void Refresh();
     void Claim(const storage::CFbRequestDataPtr& request);
     void ClaimAnswered(int code, const Poco::AutoPtr<server::CQVServerData>& data);
+    void AcceptAllAnswered(const storage::CFbRequestDataVectorPtr& answered, const std::vector<std::string>& claimed,
+                           const std::vector<std::string>& senders);
+    // The listed request of that id; null when none is.
+    storage::CFbRequestDataPtr FindRequest(const std::string& requestId) const;
     // A generic message popup at once.
     void ShowMessage(const std::string& title, const std::string& message, bool yesNo);
 
@@ -74,6 +83,7 @@ protected:
     int m_iSelectedIndex;
     std::set<std::string> m_claimsInFlight;
     bool m_bAcceptAllInFlight;
+    std::set<std::string> m_acceptAllIds;
 };
 
 Poco::AutoPtr<CFbSendRecGiftsControllerAbstract> CreateFbSendRecGiftsController();
