@@ -158,8 +158,8 @@ protected:
 TEST_F(ProfilePopup, OwnProfileShowsTheCachesAtOnceAndRefreshesThemWithoutTouchingOtherOverlays)
 {
     Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = s_core->GetAccountManager();
-    accounts->GetUserTrophyCacheList()->assign({1, 2});
-    accounts->GetUserGiftList()->push_back(new QVTemplate::storage::CUserGift());
+    accounts->SetUserTrophyCacheList(new std::vector<int>{1, 2});
+    accounts->SetUserGiftList(new QVTemplate::storage::CUserGiftList{new QVTemplate::storage::CUserGift()});
     {
         std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
         s_world->social(m_pid).trophies = {1, 2, 9};
@@ -407,7 +407,7 @@ TEST_F(ProfilePopup, TouchingAReceivedGiftOpensItsSendersProfile)
     gift->SetFrmPid(m_other);
     gift->SetFrmName("Rival");
     gift->SetIid(101);
-    s_core->GetAccountManager()->GetUserGiftList()->push_back(gift);
+    s_core->GetAccountManager()->SetUserGiftList(new QVTemplate::storage::CUserGiftList{gift});
     {
         // The background refresh brings the same one gift.
         std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());

@@ -73,7 +73,7 @@ TEST_F(TableControllerTest, AClaimThatRaisesTheLevelShowsTheLevelUpPopupOnce)
 {
     QVTemplate::controller::CPopupQueueController::ResetInstance();
     // As the start-up's user info leaves it.
-    s_core->GetAccountManager()->GetCurrentUser()->SetLvl(1);
+    s_core->GetAccountManager()->UpdateCurrentUser([](QVTemplate::storage::CUser& u) { u.SetLvl(1); });
     OpenTable({{"stand", "stand"}});
     MakeController();
     ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
@@ -90,7 +90,7 @@ TEST_F(TableControllerTest, AClaimThatRaisesTheLevelShowsTheLevelUpPopupOnce)
     EXPECT_EQ(std::vector<int>{2}, LevelUps()) << "no new level, no new popup";
 
     // A level the table did not know yet is learnt from the claim without a popup.
-    s_core->GetAccountManager()->GetCurrentUser()->SetLvl(0);
+    s_core->GetAccountManager()->UpdateCurrentUser([](QVTemplate::storage::CUser& u) { u.SetLvl(0); });
     const size_t before = LevelUps().size();
     Emulator().SetExp(user, 99);
     Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
@@ -128,7 +128,7 @@ TEST_F(TableControllerTest, AWinOfAHundredThousandChipsIsPostedOnce)
         s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
         // No wall post in the last six hours, and no level to gain (a level-up posts too).
         s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_LAST_AUTO_FEED_TS, 0);
-        s_core->GetAccountManager()->GetCurrentUser()->SetLvl(1);
+        s_core->GetAccountManager()->UpdateCurrentUser([](QVTemplate::storage::CUser& u) { u.SetLvl(1); });
         OpenTable({{"stand"}});
         Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
         MakeController();
