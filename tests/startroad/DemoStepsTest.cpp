@@ -17,6 +17,11 @@
 #include "engine/base/Scheduler.h"
 #include "engine/touch/TouchDispatcher.h"
 
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/StreamCopier.h>
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -251,6 +256,52 @@ TEST_F(DemoRoomSteps, EnterTableFailsForARoomTheListDoesNotShow)
     EXPECT_FALSE(ok) << text;
     EXPECT_NE(text.find("room 99 is not in the room list (it shows rooms 1, 2)"), std::string::npos) << text;
     EXPECT_EQ(Count("game/get_table"), asked);
+struct TapDropCase
+{
+    const char* what;
+    bool serverDown;     // nothing listens upstream
+    bool cutShort;       // else: the server closes after announcing its body
+};
+
+// The forwarder passes a drop on as a drop: the app meets what the server did, not a tidy error
+// page the server never sent.
+TEST(DemoTapForwarding, ADroppedConnectionReachesTheAppAsADrop)
+{
+    const TapDropCase cases[] = {{"answer cut short", false, true}, {"server gone", true, false}};
+    for (const TapDropCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<testserver::TestServer> upstream(new testserver::TestServer());
+        testserver::Reply cut = testserver::Reply::json("{\"suc\":1,\"padding\":\"0123456789\"}");
+        cut.cutAt(5);
+        upstream->reply("/api/dlv_api.php", cut);
+        upstream->start();
+        demo::DemoTap tap(upstream->url(""));
+        if (c.serverDown)
+            upstream->stop();
+        const std::string hostPort = tap.hostPort();
+        Poco::Net::HTTPClientSession session("127.0.0.1",
+                                             static_cast<Poco::UInt16>(std::stoi(hostPort.substr(hostPort.find(':') + 1))));
+        session.setTimeout(Poco::Timespan(10, 0));
+        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, "/api/dlv_api.php",
+                                       Poco::Net::HTTPMessage::HTTP_1_1);
+        request.setContentLength(2);
+        session.sendRequest(request) << "{}";
+        Poco::Net::HTTPResponse response;
+        std::string body;
+        bool whole = false;
+        try
+        {
+            Poco::StreamCopier::copyToString(session.receiveResponse(response), body);
+            whole = !response.hasContentLength() ||
+                    static_cast<std::int64_t>(body.size()) == response.getContentLength64();
+        }
+        catch (const Poco::Exception&)
+        {
+        }
+        EXPECT_NE(502, static_cast<int>(response.getStatus()));
+        EXPECT_FALSE(whole) << "a drop stays a drop: " << body;
+    }
 }
 
 } // namespace

@@ -396,6 +396,11 @@ int main(int argc, char** argv)
             testserver::TableModule* table = services.table;
             po.ledger = [table](long long pid) { return table->emulator().GetChips(pid); };
         }
+        else
+        {
+            // A server started apart reports its ledger on its read-only route.
+            po.ledger = [upstream](long long pid) { return demo::LedgerOverHttp(upstream, pid); };
+        }
         demo::DemoScreens::Server screens;
         screens.api = services.api;
         screens.world = services.world;

@@ -145,6 +145,12 @@ void DemoTap::forward(testserver::Exchange& ex)
         reply.status = static_cast<int>(in.getStatus());
         reply.contentType = in.getContentType().empty() ? "text/plain" : in.getContentType();
         reply.body = text;
+        if (in.hasContentLength() && static_cast<std::int64_t>(text.size()) < in.getContentLength64())
+        {
+            // The server cut its answer short: the app sees the same cut.
+            reply.declaredLength = in.getContentLength64();
+            reply.cutAfter = static_cast<std::int64_t>(text.size());
+        }
         note.status = reply.status;
         Json::Value parsed;
         if (Json::Reader().parse(text, parsed) && parsed.isObject())
@@ -155,7 +161,12 @@ void DemoTap::forward(testserver::Exchange& ex)
     }
     catch (const std::exception&)
     {
-        reply = testserver::Reply::text("upstream unreachable", 502);
+        // A connection the server dropped (or never took) is dropped for the app too: what the
+        // app does with a drop is the point, not a tidy error page the server never sent.
+        reply = testserver::Reply();
+        reply.body = std::string(1, ' ');
+        reply.declaredLength = 1024;
+        reply.cutAfter = 0;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -163,6 +174,30 @@ void DemoTap::forward(testserver::Exchange& ex)
         ++m_total;
     }
     ex.send(reply);
+}
+
+long long LedgerOverHttp(const std::string& upstream, long long pid)
+{
+    try
+    {
+        Poco::URI uri(upstream);
+        Poco::Net::HTTPClientSession session(uri.getHost(), uri.getPort());
+        session.setTimeout(Poco::Timespan(10, 0));
+        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/ledger?pid=" + std::to_string(pid),
+                                       Poco::Net::HTTPMessage::HTTP_1_1);
+        session.sendRequest(request);
+        Poco::Net::HTTPResponse response;
+        std::string text;
+        Poco::StreamCopier::copyToString(session.receiveResponse(response), text);
+        Json::Value v;
+        if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK && Json::Reader().parse(text, v) &&
+            v.isObject() && v["chips"].isIntegral())
+            return v["chips"].asInt64();
+    }
+    catch (const std::exception&)
+    {
+    }
+    return -1;
 }
 
 } // namespace demo

@@ -56,4 +56,7 @@ private:
     std::vector<std::string> m_history;
 };
 
+// The chips of an account as the server's ledger route reports them; -1 when it does not answer.
+long long LedgerOverHttp(const std::string& upstream, long long pid);
+
 } // namespace demo

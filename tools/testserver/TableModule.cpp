@@ -1,6 +1,8 @@
 #include "testserver/TableModule.h"
 
 #include <Poco/Exception.h>
+#include <Poco/NumberParser.h>
+#include <Poco/URI.h>
 #include <Poco/Net/NetException.h>
 
 #include <chrono>
@@ -126,9 +128,57 @@ void TableModule::StartOwnTimeouts()
     });
 }
 
+const char* const TableModule::kLedgerPath = "/ledger";
+
+long long TableModule::LedgerChips(long long pid)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_api.world().mutex());
+        if (const GameApiPlayer* account = m_api.world().findByPid(pid))
+            return account->chips;
+    }
+    return m_emulator->GetChips(pid);
+}
+
+void TableModule::ServeLedger(Exchange& ex)
+{
+    Poco::Int64 pid = 0;
+    for (const auto& pair : Poco::URI(ex.request().target).getQueryParameters())
+        if (pair.first == "pid")
+            Poco::NumberParser::tryParse64(pair.second, pid);
+    if (ex.request().method != "GET" || pid <= 0)
+    {
+        ex.send(Reply::json("{\"error\":\"GET ?pid=N\"}", 400));
+        return;
+    }
+    Json::Value out(Json::objectValue);
+    out["pid"] = Json::Value(static_cast<Json::Int64>(pid));
+    out["chips"] = Json::Value(static_cast<Json::Int64>(LedgerChips(pid)));
+    long long tableId = 0, roomId = 0;
+    int mode = 0;
+    const bool seated = m_emulator->SeatedAt(pid, tableId, roomId, mode);
+    out["seated"] = seated;
+    out["table_id"] = Json::Value(static_cast<Json::Int64>(seated ? tableId : 0));
+    out["room_id"] = Json::Value(static_cast<Json::Int64>(seated ? roomId : 0));
+    out["players"] = Json::Value(Json::arrayValue);
+    if (seated)
+    {
+        const Json::Value snapshot = m_emulator->Snapshot();
+        for (const Json::Value& table : snapshot["tables"])
+            if (table["table_id"].asInt64() == tableId)
+                for (const Json::Value& seat : table["seat_order"])
+                    if (seat.asInt64() > 0)
+                        out["players"].append(seat);
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    ex.send(Reply::json(Json::writeString(writer, out)));
+}
+
 void TableModule::install(TestServer& server)
 {
     m_server = &server;
+    server.route(kLedgerPath, [this](Exchange& ex) { ServeLedger(ex); });
     for (const auto& command : kCommands)
         m_api.addAction(command[0], command[1], [this](GameApiCall& call) { OnCall(call); });
     server.webSocket("/", [this](Poco::Net::WebSocket& ws, const RecordedRequest&) { ServeSocket(ws); });

@@ -26,6 +26,12 @@ public:
     void install(TestServer& server) override;
 
     TableEmulator& emulator() { return *m_emulator; }
+    // The account's chips as the server's ledger holds them (the account record; the table's own
+    // balance for a player the game world does not know). Read only.
+    long long LedgerChips(long long pid);
+    // GET kLedgerPath?pid=N answers {"pid", "chips", "seated", "table_id", "room_id", "players"}:
+    // the ledger and the seat, for a tool that plays against this server from outside.
+    static const char* const kLedgerPath;
     // The server program's table acts on its own time-outs: a thread runs the emulator's Expire
     // once a second until the module goes. Tests call Expire themselves instead.
     void StartOwnTimeouts();
@@ -38,6 +44,7 @@ public:
 
 private:
     void OnCall(GameApiCall& call);
+    void ServeLedger(Exchange& ex);
     void ServeSocket(Poco::Net::WebSocket& ws);
 
     GameApi& m_api;
