@@ -256,6 +256,12 @@ TEST_F(DemoRoomSteps, EnterTableFailsForARoomTheListDoesNotShow)
     EXPECT_FALSE(ok) << text;
     EXPECT_NE(text.find("room 99 is not in the room list (it shows rooms 1, 2)"), std::string::npos) << text;
     EXPECT_EQ(Count("game/get_table"), asked);
+}
+
+} // namespace
+
+namespace {
+
 struct TapDropCase
 {
     const char* what;
