@@ -430,8 +430,20 @@ TEST_F(TaskPoolTest, ARewardRecoveryThatNeverRanDoesNotBlockTheNextOne)
     ASSERT_TRUE(WaitUntil([&] { return !recovery->IsRetryProcessRunning(); }));
     ASSERT_TRUE(WorkersIdle());
 
+    // The next run is taken (held behind busy workers again, so the check does not race its end).
+    Poco::Event again(Poco::Event::EVENT_MANUALRESET);
+    busy.clear();
+    for (size_t w = 0; w < Workers().size(); ++w)
+    {
+        busy.push_back(Make(1, nullptr, 0, &again));
+        group->GetTaskManager()->AddTask(busy.back());
+        ASSERT_TRUE(busy.back()->started.tryWait(kBound));
+    }
+    const long long next = task::CAbstractTask::GenerateTaskId();
     recovery->StartRetryProcess(nullptr);
     EXPECT_TRUE(recovery->IsRetryProcessRunning()) << "a new run starts";
+    EXPECT_NE(dynamic_cast<task::CRetryClaimRewardTask*>(task::CWorkerContainer::GetTask(next + 1).get()), nullptr);
+    again.set();
     ASSERT_TRUE(WaitUntil([&] { return !recovery->IsRetryProcessRunning(); }));
     ASSERT_TRUE(WorkersIdle());
     recovery->SetCoreManagerGroup(nullptr);
