@@ -3,6 +3,7 @@
 #include "support/ScreenTest.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/CProfileControllerAbstract.h"
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
 #include "QVTemplate/manager/CAccountManager.h"
@@ -92,6 +93,26 @@ TEST_F(ProfileBar, ShowsTheUsersFiguresWithChipsAbbreviatedFromTheChipBaseOn)
         EXPECT_EQ(m_bar->GetNameNTitleLabel()->getString(), "Rookie - Ann");
         EXPECT_EQ(m_bar->GetVipSprite()->isVisible(), row.badge);
     }
+}
+
+TEST_F(ProfileBar, TheControllerKeepsTheViewHandlerAndUpdatesOnlyTheRegisteredBar)
+{
+    Poco::AutoPtr<QVTemplate::controller::CProfileControllerAbstract> controller =
+        QVTemplate::controller::CreateProfileController();
+    EXPECT_EQ(controller->GetViewHandler(), nullptr);
+    EXPECT_EQ(controller->GetProfileMenuLayer(), nullptr);
+    m_bar->GetNameLabel()->setString("before");
+    controller->SetViewHandler(m_bar);
+    EXPECT_EQ(controller->GetViewHandler(), m_bar);
+    controller->CallProfileMenuLayerUpdate();
+    EXPECT_EQ(m_bar->GetNameLabel()->getString(), "before") << "a view handler is not a bar";
+    controller->RegisterProfileMenuLayer(m_bar);
+    controller->CallProfileMenuLayerUpdate();
+    EXPECT_EQ(m_bar->GetNameLabel()->getString(), "Ann");
+    EXPECT_EQ(controller->GetViewHandler(), m_bar);
+    controller->SetViewHandler(nullptr);
+    EXPECT_EQ(controller->GetViewHandler(), nullptr);
+    EXPECT_EQ(controller->GetProfileMenuLayer(), m_bar);
 }
 
 TEST_F(ProfileBar, OnlyAPromotionEndingLaterIsASale)
