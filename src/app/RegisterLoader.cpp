@@ -67,7 +67,9 @@ template <class T> void RegisterLabel(engine::NodeLoaderLibrary* library, const 
         name, QVTemplate::ui::TNodeBindableLoader<T, QVTemplate::ui::CLabelLoader>::loader());
 }
 
-void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
+} // namespace
+
+void RegisterGameLoaders(engine::NodeLoaderLibrary* library)
 {
     using namespace blackjack::ui;
     library->registerNodeLoader("CBJPlayerLayer",
@@ -100,6 +102,9 @@ void RegisterTableLoaders(engine::NodeLoaderLibrary* library)
         "CBJButtonBlocker",
         QVTemplate::ui::TNodeBindableLoader<CBJButtonBlocker, engine::LayerLoader>::loader());
 }
+
+namespace
+{
 
 QVTemplate::storage::CChatMessageInfo::SColor MakeChatColor(unsigned char r, unsigned char g, unsigned char b)
 {
@@ -144,10 +149,8 @@ void UpdateStaticVariables()
     controller::CChatroomControllerAbstract::s_ccOthersNameColor = MakeChatColor(255, 186, 0);
     ui::CVIPStatusPopupCellLayerAbstract::s_ccViplColor = engine::Color3B(47, 47, 1);
     ui::CGiftShopPopupAbstract::s_strCCBPath = "ccb/GiftShopPopup.ccbi";
-    // The game's details tabs carry its own members (the experience timer is a game class that
-    // the template's layouts cannot name), so they are the game's files.
-    ui::CPlayerProfileDetailsLayerAbstract::s_strSelfCCBPath = "ccb/BJPlayerProfileDetailsLayer.ccbi";
-    ui::CPlayerProfileDetailsLayerAbstract::s_strOtherPlayerCCBPath = "ccb/BJPlayerProfileOtherDetailsLayer.ccbi";
+    ui::CPlayerProfileDetailsLayerAbstract::s_strOtherPlayerCCBPath =
+        "ccb/PlayerProfileOtherDetailsLayer.ccbi";
 }
 
 void CustomizeController()
@@ -165,7 +168,7 @@ void RegisterLoader()
     QVTemplate::controller::CPopupQueueController::GetInstance();
     // The template's classes first: the game's layouts use them too.
     QVTemplate::ui::RegisterTemplateLoaders(library);
-    RegisterTableLoaders(library);
+    RegisterGameLoaders(library);
     UpdateCreateLayerFuncPtr();
     UpdateStaticVariables();
     CustomizeController();

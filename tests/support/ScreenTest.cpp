@@ -9,6 +9,7 @@
 #include "QVTemplate/task/CWorkerContainer.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/base/RegisterTemplateLoaders.h"
+#include "app/RegisterLoader.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "QVTemplate/utils/CWallClock.h"
 #include "app/Config.h"
@@ -115,6 +116,9 @@ void ScreenTest::SetUp()
     QVTemplate::controller::CPopupQueueController::ResetInstance();
     QVTemplate::controller::CPopupQueueController::GetInstance();
     QVTemplate::ui::RegisterTemplateLoaders();
+    // The app's layout files also name the game's classes (the profile's details tabs); the app
+    // registers them at launch.
+    RegisterGameLoaders(engine::NodeLoaderLibrary::getShared());
     QVTemplate::utils::CWallClock::Set(nullptr);
     engine::MessageBox::clear();
     engine::SoundEngine::getInstance()->clear();
