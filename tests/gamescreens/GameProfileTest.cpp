@@ -6,9 +6,15 @@
 #include "QVTemplate/storage/model/user/CGameUserStat.h"
 #include "QVTemplate/storage/model/user/CGeneralStat.h"
 #include "blackjack/storage/CBJPlayerStat.h"
+#include "QVTemplate/storage/model/shop/CItem.h"
+#include "QVTemplate/storage/model/user/CUserGift.h"
+#include "QVTemplate/ui/base/picture/CProfilePicSprite.h"
 #include "blackjack/ui/profile/CBJPlayerProfileDetailsLayer.h"
+#include "blackjack/ui/profile/CBJPlayerProfileGiftsCellLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileStatLayer.h"
 #include "blackjack/ui/profile/CBJPlayerProfileTrophyCellLayer.h"
+#include "engine/media/Texture2D.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/Label.h"
 
 #include <json/json.h>
@@ -77,6 +83,72 @@ TEST_F(GameProfileTest, ATrophyNotEarnedIsDimmed)
     }
 }
 
+// A received-gift row: the sender's picture and name, the gift's picture by its item id and the
+// item's name; a row filled again shows the next gift whole; a gift the shop no longer lists
+// shows no name.
+TEST_F(GameProfileTest, AGiftRowShowsTheSenderAndTheGiftAndARefillReplacesBoth)
+{
+    struct Row
+    {
+        const char* what;
+        int iid;
+        const char* sender;
+        const char* fbid;
+        const char* itemName; // null: no item record
+        const char* picture;
+        const char* shownName;
+        bool freshRow;
+    };
+    const Row rows[] = {
+        {"a gift with its item", 11, "Ann", "100001234567890", "Rose",
+         "media/BJCommon/common/gift/11/11_1.png", "Rose", true},
+        {"the row filled again with another gift", 12, "Bob", "100009876543210", "Cake",
+         "media/BJCommon/common/gift/12/12_1.png", "Cake", false},
+        {"an item the shop no longer lists", 11, "Cy", "", nullptr, "media/BJCommon/common/gift/11/11_1.png",
+         "", true},
+    };
+    blackjack::ui::CBJPlayerProfileGiftsCellLayer* cell = nullptr;
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        Poco::SharedPtr<QVTemplate::storage::CUserGift> gift(new QVTemplate::storage::CUserGift());
+        gift->SetIid(r.iid);
+        gift->SetFrmName(r.sender);
+        gift->SetFrmPicFbid(r.fbid);
+        Poco::SharedPtr<QVTemplate::storage::CItem> item;
+        if (r.itemName)
+        {
+            item = new QVTemplate::storage::CItem();
+            item->SetIid(r.iid);
+            item->SetName(r.itemName);
+        }
+        if (r.freshRow)
+        {
+            if (cell)
+                cell->release();
+            cell = dynamic_cast<blackjack::ui::CBJPlayerProfileGiftsCellLayer*>(
+                blackjack::ui::CBJPlayerProfileGiftsCellLayer::MakeLayerWithData(gift, item));
+            ASSERT_NE(cell, nullptr);
+            cell->retain();
+        }
+        else
+        {
+            cell->RefreshItem(gift, item);
+        }
+        ASSERT_NE(cell->GetSenderNameLabel(), nullptr);
+        EXPECT_EQ(cell->GetSenderNameLabel()->getString(), r.sender);
+        ASSERT_NE(cell->GetGiftsNameLabel(), nullptr);
+        EXPECT_EQ(cell->GetGiftsNameLabel()->getString(), r.shownName);
+        ASSERT_NE(cell->GetGiftPicSprite(), nullptr);
+        ASSERT_NE(cell->GetGiftPicSprite()->getTexture(), nullptr);
+        EXPECT_NE(cell->GetGiftPicSprite()->getTexture()->getKey().find(r.picture), std::string::npos);
+        ASSERT_NE(cell->GetProfilePicSprite(), nullptr);
+        if (*r.fbid)
+            EXPECT_EQ(cell->GetProfilePicSprite()->GetFbId(), r.fbid);
+    }
+    cell->release();
+}
+
 TEST_F(GameProfileTest, TheExperienceBarIsTheShareOfTheLevelsExperienceWithinZeroToAHundred)
 {
     struct Case
@@ -93,12 +165,14 @@ TEST_F(GameProfileTest, TheExperienceBarIsTheShareOfTheLevelsExperienceWithinZer
     }
 }
 
-TEST_F(GameProfileTest, TheDetailsTabBuiltThroughTheHookIsTheGamesAndKeepsShowPlaying)
+TEST_F(GameProfileTest, TheDetailsTabBuiltThroughTheHookIsTheGamesAndAlwaysShowsPlaying)
 {
     QVTemplate::storage::CPlayerPtr player(new QVTemplate::storage::CPlayer());
     player->SetVip(2);
-    QVTemplate::ui::CPlayerProfileDetailsLayerAbstract* tab = blackjack::ui::CBJPlayerProfileDetailsLayer::MakeLayerWithData(
-        player, false, QVTemplate::storage::CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, nullptr, true);
+    QVTemplate::ui::CPlayerProfileDetailsLayerAbstract* tab =
+        blackjack::ui::CBJPlayerProfileDetailsLayer::MakeLayerWithData(
+            player, false, QVTemplate::storage::CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, nullptr,
+            false);
     ASSERT_NE(dynamic_cast<blackjack::ui::CBJPlayerProfileDetailsLayer*>(tab), nullptr);
     EXPECT_TRUE(tab->GetShowPlaying());
 }

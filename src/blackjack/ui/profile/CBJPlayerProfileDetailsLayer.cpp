@@ -5,6 +5,8 @@
 #include "QVTemplate/ui/base/timer/CProgressBarSprite.h"
 #include "QVTemplate/utils/CStringUtil.h"
 #include "QVTemplate/ui/base/edit/CEditBox.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVTemplate/ui/profile/IProfilePopupControlHandler.h"
 #include "blackjack/manager/CBJOSHelper.h"
 #include "blackjack/storage/CBJPlayerStat.h"
 #include "blackjack/ui/widget/CBJProgressTimer.h"
@@ -18,13 +20,12 @@ namespace blackjack
 namespace ui
 {
 
-QVTemplate::ui::CPlayerProfileDetailsLayerAbstract*
-CBJPlayerProfileDetailsLayer::MakeLayerWithData(QVTemplate::storage::CPlayerPtr player, bool liked,
-                                                EFriendStatus status,
-                                                QVTemplate::ui::IProfilePopupControlHandler* handler,
-                                                bool showPlaying)
+QVTemplate::ui::CPlayerProfileDetailsLayerAbstract* CBJPlayerProfileDetailsLayer::MakeLayerWithData(
+    QVTemplate::storage::CPlayerPtr player, bool liked, EFriendStatus status,
+    QVTemplate::ui::IProfilePopupControlHandler* handler, bool /*showPlaying*/)
 {
-    return MakeTab<CBJPlayerProfileDetailsLayer>(player, liked, status, handler, showPlaying);
+    // The game's tab always shows the table another player sits at.
+    return MakeTab<CBJPlayerProfileDetailsLayer>(player, liked, status, handler, true);
 }
 
 CBJPlayerProfileDetailsLayer::CBJPlayerProfileDetailsLayer()
@@ -60,6 +61,18 @@ bool CBJPlayerProfileDetailsLayer::InitWithData(QVTemplate::storage::CPlayerPtr 
         m_pVIPLabel->setVisible(player->GetVip() > 1);
     if (m_pBJCloseBtn)
         m_pBJCloseBtn->setVisible(false);
+    if (m_bIsCurrentUser)
+    {
+        if (m_pPlayerNameEditBox)
+        {
+            m_pPlayerNameEditBox->setFontColor(engine::Color3B(255, 255, 255));
+            m_pPlayerNameEditBox->setMaxLength(kNameMaxLength);
+        }
+    }
+    else
+    {
+        ShowLikeAndPlaying(player, liked, handler);
+    }
     long long levelExp = 0;
     Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
     if (!core.isNull() && !core->GetGameInfoManager().isNull())
@@ -81,6 +94,49 @@ bool CBJPlayerProfileDetailsLayer::InitWithData(QVTemplate::storage::CPlayerPtr 
         m_pExpProgressBarSprite->SetPercentage(percentage);
     }
     return true;
+}
+
+void CBJPlayerProfileDetailsLayer::ShowLikeAndPlaying(QVTemplate::storage::CPlayerPtr player, bool liked,
+                                                      QVTemplate::ui::IProfilePopupControlHandler* handler)
+{
+    // A player liked already keeps the button in sight, pressed and dead.
+    if (liked && m_pLikeButton)
+    {
+        m_pLikeButton->setVisible(true);
+        m_pLikeButton->setEnabled(false);
+        m_pLikeButton->selected();
+    }
+    if (m_pJoinTableButton)
+    {
+        m_pJoinTableButton->setEnabled(false);
+        m_pJoinTableButton->selected();
+    }
+    if (!m_bShowPlaying || player->GetPlaying().GetTableId() <= 0 || !handler)
+        return;
+    std::string roomName;
+    long long buyIn = 0;
+    handler->GetRoomInfo(roomName, buyIn);
+    if (m_pPlayingRoomLabel)
+        m_pPlayingRoomLabel->setString(roomName);
+    if (m_pPlayingBuyInLabel)
+        m_pPlayingBuyInLabel->setString(GetFormattedDesc(buyIn));
+    if (m_pJoinTableButton)
+    {
+        m_pJoinTableButton->setVisible(true);
+        m_pJoinTableButton->setEnabled(true);
+        m_pJoinTableButton->unselected();
+    }
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(m_pPlayingLabel), static_cast<engine::Node*>(m_pChipSprite),
+          static_cast<engine::Node*>(m_pPlayingBgSprite)})
+        if (node)
+            node->setVisible(true);
+}
+
+std::string CBJPlayerProfileDetailsLayer::GetFormattedDesc(const long long& buyIn)
+{
+    return QVTemplate::utils::CStringUtil::FormatNumber(buyIn, QVTemplate::utils::eFORMAT_NUMBER_ABBREVIATED,
+                                                        1, 10, 1000);
 }
 
 void CBJPlayerProfileDetailsLayer::UpdateStat(QVTemplate::storage::CGeneralStat general,
