@@ -23,6 +23,7 @@
 #include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/lobby/CBJRoomCellLayer.h"
 #include "blackjack/ui/widget/CBJBaseLayer.h"
+#include "android/ConsoleLog.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/ui/Control.h"
@@ -244,26 +245,33 @@ TEST_F(LobbyRoadTest, JoinRepliesAreReadByCodeAndErrorText)
     EXPECT_EQ(ShownMessage(), "Error: No available table.") << "an error text fails a code of 0";
 }
 
-TEST_F(LobbyRoadTest, AnInvitationEntersItsOwnTableOrEndsOnARoomTheClientDoesNotKnow)
+TEST_F(LobbyRoadTest, AnInvitationEntersItsOwnTableEvenInARoomMissingFromTheList)
 {
     using blackjack::controller::CBJGameInvitationPopupController;
     SetOwnChips(1000000);
-    // A room missing from the room list: the error, no overlay, no table request.
+    testserver::GameApi::Misbehaviour refuse;
+    refuse.command = "game/get_table";
+    // A room missing from the room list: the entry goes on with a default room and the
+    // table's own requests decide.
     Poco::AutoPtr<CBJGameInvitationPopupController> unknown(
         new CBJGameInvitationPopupController(2, 99, 5000000001LL, 42, 2));
+    s_api->misbehave(refuse);
     unknown->AccpetAndJoinGame();
-    Frames(1);
-    EXPECT_EQ(ShownMessage(), "Error: Unable to enter room.");
+    EXPECT_EQ(m_menu->GetLoadingCount(), 1);
+    EXPECT_TRUE(unknown->GetTableEntry().IsPrepared());
+    ASSERT_TRUE(Pump([] { return ShownMessage() != "(none)"; }));
+    EXPECT_EQ(ShownMessage(), "Error: No available table.");
+    ASSERT_EQ(GetTableRequests().size(), 1u);
+    EXPECT_NE(GetTableRequests()[0].find("5000000001"), std::string::npos) << GetTableRequests()[0];
     EXPECT_EQ(m_menu->GetLoadingCount(), 0);
-    EXPECT_FALSE(unknown->GetTableEntry().IsPrepared());
-    EXPECT_TRUE(GetTableRequests().empty());
+    EXPECT_TRUE(Pump([&] { return !unknown->GetTableEntry().IsPrepared(); }));
     CloseQueuedPopups();
+    unknown = nullptr;
+    s_api->clearSeen();
 
     // A known room: that table, its id whole, in the invitation's table mode.
     Poco::AutoPtr<CBJGameInvitationPopupController> invitation(
         new CBJGameInvitationPopupController(2, 2, 5000000001LL, 42, 2));
-    testserver::GameApi::Misbehaviour refuse;
-    refuse.command = "game/get_table";
     s_api->misbehave(refuse);
     invitation->AccpetAndJoinGame();
     EXPECT_EQ(m_menu->GetLoadingCount(), 1);
@@ -300,6 +308,37 @@ TEST_F(LobbyRoadTest, AnInvitationEntersItsOwnTableOrEndsOnARoomTheClientDoesNot
     Frames(3);
     while (m_menu->GetLoadingCount() > 0)
         m_menu->RemoveLoading();
+}
+
+TEST_F(LobbyRoadTest, TheRoomLookupWritesItsLinesToTheConsoleOrToTheLoggerAtErrorLevel)
+{
+    using blackjack::controller::CBJTableEntry;
+    struct Case
+    {
+        const char* list;
+        const char* line;
+    } cases[] = {
+        {R"({"1": [{"rid": 11, "type": 1, "buy_in": 2000}]})", "The room list is null"},
+        {R"({"2": ["not a room", {"rid": 2, "type": 1, "name": "Riverside", "min_bet": 1000}]})",
+         "Unable to parse room data: \"not a room\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(s_core->GetStaticDataProcessor()->CreateTables(true, false), 0);
+        ASSERT_GE(s_core->GetStaticDataProcessor()->InsertRoomList(c.list), 0);
+        testing::internal::CaptureStdout();
+        android::LogCapture::Clear();
+        android::LogCapture::Enable(true);
+        CBJTableEntry::FindRoom(2);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_NE(console.find(c.line), std::string::npos) << console;
+        EXPECT_EQ(android::LogCapture::Text().find(c.line), std::string::npos);
+        CBJTableEntry::FindRoom(2, nullptr, CBJTableEntry::eROOMLOG_LOGGER);
+        EXPECT_NE(android::LogCapture::Text().find(c.line), std::string::npos)
+            << "written at the logger's default level";
+        android::LogCapture::Enable(false);
+    }
 }
 
 TEST_F(LobbyRoadTest, AGrantedTableReplyWithoutATableEndsTheEntryLikeARefusal)

@@ -33,7 +33,8 @@ void BJCOnlineFriendListController::GoToGame()
 
 void BJCOnlineFriendListController::GoToBlackjack()
 {
-    m_entry.Start(CBJTableEntry::FindRoom(m_iRoomId), m_iTableMode, this, m_llTableId);
+    m_entry.Start(CBJTableEntry::FindRoom(m_iRoomId, nullptr, CBJTableEntry::eROOMLOG_LOGGER), m_iTableMode,
+                  this, m_llTableId);
 }
 
 // Every failure ends the entry, whatever gamble the reply names: a stray gamble id would

@@ -25,17 +25,9 @@ CBJGameInvitationPopupController::~CBJGameInvitationPopupController() {}
 
 void CBJGameInvitationPopupController::AccpetAndJoinGame()
 {
-    bool found = false;
-    Poco::AutoPtr<storage::CBJRoom> room = CBJTableEntry::FindRoom(m_iRoomId, &found);
-    if (!found)
-    {
-        // A room this client does not know cannot be played: the invitation ends here.
-        QV_LOG_DEBUG("CBJGameInvitationPopupController::AccpetAndJoinGame - room %d is not in the room list",
-                     m_iRoomId);
-        CBJTableEntry::ShowError("Unable to enter room.");
-        return;
-    }
-    m_entry.Start(room, m_iTableMode, this, m_llTableId);
+    // A room missing from the list still goes to the table, with a default room: the server's
+    // replies decide.
+    m_entry.Start(CBJTableEntry::FindRoom(m_iRoomId), m_iTableMode, this, m_llTableId);
 }
 
 void CBJGameInvitationPopupController::OnGetTable(int code, const QVTemplate::storage::CActionGameGetTable* action)

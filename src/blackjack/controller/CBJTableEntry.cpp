@@ -19,6 +19,8 @@
 
 #include <json/json.h>
 
+#include <iostream>
+
 namespace blackjack
 {
 namespace controller
@@ -38,8 +40,15 @@ CBJTableEntry::CBJTableEntry() : m_pScene(nullptr), m_pListener(nullptr) {}
 
 CBJTableEntry::~CBJTableEntry() { Drop(); }
 
-Poco::AutoPtr<storage::CBJRoom> CBJTableEntry::FindRoom(long long roomId, bool* found)
+Poco::AutoPtr<storage::CBJRoom> CBJTableEntry::FindRoom(long long roomId, bool* found, ERoomLog log)
 {
+    auto write = [log](const std::string& line)
+    {
+        if (log == eROOMLOG_LOGGER)
+            QV_LOG_ERROR("%s", line.c_str());
+        else
+            std::cout << line << std::endl;
+    };
     if (found)
         *found = false;
     Poco::AutoPtr<storage::CBJRoom> room(new storage::CBJRoom());
@@ -53,7 +62,7 @@ Poco::AutoPtr<storage::CBJRoom> CBJTableEntry::FindRoom(long long roomId, bool* 
     const Json::Value& rooms = all.isObject() ? all[key] : Json::Value::nullSingleton();
     if (rooms.isNull())
     {
-        QV_LOG_DEBUG("The room list is null");
+        write("The room list is null");
         return room;
     }
     if (!rooms.isArray())
@@ -64,7 +73,7 @@ Poco::AutoPtr<storage::CBJRoom> CBJTableEntry::FindRoom(long long roomId, bool* 
         Json::Value copy = entry;
         if (!candidate->ProcessResponse(copy))
         {
-            QV_LOG_DEBUG("Unable to parse room data: %s", entry.toStyledString().c_str());
+            write("Unable to parse room data: " + entry.toStyledString());
             continue;
         }
         if (static_cast<long long>(candidate->GetRoomId()) == roomId)

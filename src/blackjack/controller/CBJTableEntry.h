@@ -44,9 +44,16 @@ public:
     CBJTableEntry(const CBJTableEntry&) = delete;
     CBJTableEntry& operator=(const CBJTableEntry&) = delete;
 
+    // Where the room lookup writes its two lines: the console, or the logger at error level.
+    enum ERoomLog
+    {
+        eROOMLOG_CONSOLE,
+        eROOMLOG_LOGGER,
+    };
     // The blackjack room of that id in the stored room list; found tells whether it was there
     // (a default room otherwise).
-    static Poco::AutoPtr<storage::CBJRoom> FindRoom(long long roomId, bool* found = nullptr);
+    static Poco::AutoPtr<storage::CBJRoom> FindRoom(long long roomId, bool* found = nullptr,
+                                                    ERoomLog log = eROOMLOG_CONSOLE);
     // A reply succeeded: a code of 0 or more and no error text.
     static bool Succeeded(int code, const std::string& errMsg) { return code >= 0 && errMsg.empty(); }
     // The "Error" popup at once over what is open, and the overlay off.
