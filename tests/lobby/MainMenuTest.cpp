@@ -384,6 +384,26 @@ TEST_F(LobbyButtons, TheRoomListsSwitchesToggleTheirSettingAndRefreshTheList)
     }
 }
 
+TEST_F(LobbyButtons, EachCheckBoxPressesItsOptionLikeItsZone)
+{
+    Page()->GetGameMode1Btn()->activate();
+    QVTemplate::ui::CRoomSelectLayerAbstract* rooms = MainMenu()->GetRoomSelectLayer();
+    ASSERT_NE(rooms, nullptr);
+    Poco::SharedPtr<QVTemplate::manager::CSettingsManager> settings = s_core->GetSettingsManager();
+    for (bool autoBuyIn : {true, false})
+    {
+        SCOPED_TRACE(autoBuyIn ? "auto buy-in" : "fast table");
+        QVTemplate::ui::CMenuItemImage* box = autoBuyIn ? rooms->GetAutoBuyInBox() : rooms->GetFastTableBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getTag(), autoBuyIn ? 601 : 602);
+        const bool before = autoBuyIn ? settings->GetIsAutoBuyInOn() : settings->GetIsGameSpeedHigh();
+        const int refreshes = rooms->GetRefreshCount();
+        box->activate();
+        EXPECT_EQ(autoBuyIn ? settings->GetIsAutoBuyInOn() : settings->GetIsGameSpeedHigh(), !before);
+        EXPECT_EQ(rooms->GetRefreshCount(), refreshes + 1);
+    }
+}
+
 TEST_F(LobbyButtons, ARoomCellOpensItsRoomAtANormalTable)
 {
     struct RecordingLobby : QVTemplate::controller::CLobbyControllerAbstract
