@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the whole suite and the demo under a sanitizer and runs them; exits non-zero when a test
+# Builds the whole suite and the demo (its tour with --fast) under a sanitizer and runs them; exits non-zero when a test
 # fails or a sanitizer reports anything, and prints every report with the program it came from.
 #
 #   scripts/sanitize.sh            both trees: address (with undefined behaviour), then thread
@@ -63,7 +63,7 @@ for kind in "${kinds[@]}"; do
     echo "   suite run $run: $((SECONDS - start)) s"
   done
   start=$SECONDS
-  if ! "$dir/tools/felthaven-demo" --cache-dir "$root/$dir/demo-cache" --port 0 >"$reports/../demo.log" 2>&1; then
+  if ! "$dir/tools/felthaven-demo" --fast --cache-dir "$root/$dir/demo-cache" --port 0 >"$reports/../demo.log" 2>&1; then
     echo "$name: the demo failed; its last lines:" >&2
     tail -n 20 "$reports/../demo.log" >&2
     tests_ok=0

@@ -117,6 +117,27 @@ TEST(TableEmulatorHand, StartWaitsForThePlannedTimeOnTheInjectedClock)
     EXPECT_EQ(0, dealt["game_status"]["dealer"]["hand"][0]["cards"][0].asInt());
 }
 
+TEST(TableEmulatorHand, BotsBettingAloneStartAHandTheUserSitsOut)
+{
+    TableFixture f;
+    f.Join();
+    const long long chips = f.emulator.GetChips(f.user);
+    const long long game = f.emulator.GetGameId(f.table);
+    ASSERT_TRUE(f.emulator.BotsBet(f.table));
+    EXPECT_FALSE(f.emulator.BotsBet(f.table)) << "the bots' bets are in";
+    Json::Value announce = LastMessage(*f.socket, "send_game_action");
+    EXPECT_EQ(f.clock.Now() + 5, announce["start_ts"].asInt64());
+    ASSERT_EQ(2u, announce["game_txn"].size()); // both bots' bets, none of the user's
+    for (const Json::Value& txn : announce["game_txn"])
+        EXPECT_NE(f.user, txn["pid"].asInt64());
+    f.clock.Advance(5);
+    EXPECT_TRUE(f.Act("start_game", {{"game_id", std::to_string(game)}}).suc);
+    EXPECT_NE(0, f.emulator.GetStage(f.table));
+    EXPECT_EQ(TableEmulator::kErrRefused, f.Bet(500).errCode) << "the user sits this hand out";
+    EXPECT_EQ(chips, f.emulator.GetChips(f.user));
+    EXPECT_FALSE(f.emulator.BotsBet(f.table)) << "no bets once dealt";
+}
+
 struct ClaimCase
 {
     const char* name;

@@ -339,6 +339,12 @@ bool DemoPlayer::PlayHands()
     m_lastEnd = -1;
     for (int i = 0; i < m_options.hands; ++i)
     {
+        if (i > 0 && i % 10 == 3 && m_options.botsBet)
+        {
+            if (!SitOut(i + 1))
+                return false;
+            continue;
+        }
         if (i > 0)
             for (const char* name : {"ChangeBetButton", "SetBetButton"})
             {
@@ -367,6 +373,50 @@ bool DemoPlayer::PlayHands()
     std::snprintf(text, sizeof(text), "render thread: %.0f ms of CPU for %d hand(s), %.0f ms a hand", ms,
                   m_options.hands, ms / m_options.hands);
     Say(text);
+    return true;
+}
+
+bool DemoPlayer::SitOut(int number)
+{
+    const std::string label = "hand " + std::to_string(number);
+    const TableView t;
+    if (t.own.isNull() || t.stage != blackjack::transaction::EBJGameStage_Betting || !m_options.botsBet(t.own->GetPlayerId()))
+    {
+        Say(label + ": the table's bots did not bet for a hand without you");
+        return false;
+    }
+    const long long game = t.gameId;
+    const long long pid = t.own->GetPlayerId();
+    Say(label + " (game " + std::to_string(game) + "): you sit it out, the table's bots bet");
+    // The table's count-down runs in real time; the app's idle minute for a user without a bet
+    // must see that time as a phone would, not twenty times of it.
+    m_keepRealTime = true;
+    const bool dealt = RunUntil(
+        [&] {
+            const TableView now;
+            return now.gameId != game || now.stage >= blackjack::transaction::EBJGameStage_Insurance;
+        },
+        2 * m_options.waitBound, label + " to be dealt without you");
+    m_keepRealTime = false;
+    if (!dealt || !WaitNextBets(game))
+        return false;
+    long long held = 0, ledger = 0;
+    const long long expected = m_lastEnd;
+    auto still = [&] {
+        const TableView now;
+        held = now.own.isNull() ? -1 : now.own->GetChipStock();
+        ledger = m_options.ledger ? m_options.ledger(pid) : held;
+        return expected < 0 ? held == ledger : held == expected && ledger == expected;
+    };
+    if (!RunUntil(still, m_options.waitBound / 3, "the chips to stay as they were"))
+    {
+        Say("HAND CHECK FAILED: " + label + " (game " + std::to_string(game) + ") sat out: the app holds " + Chips(held) +
+            ", the server's ledger " + Chips(ledger) + (expected < 0 ? "" : ", the last hand left " + Chips(expected)));
+        return false;
+    }
+    Say("check: " + label + " sat out: the app " + Chips(held) + ", the server " + Chips(ledger) + ": unchanged");
+    m_lastEnd = held;
+    ++m_tally.satOut;
     return true;
 }
 

@@ -323,6 +323,9 @@ int main(int argc, char** argv)
             services = testserver::AppServices::Install(*server, tableClock, tableOptions);
             server->start();
         }
+        // The table answers for idle players and deals at its planned start on its own clock, as
+        // the server program does: a hand the user sits out has nobody else to ask for its deal.
+        services.table->StartOwnTimeouts();
         upstream = server->url("");
         if (!quiet)
             transcript << "demo: test server in this process at " << upstream << ", shoes seeded with " << o.seed
@@ -395,6 +398,11 @@ int main(int argc, char** argv)
         {
             testserver::TableModule* table = services.table;
             po.ledger = [table](long long pid) { return table->emulator().GetChips(pid); };
+            po.botsBet = [table](long long pid) {
+                long long tableId = 0, roomId = 0;
+                int mode = 0;
+                return table->emulator().SeatedAt(pid, tableId, roomId, mode) && table->emulator().BotsBet(tableId);
+            };
         }
         else
         {

@@ -192,7 +192,7 @@ void DemoPlayer::Frame()
         // While an answer is on its way from the network the clock keeps real time, so that the
         // app's clock bounds a wait for the server as it would on a phone.
         const auto now = std::chrono::steady_clock::now();
-        const double rate = NetworkBusy() ? 1 : kFastest;
+        const double rate = NetworkBusy() || m_keepRealTime ? 1 : kFastest;
         if (rate != m_paceRate)
         {
             m_paceRate = rate;

@@ -28,7 +28,8 @@
 //   stretch FILE               a stretch of the tour begins (the tour's files are joined with it)
 // The user's decisions at a table: split aces and eights, double on 10 or 11, hit below 17, else
 // stand, each hand of a split through its own panel; insurance is bought when the user holds 19
-// or more and declined otherwise (the app declines it itself when the chips do not cover it).
+// or more and declined otherwise (the app declines it itself when the chips do not cover it); with
+// the server in this process play-hands sits out its 4th, 14th, 24th ... hand.
 // Every wait is bounded by the app's clock: it gives up once its bound has passed on the app's
 // clock and in real time (with --fast the clock runs ahead of the world, and keeps real time only
 // while an answer is on its way from the network), or at a guard of real time wide enough for a
@@ -61,6 +62,9 @@ public:
         int hands = 3;         // hands that play-hands plays
         // The server's own count of a player's chips, when the server runs in this process.
         std::function<long long(long long pid)> ledger;
+        // Has the bots at the player's table bet, so that a hand starts without him (in-process
+        // server only); play-hands then sits out its 4th, 14th, 24th ... hand.
+        std::function<bool(long long pid)> botsBet;
     };
 
     DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options);
@@ -164,6 +168,8 @@ private:
     long long PlayHand(int number = 0);
     bool PlayHands();
     bool WaitNextBets(long long last);
+    // The user bets nothing while a hand is played without him; his chips must not move.
+    bool SitOut(int number);
     // After the hand in m_book has ended: the three figures agree, else the hand is told and false.
     bool CheckHand();
     // Whether a request is at the server, its answer still to come.
@@ -184,6 +190,7 @@ private:
     double m_paceRate = 0;                   // engine seconds per real second now
     double m_engineSeconds = 0;              // engine time stepped, either way
     int m_stretch = 0;                       // stretches begun
+    bool m_keepRealTime = false;             // with --fast: the clock keeps real time for now
     long long m_lastHandShown = 0;
     long long m_lastHandPlayed = 0; // the game id of the last hand play-hand(s) played
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over

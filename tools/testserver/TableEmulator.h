@@ -110,6 +110,9 @@ public:
     // The table's balance of a player it knows follows a purchase made outside its own commands.
     void AdjustChips(long long pid, long long delta);
     bool HasPlayer(long long pid) const;
+    // The table's bots bet as a player's first bet of a hand makes them: the hand starts after the
+    // start delay though no user bets in it. False when it takes no bets now or one is in already.
+    bool BotsBet(long long tableId);
     // Where the player sits: false when at no table.
     bool SeatedAt(long long pid, long long& tableId, long long& roomId, int& mode) const;
     bool IsTableBot(long long pid) const; // a bot of the table itself, not a user's virtual player
@@ -280,6 +283,8 @@ private:
     TableReply ListPlayerTxn(Player& who, const TableFields& f);
 
     TableReply SetBet(Table& t, Player& p, const TableFields& f);
+    // Each bot without a bet bets the minimum into txns; the start is planned.
+    void BetBots(Table& t, Json::Value& txns);
     TableReply Hit(Table& t, Player& p, int hand);
     TableReply Stand(Table& t, Player& p, int hand);
     TableReply Double(Table& t, Player& p, int hand);

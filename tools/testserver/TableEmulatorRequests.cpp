@@ -427,6 +427,41 @@ TableReply TableEmulator::MoveReply(const Table&, const Player& p, long long gti
     return reply;
 }
 
+void TableEmulator::BetBots(Table& t, Json::Value& txns)
+{
+    t.startTs = m_clock.Now() + m_options.startDelay;
+    for (long long seat : t.seats)
+    {
+        Player* bot = PlayerById(seat);
+        if (!bot || !bot->bot || (!bot->hands.empty() && bot->hands[0].bet > 0) || bot->chips < t.minBet)
+            continue;
+        bot->chips -= t.minBet;
+        bot->hands.assign(1, Hand());
+        bot->hands[0].bet = t.minBet;
+        bot->waiting = false;
+        Json::Value botBet = NewAction("set_bet");
+        botBet["bet_amount"] = Json::Value(static_cast<Json::Int64>(t.minBet));
+        txns.append(Record(t, bot->pid, botBet));
+    }
+}
+
+bool TableEmulator::BotsBet(long long tableId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Table* t = TableById(tableId);
+    if (!t || t->dealt || t->stage != 0 || t->startTs != 0)
+        return false;
+    Json::Value txns(Json::arrayValue);
+    BetBots(*t, txns);
+    if (txns.empty())
+    {
+        t->startTs = 0;
+        return false;
+    }
+    PushGameAction(*t, txns);
+    return true;
+}
+
 TableReply TableEmulator::SetBet(Table& t, Player& p, const TableFields& f)
 {
     if (t.dealt || t.stage != 0)
@@ -450,20 +485,7 @@ TableReply TableEmulator::SetBet(Table& t, Player& p, const TableFields& f)
     txns.append(own);
     if (t.startTs == 0)
     {
-        t.startTs = m_clock.Now() + m_options.startDelay;
-        for (long long seat : t.seats)
-        {
-            Player* bot = PlayerById(seat);
-            if (!bot || !bot->bot || (!bot->hands.empty() && bot->hands[0].bet > 0) || bot->chips < t.minBet)
-                continue;
-            bot->chips -= t.minBet;
-            bot->hands.assign(1, Hand());
-            bot->hands[0].bet = t.minBet;
-            bot->waiting = false;
-            Json::Value botBet = NewAction("set_bet");
-            botBet["bet_amount"] = Json::Value(static_cast<Json::Int64>(t.minBet));
-            txns.append(Record(t, bot->pid, botBet));
-        }
+        BetBots(t, txns);
         PushGameAction(t, txns);
     }
     else
