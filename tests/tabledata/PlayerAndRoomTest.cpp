@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 using namespace blackjack::storage;
@@ -268,6 +269,27 @@ TEST(Room, ChipColours)
         EXPECT_EQ(colours[i], room->GetChipColor(amounts[i])) << amounts[i];
     room->SetMinBet(3000000000LL); // 64-bit throughout
     EXPECT_EQ(2, room->GetChipColor(20000000000LL));
+    // A minimum bet whose multiples pass 64 bits: each band is still the right one.
+    struct Big
+    {
+        long long minBet;
+        long long amount;
+        int colour;
+    };
+    const long long kMax = std::numeric_limits<long long>::max();
+    const Big big[] = {
+        {1000000000000000000LL, 6000000000000000000LL, 2}, // 10 x passes 2^63
+        {1000000000000000000LL, kMax, 2},
+        {400000000000000000LL, 9000000000000000000LL, 6},  // 25 x passes
+        {100000000000000000LL, 9000000000000000000LL, 3},  // 100 x passes
+        {kMax, kMax, 1},
+        {kMax, 1, 1},
+    };
+    for (const Big& b : big)
+    {
+        room->SetMinBet(b.minBet);
+        EXPECT_EQ(b.colour, room->GetChipColor(b.amount)) << b.minBet << " " << b.amount;
+    }
 }
 
 TEST(Room, CloneSharesNoRequirement)

@@ -1,6 +1,7 @@
 #include "blackjack/storage/CBJRoom.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace blackjack {
 namespace storage {
@@ -98,18 +99,32 @@ void CBJRoom::AddRoomRequirement(const Poco::SharedPtr<CBJRoomRequirement>& requ
         m_vRoomReqList.push_back(requirement);
 }
 
+namespace {
+
+// amount <= factor * minBet, without the product leaving 64 bits: the minimum bet is the server's.
+bool AtMostTimes(long long amount, long long factor, long long minBet)
+{
+    if (minBet > std::numeric_limits<long long>::max() / factor)
+        return true;
+    if (minBet < std::numeric_limits<long long>::min() / factor)
+        return false;
+    return amount <= factor * minBet;
+}
+
+} // namespace
+
 EBJChipColor CBJRoom::GetChipColor(long long amount) const
 {
     const long long m = m_llMinBet;
-    if (amount <= 5 * m || amount < m)
+    if (AtMostTimes(amount, 5, m) || amount < m)
         return EBJChipColor_1;
-    if (amount <= 10 * m)
+    if (AtMostTimes(amount, 10, m))
         return EBJChipColor_2;
-    if (amount <= 25 * m)
+    if (AtMostTimes(amount, 25, m))
         return EBJChipColor_6;
-    if (amount <= 50 * m)
+    if (AtMostTimes(amount, 50, m))
         return EBJChipColor_4;
-    if (amount <= 100 * m)
+    if (AtMostTimes(amount, 100, m))
         return EBJChipColor_3;
     return EBJChipColor_7;
 }
