@@ -435,6 +435,61 @@ Ids PlayerIds(const RecordingListener& listener, long long pid)
     return ids;
 }
 
+TEST_F(ManagerEmulatorTest, AnotherPlayersStreamMadeWhileInTheBackgroundWaitsForTheForeground)
+{
+    Open();
+    followed = {bot1};
+    // Twice in the background (nested pauses), then a player the stream has not followed yet.
+    manager->PauseFiringTransactionEvent();
+    manager->PauseFiringTransactionEvent();
+    InjectFrame(GiftFrame(table, bot1, 1, user));
+    Settle();
+    EXPECT_TRUE(PlayerIds(listener, bot1).empty()) << "nothing reaches the table while away";
+    manager->ResumeFiringTransactionEvent();
+    Settle();
+    EXPECT_TRUE(PlayerIds(listener, bot1).empty()) << "pauses nest for the new stream too";
+    manager->ResumeFiringTransactionEvent();
+    Settle();
+    EXPECT_EQ((Ids{1}), PlayerIds(listener, bot1));
+    EXPECT_TRUE(listener.runs.back().queued);
+    // Its count matches the others': the next stay in the background holds it back again.
+    manager->PauseFiringTransactionEvent();
+    InjectFrame(GiftFrame(table, bot1, 2, user));
+    Settle();
+    EXPECT_EQ((Ids{1}), PlayerIds(listener, bot1));
+    manager->ResumeFiringTransactionEvent();
+    Settle();
+    EXPECT_EQ((Ids{1, 2}), PlayerIds(listener, bot1));
+}
+
+TEST_F(ManagerEmulatorTest, AManagerGoingAwayStopsAndJoinsEveryLoop)
+{
+    Open();
+    followed = {bot1};
+    InjectFrame(GiftFrame(table, bot1, 1, user));
+    Settle();
+    std::vector<Poco::AutoPtr<CBJTransactionManager::PlayerScheduler>> players = {
+        manager->GetOwnPlayerScheduler(), manager->GetOtherPlayerScheduler(bot1)};
+    Poco::AutoPtr<CBJTransactionManager::GameScheduler> game = manager->GetGameScheduler();
+    Poco::AutoPtr<CBJTransactionManager::TableScheduler> tableStream = manager->GetTableScheduler();
+    ASSERT_FALSE(players[1].isNull());
+    ASSERT_TRUE(game->GetIsListeningGameTranQueue());
+    // Gone without a stop by its owner: nothing may go on running behind it.
+    manager = nullptr;
+    EXPECT_FALSE(game->GetIsListeningGameTranQueue());
+    EXPECT_TRUE(game->WaitLoopLeft(0));
+    EXPECT_TRUE(tableStream->WaitLoopLeft(0));
+    for (auto& p : players)
+        EXPECT_TRUE(p->WaitLoopLeft(0));
+    // The fixture's own tear-down needs a manager.
+    CBJTransactionManager::Options options;
+    options.messageManager = messages;
+    options.clock = clock;
+    options.query = query;
+    manager = new CBJTransactionManager(user, options);
+    followed.clear();
+}
+
 TEST_F(ManagerEmulatorTest, OwnGiftLostOnTheWayIsAskedForAndRefilled)
 {
     Open();

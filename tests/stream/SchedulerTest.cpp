@@ -4,6 +4,10 @@
 
 #include <Poco/AutoPtr.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
 namespace streamtest {
 namespace {
 
@@ -331,6 +335,84 @@ TEST_F(SchedulerTest, StopEndsTheLoopAndStartResumesWithFiledTransactions)
     Settle();
     EXPECT_EQ(1, clock->Sleepers());
     EXPECT_EQ((Ids{1, 2, 3, 4}), listener.Released("game"));
+}
+
+// Wake events on a manual clock; Hold() keeps the waiters of the events made so far from coming
+// back out of a wait, signalled or not, until Release(): a loop that is slow to leave.
+class HoldingClock : public CBJTransactionClock
+{
+public:
+    explicit HoldingClock(const Poco::SharedPtr<CBJManualTransactionClock>& inner) : m_inner(inner) {}
+    long long NowMs() const override { return m_inner->NowMs(); }
+    Poco::SharedPtr<IBJWakeEvent> CreateWakeEvent() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Poco::SharedPtr<Event> e(new Event(*this, m_inner->CreateWakeEvent()));
+        m_events.push_back(e.get());
+        return e;
+    }
+    void Hold()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Event* e : m_events)
+            e->held = true;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Event* e : m_events)
+            e->held = false;
+        m_released.notify_all();
+    }
+
+private:
+    struct Event : IBJWakeEvent
+    {
+        Event(HoldingClock& c, Poco::SharedPtr<IBJWakeEvent> i) : clock(c), inner(i) {}
+        void Set() override { inner->Set(); }
+        void Reset() override { inner->Reset(); }
+        bool Wait(long ms) override
+        {
+            const bool signalled = inner->Wait(ms);
+            std::unique_lock<std::mutex> lock(clock.m_mutex);
+            clock.m_released.wait(lock, [this] { return !held; });
+            return signalled;
+        }
+        HoldingClock& clock;
+        Poco::SharedPtr<IBJWakeEvent> inner;
+        bool held = false;
+    };
+    Poco::SharedPtr<CBJManualTransactionClock> m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::vector<Event*> m_events;
+};
+
+TEST_F(SchedulerTest, AStartWhileTheOldLoopIsStillLeavingRunsTheStreamAtOnce)
+{
+    Poco::SharedPtr<HoldingClock> holding(new HoldingClock(clock));
+    Poco::AutoPtr<GameScheduler> slow(new GameScheduler(nullptr, shared, query, holding));
+    slow->SetListener(&listener);
+    slow->StartListeningGameTranQueue();
+    slow->AddTransaction(0, GameTrans({1}));
+    Settle();
+    EXPECT_EQ((Ids{1}), listener.Released("game"));
+
+    holding->Hold();
+    slow->StopListeningGameTranQueue();
+    slow->StartListeningGameTranQueue();
+    EXPECT_TRUE(slow->GetIsListeningGameTranQueue()) << "never a dead stream reported as listening";
+    slow->AddTransaction(0, GameTrans({2, 3}));
+    Settle();
+    EXPECT_EQ((Ids{1, 2, 3}), listener.Released("game"));
+
+    // Let go, the old loop leaves without touching the stream; one loop goes on.
+    holding->Release();
+    slow->AddTransaction(0, GameTrans({4}));
+    Settle();
+    EXPECT_EQ((Ids{1, 2, 3, 4}), listener.Released("game"));
+    slow->StopListeningGameTranQueue();
+    EXPECT_TRUE(slow->JoinLoops(5000));
 }
 
 TEST_F(SchedulerTest, RangeLookupForTheResolver)

@@ -82,6 +82,9 @@ CBJTransactionManager::CBJTransactionManager(const long long& ownPlayerId, const
 
 CBJTransactionManager::~CBJTransactionManager()
 {
+    // No loop outlives its owner: every stream stops and its loop is joined.
+    ForEachScheduler([](auto& s) { s->StopListeningGameTranQueue(); });
+    ForEachScheduler([](auto& s) { s->JoinLoops(); });
     if (m_pSocket)
     {
         m_pSocket->CloseSocketChannel();
@@ -90,9 +93,6 @@ CBJTransactionManager::~CBJTransactionManager()
     }
     SetTransactionListener(nullptr);
     ForEachScheduler([](auto& s) { s->SetTranManager(nullptr); });
-    // The followed players' streams are ours alone; the owner stops the three others.
-    for (auto& entry : m_mapOtherPlayerSchedulers)
-        entry.second->StopListeningGameTranQueue();
 }
 
 template <class F> void CBJTransactionManager::ForEachScheduler(F f)
@@ -135,8 +135,9 @@ void CBJTransactionManager::StartListeningTransaction(const std::string& host, i
         m_pSocket->RegisterSocketHandler(m_spProxy.get());
         m_pSocket->OpenSocketChannel(url);
     }
-    m_bListening = true;
     ForEachScheduler([](auto& s) { s->StartListeningGameTranQueue(); });
+    // Listening only when the loops really run: a stream whose loop did not start is dead.
+    m_bListening = m_spGameScheduler->GetIsListeningGameTranQueue();
 }
 
 void CBJTransactionManager::InitializeWS(const std::string& token, int gambleId, int roomId, const long long& tableId)
@@ -350,9 +351,9 @@ Poco::AutoPtr<CBJTransactionManager::PlayerScheduler> CBJTransactionManager::Fol
     s->SetQueriesMissing(false);
     s->SetInGameIdentity(m_iGambleId, m_iRoomId, m_llTableId);
     s->SetListener(m_pListener);
-    if (!m_spGameScheduler->GetIsListeningGameTranQueue() && !m_bListening)
-        ; // started with the others
-    else
+    // Paused as deep as the other player streams: the app may be in the background.
+    s->SetPauseState(m_spOwnPlayerScheduler->GetPauseCount(), m_spOwnPlayerScheduler->GetIsDeliveryOn());
+    if (m_bListening || m_spGameScheduler->GetIsListeningGameTranQueue())
         s->StartListeningGameTranQueue();
     m_mapOtherPlayerSchedulers[pid] = s;
     m_vFollowOrder.push_back(pid);

@@ -34,7 +34,9 @@ namespace transaction {
 // a missing id, asks the server again, and reports when the retries are used up.
 //
 // The loop runs on a thread of its own rather than on a task worker: it never ends while a table
-// is open, and a task queued behind it would never run.
+// is open, and a task queued behind it would never run. Each start runs a new loop with a wake
+// event of its own; a loop that is still leaving when the next one starts sees that it is no
+// longer the current one and leaves without touching anything. The scheduler joins its loops.
 //
 // Player streams (T = CBJPlayerTransaction) never end the table: when their retries are used up
 // the failure is logged and the stream starts again from the transactions it holds.
@@ -50,7 +52,7 @@ public:
     static constexpr int kNormalTimeout = 30000;
     static constexpr int kPausedNormalTimeout = 180000;
     static constexpr int kRetryLimit = 4;
-    // How long a start waits for the previous loop to leave.
+    // How long the scheduler waits for its loops to leave before it joins them.
     static constexpr long kLoopLeaveTimeoutMs = 5000;
 
     TBJTransactionScheduler(CBJTransactionManager* manager, const Poco::SharedPtr<Poco::Mutex>& sharedMutex,
@@ -75,7 +77,8 @@ public:
           m_bNormalMode(false),
           m_iCurrentTimeout(kMissingTimeout),
           m_bQueriesMissing(true),
-          m_bLoopRunning(false)
+          m_uLoopRound(0),
+          m_iLoopsRunning(0)
     {
         m_spWake = m_spClock->CreateWakeEvent();
     }
@@ -84,6 +87,20 @@ public:
     {
         if (m_bListening)
             StopListeningGameTranQueue();
+        // Every loop holds a reference until it has left, so none runs now; the last one may be
+        // the thread that is destroying the scheduler.
+        std::vector<std::thread> loops;
+        {
+            std::lock_guard<std::mutex> lock(m_loopMutex);
+            loops.swap(m_vLoops);
+        }
+        for (std::thread& t : loops)
+        {
+            if (t.get_id() == std::this_thread::get_id())
+                t.detach();
+            else if (t.joinable())
+                t.join();
+        }
     }
 
     // IBJTransactionSchedulerBase
@@ -115,33 +132,14 @@ public:
     // CAbstractTask: the loop.
     int Run() override
     {
-        for (;;)
+        unsigned round = 0;
+        Poco::SharedPtr<IBJWakeEvent> wake;
         {
-            long timeout = -1;
-            {
-                Poco::Mutex::ScopedLock lock(m_mutex);
-                if (!m_bListening)
-                    break;
-                if (m_bMissingMode)
-                {
-                    m_llStopwatchMs = m_spClock->NowMs();
-                    timeout = m_iCurrentTimeout;
-                }
-                else if (m_bNormalMode)
-                    timeout = m_bDeliveryOn ? kNormalTimeout : kPausedNormalTimeout;
-            }
-            const bool signalled = m_spWake->Wait(timeout);
             Poco::Mutex::ScopedLock lock(m_mutex);
-            if (!m_bListening)
-                break;
-            if (!signalled)
-                OnTimeout();
-            else if (!m_bDeliveryOn)
-                m_bQueued = true;
-            else
-                CollectRun();
+            round = m_uLoopRound;
+            wake = m_spWake;
         }
-        return 0;
+        return RunRound(round, wake);
     }
     void TaskCompeleted(int) override {}
 
@@ -178,45 +176,40 @@ public:
 
     void StartListeningGameTranQueue()
     {
+        JoinLeftLoops();
+        unsigned round = 0;
+        Poco::SharedPtr<IBJWakeEvent> wake;
         {
             Poco::Mutex::ScopedLock lock(m_mutex);
             if (m_bListening)
                 return;
-        }
-        // A stop directly followed by a start: let the old loop leave first, so that two loops
-        // never run side by side.
-        {
-            std::unique_lock<std::mutex> lock(m_loopMutex);
-            if (!m_loopLeft.wait_for(lock, std::chrono::milliseconds(kLoopLeaveTimeoutMs),
-                                     [this] { return !m_bLoopRunning; }))
-            {
-                QV_LOG_ERROR("TBJTransactionScheduler previous loop did not leave; not starting another");
-                return;
-            }
-            m_bLoopRunning = true;
-        }
-        {
-            Poco::Mutex::ScopedLock lock(m_mutex);
+            // A new round with a fresh wake event: a loop of an earlier round that has not left
+            // yet wakes on its own event, sees the round moved on and leaves.
+            ++m_uLoopRound;
+            m_spWake = m_spClock->CreateWakeEvent();
             m_bListening = true;
             // What was filed while stopped is released by the new loop at once.
             if (GetTranQueue(m_llCurrentCatId)->GetSize(m_llLastReleasedId + 1) > 0)
                 m_spWake->Set();
-            else
-                m_spWake->Reset();
+            round = m_uLoopRound;
+            wake = m_spWake;
         }
         duplicate();
+        std::lock_guard<std::mutex> lock(m_loopMutex);
+        ++m_iLoopsRunning;
         try
         {
-            std::thread(&TBJTransactionScheduler::LoopThread, this).detach();
+            m_vLoops.emplace_back(&TBJTransactionScheduler::LoopThread, this, round, wake);
         }
         catch (std::exception& e)
         {
             QV_LOG_ERROR("TBJTransactionScheduler could not start its loop: %s", e.what());
             {
-                Poco::Mutex::ScopedLock lock(m_mutex);
+                Poco::Mutex::ScopedLock stateLock(m_mutex);
                 m_bListening = false;
             }
-            LoopLeft();
+            --m_iLoopsRunning;
+            m_loopLeft.notify_all();
             release();
         }
     }
@@ -233,7 +226,38 @@ public:
     bool WaitLoopLeft(long realTimeoutMs)
     {
         std::unique_lock<std::mutex> lock(m_loopMutex);
-        return m_loopLeft.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [this] { return !m_bLoopRunning; });
+        return m_loopLeft.wait_for(lock, std::chrono::milliseconds(realTimeoutMs), [this] { return m_iLoopsRunning == 0; });
+    }
+
+    // After a stop: waits for the loops to leave and joins their threads. False, with the
+    // threads left to finish on their own, when a loop has not left within the time-out.
+    bool JoinLoops(long realTimeoutMs = kLoopLeaveTimeoutMs)
+    {
+        if (!WaitLoopLeft(realTimeoutMs))
+        {
+            QV_LOG_ERROR("TBJTransactionScheduler loop did not leave within %ld ms", realTimeoutMs);
+            return false;
+        }
+        JoinLeftLoops();
+        return true;
+    }
+
+    int GetPauseCount() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_iPauseCount;
+    }
+    bool GetIsDeliveryOn() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_bDeliveryOn;
+    }
+    // A stream made while the others are paused starts paused as deep as they are.
+    void SetPauseState(int pauseCount, bool deliveryOn)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        m_iPauseCount = pauseCount;
+        m_bDeliveryOn = deliveryOn;
     }
 
     void PauseFiringTransactionEvent()
@@ -377,11 +401,43 @@ public:
 private:
     static bool IsPlayerStream() { return std::is_same<T, CBJPlayerTransaction>::value; }
 
-    void LoopThread()
+    // The loop of one round, on its own wake event.
+    int RunRound(unsigned round, Poco::SharedPtr<IBJWakeEvent> wake)
+    {
+        for (;;)
+        {
+            long timeout = -1;
+            {
+                Poco::Mutex::ScopedLock lock(m_mutex);
+                if (!m_bListening || round != m_uLoopRound)
+                    break;
+                if (m_bMissingMode)
+                {
+                    m_llStopwatchMs = m_spClock->NowMs();
+                    timeout = m_iCurrentTimeout;
+                }
+                else if (m_bNormalMode)
+                    timeout = m_bDeliveryOn ? kNormalTimeout : kPausedNormalTimeout;
+            }
+            const bool signalled = wake->Wait(timeout);
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            if (!m_bListening || round != m_uLoopRound)
+                break;
+            if (!signalled)
+                OnTimeout();
+            else if (!m_bDeliveryOn)
+                m_bQueued = true;
+            else
+                CollectRun();
+        }
+        return 0;
+    }
+
+    void LoopThread(unsigned round, Poco::SharedPtr<IBJWakeEvent> wake)
     {
         try
         {
-            Run();
+            RunRound(round, wake);
         }
         catch (Poco::Exception& e)
         {
@@ -402,8 +458,32 @@ private:
     void LoopLeft()
     {
         std::lock_guard<std::mutex> lock(m_loopMutex);
-        m_bLoopRunning = false;
+        m_vLeft.push_back(std::this_thread::get_id());
+        --m_iLoopsRunning;
         m_loopLeft.notify_all();
+    }
+
+    // Joins the threads of the loops that have left (they only give back their reference).
+    void JoinLeftLoops()
+    {
+        std::vector<std::thread> left;
+        {
+            std::lock_guard<std::mutex> lock(m_loopMutex);
+            for (auto it = m_vLoops.begin(); it != m_vLoops.end();)
+            {
+                if (std::find(m_vLeft.begin(), m_vLeft.end(), it->get_id()) != m_vLeft.end() &&
+                    it->get_id() != std::this_thread::get_id())
+                {
+                    m_vLeft.erase(std::find(m_vLeft.begin(), m_vLeft.end(), it->get_id()));
+                    left.push_back(std::move(*it));
+                    it = m_vLoops.erase(it);
+                }
+                else
+                    ++it;
+            }
+        }
+        for (std::thread& t : left)
+            t.join();
     }
 
     // Own mutex held.
@@ -572,9 +652,14 @@ private:
     std::map<long long, long long> m_mapSkipped;
     TranList m_lateRun;
 
-    std::mutex m_loopMutex;
+    // The round of the current loop; a loop of an older round leaves.
+    unsigned m_uLoopRound;
+
+    std::mutex m_loopMutex; // guards the loop threads and the count below
     std::condition_variable m_loopLeft;
-    bool m_bLoopRunning;
+    int m_iLoopsRunning;
+    std::vector<std::thread> m_vLoops;
+    std::vector<std::thread::id> m_vLeft;
 };
 
 } // namespace transaction
