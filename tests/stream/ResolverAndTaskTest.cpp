@@ -1,5 +1,8 @@
 #include "StreamFixture.h"
 
+#include "QVTemplate/storage/action/game/CActionGameStartGame.h"
+#include "blackjack/storage/CBJDealer.h"
+
 #include "blackjack/manager/CBJBlackJackManager.h"
 #include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/server/CBJGameActionServerData.h"
@@ -237,18 +240,27 @@ TEST(BlackJackManagerRequests, LeaveNowOrAfterTheGameAndTheirOperations)
     manager.Stand(4, nullptr, state, 0, false);
     manager.NextGameStage(5, nullptr, state, 3);
     manager.GetTable(6, nullptr, 3, 0, 0);
+    // The start carries the dealer's own sequence number.
+    state->SetPlayerSN(0, 9);
+    Poco::SharedPtr<blackjack::storage::CBJDealer> dealer(new blackjack::storage::CBJDealer());
+    dealer->SetSN(12);
+    state->SetDealer(dealer);
     manager.StartGame(7, nullptr, state);
     ASSERT_EQ(7u, manager.sent.size());
     const char* actions[] = {"leave_game", "leave_after_game", "join_game", "perform_act", "perform_act", "get_table",
                              "start_game"};
     const int ops[] = {3002, 3002, 3001, 3006, 3014, 3000, 3003};
-    const int retries[] = {0, 0, 0, 5, 5, 0, 0};
+    // Every request may be sent again as often as the envelope allows.
+    const int retries[] = {5, 5, 5, 5, 5, 5, 5};
     for (size_t i = 0; i < 7; ++i)
     {
         EXPECT_EQ(actions[i], manager.sent[i].data->GetAction()->GetAction()) << i;
         EXPECT_EQ(ops[i], manager.sent[i].op) << i;
         EXPECT_EQ(retries[i], manager.sent[i].data->GetRetryCount()) << i;
     }
+    auto start = manager.sent[6].data->GetAction().cast<QVTemplate::storage::CActionGameStartGame>();
+    ASSERT_FALSE(start.isNull());
+    EXPECT_EQ(12, start->GetSnForCheck());
 }
 
 } // namespace

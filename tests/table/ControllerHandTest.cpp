@@ -137,5 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "49,9"}),
     [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
 
+
+TEST_F(TableControllerTest, AStartRefusedOnceIsSentAgainAndTheHandGoesOn)
+{
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
+    const int kOtherError = 10005; // one the table has no special answer for
+    Emulator().RefuseNext("start_game", kOtherError, 1);
+    controller->SetBet(500, false);
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "StartNewGame") > 0; }, 60)) << Join(view->log);
+    EXPECT_TRUE(HasLine(Emulator().Trace(), "refuse start_game")) << Join(Emulator().Trace());
+    EXPECT_EQ(0, Count(view->log, "RejoinOffer")) << Join(view->log);
+}
+
 } // namespace
 } // namespace tabletest

@@ -20,6 +20,7 @@ struct LeaveCase
     int refusals;
     int refused; // leaves refused, as the emulator counts them
     Where where;
+    int maskOffs = 1; // each leave reply that comes back gives the panels back
 };
 
 class LeaveTest : public TableControllerTest, public ::testing::WithParamInterface<LeaveCase>
@@ -54,7 +55,7 @@ TEST_P(LeaveTest, EndsWhereTheReplySays)
     EXPECT_EQ(c.where == kRejoinOffer ? 0 : 1, Count(view->log, "ViewShutdown")) << Join(view->log);
     EXPECT_EQ(0, Count(view->log, "LeaveRoom")) << "the user's own leave never goes straight to the lobby";
     EXPECT_EQ(c.where == kViewShutDown, GameId() != 0) << "cleared by the controller unless by invitation";
-    EXPECT_EQ(1, Count(view->log, "Mask off")) << "the panels are given back once";
+    EXPECT_EQ(c.maskOffs, Count(view->log, "Mask off")) << "the panels are given back with each reply";
 }
 
 const int kOther = 10005;
@@ -67,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"idle", false, true, 0, 0, 0, kRejoinOffer},
                       LeaveCase{"idle_already_gone_10002", false, true, 10002, 1, 1, kRejoinOffer},
                       LeaveCase{"idle_already_gone_20001", false, true, 20001, 1, 1, kRejoinOffer},
-                      // A leave goes out without retries: one refusal gives the table up.
-                      LeaveCase{"idle_refused", false, true, kOther, 100, 1, kRejoinOffer},
+                      // A refused leave is sent again while the envelope's five retries last,
+                      // then the table is given up.
+                      LeaveCase{"idle_refused", false, true, kOther, 100, 6, kRejoinOffer, 6},
                       LeaveCase{"invitation", true, false, 0, 0, 0, kViewShutDown},
                       LeaveCase{"invitation_refused", true, false, kOther, 100, 1, kViewShutDown}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });

@@ -30,6 +30,8 @@ using server::CBJGameActionServerData;
 namespace {
 
 const int kPerformActRetryCount = 5;
+// The envelope's own retry count (5) is left as it is.
+const int kEnvelopeRetryCount = -1;
 
 const int kGambleId = 2;
 
@@ -49,7 +51,8 @@ void CBJBlackJackManager::SendAction(const long long& taskId, Handler* handler,
 {
     Poco::AutoPtr<CQVServerData> data(new CQVServerData());
     data->SetAction(action);
-    data->SetRetryCount(retryCount);
+    if (retryCount != kEnvelopeRetryCount)
+        data->SetRetryCount(retryCount);
     SendServerData(taskId, handler, data, operation);
 }
 
@@ -93,7 +96,7 @@ void CBJBlackJackManager::GetTable(const long long& taskId, Handler* handler, in
                                    const long long& tableId)
 {
     SendAction(taskId, handler, new QVTemplate::storage::CActionGameGetTable(kGambleId, roomId, tableMode, tableId),
-               eOP_GET_TABLE, 0);
+               eOP_GET_TABLE, kEnvelopeRetryCount);
 }
 
 void CBJBlackJackManager::GetGameStatus(const long long& taskId, Handler* handler, const GameInfoPtr& state, bool direct)
@@ -101,14 +104,14 @@ void CBJBlackJackManager::GetGameStatus(const long long& taskId, Handler* handle
     // The table's own status record, so the reply is read into what the table controller reads.
     SendAction(taskId, handler,
                new transaction::CBJGameStatus(state->GetRoomId(), state->GetTableId(), state->GetGameId(), direct),
-               eOP_GAME_STATUS, 0);
+               eOP_GAME_STATUS, kEnvelopeRetryCount);
 }
 
 void CBJBlackJackManager::JoinGame(const long long& taskId, Handler* handler, int roomId, const long long& tableId,
                                    bool isVirtual)
 {
     SendAction(taskId, handler,
-               new QVTemplate::storage::CActionGameJoin(kGambleId, roomId, tableId, isVirtual), eOP_JOIN, 0);
+               new QVTemplate::storage::CActionGameJoin(kGambleId, roomId, tableId, isVirtual), eOP_JOIN, kEnvelopeRetryCount);
 }
 
 void CBJBlackJackManager::LeaveGame(const long long& taskId, Handler* handler, const GameInfoPtr& state,
@@ -117,16 +120,16 @@ void CBJBlackJackManager::LeaveGame(const long long& taskId, Handler* handler, c
     SendAction(taskId, handler,
                new QVTemplate::storage::CActionGameLeave(kGambleId, static_cast<int>(state->GetRoomId()),
                                                          state->GetTableId(), state->GetGameId(), pid, !leaveNow, sn),
-               eOP_LEAVE, 0);
+               eOP_LEAVE, kEnvelopeRetryCount);
 }
 
 void CBJBlackJackManager::StartGame(const long long& taskId, Handler* handler, const GameInfoPtr& state)
 {
-    const long long sn = state->GetDealer().isNull() ? 0 : state->GetPlayerSN(0);
+    const long long sn = state->GetDealer().isNull() ? 0 : state->GetDealer()->GetSN();
     SendAction(taskId, handler,
                new QVTemplate::storage::CActionGameStartGame(kGambleId, static_cast<int>(state->GetRoomId()),
                                                              state->GetTableId(), state->GetGameId(), sn),
-               eOP_START, 0);
+               eOP_START, kEnvelopeRetryCount);
 }
 
 void CBJBlackJackManager::UpdateUserStatistics(const long long& taskId, Handler* handler, int hands, int blackjacks,
@@ -137,7 +140,7 @@ void CBJBlackJackManager::UpdateUserStatistics(const long long& taskId, Handler*
     SendAction(taskId, handler,
                new storage::CBJGameActionUpdateUserStats(hands, blackjacks, wins, losses, pushes, chipsWon,
                                                          biggestChips, winPatterns),
-               0, 0);
+               0, kEnvelopeRetryCount);
 }
 
 void CBJBlackJackManager::IdleAutoStand(const long long& taskId, Handler* handler, const GameInfoPtr& state, int hand)
