@@ -23,8 +23,11 @@
 #include "engine/base/Director.h"
 #include "engine/media/SoundEngine.h"
 #include "engine/nodes/NodeFinder.h"
+#include "android/ConsoleLog.h"
+#include "QVFramework/logging/QVLoggerUtil.h"
 
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -34,6 +37,23 @@ using QVTemplate::controller::CStartupControllerAbstract;
 using QVTemplate::ui::CLoginWithFbPopup;
 
 namespace {
+
+// The library's debug lines reach the log while this lives.
+struct DebugLog
+{
+    DebugLog()
+    {
+        QVFramework::IQVLogger* logger = QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger();
+        if (logger)
+            previous = logger->SetLevel(QVFramework::IQVLogger::LOG_LEVEL_DEBUG);
+    }
+    ~DebugLog()
+    {
+        if (QVFramework::IQVLogger* logger = QVFramework::Singleton<QVFramework::QVLoggerUtil>::Instance()->GetQVLogger())
+            logger->SetLevel(previous);
+    }
+    QVFramework::IQVLogger::ELogLevel previous = QVFramework::IQVLogger::LOG_LEVEL_ERROR;
+};
 
 class StartupRoad : public RoadTest
 {
@@ -170,6 +190,33 @@ TEST_F(StartupRoad, FacebookFromThePopupOrTheLayerLinksTheAccountThenTheMainMenu
     }
 }
 
+TEST_F(StartupRoad, TheFacebookRoadIsLoggedStepByStep)
+{
+    DebugLog debug; // set while no worker of this test runs yet; put back once all is idle
+    android::LogCapture::Enable(true);
+    android::LogCapture::Clear();
+    ASSERT_NO_FATAL_FAILURE(ReachLogin());
+    ASSERT_TRUE(TapNamed("FbLoginBtn"));
+    ASSERT_TRUE(Until([] { return SceneName() == "CMainMenuSceneAbstract"; })) << Dump();
+    EXPECT_TRUE(Until([] {
+        return android::LogCapture::Text().find("Startup Update IAP Product List Done") != std::string::npos;
+    }));
+    ASSERT_TRUE(s_facebook->AwaitIdle());
+    ASSERT_TRUE(Until([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }));
+    const std::string log = android::LogCapture::Text();
+    android::LogCapture::Enable(false);
+    size_t at = 0;
+    for (const char* line : {"[CStartupControllerAbstract::LoginWithFb]Force login fb",
+                             "CStartupControllerAbstract::OnActionCompleted", "eOP_FBLOGIN: 2",
+                             "CStartupControllerAbstract::OnActionCompleted", "eOP_FBGET_USER_INFO: 17",
+                             "eOP_LINK_FB_TASK complete"})
+    {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " (in this order)";
+        at = found + std::strlen(line);
+    }
+}
+
 TEST_F(StartupRoad, TheNextStartOfAGuestOffersTheLinkAndOfALinkedPlayerGoesStraightToTheMainMenu)
 {
     // A guest: registered on the first start, the log-in choice again on the second.
@@ -262,6 +309,55 @@ TEST_F(StartupRoad, AStartThatNeedsAnUpdateShowsItsOnePopupAndStaysOnTheStartupS
         QVTemplate::controller::CPopupQueueController::GetInstance();
     }
 }
+
+// One failed client_info, of each kind: the start ends on the reconnect popup, and the user's
+// reconnect starts again and gets through.
+class StartupRoadFailedClientInfo : public StartupRoad,
+                                    public ::testing::WithParamInterface<testserver::GameApi::Misbehaviour::Kind>
+{
+};
+
+TEST_P(StartupRoadFailedClientInfo, ShowsTheReconnectPopupAndReconnectingStartsAgain)
+{
+    testserver::GameApi::Misbehaviour m;
+    m.kind = GetParam();
+    m.query = "client_info";
+    m.errMsg = ""; // a failure without a message the error policy knows
+    s_api->misbehave(m);
+    StartScene();
+    auto popups = [] { return engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()); };
+    ASSERT_TRUE(Until([&] { return !popups().empty(); })) << Dump();
+    Frames(20);
+    ASSERT_EQ(popups().size(), 1u) << "one popup";
+    QVTemplate::ui::CGenericPopup* popup = popups().front();
+    EXPECT_EQ(popup->GetTitleLabel()->getString(), Config::s_strMsgPopupInternetErrTitle);
+    EXPECT_EQ(popup->GetOkButton()->GetNormalLabel()->getString(), Config::s_strMsgPopupInternetErrBtn);
+    EXPECT_FALSE(popup->GetBackgroundWithClose()->isVisible()) << "no close button";
+    EXPECT_FALSE(Visible("LoginContentLayer"));
+    EXPECT_FALSE(Controller()->IsStartupDone());
+    EXPECT_EQ(CountQuery("client_info"), 1) << "not tried again behind the user's back";
+
+    ASSERT_TRUE(Tap(popup->GetOkButton()));
+    ASSERT_TRUE(Until([] { return Visible("LoginContentLayer"); })) << Dump();
+    EXPECT_EQ(CountQuery("client_info"), 2);
+    EXPECT_TRUE(Controller()->IsStartupDone());
+    EXPECT_TRUE(popups().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartupRoadFailedClientInfo,
+                         ::testing::Values(testserver::GameApi::Misbehaviour::kHttpError,
+                                           testserver::GameApi::Misbehaviour::kNonJson,
+                                           testserver::GameApi::Misbehaviour::kDrop,
+                                           testserver::GameApi::Misbehaviour::kFailure),
+                         [](const ::testing::TestParamInfo<testserver::GameApi::Misbehaviour::Kind>& info) {
+                             switch (info.param)
+                             {
+                             case testserver::GameApi::Misbehaviour::kHttpError: return std::string("Http500");
+                             case testserver::GameApi::Misbehaviour::kNonJson: return std::string("NotJson");
+                             case testserver::GameApi::Misbehaviour::kDrop: return std::string("CutOff");
+                             default: return std::string("UnknownMessage");
+                             }
+                         });
 
 TEST_F(StartupRoad, LeavingForTheBackgroundDuringTheStartFinishesItOnceAndLosesNoPopup)
 {

@@ -132,12 +132,14 @@ std::string GameApi::checksum(const std::map<std::string, std::string>& fields)
     return std::to_string(static_cast<unsigned long>(crc & 0xFFFFFFFFUL));
 }
 
-bool GameApi::takeMisbehaviour(const std::string& command, Misbehaviour& out)
+bool GameApi::takeMisbehaviour(const std::string& command, const Json::Value& getinfo, Misbehaviour& out)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_misbehaviours.begin(); it != m_misbehaviours.end(); ++it)
     {
         if (!it->command.empty() && it->command != command)
+            continue;
+        if (!it->query.empty() && !(getinfo.isObject() && getinfo.isMember(it->query)))
             continue;
         out = *it;
         if (it->times > 0 && --it->times == 0)
@@ -198,7 +200,11 @@ void GameApi::handle(Exchange& ex)
     }
 
     Misbehaviour m;
-    if (takeMisbehaviour(seen.command, m))
+    Json::Value getinfo;
+    auto queries = seen.fields.find("getinfo");
+    if (queries != seen.fields.end())
+        Json::Reader().parse(queries->second, getinfo);
+    if (takeMisbehaviour(seen.command, getinfo, m))
     {
         Json::Value r = commonMembers(m.kind != Misbehaviour::kFailure);
         switch (m.kind)
@@ -225,6 +231,9 @@ void GameApi::handle(Exchange& ex)
             return;
         case Misbehaviour::kDrop:
             ex.send(Reply::json(Compact(r)).cutAt(0));
+            return;
+        case Misbehaviour::kHttpError:
+            ex.send(Reply::text("scripted server error", m.status));
             return;
         }
     }

@@ -38,9 +38,12 @@ public:
             kNonJson, // 200 with an HTML body
             kStall,   // never answer (until the server stops)
             kDrop,    // announce a body, then close the connection
+            kHttpError, // an HTTP error status (status below) with a plain-text body
         };
         Kind kind = kFailure;
         std::string command; // "controller/action" to match; empty: any request
+        std::string query;   // a getinfo name the request must carry; empty: any request
+        int status = 500;    // for kHttpError
         std::string salt = "resalt";
         int errCode = 1;
         std::string errMsg = "scripted failure";
@@ -108,7 +111,7 @@ private:
     };
 
     void handle(Exchange& ex);
-    bool takeMisbehaviour(const std::string& command, Misbehaviour& out);
+    bool takeMisbehaviour(const std::string& command, const Json::Value& getinfo, Misbehaviour& out);
     Json::Value commonMembers(bool suc) const;
     void installDefaults(); // GameApiDefaults.cpp
 

@@ -111,12 +111,21 @@ void CBaseController::UpdateCurrentSenceUserInfo()
 bool CBaseController::HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
                                              Poco::AutoPtr<server::CQVServerData> data)
 {
+    bool shown = false;
+    return HandleGeneralServerErr(code, communicator, data, shown);
+}
+
+bool CBaseController::HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
+                                             Poco::AutoPtr<server::CQVServerData> data, bool& popupShown)
+{
+    popupShown = false;
     if (code == 0)
         return false;
     if (communicator && communicator->GetOutputParam().m_iResultCode > 0)
     {
         QV_LOG_INFO("Internet Error. IQVHttp Return Code = %d", communicator->GetOutputParam().m_iResultCode);
         ShowNetworkErrorPopup();
+        popupShown = true;
         return true;
     }
     if (!data)
@@ -125,6 +134,7 @@ bool CBaseController::HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQV
     {
         // No reply at all is a transport failure as far as the user is concerned.
         ShowNetworkErrorPopup();
+        popupShown = true;
         return true;
     }
     if (!data->GetSalt().empty())
@@ -138,6 +148,7 @@ bool CBaseController::HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQV
             store->SetString(QVFramework::eUSERDEFAULT_FB_TOKEN, "");
         }
         ShowRestartPopup();
+        popupShown = true;
         return true;
     }
     if (data->GetSuc())
@@ -153,6 +164,7 @@ bool CBaseController::HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQV
         queue->PopNow(new CStorePopupControllerAbstract(ui::CStorePopupAbstract::eSTORE_TAB_CHIPS,
                                                         "You don't have enough chips!"),
                       new storage::CBaseInfo());
+        popupShown = true;
         return true;
     }
     if (message == "Insufficient Gold")
@@ -160,6 +172,7 @@ bool CBaseController::HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQV
         queue->PopNow(new CStorePopupControllerAbstract(ui::CStorePopupAbstract::eSTORE_TAB_GOLD,
                                                         "You don't have enough golds!"),
                       new storage::CBaseInfo());
+        popupShown = true;
         return true;
     }
     std::cout << "CBaseController::HandleGeneralServerErr - Other Error Msg: " << message << std::endl;
@@ -172,6 +185,7 @@ bool CBaseController::HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQV
         info->SetTitle("Daily Limit Reached");
         info->SetMessage(message);
         queue->PopNow(new CGenericPopupController(), info.cast<storage::CBaseInfo>());
+        popupShown = true;
     }
     return true;
 }

@@ -47,6 +47,10 @@ public:
 protected:
     // The restart popup (transport failure or a forced re-login), shown at once.
     void ShowRestartPopup();
+    // HandleGeneralServerErr that also tells whether it put a popup on screen: an error it
+    // handles with none leaves a caller that cannot go on with nothing for the user to press.
+    bool HandleGeneralServerErr(int code, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
+                                Poco::AutoPtr<server::CQVServerData> data, bool& popupShown);
 
 private:
     storage::CAtomicRefCount m_refCount;

@@ -95,6 +95,7 @@ void CStartupControllerAbstract::GotoMainMenuScene()
 
 void CStartupControllerAbstract::LoginWithFb()
 {
+    QV_LOG_DEBUG("[CStartupControllerAbstract::LoginWithFb]Force login fb");
     manager::CFbManager* fb = manager::CCore::GetInstance()->GetFbManager();
     fb->SetIManagerHandle(this);
     fb->Login(false);
@@ -145,7 +146,14 @@ void CStartupControllerAbstract::OnTaskCompleted(int code, int operation, task::
                                                              info.cast<storage::CBaseInfo>());
             }
             else if (error == eSTARTUP_ERR_SERVER)
-                HandleGeneralServerErr(code, startup->GetErrSC(), EnvelopeOf(startup->GetErrSC()));
+            {
+                bool shown = false;
+                HandleGeneralServerErr(code, startup->GetErrSC(), EnvelopeOf(startup->GetErrSC()), shown);
+                // An error the policy handles without a popup (a 500, a reply that does not
+                // read, an unknown message) would leave the start on "Connecting..." for good.
+                if (!shown)
+                    ShowRestartPopup();
+            }
             else
             {
                 info->SetTitle("ERROR");
@@ -173,6 +181,7 @@ void CStartupControllerAbstract::OnTaskCompleted(int code, int operation, task::
     }
     if (operation == kOpLinkFbTask)
     {
+        QV_LOG_DEBUG("eOP_LINK_FB_TASK complete");
         Poco::AutoPtr<task::CLinkFbTask> link = t.cast<task::CLinkFbTask>();
         if (code != 0)
         {
@@ -189,18 +198,22 @@ void CStartupControllerAbstract::OnIAPCompleted(int, int operation, task::CAbstr
 {
     if (operation != kOpProductList)
         return;
+    QV_LOG_DEBUG("Startup Update IAP Product List Done");
     m_bIsProductListUpdated = true;
 }
 
 void CStartupControllerAbstract::OnActionCompleted(int code, int operation, Poco::AutoPtr<storage::CAbstractManagerData>)
 {
+    QV_LOG_DEBUG("CStartupControllerAbstract::OnActionCompleted");
     if (operation == kOpFbLogin)
     {
+        QV_LOG_DEBUG("eOP_FBLOGIN: %d", operation);
         if (code == 0)
             manager::CCore::GetInstance()->GetFbManager()->GetUserInfo({"id", "first_name", "name"});
     }
     else if (operation == kOpFbGetUserInfo)
     {
+        QV_LOG_DEBUG("eOP_FBGET_USER_INFO: %d", operation);
         // Without the user's Facebook facts there is nothing to link with.
         if (code == 0)
             LinkFb();
