@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
 
@@ -207,6 +209,15 @@ TEST_F(DeviceUtilsTest, DirectoriesByKind)
                                                  IQVDeviceUtils::QVDEVICEUTIL_EXTERNAL_NONE);
     EXPECT_EQ(cache, jvmharness::DataDir() + "/cache");
     EXPECT_TRUE(utils.IsFileExisted(cache));
+    // The app's folders are its own alone, as the library's are.
+    const std::string files = utils.GetDirectory(IQVDeviceUtils::QVDEVICEUTIL_DIR_DOCUMENT,
+                                                 IQVDeviceUtils::QVDEVICEUTIL_EXTERNAL_NONE);
+    for (const std::string& dir : {cache, files})
+    {
+        struct stat st;
+        ASSERT_EQ(::stat(dir.c_str(), &st), 0) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
+    }
 }
 
 TEST_F(DeviceUtilsTest, AssetCheckSplitsFolderAndFileName)

@@ -95,6 +95,62 @@ TEST_F(ManagerTest, DeviceTokenRegistrationUpdatesPushKeys)
     general->release();
 }
 
+TEST_F(ManagerTest, ADeviceTokenBeforeTheLogInIsRegisteredWithTheSession)
+{
+    // A fresh device: the platform hands the token over before the start-up has signed in.
+    apps->AddAndroidNotificationToken("early-device-token");
+    Quiet();
+    EXPECT_EQ(CountCommand("notice/update_gcmdt"), 0) << "nothing goes out without a session";
+
+    ::testing::internal::CaptureStdout();
+    QVTemplate::manager::CGeneralManager* general = new QVTemplate::manager::CGeneralManager(group);
+    SkipTracking();
+    general->EnterGame(&handler);
+    ASSERT_TRUE(Pump([this] { return handler.last.calls > 0; }));
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(handler.last.code, 0);
+    // The device registration goes first; its completion registers the user.
+    ASSERT_TRUE(Pump([this] { return IntKey(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT) == 1; }));
+    ASSERT_TRUE(Settle("user/update_gcmdt", 1));
+    const std::string session = TextKey(QVFramework::eUSERDEFAULT_TOKEN);
+    ASSERT_FALSE(session.empty());
+    int notices = 0;
+    for (const testserver::GameApi::Seen& s : s_api->seen())
+    {
+        if (s.command == "notice/update_gcmdt")
+        {
+            ++notices;
+            EXPECT_EQ(s.fields.at("gcmdt"), "early-device-token");
+            EXPECT_EQ(s.fields.at("token"), session) << "sent with the new session";
+        }
+        if (s.command == "user/update_gcmdt")
+        {
+            EXPECT_EQ(s.fields.at("gcmdt"), "early-device-token") << "the user is registered with the token";
+        }
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(CountCommand("user/update_gcmdt"), 1);
+    EXPECT_EQ(TextKey(QVFramework::eUSERDEFAULT_PUSH_TOKEN), "early-device-token");
+    general->release();
+}
+
+TEST_F(ManagerTest, TheApplePushRegistrationAlwaysTurnsTheGameOn)
+{
+    SignIn();
+    store->SetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, "apn-device-token");
+    store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
+    store->SetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, 0);
+    apps->UpdateAPN();
+    ASSERT_TRUE(Settle("user/update_apndt", 1));
+    for (const testserver::GameApi::Seen& s : s_api->seen())
+    {
+        if (s.command != "user/update_apndt")
+            continue;
+        EXPECT_EQ(s.fields.at("apndt"), "apn-device-token");
+        EXPECT_EQ(s.fields.at("set_game"), "1") << "not the stored setting";
+    }
+}
+
 TEST_F(ManagerTest, UserRegistrationNeedsLogInAndUnsentFlag)
 {
     struct Case

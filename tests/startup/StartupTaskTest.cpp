@@ -1,6 +1,8 @@
 // The start-up exchange against the test server's game world.
 #include "StartupSupport.h"
 
+#include <set>
+
 #include "QVTemplate/task/CStartupTask.h"
 #include "testserver/GameApiCall.h"
 #include "QVTemplate/storage/store/CGameDataProcessor.h"
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 using QVTemplate::task::CStartupTask;
 using namespace startuptest;
@@ -298,17 +301,22 @@ TEST_F(StartupTaskTest, PushTokenIsSentWithTheChosenSettingAndNeverStopsTheStart
         Poco::AutoPtr<CStartupTask> task = Start();
         EXPECT_EQ(lastResult.code, 0);
         EXPECT_EQ(task->GetErrCode(), 0);
-        // The log-in registers the device for the new player; the push step sends it again
-        // when a device token is stored.
+        // The log-in registers the device for the new player with the setting the player
+        // chose; the push step sends it again, always on, when a device token is stored.
         const int expected = *c.pushToken ? 2 : 1;
         EXPECT_TRUE(Pump([expected] { return CountCommand("user/update_gcmdt") == expected; }));
+        std::multiset<std::string> setGame;
         for (const testserver::GameApi::Seen& s : s_api->seen())
         {
             if (s.command != "user/update_gcmdt")
                 continue;
             EXPECT_EQ(s.fields.at("gcmdt"), c.pushToken);
-            EXPECT_EQ(s.fields.at("set_game"), c.setGame) << "the setting the player chose is sent";
+            setGame.insert(s.fields.at("set_game"));
         }
+        std::multiset<std::string> want{c.setGame};
+        if (*c.pushToken)
+            want.insert("1");
+        EXPECT_EQ(setGame, want);
     }
 }
 

@@ -272,6 +272,7 @@ int main(int argc, char** argv)
     if (!o.keep)
         std::filesystem::remove_all(o.cacheDir, ec);
     std::filesystem::create_directories(o.cacheDir, ec);
+    std::filesystem::permissions(o.cacheDir, std::filesystem::perms::owner_all, ec); // the device's files, 0700
     // The device's key store lives with its other files: two demo devices never share one key.
     keystore::KeyStore::SetDirectory(o.cacheDir + "/keystore");
     const bool quiet = o.benchChild;

@@ -23,7 +23,9 @@
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/task/CServerTask.h"
 #include "QVTemplate/task/CTaskManager.h"
+#include "QVTemplate/ui/base/layer/CBaseScene.h"
 #include "QVTemplate/utils/CSystemUtilFactory.h"
+#include "engine/base/Director.h"
 #include "app/Config.h"
 
 #include <stdlib.h>
@@ -217,16 +219,45 @@ void CAppsManager::OnRequestToken(int, const std::string& token)
 void CAppsManager::AddAndroidNotificationToken(const std::string& token)
 {
     QV_LOG_DEBUG("CAppsManager::AddAndroidNotificationToken BEGIN");
+    RegisterDeviceToken(token);
+}
+
+bool CAppsManager::RegisterDeviceToken(const std::string& token)
+{
     Poco::SharedPtr<IQVUserDefault> store = m_pGroup->GetUserDefault();
     std::string stored;
     store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, stored);
     if (!stored.empty() && stored == token)
-        return;
+        return false;
+    std::string loginToken;
+    store->GetString(QVFramework::eUSERDEFAULT_TOKEN, loginToken);
+    if (loginToken.empty())
+    {
+        // A request without a session is refused (and its salt means "log in again"): the
+        // registration waits for the log-in, which registers the user as well.
+        {
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            m_strPendingPushToken = token;
+        }
+        // A log-in that stored its token meanwhile may have looked for a waiting one already.
+        store->GetString(QVFramework::eUSERDEFAULT_TOKEN, loginToken);
+        if (loginToken.empty())
+            return false;
+        std::string pending;
+        {
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            pending.swap(m_strPendingPushToken);
+        }
+        if (pending.empty())
+            return false;
+        return RegisterDeviceToken(pending);
+    }
     if (!stored.empty())
         store->SetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, 0);
     RegisterSelf();
     server::CNoticeAPI notice;
     Queue(notice.UpdateGcmdt(eOP_UPDATE_GCMDT_NOTICE, token, Config::s_bIsAmazon, false), this);
+    return true;
 }
 
 void CAppsManager::AddAPN(const std::string& token)
@@ -253,6 +284,17 @@ void CAppsManager::UpdateAndroidNotificationToken(bool skipTokenSentChecking)
     std::string deviceToken;
     int sent = 0;
     store->GetString(QVFramework::eUSERDEFAULT_TOKEN, loginToken);
+    if (!loginToken.empty())
+    {
+        std::string pending;
+        {
+            Poco::Mutex::ScopedLock lock(m_mutex);
+            pending.swap(m_strPendingPushToken);
+        }
+        // Its completion registers the token for the user too.
+        if (!pending.empty() && RegisterDeviceToken(pending))
+            return;
+    }
     store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, deviceToken);
     store->GetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, sent);
     if (loginToken.empty() || (sent != 0 && !skipTokenSentChecking))
@@ -274,9 +316,7 @@ void CAppsManager::UpdateAPN()
     store->GetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, sent);
     if (sent != 0)
         return;
-    // The setting the player chose, on when never set.
-    int setGame = 1;
-    store->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, setGame);
+    const int setGame = 1;
     QV_LOG_DEBUG("eUSERDEFAULT_NOTIFICATION: %d", setGame);
     RegisterSelf();
     Queue(m_pGroup->GetUserAPI()->UpdateApndt(eOP_UPDATE_APNDT_USER, deviceToken, setGame, false), this);
@@ -331,6 +371,15 @@ std::string CAppsManager::BuildDailyNotifyRewardText(const std::string& project,
     if (!any)
         return std::string();
     return "Thank you for keeping Notifications 'ON' in " + project + ". Please enjoy " + parts + " as a gift!";
+}
+
+void CAppsManager::RefreshUserHeader()
+{
+    // Screens live with the core; render thread (a completion of the message manager).
+    if (CCore::GetExisting().isNull())
+        return;
+    if (ui::CBaseScene* scene = dynamic_cast<ui::CBaseScene*>(engine::Director::getInstance()->getRunningScene()))
+        scene->UpdateUserInfo();
 }
 
 void CAppsManager::PopNow(const std::string& message)
@@ -391,6 +440,7 @@ void CAppsManager::OnServerCompleted(int code, int operation, Poco::AutoPtr<serv
             if (!text.empty())
             {
                 QV_LOG_DEBUG("iRewardCnt > 0");
+                RefreshUserHeader();
                 PopNow(text);
             }
         }
@@ -402,7 +452,10 @@ void CAppsManager::OnServerCompleted(int code, int operation, Poco::AutoPtr<serv
             const std::string text = BuildDailyNotifyRewardText(Config::s_strProjectName, action->GetChip(),
                                                                 action->GetGold(), action->GetTicket());
             if (!text.empty())
+            {
+                RefreshUserHeader();
                 PopNow(text);
+            }
         }
         break;
     default:

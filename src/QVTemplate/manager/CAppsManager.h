@@ -109,6 +109,10 @@ private:
     long long Now();
     void RegisterSelf();
     void Queue(Poco::AutoPtr<server::CQVServerCommunicator> communicator, task::IServerHandler* handler);
+    // The running scene's user header, read again from the signed-in user's record.
+    void RefreshUserHeader();
+    // Queues the device registration of the token; false when nothing had to be sent.
+    bool RegisterDeviceToken(const std::string& token);
     void PopNow(const std::string& message);
 
     Poco::SharedPtr<storage::CCoreManagerGroup> TaskGroup();
@@ -120,6 +124,8 @@ private:
     mutable Poco::Mutex m_mutex;
     bool m_bPopOptionalUpdate;
     std::string m_strAppStoreLink;
+    // A device token delivered before any log-in: registered once there is a session.
+    std::string m_strPendingPushToken;
     int m_iServerDataVer;
     int m_iLastStartUpTs;
     int m_iInGameTs;

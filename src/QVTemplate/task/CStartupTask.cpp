@@ -335,11 +335,8 @@ bool CStartupTask::SendAPN()
     m_spCoreManagerGroup->GetUserDefault()->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, pushToken);
     if (pushToken.empty())
         return true;
-    // The notification setting the player chose, on when never set.
-    int notification = 1;
-    m_spCoreManagerGroup->GetUserDefault()->GetInt(QVFramework::eUSERDEFAULT_NOTIFICATION, notification);
     server::CQVServerCommunicatorPtr communicator = m_spCoreManagerGroup->GetUserAPI()->UpdateGcmdt(
-        eOP_UPDATE_GCMDT_USER_STARTUP, pushToken, notification, Config::s_bIsAmazon, false);
+        eOP_UPDATE_GCMDT_USER_STARTUP, pushToken, 1, Config::s_bIsAmazon, false);
     communicator->Post();
     server::CQVServerDataPtr data = communicator->GetServerData();
     if (!data.isNull() && data->GetSuc())

@@ -4,9 +4,15 @@ import felthaven.standin.Script;
 
 import java.io.File;
 import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.attribute.PosixFilePermission;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.time.LocalDateTime;
 import java.time.format.DateTimeFormatter;
 import java.util.ArrayDeque;
+import java.util.Set;
 
 /**
  * Device stand-in. Answers come from the script (by method name) or the defaults below. Alert views
@@ -42,10 +48,20 @@ public final class CQVDeviceUtilsCpp2java {
         S.async("alert", () -> CQVDeviceUtilsJava2Cpp.OnAlertViewEvent(handler, button));
     }
 
+    private static final Set<PosixFilePermission> OWNER_ONLY = PosixFilePermissions.fromString("rwx------");
+
+    /** The app's own folders are the app's alone (0700), as the device keeps them. */
     private static File dataDir(String sub) {
         String root = S.text("dataDir", System.getProperty("felthaven.datadir", System.getProperty("java.io.tmpdir")));
         File d = new File(root, sub);
-        d.mkdirs();
+        try {
+            Files.createDirectories(d.toPath(), PosixFilePermissions.asFileAttribute(OWNER_ONLY));
+            // Also those an earlier run made with the default mode, up to the root.
+            for (Path p = d.toPath(); p != null && !p.equals(Paths.get(root)); p = p.getParent())
+                Files.setPosixFilePermissions(p, OWNER_ONLY);
+        } catch (IOException e) {
+            System.err.println("device stand-in: cannot make " + d + ": " + e.getClass().getSimpleName());
+        }
         return d;
     }
 
