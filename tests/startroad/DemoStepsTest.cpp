@@ -310,4 +310,21 @@ TEST(DemoTapForwarding, ADroppedConnectionReachesTheAppAsADrop)
     }
 }
 
+TEST_F(DemoRoomSteps, TypingIntoAPasscodeBoxKeepsThePasscodeOutOfTheTranscript)
+{
+    StartScene();
+    bool ok = false;
+    std::string text = Play(demo::DemoPlayer::DefaultScript(), ok);
+    ASSERT_TRUE(ok) << text;
+    // The switch account popup's boxes are made in code: 252 the friend code, 251 the passcode.
+    text = Play("tap SettingBtn\nwait-visible ChangeUserBtn\nframes 40\ntap ChangeUserBtn\nwait-visible LoginBtn\n"
+                "frames 40\ntype tag:252 12345\ntype tag:251 s3cr3tcode\n",
+                ok);
+    EXPECT_TRUE(ok) << text;
+    EXPECT_EQ(MissingInOrder(text, {"type: \"12345\" into tag:252", "type: 10 characters into tag:251 (a passcode)"}),
+              "")
+        << text;
+    EXPECT_EQ(text.find("s3cr3tcode"), std::string::npos) << text;
+}
+
 } // namespace

@@ -48,6 +48,16 @@ TEST(ScreenScenes, ASplitDealGivesTheUserEightsAfterTheBotsStoodAndEachSplitHand
     EXPECT_EQ((std::vector<int>{8, 9}), Ranks(split.body["hand"][1]["cards"]));
 }
 
+TEST(ScreenScenes, APlayerSeatedWithoutABetTakesNoneOfTheScriptedCards)
+{
+    TableFixture f;
+    ASSERT_TRUE(f.Act("join_game", {}, "other-token").suc);
+    Deal(f, "split");
+    ASSERT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+    const TableReply split = f.UserMove("bj_split");
+    ASSERT_TRUE(split.suc) << "the user was not dealt the pair: " << split.errMsg;
+}
+
 TEST(ScreenScenes, AnInsuranceDealShowsAnAceUpWithoutADealerNatural)
 {
     TableFixture f;

@@ -30,6 +30,8 @@ namespace demo {
 namespace {
 
 DemoScreens::Server g_server;
+// The edit box's input flag of a password: what it holds is shown as dots.
+const int kInputFlagPassword = 0;
 // Values a server switch made that a later step types ({NAME} in a type step's text).
 std::map<std::string, std::string> g_values;
 
@@ -132,7 +134,7 @@ void DemoScreens::SetServer(const Server& server) { g_server = server; }
 int DemoScreens::Arity(const std::string& op)
 {
     static const std::map<std::string, int> arity = {
-        {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-other-seat", 0},
+        {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-seat", 1},
         {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
         {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}};
     auto it = arity.find(op);
@@ -221,7 +223,13 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
     }
     if (op == "type")
     {
-        engine::Node* node = touchable([&] { return DemoPlayer::FindTouchable(a); });
+        // "tag:N": a box made in code has a tag and no layout name.
+        engine::Node* node = touchable([&]() -> engine::Node* {
+            if (a.compare(0, 4, "tag:") != 0 || a.size() < 5)
+                return DemoPlayer::FindTouchable(a);
+            engine::Node* top = DemoPlayer::TopPopup();
+            return FindTagged(top ? top : Running(), std::stoi(a.substr(4)));
+        });
         auto* box = dynamic_cast<engine::EditBox*>(node);
         if (!box)
         {
@@ -230,27 +238,33 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         }
         touch(box, a);
         const std::string text = Substituted(rest);
-        p.Say("type: \"" + text + "\" into " + a);
+        // A passcode never goes to the transcript.
+        p.Say(box->getInputFlag() == kInputFlagPassword
+                  ? "type: " + std::to_string(text.size()) + " characters into " + a + " (a passcode)"
+                  : "type: \"" + text + "\" into " + a);
         box->typeText(text);
         p.Frame();
         box->pressReturn();
         p.Frame();
         return true;
     }
-    if (op == "tap-other-seat")
+    if (op == "tap-seat")
     {
+        const std::string name = rest.empty() ? a : a + " " + rest;
         blackjack::ui::CBJPlayerLayer* seat = nullptr;
         engine::Node* zone = touchable([&]() -> engine::Node* {
-            std::vector<blackjack::ui::CBJPlayerLayer*> others = OtherSeats();
-            seat = others.empty() ? nullptr : others.front();
+            seat = nullptr;
+            for (blackjack::ui::CBJPlayerLayer* other : OtherSeats())
+                if (other->GetPlayer()->GetName() == name)
+                    seat = other;
             return seat ? FindNamed(seat, "ProfileHitZone") : nullptr;
         });
         if (!zone)
         {
-            p.Say("tap-other-seat: nobody else sits at the table");
+            p.Say("tap-seat: " + name + " sits at no seat of the table");
             return false;
         }
-        touch(zone, "the seat of " + seat->GetPlayer()->GetName());
+        touch(zone, "the seat of " + name);
         return true;
     }
     if (op == "wait-text")
@@ -279,7 +293,8 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         // What a label read before an action, and the action's answer: it reads something else.
         static std::map<std::string, std::string> noted;
         auto text = [&]() -> std::string {
-            auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindVisible(a));
+            // On the top popup when one is up: the screen under it may bind the same name.
+            auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindTouchable(a));
             return label ? label->getString() : std::string();
         };
         if (op == "note")
@@ -387,6 +402,18 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             ok = testserver::SetExpShortOfLevel(g_server.table->emulator(), me, std::stoi(arg));
             error = "the table does not know you below level " + arg;
             p.Say("server: your experience one hand short of level " + arg);
+        }
+        else if (a == "tickets" && !arg.empty())
+        {
+            ok = testserver::SetTickets(*g_server.api, me, std::stoi(arg));
+            error = "no account for you";
+            p.Say("server: your account holds " + arg + " tickets");
+        }
+        else if (a == "seat" && !arg.empty())
+        {
+            ok = testserver::SeatAtTable(*g_server.api, g_server.world->npc(0), std::stoll(arg), error) != 0;
+            if (ok)
+                p.Say("server: Alice sits down at a table of room " + arg);
         }
         else if (a == "invite" && !arg.empty())
         {

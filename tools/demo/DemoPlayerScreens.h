@@ -3,11 +3,13 @@
 //   enter-table ROOM           in the lobby: opens the room list when it is not up and touches
 //                              the room's cell, as a user enters a table
 //   tap-tag TAG                touches the visible node tagged TAG (on the top popup when one is up)
-//   type NAME TEXT             touches the edit box NAME, types TEXT (the rest of the line), returns
+//   type NAME TEXT             touches the edit box NAME (tag:N: the one tagged N), types TEXT (the
+//                              rest of the line) and returns
 //   wait-text NAME TEXT        until a visible label bound NAME (any of a list's rows) reads TEXT
 //   note NAME                  remembers what the visible label NAME reads
 //   wait-changed NAME          until it reads something else than when noted
-//   tap-other-seat             at a table, touches the seat of a player other than the user
+//   tap-seat NAME              at a table, touches the seat of the player NAME (not the user)
+//   expect-seat NAME           at a table, the player NAME sits at a seat
 //   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
 //                              only clicks)
 //   answer-alert BUTTON        presses a button of the device's open alert (1, 2; else cancel)
@@ -15,7 +17,11 @@
 //     deal split|insurance     the next hand at the user's table is dealt a pair of eights to
 //                              the user, or an ace up to the dealer
 //     friend-request NAME      a new player NAME asks to be the user's friend
-//     exp-to-level             the user's experience one claim short of the next level
+//     exp-to-level LEVEL       the user's experience one hand short of that level
+//     tickets N                the user's account holds N mini-game tickets
+//     account NAME PASSCODE    a new account NAME signing in with PASSCODE; {NAME} in a later
+//                              type step is its friend code
+//     seat ROOM                Alice sits down at a table of ROOM (the server plays her)
 //     invite ROOM              Alice sits at a table of ROOM and invites the user; the
 //                              invitation arrives as a push through the device's push bridge
 #include <functional>

@@ -101,7 +101,9 @@ bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kin
     for (const Json::Value& table : snapshot["tables"])
         if (table["table_id"].asInt64() == tableId)
             for (const Json::Value& seat : table["seat_order"])
-                if (seat.asInt64() > 0)
+                // The table's bots bet every hand; anyone else but the player sits it out unless
+                // a client of its own bets for it.
+                if (seat.asInt64() == pid || tables.IsTableBot(seat.asInt64()))
                     seats.push_back(seat.asInt64());
     // The deal goes round the bettors in seat order, then the hole card, round again, then the up
     // card. The others get 10 and 8 and stand.
@@ -128,6 +130,37 @@ bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kin
     return true;
 }
 
+bool SetTickets(GameApi& api, long long pid, int tickets)
+{
+    std::lock_guard<std::recursive_mutex> lock(api.world().mutex());
+    GameApiPlayer* player = api.world().findByPid(pid);
+    if (!player)
+        return false;
+    player->tickets = tickets;
+    return true;
+}
+
+long long SeatAtTable(GameApi& api, long long pid, long long roomId, std::string& error)
+{
+    std::lock_guard<std::recursive_mutex> lock(api.world().mutex());
+    GameApiPlayer* player = api.world().findByPid(pid);
+    if (!player)
+    {
+        error = "no such player";
+        return 0;
+    }
+    Json::Value table;
+    if (!Call(api, *player, "game", "get_table",
+              {{"room_id", std::to_string(roomId)}, {"gamble_id", std::to_string(kBlackjack)}}, table, error))
+        return 0;
+    const long long tableId = table["table_id"].asInt64();
+    Json::Value joined;
+    if (!Call(api, *player, "game", "join_game",
+              {{"table_id", std::to_string(tableId)}, {"room_id", std::to_string(roomId)}}, joined, error))
+        return 0;
+    return tableId;
+}
+
 bool InviteFromTable(GameApi& api, GameWorld& world, long long fromPid, long long toPid, long long roomId,
                      std::string& push, std::string& error)
 {
@@ -138,19 +171,13 @@ bool InviteFromTable(GameApi& api, GameWorld& world, long long fromPid, long lon
         error = "no such player";
         return false;
     }
-    Json::Value table;
-    if (!Call(api, *inviter, "game", "get_table", {{"room_id", std::to_string(roomId)}, {"gamble_id", "2"}}, table,
-              error))
-        return false;
-    const std::string tableId = std::to_string(table["table_id"].asInt64());
-    Json::Value joined;
-    if (!Call(api, *inviter, "game", "join_game", {{"table_id", tableId}, {"room_id", std::to_string(roomId)}}, joined,
-              error))
+    const long long tableId = SeatAtTable(api, fromPid, roomId, error);
+    if (tableId == 0)
         return false;
     world.takePushes(toPid);
     Json::Value invited;
     if (!Call(api, *inviter, "game", "invite_game",
-              {{"table_id", tableId},
+              {{"table_id", std::to_string(tableId)},
                {"room_id", std::to_string(roomId)},
                {"gamble_id", std::to_string(kBlackjack)},
                {"tpid", "[" + std::to_string(toPid) + "]"}},

@@ -21,13 +21,20 @@ long long AddPasscodeAccount(GameApi& api, const std::string& name, const std::s
 bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level);
 
 // The next hand at the player's table deals the player a pair of eights ("split") or the dealer an
-// ace up ("insurance"), every other bettor 18, and the dealer 17 at the end; false when the player
-// sits at no table or kind is neither.
+// ace up ("insurance"), the table's bots 18 (anyone else seated is taken to sit the hand out), and
+// the dealer 17; false when the player sits at no table or kind is neither.
 bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error);
 
-// fromPid sits down at a table of the room (seated through the game API's get_table and join_game,
-// as a client is) and invites toPid through "game"/"invite_game"; the push message the invitee's
-// device gets is returned in push. False with a reason when a step is refused.
+// The account holds that many mini-game tickets; false when there is no such account.
+bool SetTickets(GameApi& api, long long pid, int tickets);
+
+// pid sits down at a table of the room, seated through the game API's get_table and join_game as a
+// client is (without a bet it sits the hands out); its table id, 0 with a reason when refused.
+long long SeatAtTable(GameApi& api, long long pid, long long roomId, std::string& error);
+
+// fromPid sits down at a table of the room (as SeatAtTable) and invites toPid through
+// "game"/"invite_game"; the push message the invitee's device gets is returned in push. False with
+// a reason when a step is refused.
 bool InviteFromTable(GameApi& api, GameWorld& world, long long fromPid, long long toPid, long long roomId,
                      std::string& push, std::string& error);
 
