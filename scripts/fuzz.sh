@@ -107,8 +107,8 @@ for t in "${targets[@]}"; do
   dir="$work/$t"
   [ "$(cat "$dir/rc" 2>/dev/null || echo 1)" -eq 0 ] && ! grep -q "^merge failed" "$dir/log" && continue
   echo
-  echo "==== $t failed; reproduce with: $BUILD_DIR/fuzz/$t <input>"
-  for a in "$dir"/artifacts/*; do [ -e "$a" ] && echo "reproducer: $a"; done
+  echo "==== $t failed"
+  for a in "$dir"/artifacts/*; do [ -e "$a" ] && echo "reproducer: $a (replay: $BUILD_DIR/fuzz/$t $a)"; done
   # The report from its first line on (the stack included), else the log's end.
   if grep -qE "^==[0-9]+==ERROR|^==[0-9]+== ERROR|ERROR: libFuzzer" "$dir/log"; then
     sed -n '/^==[0-9]*== *ERROR\|ERROR: libFuzzer/,$p' "$dir/log" | head -n 120
