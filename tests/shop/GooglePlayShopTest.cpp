@@ -520,3 +520,32 @@ TEST_F(GooglePlayShopTest, APurchaseStartedOnThePreviousOutcomeRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GooglePlayShopTest, AResumeRacingAPurchaseHandsThePackToItsPayerOnce)
+{
+    std::mutex mutex;
+    std::vector<std::string> paid;
+    Pay().reset();
+    billing.Act("forget");
+    Pay().onCredit([&](const std::string& token, const Json::Value& product) {
+        std::lock_guard<std::mutex> lock(mutex);
+        paid.push_back((token.empty() ? "no token " : "") + product["id"].asString());
+    });
+    // The handler holds this test's locals: it goes with them, whatever fails.
+    struct Unhook
+    {
+        ~Unhook() { Pay().onCredit(testserver::Payment::CreditHandler()); }
+    } unhook;
+    shoptest::PurchaseEvents bought, resumed;
+    shop->PurchaseItem(kSmall, &bought);
+    shop->ResumePurchasedItem(&resumed);
+    ASSERT_TRUE(bought.WaitOutcomes(1));
+    ASSERT_TRUE(shoptest::ShopIdle());
+    ASSERT_TRUE(billing.AwaitIdle());
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(paid, std::vector<std::string>{kSmall});
+}
+
+} // namespace
