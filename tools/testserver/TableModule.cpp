@@ -243,6 +243,10 @@ void TableModule::ServeSocket(Poco::Net::WebSocket& ws)
         {
             break;
         }
+        // A peer gone without a close frame (an app killed) reads as nothing at all: it is gone,
+        // not an empty continuation to wait on.
+        if (n == 0 && flags == 0)
+            break;
         const int opcode = flags & Poco::Net::WebSocket::FRAME_OP_BITMASK;
         if (n <= 0 && opcode != Poco::Net::WebSocket::FRAME_OP_CONT && opcode != Poco::Net::WebSocket::FRAME_OP_TEXT)
             break;

@@ -125,7 +125,7 @@ public:
 
     // The hand.
     void StartNewGame();
-    void QueueHandForRecovery();
+    void QueueHandForRecovery(long long gameId = 0);
     void InitPlayerTurn();
     bool ShowActionPanelForCurrentPlayer(int hand, bool preSelect);
     void StandPlayer(const long long& tranId, const long long& playerId, int hand);

@@ -34,18 +34,18 @@ const int kDecisionDouble = 3;
 // ---------------------------------------------------------------------------------------------
 // The hand
 
-void CBJBlackJackController::QueueHandForRecovery()
+void CBJBlackJackController::QueueHandForRecovery(long long gameId)
 {
     // A hand never claimed at the table is claimed later from the recovery queue. The row goes in
-    // as soon as the server holds the stake, so an app killed between its bet and the deal still
-    // settles or leaves that hand when it comes back; the same row again is one row.
+    // with the bet, so an app killed between its bet and the deal still settles or leaves that
+    // hand when it comes back; the same row again is one row.
     const CorePtr& core = m_pCore;
     if (core.isNull() || core->GetRetryClaimRewardManager().isNull())
         return;
     const int gambleId = m_pGameInfo->GetGamebleId() > 0 ? static_cast<int>(m_pGameInfo->GetGamebleId()) : 2;
     Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity(new QVTemplate::storage::CInGameIdentity(
-        gambleId, static_cast<int>(m_pGameInfo->GetRoomId()), m_pGameInfo->GetTableId(), m_pGameInfo->GetGameId(),
-        Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
+        gambleId, static_cast<int>(m_pGameInfo->GetRoomId()), m_pGameInfo->GetTableId(),
+        gameId != 0 ? gameId : m_pGameInfo->GetGameId(), Poco::SharedPtr<QVTemplate::storage::CInGamePlayer>()));
     core->GetRetryClaimRewardManager()->AddClaimRewardQueue(identity);
 }
 

@@ -300,10 +300,7 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
             }
         }
         if (IsOwn(pid))
-        {
             m_bOwnPlayerBet = true;
-            QueueHandForRecovery();
-        }
         break;
     }
     case eOP_HIT:

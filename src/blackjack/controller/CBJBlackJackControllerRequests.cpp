@@ -27,6 +27,10 @@ void CBJBlackJackController::SetBet(const long long& gameId, const long long& am
         state = m_pGameInfo->Clone();
         state->SetGameId(gameId);
     }
+    // Queued before the bet goes out: once the server has the stake, an app killed before the
+    // reply still finds the hand to settle or leave when it comes back.
+    if (!isVirtual)
+        QueueHandForRecovery(gameId);
     m_pBlackJackManager->SetBet(NewTaskId(), this, state, amount, isVirtual);
 }
 

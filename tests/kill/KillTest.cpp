@@ -1,0 +1,339 @@
+// The app killed (SIGKILL) at the three moments that hold chips on the server: the bet, the deal,
+// and between hands. The app is the demo binary, a child process, against the test server in this
+// process; while it is dead the test moves the table's clock on, so the server plays the hand out
+// on its own time-outs at once instead of in real seconds. Started again on the same device files,
+// the app settles what it left and comes back to the table seated, with the table's players.
+#include "testserver/AppServices.h"
+#include "testserver/GameApi.h"
+#include "testserver/TableModule.h"
+#include "testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Real time while the app runs (it plays on its own frame clock), moved on at will while it is dead.
+class DrivenClock : public testserver::TableClock
+{
+public:
+    long long Now() const override { return static_cast<long long>(std::time(nullptr)) + m_offset.load(); }
+    void Advance(long long seconds) { m_offset.fetch_add(seconds); }
+
+private:
+    std::atomic<long long> m_offset{0};
+};
+
+const char* const kStartRoad = "wait-scene CLoadingSceneAbstract\n"
+                               "wait-either LoginContentLayer CMainMenuSceneAbstract\n"
+                               "unless-scene CMainMenuSceneAbstract\n"
+                               "tap GuestBtn\n"
+                               "wait-visible MessageLabel\n"
+                               "tap CloseBtn\n"
+                               "end\n"
+                               "wait-scene CMainMenuSceneAbstract\n"
+                               "close-popups 3\n";
+// Room 2 (minimum bet 1000), where the server's bot sits.
+const char* const kSitDown = "enter-table 2\n"
+                             "wait-scene CBJInGameScene\n"
+                             "wait-visible PlayerBgSpriteStart\n";
+const char* const kBet = "wait-visible OkBtn\n"
+                         "frames 40\n"
+                         "tap OkBtn\n"
+                         "frames 40\n"
+                         "tap SetBetButton\n";
+// Long enough for any kill to come first.
+const char* const kStay = "frames 1000000\n";
+
+class App
+{
+public:
+    App(const std::string& server, const std::string& dir, const std::string& script, bool keep, int run)
+    {
+        const std::string scriptFile = dir + "/script-" + std::to_string(run) + ".txt";
+        std::ofstream(scriptFile) << script;
+        m_log = dir + "/run-" + std::to_string(run) + ".log";
+        std::vector<std::string> args = {FELTHAVEN_DEMO_BIN, "--server", server, "--fast",
+                                         "--cache-dir", dir + "/device", "--script", scriptFile};
+        if (keep)
+            args.push_back("--keep-cache");
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        const int log = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            // Only what the app needs: none of this process's sockets (the server's side of the
+            // app's own connections among them) may live on in the child.
+            ::dup2(log, STDOUT_FILENO);
+            ::dup2(log, STDERR_FILENO);
+            for (int fd = 3; fd < 4096; ++fd)
+                ::close(fd);
+            ::execve(argv[0], argv.data(), environ);
+            ::_exit(127);
+        }
+        ::close(log);
+    }
+    ~App() { Kill(); }
+
+    bool Started() const { return m_pid > 0; }
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+    // The exit code once it has ended by itself, -1 when it had to be killed after `seconds`.
+    int Wait(double seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (m_pid > 0 && std::chrono::steady_clock::now() < until)
+        {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Kill();
+        return -1;
+    }
+    bool Running()
+    {
+        int status = 0;
+        return m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == 0;
+    }
+    std::string Transcript() const
+    {
+        std::ifstream in(m_log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_log;
+};
+
+struct KillCase
+{
+    const char* moment;
+    const char* script; // after the start-up road and the seat
+};
+
+class KillTest : public ::testing::TestWithParam<KillCase>
+{
+protected:
+    void SetUp() override
+    {
+        testserver::TableEmulator::Options table;
+        table.startDelay = 2; // as the main job's fast tables
+        services = testserver::AppServices::Install(server, clock, table);
+        services.table->StartOwnTimeouts();
+        server.start();
+        dir = std::filesystem::temp_directory_path().string() + "/felthaven-kill-" + std::to_string(::getpid()) +
+              "-" + std::to_string(s_run++);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::lock_guard<std::recursive_mutex> lock(services.api->world().mutex());
+        for (const auto& p : services.api->world().players())
+            before.insert(p.first);
+    }
+    void TearDown() override
+    {
+        server.stop();
+        if (!HasFailure())
+            std::filesystem::remove_all(dir);
+    }
+
+    testserver::TableEmulator& Table() { return services.table->emulator(); }
+    // The guest account the app registered.
+    long long User()
+    {
+        std::lock_guard<std::recursive_mutex> lock(services.api->world().mutex());
+        for (const auto& p : services.api->world().players())
+            if (!before.count(p.first))
+                return p.first;
+        return 0;
+    }
+    std::vector<std::string> TraceOf(const std::string& start)
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : Table().Trace())
+            if (line.find(start) != std::string::npos)
+                out.push_back(line);
+        return out;
+    }
+    bool Traced(const std::string& part) { return !TraceOf(part).empty(); }
+    std::string Trace()
+    {
+        std::string out;
+        for (const std::string& line : Table().Trace())
+            out += "  " + line + "\n";
+        return out;
+    }
+    static bool Until(App& app, const std::function<bool()>& done, double seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until)
+        {
+            if (done())
+                return true;
+            if (!app.Running())
+                return done();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // The table's own time-outs, driven: the hand plays out and the next one opens.
+    bool ServerFinishes(long long tableId, long long game)
+    {
+        for (int second = 0; second < 200 && Table().GetGameId(tableId) == game; ++second)
+        {
+            clock.Advance(1);
+            Table().Expire();
+        }
+        return Table().GetGameId(tableId) != game;
+    }
+    // What the server worked out for the user's hand of that game (0: nothing won, -1: no result).
+    long long ResultChips(long long user, long long game)
+    {
+        const std::vector<std::string> lines =
+            TraceOf("result pid=" + std::to_string(user) + " game=" + std::to_string(game) + " ");
+        if (lines.empty())
+            return -1;
+        const std::string& l = lines.back();
+        const size_t at = l.find("chip=");
+        return std::atoll(l.c_str() + at + 5);
+    }
+
+    static int s_run;
+    DrivenClock clock;
+    testserver::TestServer server;
+    testserver::AppServices services;
+    std::string dir;
+    std::set<long long> before;
+};
+
+int KillTest::s_run = 0;
+
+TEST_P(KillTest, NoStakeOrWinIsLostAndTheTableComesBackWithItsPlayers)
+{
+    const KillCase& c = GetParam();
+    const std::string url = server.url("");
+    App first(url, dir, std::string(kStartRoad) + kSitDown + c.script + kStay, false, 1);
+    ASSERT_TRUE(first.Started());
+    long long user = 0, tableId = 0, roomId = 0;
+    int mode = 0;
+    ASSERT_TRUE(Until(first, [&] { return (user = User()) != 0 && Table().SeatedAt(user, tableId, roomId, mode); }, 60))
+        << first.Transcript();
+    // The user and the bot each hold 10 and 9 against the dealer's 10 and 8: the stake's hand wins,
+    // so a lost claim shows as chips missing.
+    Table().ScriptDeck(tableId, {10, 10, 23, 9, 9, 8});
+    const long long chipsAtTheTable = services.table->LedgerChips(user);
+    const std::string who = "pid=" + std::to_string(user);
+    const std::string moment = c.moment;
+    long long game = Table().GetGameId(tableId);
+    if (moment == "bet")
+    {
+        // The server has the stake; the deal is seconds away.
+        ASSERT_TRUE(Until(first, [&] { return Traced(who + " action=set_bet"); }, 60)) << first.Transcript() << Trace();
+    }
+    else if (moment == "deal")
+    {
+        ASSERT_TRUE(Until(first, [&] { return Traced(who + " action=set_bet") && Traced("deal game=" + std::to_string(game)); }, 60))
+            << first.Transcript() << Trace();
+    }
+    else
+    {
+        // A hand played, claimed and over; the next one has opened and holds nothing of his.
+        ASSERT_TRUE(Until(first,
+                          [&] {
+                              return Traced("claim " + who + " game=" + std::to_string(game)) &&
+                                     Table().GetGameId(tableId) != game;
+                          },
+                          90))
+            << first.Transcript() << Trace();
+    }
+    first.Kill();
+    const long long stakeGame = moment == "between hands" ? 0 : game;
+    if (stakeGame != 0)
+    {
+        ASSERT_TRUE(ServerFinishes(tableId, stakeGame)) << Trace();
+    }
+    const long long won = stakeGame != 0 ? ResultChips(user, stakeGame) : 0;
+    // Killed between hands: everything was settled at the table already.
+    const long long owed = stakeGame != 0 ? won : 0;
+    if (stakeGame != 0)
+    {
+        ASSERT_EQ(2000, won) << "the stake's hand was played out and won" << Trace();
+    }
+
+    App again(url, dir, std::string(kStartRoad) + kSitDown + "frames 30\n", true, 2);
+    ASSERT_TRUE(again.Started());
+    const int rc = again.Wait(90);
+    EXPECT_EQ(0, rc) << "back at the table, seated" << again.Transcript() << Trace();
+
+    // No stake and no win lost: the stake was taken once, the win (if any) paid once.
+    const long long expected = chipsAtTheTable - (stakeGame != 0 ? 1000 : 0) + owed;
+    if (moment == "between hands")
+    {
+        // The hand before the kill was settled at the table; nothing more is owed.
+        EXPECT_EQ(0u, TraceOf("claim " + who + " game=" + std::to_string(game + 1)).size());
+    }
+    else
+    {
+        EXPECT_EQ(owed > 0 ? 1u : 0u, TraceOf("claim " + who + " game=" + std::to_string(stakeGame)).size())
+            << Trace();
+        EXPECT_EQ(expected, services.table->LedgerChips(user)) << Trace();
+    }
+    EXPECT_EQ(services.table->LedgerChips(user), Table().GetChips(user)) << "one ledger";
+    // Seated, with the table's players.
+    long long backAt = 0;
+    ASSERT_TRUE(Table().SeatedAt(user, backAt, roomId, mode)) << Trace();
+    const Json::Value snapshot = Table().Snapshot();
+    int players = 0;
+    for (const Json::Value& t : snapshot["tables"])
+        if (t["table_id"].asInt64() == backAt)
+            for (const Json::Value& seat : t["seat_order"])
+                players += seat.asInt64() > 0 ? 1 : 0;
+    EXPECT_GE(players, 2) << "the user and the table's bot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KillTest,
+                         ::testing::Values(KillCase{"bet", kBet}, KillCase{"deal", kBet},
+                                           KillCase{"between hands", "wait-visible OkBtn\nframes 40\ntap OkBtn\nframes 40\ntap SetBetButton\nplay-hand\n"}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                             std::string name = info.param.moment;
+                             for (char& ch : name)
+                                 ch = ch == ' ' ? '_' : ch;
+                             return name;
+                         });
+
+} // namespace
