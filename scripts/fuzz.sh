@@ -23,7 +23,6 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTHAVEN_FUZZ=ON \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DFELTHAVEN_TESTS=OFF -DFELTHAVEN_BENCH=OFF >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j"$build_jobs"
 
 if [ -n "${FUZZ_TARGETS:-}" ]; then
   read -r -a targets <<<"$FUZZ_TARGETS"
@@ -31,6 +30,9 @@ else
   targets=()
   for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
+# The targets only: the tree's other programs (the demo, the test server) are not fuzzed.
+cmake --build "$BUILD_DIR" -j"$build_jobs" --target "${targets[@]}"
+
 jobs=${FUZZ_JOBS:-$(( cores - 2 ))}
 [ "$jobs" -ge 1 ] || jobs=1
 [ "$jobs" -le ${#targets[@]} ] || jobs=${#targets[@]}
