@@ -2,6 +2,9 @@
 
 #include "QVFramework/email/CQVEmail.h"
 #include "QVFramework/analytics/CQVGoogleAnalytics.h"
+#include "QVTemplate/manager/CGAManager.h"
+#include "android/ConsoleLog.h"
+#include "app/Config.h"
 
 #include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"
@@ -61,4 +64,24 @@ TEST(AnalyticsBridge, ViewsEventsAndTransactionsReachJava)
               (std::vector<std::string>{"tx-1", "chips.pack.1", "Pack of chips", "1", "1000000", "1"}));
     ga.SendTransaction("tx-2", "p", "n", "2", 5000000000LL, 3);
     EXPECT_EQ(analytics.LastArgs("SendTransaction")[4], "5000000000") << "64-bit numbers stay 64-bit";
+}
+
+TEST(AnalyticsManager, ATransactionIsLoggedWithItsTexts)
+{
+    Script analytics("org/qvframework/qvgoogleanalytics/CQVGoogleAnalyticsCpp2Java");
+    analytics.Reset();
+    const std::string saved = Config::s_strGATrackingId;
+    Config::s_strGATrackingId = "UA-TEST";
+    android::LogCapture::Enable(true);
+    android::LogCapture::Clear();
+    {
+        QVTemplate::manager::CGAManager ga;
+        ga.SendTransaction("12", "felthaven.chips.small", "Stack of chips", "1", 199, 1);
+    }
+    const std::string log = android::LogCapture::Text();
+    android::LogCapture::Enable(false);
+    Config::s_strGATrackingId = saved;
+    EXPECT_NE(log.find("CGAManager::SendTransaction(): 12 felthaven.chips.small Stack of chips 1 199 1"),
+              std::string::npos)
+        << log;
 }

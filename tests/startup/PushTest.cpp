@@ -5,6 +5,7 @@
 #include "QVTemplate/manager/CAndroidNotificationManager.h"
 #include "QVTemplate/storage/model/popup/CAndroidNotificationInfo.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
+#include "QVFramework/jni/CJniEnv.h"
 #include "jvmharness/JvmHarness.h"
 #include "testserver/GameApiWorld.h"
 
@@ -46,7 +47,7 @@ protected:
         ASSERT_NE(bridge, nullptr);
         jmethodID deliver = env->GetStaticMethodID(bridge, "deliver", "(Ljava/lang/String;ZZ)V");
         ASSERT_NE(deliver, nullptr);
-        jstring text = env->NewStringUTF(message.c_str());
+        jstring text = QVFramework::CJniEnv::string2jstring(env, message);
         env->CallStaticVoidMethod(bridge, deliver, text, inForeground ? JNI_TRUE : JNI_FALSE, popNow ? JNI_TRUE : JNI_FALSE);
         env->DeleteLocalRef(text);
         ASSERT_FALSE(jvmharness::FailOnJavaException(env, "deliver"));
@@ -101,6 +102,17 @@ TEST_F(PushTest, MessagesRecordOrClaimRewardsAndAreReportedOpened)
             total += cmd.empty() ? 0 : 1;
         EXPECT_EQ(total, expected);
     }
+}
+
+TEST_F(PushTest, PushTextBeyondTheBasicPlaneArrivesWhole)
+{
+    // U+1F0A1 (a playing card) is a surrogate pair in Java: it must arrive as its four UTF-8 bytes.
+    const std::string message = "{\"nid\":2,\"mid\":3,\"msg\":\"\xF0\x9F\x82\xA1 and \xC3\xA9\"}";
+    DeliverThroughJava(message, true, false);
+    EXPECT_EQ(CAndroidNotificationInfo::GetJsonMessage(), message);
+    std::string drop;
+    bool a = false, b = false;
+    CAndroidNotificationInfo::Take(drop, a, b);
 }
 
 TEST_F(PushTest, PushBeforeTheCoreIsStashedThenActedOnOnce)

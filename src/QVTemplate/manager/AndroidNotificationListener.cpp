@@ -24,18 +24,6 @@ void Deliver(const std::string& message, bool inForeground, bool popNow)
         core->GetAndroidNotificationManager()->OnReceiveNotification(message, inForeground, popNow);
 }
 
-std::string ToText(JNIEnv* env, jstring text)
-{
-    if (!env || !text)
-        return std::string();
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars)
-        return std::string();
-    std::string out(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return out;
-}
-
 } // namespace
 
 extern "C" {
@@ -43,8 +31,10 @@ extern "C" {
 JNIEXPORT void JNICALL ProcessNotification(JNIEnv* env, jobject, jstring message, jboolean inForeground, jboolean popNow)
 {
     QV_LOG_DEBUG("ProcessNotification BEGIN");
-    const std::string text = ToText(env, message);
-    QV_LOG_DEBUG("Notification: %d bytes", static_cast<int>(text.size()));
+    // Through UTF-16, as the rest of the bridge reads Java text: the JNI's own UTF calls give
+    // modified UTF-8, which splits a character beyond the basic plane into two.
+    const std::string text = env ? QVFramework::CJniEnv::jstring2string(message) : std::string();
+    QV_LOG_DEBUG("Notification: %s", text.c_str());
     if (!QVTemplate::storage::CAndroidNotificationInfo::DeliverOrStash(&CoreReady, &Deliver, text,
                                                                         inForeground == JNI_TRUE, popNow == JNI_TRUE))
         QV_LOG_DEBUG("ProcessNotification Core Not Initialized");

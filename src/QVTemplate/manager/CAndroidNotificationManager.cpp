@@ -75,8 +75,8 @@ bool CAndroidNotificationManager::ProcessStashedNotification()
 void CAndroidNotificationManager::ProcessNotification(const std::string& message, bool inForeground, bool popNow)
 {
     // The message is the server's notice payload: ids and times only, no secrets.
-    QV_LOG_DEBUG("BEGIN; Message size:%d, inForeground:%d, popNow:%d", static_cast<int>(message.size()),
-                 inForeground ? 1 : 0, popNow ? 1 : 0);
+    QV_LOG_DEBUG("BEGIN; Message:%s, inForeground:%d, popNow:%d", message.c_str(), inForeground ? 1 : 0,
+                 popNow ? 1 : 0);
     Json::Value root;
     bool parsed = false;
     try

@@ -46,9 +46,10 @@ void CGAManager::SendTransaction(const std::string& text1, const std::string& te
     if (!m_pGA)
         return;
     m_pGA->SendTransaction(text1, text2, text3, text4, number1, number2);
-    // Purchase details stay out of the log: sizes and amounts only.
-    QV_LOG_DEBUG("CGAManager::SendTransaction(): %zu %zu %zu %zu %lld %lld", text1.size(), text2.size(),
-                 text3.size(), text4.size(), number1, number2);
+    // The purchase task's texts are a timing, the product id, its name and its type: catalogue
+    // facts, never the store's purchase data or signature.
+    QV_LOG_DEBUG("CGAManager::SendTransaction(): %s %s %s %s %lld %lld", text1.c_str(), text2.c_str(),
+                 text3.c_str(), text4.c_str(), number1, number2);
 }
 
 void CGAManager::Test()
