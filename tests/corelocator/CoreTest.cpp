@@ -5,6 +5,8 @@
 
 #include <Poco/File.h>
 
+#include <fstream>
+
 #include "LocatorSupport.h"
 #include "QVFramework/logging/CConsoleLogger.h"
 #include "QVFramework/shop/CQVShopServerApiUtils.h"
@@ -32,6 +34,7 @@
 #include "QVTemplate/server/api/CServerAPIRequest.h"
 #include "QVTemplate/server/api/CUserAPI.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
+#include "QVTemplate/storage/getinfo/user/ISignedInRecords.h"
 #include "QVTemplate/storage/store/CGameDataProcessor.h"
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/utils/CSystemUtilFactory.h"
@@ -79,6 +82,26 @@ protected:
         s_server->start();
         Config::s_strApiHost = "127.0.0.1:" + std::to_string(s_server->port());
 
+        // First a core whose construction fails (its user-default store cannot be made under a
+        // file); what it handed out must go with it, and a later core still comes up.
+        std::ofstream(s_dir->file("blocked")) << "a file where the cache folder should be";
+        s_device->Set("GetCacheDirectory", s_dir->file("blocked") + "/cache");
+        try
+        {
+            CCore::GetInstance<CCoreExt>();
+        }
+        catch (...)
+        {
+            s_failedBuild.threw = true;
+        }
+        s_failedBuild.existing = !CCore::GetExisting().isNull();
+        s_failedBuild.initialized = CCore::GetIsInitialized();
+        s_failedBuild.recordsInstalled = storage::WithSignedInRecords([](storage::ISignedInRecords&) {});
+        // Reads through the global account manager pointer: freed memory had the half-built core
+        // left it set (the address sanitizer's tree stops here then).
+        server::CServerAPIRequest::GetSignedInUser();
+        s_device->Set("GetCacheDirectory", s_dir->file("cache"));
+
         android::LogCapture::Enable(true);
         android::LogCapture::Clear();
         engine::SoundEngine::getInstance()->clear();
@@ -106,6 +129,10 @@ protected:
     static CCoreExtPtr s_core;
     static std::string s_startLog;
     static std::vector<std::string> s_startSounds;
+    static struct FailedBuild
+    {
+        bool threw = false, existing = false, initialized = false, recordsInstalled = false;
+    } s_failedBuild;
 };
 
 locatortest::ScratchDir* CoreLocator::s_dir = nullptr;
@@ -114,6 +141,16 @@ testserver::TestServer* CoreLocator::s_server = nullptr;
 CCoreExtPtr CoreLocator::s_core;
 std::string CoreLocator::s_startLog;
 std::vector<std::string> CoreLocator::s_startSounds;
+CoreLocator::FailedBuild CoreLocator::s_failedBuild;
+
+TEST_F(CoreLocator, ACoreWhoseConstructionFailsLeavesNothingBehind)
+{
+    EXPECT_TRUE(s_failedBuild.threw);
+    EXPECT_FALSE(s_failedBuild.existing);
+    EXPECT_FALSE(s_failedBuild.initialized);
+    EXPECT_FALSE(s_failedBuild.recordsInstalled) << "the records of a freed account manager";
+    EXPECT_TRUE(s_core) << "the next core comes up";
+}
 
 TEST_F(CoreLocator, BuildsEveryServiceAndItsStoresInTheCacheDirectory)
 {

@@ -148,6 +148,21 @@ bool CCore::GetIsInitialized()
 CCore::CCore()
     : m_pFbManager(nullptr), m_pGeneralManager(nullptr), m_pSocietyAPI(nullptr), m_pQVLogger(nullptr), m_pQVHttp(nullptr), m_iRefCount(1)
 {
+    try
+    {
+        Build();
+    }
+    catch (...)
+    {
+        // No destructor runs for a half-built core: nothing it handed out may outlive it.
+        Unwire();
+        throw;
+    }
+    s_initialized.store(true);
+}
+
+void CCore::Build()
+{
     utils::ISystemUtil* system = utils::CSystemUtilFactory::GetSystemUtils();
 
     m_spCoreManagerGroup = new storage::CCoreManagerGroup;
@@ -263,7 +278,6 @@ CCore::CCore()
     ConfigureShop(*system);
 
     PreloadSound();
-    s_initialized.store(true);
 }
 
 void CCore::ConfigureShop(utils::ISystemUtil& system)
@@ -292,17 +306,28 @@ void CCore::ConfigureShop(utils::ISystemUtil& system)
 
 CCore::~CCore()
 {
-    CAccountManager* expected = m_spAccountManager.get();
-    g_pAccountManager.compare_exchange_strong(expected, nullptr);
-    storage::UnsetSignedInRecords(m_spAccountManager.get());
+    Unwire();
+}
+
+void CCore::Unwire()
+{
+    if (CAccountManager* account = m_spAccountManager.get())
+    {
+        CAccountManager* expected = account;
+        g_pAccountManager.compare_exchange_strong(expected, nullptr);
+        storage::UnsetSignedInRecords(account);
+    }
     storage::CStaticDataProcessor* staticData = m_spStaticDataProcessor.get();
-    if (g_pStaticData.compare_exchange_strong(staticData, nullptr))
+    if (staticData && g_pStaticData.compare_exchange_strong(staticData, nullptr))
         storage::SetGiftItemLookup(nullptr);
     delete m_pSocietyAPI;
+    m_pSocietyAPI = nullptr;
     if (m_pFbManager)
         m_pFbManager->release();
+    m_pFbManager = nullptr;
     if (m_pGeneralManager)
         m_pGeneralManager->release();
+    m_pGeneralManager = nullptr;
 }
 
 int CCore::duplicate()

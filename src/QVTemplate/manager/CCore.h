@@ -216,6 +216,12 @@ private:
     bool IsSettingOn(QVFramework::EUserDefaultKey key);
     // The store back-end of the build: its game-server address, user agent and mode.
     void ConfigureShop(utils::ISystemUtil& system);
+    // Builds everything; the constructor's body.
+    void Build();
+    // Takes back what the core handed out (the global pointers to its account manager and
+    // static store) and frees the managers it holds by plain pointer: at its end, and when
+    // its construction fails half-way.
+    void Unwire();
 
     Poco::AutoPtr<CAccountManager> m_spAccountManager;
     Poco::SharedPtr<CMessageManager> m_spMessageManager;
