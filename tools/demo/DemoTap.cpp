@@ -6,6 +6,7 @@
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
+#include <Poco/InflatingStream.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/URI.h>
 #include <json/json.h>
@@ -126,15 +127,20 @@ void DemoTap::forward(testserver::Exchange& ex)
     {
         Poco::Net::HTTPClientSession session(m_host, m_port);
         session.setTimeout(Poco::Timespan(30, 0));
+        // The app's headers go on as it sent them, in its order: the server sees what the app
+        // asks for (Accept-Encoding with the rest); only the host and the length are the hop's.
         Poco::Net::HTTPRequest out(req.method, req.target, Poco::Net::HTTPMessage::HTTP_1_1);
         for (const auto& h : req.headers)
         {
             const std::string& name = h.first;
-            if (Poco::icompare(name, "Host") == 0 || Poco::icompare(name, "Content-Length") == 0 ||
-                Poco::icompare(name, "Connection") == 0 || Poco::icompare(name, "Transfer-Encoding") == 0 ||
-                Poco::icompare(name, "Accept-Encoding") == 0)
+            if (Poco::icompare(name, "Transfer-Encoding") == 0)
                 continue;
-            out.set(name, h.second);
+            if (Poco::icompare(name, "Host") == 0)
+                out.setHost(m_host, m_port);
+            else if (Poco::icompare(name, "Content-Length") == 0)
+                out.setContentLength(static_cast<std::streamsize>(req.rawBody.size()));
+            else
+                out.add(name, h.second);
         }
         out.setContentLength(static_cast<std::streamsize>(req.rawBody.size()));
         session.sendRequest(out) << req.rawBody;
@@ -145,6 +151,26 @@ void DemoTap::forward(testserver::Exchange& ex)
         reply.status = static_cast<int>(in.getStatus());
         reply.contentType = in.getContentType().empty() ? "text/plain" : in.getContentType();
         reply.body = text;
+        // A compressed answer goes back as it came, for the app to decode.
+        std::string readable = text;
+        if (in.has("Content-Encoding"))
+        {
+            reply.headers.emplace_back("Content-Encoding", in.get("Content-Encoding"));
+            if (Poco::icompare(in.get("Content-Encoding"), "gzip") == 0)
+            {
+                std::istringstream packed(text);
+                Poco::InflatingInputStream inflate(packed, Poco::InflatingStreamBuf::STREAM_GZIP);
+                readable.clear();
+                try
+                {
+                    Poco::StreamCopier::copyToString(inflate, readable);
+                }
+                catch (const std::exception&)
+                {
+                    readable.clear();
+                }
+            }
+        }
         if (in.hasContentLength() && static_cast<std::int64_t>(text.size()) < in.getContentLength64())
         {
             // The server cut its answer short: the app sees the same cut.
@@ -153,7 +179,7 @@ void DemoTap::forward(testserver::Exchange& ex)
         }
         note.status = reply.status;
         Json::Value parsed;
-        if (Json::Reader().parse(text, parsed) && parsed.isObject())
+        if (Json::Reader().parse(readable, parsed) && parsed.isObject())
         {
             const Json::Value& suc = parsed["suc"];
             note.suc = (suc.isBool() && suc.asBool()) || (suc.isIntegral() && suc.asInt64() == 1);
