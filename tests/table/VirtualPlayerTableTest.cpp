@@ -2,6 +2,9 @@
 // this client, paid like anyone else, and sent away when the table fills up.
 #include "TableFixture.h"
 
+#include "blackjack/controller/CBJVirtualPlayerActionController.h"
+#include "blackjack/virtualPlayer/CBJVirtualPlayerDecision.h"
+
 namespace tabletest {
 namespace {
 
@@ -119,6 +122,71 @@ TEST_F(TableControllerTest, OnlyALobbyTableGetsAVirtualPlayer)
         controller = nullptr;
     }
 }
+
+struct FirstDecisionCase
+{
+    const char* name;
+    std::vector<int> cards; // the virtual player's hand 0
+    long long playerBet;
+    long long handBet;
+    long long chips;
+    int nextCalls;     // "Next V" lines on the view
+    bool split;        // the decision splits the pair
+};
+
+class FirstDecisionTest : public TableControllerTest, public ::testing::WithParamInterface<FirstDecisionCase>
+{
+};
+
+// Another player stands and the virtual player's turn comes: it is shown the turn on its first
+// decision, and its means are weighed against its own bet.
+TEST_P(FirstDecisionTest, TheVirtualPlayersTurnIsShownAndWeighedByItsBet)
+{
+    const FirstDecisionCase& c = GetParam();
+    OpenTable({});
+    MakeController();
+    const long long bot = 90000000077LL, vp = 90000000078LL;
+    view->names[bot] = "B";
+    view->names[vp] = "V";
+    auto state = controller->GetGameInfo();
+    Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom(new blackjack::storage::CBJRoom());
+    bjRoom->SetMinBet(100);
+    state->SetRoom(bjRoom);
+    for (long long id : {bot, vp})
+    {
+        Poco::SharedPtr<blackjack::storage::CBJPlayer> p(new blackjack::storage::CBJPlayer());
+        p->SetPlayerId(id);
+        p->SetPosition(id == bot ? 1 : 2);
+        state->AddPlayer(p);
+    }
+    state->SetSeatOrderList({0, bot, vp});
+    state->SetVirtualPlayerId(vp);
+    auto seated = state->GetPlayer(vp);
+    for (int code : c.cards)
+        seated->AddCard(blackjack::storage::CBJCard::MakeCard(code), 0);
+    seated->GetCards(0)->SetBet(c.handBet);
+    seated->SetBet(c.playerBet);
+    seated->SetChipStock(c.chips);
+    state->UpdateActivePlayer(bot);
+
+    controller->StandPlayer(5, bot, 0);
+    EXPECT_EQ(c.nextCalls, Count(view->log, "Next V")) << Join(view->log);
+    auto decision = controller->GetVirtualPlayerDecision();
+    ASSERT_FALSE(decision.isNull());
+    EXPECT_EQ(c.split, decision->GetDecision() == blackjack::storage::EBJDecisionType_Split);
+    controller->GetVirtualPlayerActionController()->StopTakingAction();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, FirstDecisionTest,
+    ::testing::Values(
+        // Two eights, enough chips for its bet again: it splits.
+        FirstDecisionCase{"pair_and_chips_for_its_bet", {Code(8), Code(8, 2)}, 100, 100, 300, 2, true},
+        // The hand's own bet would be covered, the player's is not: no split.
+        FirstDecisionCase{"chips_short_of_its_bet", {Code(8), Code(8, 2)}, 500, 100, 300, 2, false},
+        // Not its first decision (a third card): the turn is not shown again.
+        FirstDecisionCase{"third_card", {Code(2), Code(3), Code(4)}, 100, 100, 300, 1, false}),
+    [](const ::testing::TestParamInfo<FirstDecisionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tabletest

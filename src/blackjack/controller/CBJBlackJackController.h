@@ -219,6 +219,12 @@ public:
     {
         return m_pIdlePlayerActionController;
     }
+    // The virtual player's last decision and the controller that plays it.
+    Poco::AutoPtr<virtualPlayer::CBJVirtualPlayerDecision> GetVirtualPlayerDecision() const;
+    CBJVirtualPlayerActionController* GetVirtualPlayerActionController() const
+    {
+        return m_pVirtualPlayerActionController;
+    }
     int GetIdleStandCnt() const { return m_iIdleStandCnt; }
     int GetInsuranceCount() const { return m_iInsuranceCount; }
     bool IsOwnPlayerBet() const { return m_bOwnPlayerBet; }

@@ -189,22 +189,28 @@ void CBJBlackJackController::VirtualPlayerBuyInsurence()
     Insurance(buy, true);
 }
 
-void CBJBlackJackController::VirtualPlayerDoCardAction(int hand, int /*state*/)
+Poco::AutoPtr<virtualPlayer::CBJVirtualPlayerDecision> CBJBlackJackController::GetVirtualPlayerDecision() const
+{
+    return m_pVirtualPlayerDecision;
+}
+
+void CBJBlackJackController::VirtualPlayerDoCardAction(int hand, int state)
 {
     PlayerPtr seated = m_pGameInfo->GetVirtualPlayer();
     if (!seated)
         return;
     Poco::SharedPtr<CBJCards> cards = seated->GetCards(hand);
+    // The first decision of its turn brings the turn to it on the table.
+    if (hand == 0 && cards && cards->GetSizeOfDeck() == 2 && !cards->GetIsSplited() && HasView())
+        m_pViewController->NextPlayer(seated);
     if (HandFinished(cards))
     {
         Stand(hand, true);
         return;
     }
-    const int hands = seated->GetNumOfHands();
-    const storage::EBJGamePlayState state =
-        hands > 2 ? storage::EBJGamePlayState_PlayingNoSplit : storage::EBJGamePlayState_Playing;
-    m_pVirtualPlayerDecision = m_pVirtualPlayer->ThinkAction(cards, m_pGameInfo->GetRoom(), state, hands,
-                                                             seated->GetChipStock(), cards->GetBet(), hand);
+    m_pVirtualPlayerDecision =
+        m_pVirtualPlayer->ThinkAction(cards, m_pGameInfo->GetRoom(), static_cast<storage::EBJGamePlayState>(state),
+                                      seated->GetNumOfHands(), seated->GetChipStock(), seated->GetBet(), hand);
     m_pVirtualPlayerActionController->TakeAction(m_pVirtualPlayerDecision, hand);
 }
 
