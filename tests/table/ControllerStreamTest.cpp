@@ -4,7 +4,9 @@
 
 #include "android/ConsoleLog.h"
 #include "blackjack/storage/CBJCards.h"
+#include "QVTemplate/storage/action/game/CWSPlayerActionReceiveGift.h"
 #include "blackjack/transaction/model/CBJGameAction.h"
+#include "blackjack/transaction/model/CBJPlayerTransaction.h"
 
 namespace tabletest {
 namespace {
@@ -152,6 +154,84 @@ TEST_F(TableControllerTest, APayloadWithoutItsCardsSkipsOnlyItselfAndASplitShows
     EXPECT_EQ(Code(4), bot->GetCards(1)->GetCard(1)->GetCardActualValue());
     EXPECT_EQ(300, bot->GetBet()) << "the run went on past the bad transaction";
     EXPECT_EQ(id + 3, controller->GetCurrentGameTranId());
+}
+
+// The gifts the user's table asked the server to use, by the received gift's id.
+std::vector<std::string> UsedGiftIds(const testserver::GameApi& api)
+{
+    std::vector<std::string> out;
+    for (const testserver::GameApi::Seen& seen : api.seen())
+        for (const auto& field : seen.fields)
+            if (seen.command.find("gift") != std::string::npos && field.first == "pgid")
+                out.push_back(field.second);
+    return out;
+}
+
+TEST_F(TableControllerTest, AReceivedGiftListStopsAtATransactionWithoutItsAction)
+{
+    OpenTable({});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0));
+    RunFor(2);
+    const std::vector<std::string> before = UsedGiftIds(*s_api);
+    auto gift = [&](long long ptid, long long pgid) {
+        Poco::AutoPtr<blackjack::transaction::CBJPlayerTransaction> t(new blackjack::transaction::CBJPlayerTransaction());
+        t->SetTranId(ptid);
+        t->SetPlayerId(user);
+        if (pgid > 0)
+        {
+            Poco::AutoPtr<QVTemplate::storage::CWSPlayerActionReceiveGift> a(
+                new QVTemplate::storage::CWSPlayerActionReceiveGift());
+            a->SetPgId(pgid);
+            a->SetToPid(user);
+            a->SetItemId(3);
+            a->SetDuration(30);
+            t->SetPlayerAction(a);
+        }
+        return t;
+    };
+    controller->OnPlayerActionMsgReceived(controller->GetTranMgr(), {gift(1, 71), gift(2, 0), gift(3, 73)}, false);
+    RunFor(2);
+    std::vector<std::string> used = UsedGiftIds(*s_api);
+    used.erase(used.begin(), used.begin() + static_cast<long>(before.size()));
+    EXPECT_EQ(std::vector<std::string>{"71"}, used) << "the gift before it is used, none after it";
+}
+
+// Another player's claim: the settlement of the hand on this client paid his chips already.
+TEST_F(TableControllerTest, AnotherPlayersClaimAddsNoChipsTheSettlementPaidAlready)
+{
+    OpenTable({{"stand"}});
+    // The bot holds 10+9 against the dealer's 10+8; the user 5+6 stands.
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(9), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0));
+    auto state = controller->GetGameInfo();
+    ASSERT_FALSE(state->GetPlayer(bots[0]).isNull());
+    const long long before = state->GetPlayer(bots[0])->GetChipStock();
+    const long long game = GameId();
+    long long settled = -1, afterClaim = -1;
+    // The bot's claim arrives once this client has settled the hand, before the next status.
+    view->onEndGame = [&] {
+        auto bot = controller->GetGameInfo()->GetPlayer(bots[0]);
+        if (bot.isNull() || settled >= 0)
+            return;
+        settled = bot->GetChipStock();
+        auto claim = BotTran(controller->GetCurrentGameTranId() + 1, bots[0],
+                             blackjack::transaction::EBJTransactionType_ClaimReward, game);
+        Poco::SharedPtr<blackjack::transaction::CBJReward> reward(new blackjack::transaction::CBJReward());
+        reward->SetChip(200);
+        reward->SetExp(20);
+        ActionOf(claim)->SetReward(reward);
+        CBJBlackJackController::TransactionList run;
+        run.push_back(Poco::AutoPtr<blackjack::transaction::CBJTransactionBase>(claim.get(), true));
+        controller->SetGameTransactions(run, false);
+        afterClaim = bot->GetChipStock();
+    };
+    ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log);
+    EXPECT_EQ(1, Count(view->log, "Result B1 0 200 won")) << Join(view->log);
+    EXPECT_EQ(before - 100 + 200, settled) << "the 100 staked came back doubled when the hand was settled";
+    EXPECT_EQ(settled, afterClaim) << "not paid twice";
 }
 
 struct IdleCase

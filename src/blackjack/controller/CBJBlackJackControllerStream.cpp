@@ -46,8 +46,9 @@ void CBJBlackJackController::OnPlayerActionMsgReceived(
         // A player transaction carries its action as the player action.
         if (tran.isNull() || tran->GetPlayerAction().isNull())
         {
+            // The rest of the list waits behind it: what came before has been applied.
             QV_LOG_ERROR("CBJBlackJackController player transaction without an action");
-            continue;
+            return;
         }
         if (tran->GetPlayerAction()->GetActionType() != kReceiveGiftAction)
             continue;
@@ -536,8 +537,10 @@ void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionB
         break;
     }
     case transaction::EBJTransactionType_ClaimReward:
-        // Another player's winnings were credited when this client settled the hand.
         QV_LOG_DEBUG("CBJBlackJackController WS - reward %lld", pid);
+        // The chips were credited when this client settled the hand; only the experience is new.
+        if (action->GetReward() && update)
+            player->AddExp(action->GetReward()->GetExp());
         break;
     default:
         break;

@@ -88,7 +88,7 @@ public:
 
     void AddGift() {}
     void AddTrophy() {}
-    void AddExp() {}
+    void AddExp(long long /*amount*/ = 0) {}
     long long GetGoldStock() const { return 0; }
     long long GetTicketStock() const { return 0; }
     std::string GetAvatarPath() const;
