@@ -26,6 +26,9 @@ TEST_F(TableControllerTest, TheUserWhoLeftAfterHisHandIsSeatedAgainWhenHeComesBa
     {
         SCOPED_TRACE(c.what);
         OpenTable({{"stand"}});
+        // A plain hand (no ace up, so no insurance question before the user's turn).
+        Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                        Code(3)});
         MakeController();
         ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
         const long long played = GameId();
