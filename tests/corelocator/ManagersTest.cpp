@@ -18,6 +18,7 @@
 #include "QVTemplate/manager/CTestManager.h"
 #include "QVTemplate/server/api/CPaymentAPI.h"
 #include "android/AssetManager.h"
+#include "blackjack/utils/CBJImageHelper.h"
 #include "android/ConsoleLog.h"
 #include "app/Config.h"
 #include "jvmharness/JvmHarness.h"
@@ -217,15 +218,24 @@ protected:
     std::filesystem::path root;
 };
 
-TEST_F(AssetFolderListing, CountsNamesOfOneFolderOnceTheManagerIsDelivered)
+TEST_F(AssetFolderListing, CountsNamesOfOneFolderThroughTheManagerDeliveredAtLoad)
 {
     android::LogCapture::Enable(true);
     android::LogCapture::Clear();
-    EXPECT_EQ(CAndroidAssetManager::GetImageCountInFolder("media/gift_7", ".png"),
-              0); // nothing delivered yet
+    // The Java start-up delivered the manager when it loaded the library.
+    EXPECT_EQ(CAndroidAssetManager::GetImageCountInFolder("media/gift_7", ".png"), 3);
+    // The table's gift animation counts its frames the same way.
+    const std::filesystem::path frames =
+        (root / blackjack::utils::CBJImageHelper::GetGiftImage(7)).parent_path();
+    std::filesystem::create_directories(frames);
+    for (const char* f : {"7_1.png", "7_2.png"})
+        std::ofstream(frames / f) << "x";
+    EXPECT_EQ(blackjack::utils::CBJImageHelper::GetNumberOfGiftImage(7), 2);
+
+    // A null manager is a set-up error: logged, and the app goes on with the manager it has.
     Deliver("blackjack", true);
     EXPECT_NE(android::LogCapture::Text().find("NULL != mgr"), std::string::npos);
-    EXPECT_EQ(CAndroidAssetManager::GetImageCountInFolder("media/gift_7", ".png"), 0);
+    EXPECT_EQ(CAndroidAssetManager::GetImageCountInFolder("media/gift_7", ".png"), 3);
 
     for (const char* package : {"cardhall", "dicehall", "blackjack"})
         Deliver(package, false);
@@ -246,6 +256,7 @@ TEST_F(AssetFolderListing, CountsNamesOfOneFolderOnceTheManagerIsDelivered)
         {"media/gift_7", "", 4},      // every file, no subfolder
         {"media/gift_7", "b", 2},      {"media/gift_7", ".jpg", 0}, {"media/none", ".png", 0},
         {"media/gift_7//", ".png", 3}, // only one slash goes: the listing of "media/gift_7/"
+        {"..", "", 0},                 // nothing outside the package
     };
     for (const Case& c : cases)
         EXPECT_EQ(CAndroidAssetManager::GetImageCountInFolder(c.folder, c.text), c.count)

@@ -1,7 +1,6 @@
 #include "QVTemplate/utils/CCommonUtil.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
-#include "android/AssetManager.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/media/TextureCache.h"
 
@@ -29,21 +28,6 @@ void CCommonUtil::SetSpriteTexture(engine::Sprite* sprite, const std::string& im
     sprite->setTexture(texture);
     const engine::Size size = texture->getContentSize();
     sprite->setTextureRect(engine::Rect(0, 0, size.width, size.height));
-}
-
-int CCommonUtil::GetImageCountInFolder(const std::string& folder, const std::string& namePart)
-{
-    std::string dir = folder;
-    if (!dir.empty() && dir.back() == '/')
-        dir.pop_back();
-    android::AssetDir assets(dir);
-    int count = 0;
-    while (const char* name = assets.GetNextFileName())
-    {
-        if (std::string(name).find(namePart) != std::string::npos)
-            ++count;
-    }
-    return count;
 }
 
 } // namespace utils

@@ -9,6 +9,9 @@ public final class NativeLoader {
 
     public static void load(String path) {
         System.load(path);
+        // The app's activity hands the native side its asset manager right after loading the
+        // library; the asset stand-in needs only a non-null object.
+        com.velmaris.blackjack.AssetManagerJava2Cpp.deliver(new Object());
     }
 
     /**
