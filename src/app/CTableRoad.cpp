@@ -18,7 +18,6 @@
 
 namespace
 {
-const char* const kGambleKey = "2"; // blackjack's gamble id in the room list
 
 QVTemplate::ui::CBaseScene* RunningScene()
 {

@@ -28,7 +28,7 @@ namespace QVTemplate { namespace utils {
 using QVFramework::IQVDeviceUtils;
 
 // The handler one alert view hands to the bridge, so its answer finds its own listener.
-class CAndroidSystemUtil::AlertViewSlot : public QVFramework::IQVDeviceUtilsHandler
+class CAndroidSystemUtil::AlertViewSlot final : public QVFramework::IQVDeviceUtilsHandler
 {
 public:
     AlertViewSlot(CAndroidSystemUtil* owner, int viewId) : m_pOwner(owner), m_iViewId(viewId) {}

@@ -11,11 +11,6 @@
 
 namespace QVTemplate { namespace ui {
 
-namespace {
-// The profile bar sits on the design area's top edge.
-const float kDesignHeight = 960.0f;
-} // namespace
-
 CFbSendRecGiftsSceneAbstract::FpCreateProfileController CFbSendRecGiftsSceneAbstract::s_fpCreateProfileController =
     &controller::CreateProfileController;
 CFbSendRecGiftsSceneAbstract::FpCreateProfileMenuLayer CFbSendRecGiftsSceneAbstract::s_fpCreateProfileMenuLayer =
@@ -53,6 +48,7 @@ bool CFbSendRecGiftsSceneAbstract::Init()
     m_pProfileMenuLayer = CreateProfileMenuLayer();
     if (m_pProfileMenuLayer)
     {
+        // The profile bar sits on the design area's top edge.
         m_pProfileMenuLayer->setPosition(0, kDesignHeight - m_pProfileMenuLayer->getContentSize().height);
         addChild(m_pProfileMenuLayer);
     }
