@@ -301,6 +301,8 @@ TEST_F(InterruptedHandTest, AnEntryStaysQueuedUntilTheServerHasAnsweredForIt)
         {"status refused", 2, "refuse", false},
         {"status lost on the way", 2, "drop", true},
         {"hand not over yet", 2, "", true},
+        // The status beside "get_game_status" instead of inside it is no status.
+        {"status outside its member", 2, "flat", false},
     };
     for (const QueueCase& c : cases)
     {
@@ -317,7 +319,18 @@ TEST_F(InterruptedHandTest, AnEntryStaysQueuedUntilTheServerHasAnsweredForIt)
         {
             LoseEvery("game/get_game_status");
         }
+        const testserver::GameApi::ActionHandler real = s_api->actionHandler("game", "get_game_status");
+        if (fault == "flat")
+            s_api->addAction("game", "get_game_status", [real](testserver::GameApiCall& call) {
+                real(call);
+                const Json::Value status = call.reply()["get_game_status"]["game_status"];
+                call.reply().removeMember("get_game_status");
+                for (const std::string& name : status.getMemberNames())
+                    call.reply()[name] = status[name];
+            });
         NextLaunch();
+        if (fault == "flat")
+            s_api->addAction("game", "get_game_status", real);
         s_api->clearMisbehaviour();
         EXPECT_EQ(c.kept ? 1u : 0u, Queued());
         EXPECT_EQ(0, Claims());

@@ -164,8 +164,9 @@ void CRetryClaimRewardTask::CalculateResult(const IdentityPtr& identity, const J
     }
     else
     {
-        // The table's own status reply carries the same members at its top level.
-        status = reply;
+        // No status where the reply keeps it: the handler is given nothing it could read.
+        QV_LOG_ERROR("CRetryClaimRewardTask: the game status reply has no get_game_status.game_status");
+        status = Json::Value();
     }
 
     storage::CRetryClaimResultInfoPtr result = handler->CalculateGameResult(status, pid);
