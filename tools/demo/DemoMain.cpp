@@ -93,10 +93,11 @@ void Usage()
 // times out (ten seconds of the app's clock, half a second with --fast, after the deal).
 const long long kFastStartDelay = 2;
 
-// The tour's length with three hands, and what each further hand adds, in seconds of real time.
-const int kRealTourSeconds = 360;
+// A stretch of the tour with three hands at the table, and what each further hand adds, in
+// seconds of real time.
+const int kRealStretchSeconds = 33;
 const int kRealHandSeconds = 30;
-const int kFastTourSeconds = 35;
+const int kFastStretchSeconds = 3;
 const int kFastHandSeconds = 4;
 
 struct Options
@@ -171,23 +172,19 @@ std::string LaunchToMainMenu()
     return at == std::string::npos ? tour : tour.substr(0, at + arrived.size());
 }
 
-// How long the tour takes, as measured on an idle machine of eight cores: most of the real-time
-// run is the game's own pace (count-downs, animations, a hand's 20 s end), and --fast steps the
-// app's clock ahead of real time while it waits only for the server's timers.
-std::string RunLength(const Options& o)
+// How long the tour takes, as measured on the shared build machine (fifteen cores, other builds
+// running): most of the real-time run is the game's own pace (count-downs, animations, a hand's
+// 20 s end); --fast steps the app's clock ahead of real time and waits only for the server.
+std::string RunLength(const Options& o, int stretches)
 {
     const int extra = std::max(0, o.hands - 3);
+    const int real = stretches * kRealStretchSeconds + extra * kRealHandSeconds;
+    const int fast = stretches * kFastStretchSeconds + extra * kFastHandSeconds;
     char text[256];
-    if (o.fast)
-        std::snprintf(text, sizeof(text),
-                      "demo: --fast: the tour takes about %d s here (the game's real pace, without --fast: about %d min)",
-                      kFastTourSeconds + extra * kFastHandSeconds, (kRealTourSeconds + extra * kRealHandSeconds + 30) / 60);
-    else
-        std::snprintf(text, sizeof(text),
-                      "demo: the tour at the game's real pace (60 frames a second of real time) takes about %d min "
-                      "with %d hand(s); --fast takes about %d s",
-                      (kRealTourSeconds + extra * kRealHandSeconds + 30) / 60, o.hands,
-                      kFastTourSeconds + extra * kFastHandSeconds);
+    std::snprintf(text, sizeof(text),
+                  "demo: %d stretch(es), %d hand(s) at the table: about %d min at the game's real pace (60 frames a "
+                  "second of real time), about %d s with --fast; this run: %s",
+                  stretches, o.hands, (real + 30) / 60, fast, o.fast ? "--fast" : "the game's real pace");
     return text;
 }
 
@@ -335,8 +332,7 @@ int main(int argc, char** argv)
     else if (!quiet)
         transcript << "demo: test server started apart at " << upstream
                    << (o.seeded ? " (--seed does not reach it: its shoes are its own)" : "") << std::endl;
-    if (!quiet && o.scriptFile.empty())
-        transcript << RunLength(o) << std::endl;
+
     demo::NoteServerThreads();
 
     if (o.services || o.benchStartupRounds > 0)
@@ -399,6 +395,7 @@ int main(int argc, char** argv)
         {
             testserver::TableModule* table = services.table;
             po.ledger = [table](long long pid) { return table->emulator().GetChips(pid); };
+            po.serverTrace = [table] { return table->emulator().Trace(); };
             po.botsBet = [table](long long pid) {
                 long long tableId = 0, roomId = 0;
                 int mode = 0;
@@ -427,6 +424,8 @@ int main(int argc, char** argv)
             transcript << "demo: the script does not read: " << problem << std::endl;
             return 2;
         }
+        if (!quiet && player.Stretches() > 0)
+            transcript << RunLength(o, player.Stretches()) << std::endl;
         const double cpuBefore = demo::ClientCpuSeconds();
         if (!quiet)
             transcript << "app: launch" << std::endl;

@@ -326,6 +326,20 @@ std::string DemoPlayer::StateText() const
         << QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() << "\n";
     if (LoadingOverlayUp())
         out << "    the loading overlay is up\n";
+    if (m_options.serverTrace)
+    {
+        const std::vector<std::string> trace = m_options.serverTrace();
+        const size_t last = trace.size() > 6 ? trace.size() - 6 : 0;
+        std::vector<std::string> refusals;
+        for (size_t i = 0; i < last; ++i)
+            if (trace[i].rfind("refuse ", 0) == 0)
+                refusals.push_back(trace[i]);
+        out << "    the table server's last refusals and lines:\n";
+        for (size_t i = refusals.size() > 3 ? refusals.size() - 3 : 0; i < refusals.size(); ++i)
+            out << "      " << refusals[i] << "\n";
+        for (size_t i = last; i < trace.size(); ++i)
+            out << "      " << trace[i] << "\n";
+    }
     return out.str();
 }
 

@@ -65,12 +65,16 @@ public:
         // Has the bots at the player's table bet, so that a hand starts without him (in-process
         // server only); play-hands then sits out its 4th, 14th, 24th ... hand.
         std::function<bool(long long pid)> botsBet;
+        // The table server's trace (refusals, results, claims), told by a failing wait.
+        std::function<std::vector<std::string>()> serverTrace;
     };
 
     DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options);
 
     // Reads a script; false with a message naming the line when it is not one.
     bool Load(const std::string& text, std::string& error);
+    // Stretches of the tour in the loaded script (0 for a script without them).
+    int Stretches() const { return m_stretches; }
     // Runs the loaded script; true when every step held.
     bool Run();
     // Lets the frame loop run until the condition holds or the bound (seconds of the app's clock)
