@@ -799,3 +799,76 @@ TEST(TableEmulatorGone, AStakeIsSettledOrReturnedWhateverTheClientDoes)
 }
 
 } // namespace
+
+#include "testserver/FaultPlan.h"
+
+namespace {
+
+struct FaultSpecCase
+{
+    const char* spec;
+    bool reads;
+    const char* kind;
+    const char* target;
+    int count, every;
+};
+
+// The server program's --fault switches: what reads, and a table fault that acts once, then again
+// at its rate by the table's clock.
+TEST(TableEmulatorFaultPlan, SwitchesReadAndTheTablesFaultsActOnTheirClock)
+{
+    const FaultSpecCase cases[] = {
+        {"http-500:user/client_info", true, "http-500", "user/client_info", 1, 0},
+        {"non-json:game/start_game*2", true, "non-json", "game/start_game", 2, 0},
+        {"drop@3", true, "drop", "", -1, 3},
+        {"txn-drop@10", true, "txn-drop", "", -1, 10},
+        {"refuse:bj_set_bet", true, "refuse", "bj_set_bet", 1, 0},
+        {"refuse", false, "", "", 0, 0},
+        {"http-200", false, "", "", 0, 0},
+        {"txn-drop*0", false, "", "", 0, 0},
+        {"flood", false, "", "", 0, 0},
+    };
+    for (const FaultSpecCase& c : cases)
+    {
+        SCOPED_TRACE(c.spec);
+        testserver::FaultPlan plan;
+        std::string error;
+        ASSERT_EQ(c.reads, plan.Add(c.spec, error)) << error;
+        if (!c.reads)
+        {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        const testserver::FaultPlan::Fault& f = plan.Faults().back();
+        EXPECT_EQ(c.kind, f.kind);
+        EXPECT_EQ(c.target, f.target);
+        EXPECT_EQ(c.count, f.count);
+        EXPECT_EQ(c.every, f.every);
+    }
+
+    // Every 10 s of the table's clock one game transaction is lost: the first at once.
+    TableFixture f;
+    testserver::FaultPlan plan;
+    std::string error;
+    ASSERT_TRUE(plan.Add("txn-drop@10", error)) << error;
+    auto drops = [&] {
+        int n = 0;
+        for (const std::string& line : f.emulator.Trace())
+            n += line.rfind("drop gtid=", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    f.DealScriptedHand();
+    const long long start = f.clock.Now();
+    plan.Tick(f.emulator, start);
+    const TableReply hit = f.UserMove("bj_hit");
+    ASSERT_TRUE(hit.suc);
+    EXPECT_EQ(1, drops());
+    plan.Tick(f.emulator, start + 5);
+    ASSERT_TRUE(f.UserMove("bj_stand", 0, hit.body["gtid"].asInt64()).suc); // its hit's frame was lost
+    EXPECT_EQ(1, drops()) << "not due again before 10 s";
+    plan.Tick(f.emulator, start + 10);
+    ASSERT_TRUE(f.Stage(3).suc);
+    EXPECT_EQ(2, drops());
+}
+
+} // namespace

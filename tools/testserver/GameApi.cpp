@@ -141,6 +141,8 @@ bool GameApi::takeMisbehaviour(const std::string& command, const Json::Value& ge
             continue;
         if (!it->query.empty() && !(getinfo.isObject() && getinfo.isMember(it->query)))
             continue;
+        if (it->every > 1 && ++it->matched % it->every != 0)
+            continue;
         out = *it;
         if (it->times > 0 && --it->times == 0)
             m_misbehaviours.erase(it);

@@ -48,6 +48,8 @@ public:
         int errCode = 1;
         std::string errMsg = "scripted failure";
         int times = 1;       // how many requests it applies to; -1: for ever
+        int every = 1;       // applies to every Nth matching request only (1: each one)
+        int matched = 0;     // matching requests seen so far, for every
     };
 
     // One request as it arrived, with the outcome of the checks. Field values are kept for

@@ -1,6 +1,8 @@
 // felthaven-testserver: the local peer as a program, for the demo and for manual runs.
 // Installs every service the app talks to (AppServices), listens on 127.0.0.1 and runs until SIGINT or SIGTERM.
 #include "testserver/AppServices.h"
+#include "testserver/FaultPlan.h"
+#include "testserver/GameApi.h"
 #include "testserver/Module.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
@@ -8,18 +10,28 @@
 
 #include <Poco/NumberParser.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: felthaven-testserver [--port N] [--tls-port N] [--bad-tls-port N] [--no-tls]\n"
-                 "  Listens on 127.0.0.1 only; port 0 lets the system choose.\n");
+                 "usage: felthaven-testserver [--port N] [--tls-port N] [--bad-tls-port N] [--no-tls] [--fault F]...\n"
+                 "  Listens on 127.0.0.1 only; port 0 lets the system choose.\n"
+                 "  --fault KIND[:TARGET][*COUNT][@EVERY], once for each fault:\n"
+                 "    HTTP:  http-NNN failure non-json salt stall drop   (TARGET controller/action;\n"
+                 "           @N every Nth matching request)\n"
+                 "    table: txn-drop txn-duplicate txn-reorder txn-repeat txn-late player-txn-drop\n"
+                 "           socket-close refuse:ACTION out-of-sync:ACTION  (@N every N seconds)\n"
+                 "    COUNT: how many times (default 1, -1 for ever; for ever with @).\n"
+                 "  GET /ledger?pid=N reports an account's chips and seat.\n");
 }
 
 bool portArg(int& i, int argc, char** argv, std::uint16_t& out)
@@ -42,6 +54,7 @@ int main(int argc, char** argv)
     options.tlsPort = 18443;
     options.badTls = true;
     options.badTlsPort = 0;
+    testserver::FaultPlan faults;
     for (int i = 1; i < argc; ++i)
     {
         bool ok = true;
@@ -53,6 +66,13 @@ int main(int argc, char** argv)
             ok = portArg(i, argc, argv, options.badTlsPort);
         else if (std::strcmp(argv[i], "--no-tls") == 0)
             options.tls = options.badTls = false;
+        else if (std::strcmp(argv[i], "--fault") == 0 && i + 1 < argc)
+        {
+            std::string error;
+            ok = faults.Add(argv[++i], error);
+            if (!ok)
+                std::fprintf(stderr, "felthaven-testserver: %s\n", error.c_str());
+        }
         else
             ok = false;
         if (!ok)
@@ -79,6 +99,9 @@ int main(int argc, char** argv)
             std::printf("module %s\n", name.c_str());
         server.start();
         std::printf("http  %s\n", server.url("/").c_str());
+        std::printf("ledger %s?pid=N\n", server.url(testserver::TableModule::kLedgerPath).c_str());
+        for (const testserver::FaultPlan::Fault& f : faults.Faults())
+            std::printf("fault %s%s%s\n", f.kind.c_str(), f.target.empty() ? "" : ":", f.target.c_str());
         if (options.tls)
         {
             std::printf("https %s\n", server.tlsUrl("/").c_str());
@@ -87,8 +110,19 @@ int main(int argc, char** argv)
         if (options.badTls)
             std::printf("bad   %s\n", server.badTlsUrl("/").c_str());
         std::fflush(stdout);
+        faults.InstallHttp(*services.api);
+        std::atomic<bool> stopping{false};
+        std::thread ticker([&] {
+            while (!stopping.load())
+            {
+                faults.Tick(services.table->emulator(), clock.Now());
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
         int sig = 0;
         sigwait(&set, &sig);
+        stopping.store(true);
+        ticker.join();
         server.stop();
     }
     catch (std::exception& e)

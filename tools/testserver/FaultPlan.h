@@ -1,0 +1,53 @@
+#pragma once
+// Faults on switches, for a run of the server program against an app: the game API's scripted
+// misbehaviours and the table's transaction and socket faults, by command, once, a number of
+// times, or at a rate. One switch is one fault:
+//
+//   KIND[:TARGET][*COUNT][@EVERY]
+//
+//   HTTP (TARGET "controller/action", none: any request; EVERY: every Nth matching request)
+//     http-NNN  an HTTP error status      failure   "suc" 0 with an error code (refuse)
+//     non-json  a page that is not JSON   salt      the session has expired
+//     stall     no answer (delay for good) drop     the connection closes mid-answer
+//   table (EVERY: once every that many seconds of the table's clock)
+//     txn-drop, txn-duplicate, txn-reorder, txn-repeat (again in a later frame),
+//     txn-late (held past two frames), player-txn-drop, socket-close (every table's sockets),
+//     refuse:ACTION (the table's refusal 10003; ACTION a command or a perform_act type such as
+//     bj_set_bet), out-of-sync:ACTION (refused 20000)
+//
+//   COUNT: how many times (default 1; -1 for ever, the default with EVERY).
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+class GameApi;
+class TableEmulator;
+
+class FaultPlan
+{
+public:
+    struct Fault
+    {
+        std::string kind;
+        std::string target;
+        int count = 1;  // -1: for ever
+        int every = 0;  // 0: at once
+        long long nextDue = 0;
+    };
+
+    // False, with the reason, for a switch that does not read.
+    bool Add(const std::string& spec, std::string& error);
+    const std::vector<Fault>& Faults() const { return m_faults; }
+    // The game API's faults, installed at once.
+    void InstallHttp(GameApi& api) const;
+    // The table's faults that are due by the table's clock (the program calls it every second).
+    void Tick(TableEmulator& table, long long now);
+
+private:
+    static bool IsHttp(const std::string& kind);
+    static void Apply(TableEmulator& table, const Fault& f);
+    std::vector<Fault> m_faults;
+};
+
+} // namespace testserver
