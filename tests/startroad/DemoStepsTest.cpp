@@ -183,26 +183,40 @@ TEST_F(DemoSteps, AWaitThatFailsTellsWhatItWaitedForAndWhatTheAppWasDoing)
     std::string text = Play(demo::DemoPlayer::DefaultScript(), ok);
     ASSERT_TRUE(ok) << text;
 
-    // The friends screen's list is held at the server until the wait has given up.
-    const testserver::GameApi::QueryHandler original = s_api->queryHandler("user_friend_list");
-    ASSERT_TRUE(original);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool released = false;
-    s_api->addQuery("user_friend_list", [&](testserver::GameApiCall& call, const Json::Value& params) {
+    // The friends screen's list is held at the server until the wait has given up. The hold's
+    // state is shared with the server's thread, which may still be inside the handler when the
+    // test has moved on; the test waits for it to leave before putting the original back.
+    struct Hold
+    {
+        testserver::GameApi::QueryHandler original;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        int inside = 0;
+    };
+    auto hold = std::make_shared<Hold>();
+    hold->original = s_api->queryHandler("user_friend_list");
+    ASSERT_TRUE(hold->original);
+    s_api->addQuery("user_friend_list", [hold](testserver::GameApiCall& call, const Json::Value& params) {
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            ++hold->inside;
+            hold->changed.wait_for(lock, std::chrono::seconds(30), [&] { return hold->released; });
         }
-        return original(call, params);
+        Json::Value reply = hold->original(call, params);
+        std::lock_guard<std::mutex> lock(hold->mutex);
+        --hold->inside;
+        hold->changed.notify_all();
+        return reply;
     });
     text = Play("tap FriendBtn\nwait-visible NoSuchNode\n", ok, 2);
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        changed.notify_all();
+        std::unique_lock<std::mutex> lock(hold->mutex);
+        hold->released = true;
+        hold->changed.notify_all();
+        hold->changed.wait_for(lock, std::chrono::seconds(30), [&] { return hold->inside == 0; });
     }
-    s_api->addQuery("user_friend_list", original);
+    s_api->addQuery("user_friend_list", hold->original);
     EXPECT_FALSE(ok);
     EXPECT_EQ(MissingInOrder(text, {"waited for NoSuchNode to show for ", "s of the app's clock (bound 2 s), ",
                                     "    the app: scene CSocietySceneAbstract", "    popups up: ", "    popups queued: ",
