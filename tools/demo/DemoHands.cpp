@@ -519,10 +519,33 @@ std::string DemoPlayer::TallyText() const
 
 bool DemoPlayer::WaitNextBets(long long last)
 {
-    // A bet is refused until the hand played last has ended and the next one takes bets.
+    // A bet is refused until the hand played last has ended and the next one takes bets. A popup
+    // that comes meanwhile (the level-up a claim brings, the table's gift suggestion) is closed
+    // once it has scaled in, as the user would before betting again.
+    engine::Node* lastPopup = nullptr;
+    int popupFrames = 0;
     auto betting = [&] {
+        engine::Node* popup = TopPopup();
+        popupFrames = popup && popup == lastPopup ? popupFrames + 1 : 0;
+        lastPopup = popup;
+        if (popup && popupFrames >= 40)
+        {
+            popupFrames = 0;
+            for (const char* name : {"CloseButton", "CloseBtn", "OkBtn"})
+            {
+                std::vector<engine::Node*> found;
+                FindAll(popup, name, found);
+                for (engine::Node* n : found)
+                    if (n->isVisibleInTree())
+                    {
+                        Say("touch: " + std::string(name) + " of " + engine::SceneDump::className(popup));
+                        engine::Director::getInstance()->getTouchDispatcher()->tapNode(n);
+                        return false;
+                    }
+            }
+        }
         const TableView t;
-        return !t.game.isNull() && t.gameId != last && t.stage == blackjack::transaction::EBJGameStage_Betting;
+        return !popup && !t.game.isNull() && t.gameId != last && t.stage == blackjack::transaction::EBJGameStage_Betting;
     };
     return RunUntil(betting, 2 * m_options.waitBound, "the next hand to take bets");
 }
