@@ -260,26 +260,35 @@ TEST_P(KillTest, NoStakeOrWinIsLostAndTheTableComesBackWithItsPlayers)
     const std::string who = "pid=" + std::to_string(user);
     const std::string moment = c.moment;
     long long game = Table().GetGameId(tableId);
+    // The game the stake went into, as the server recorded the bet.
+    auto betGame = [&] {
+        const std::vector<std::string> bets = TraceOf(who + " action=set_bet");
+        return bets.empty() ? 0LL : std::atoll(bets.front().c_str() + bets.front().find("game=") + 5);
+    };
     if (moment == "bet")
     {
         // The server has the stake; the deal is seconds away.
-        ASSERT_TRUE(Until(first, [&] { return Traced(who + " action=set_bet"); }, 60)) << first.Transcript() << Trace();
+        ASSERT_TRUE(Until(first, [&] { return betGame() != 0; }, 60)) << first.Transcript() << Trace();
+        game = betGame();
     }
     else if (moment == "deal")
     {
-        ASSERT_TRUE(Until(first, [&] { return Traced(who + " action=set_bet") && Traced("deal game=" + std::to_string(game)); }, 60))
+        ASSERT_TRUE(Until(first, [&] { return betGame() != 0 && Traced("deal game=" + std::to_string(betGame())); }, 60))
             << first.Transcript() << Trace();
+        game = betGame();
     }
     else
     {
         // A hand played, claimed and over; the next one has opened and holds nothing of his.
         ASSERT_TRUE(Until(first,
                           [&] {
-                              return Traced("claim " + who + " game=" + std::to_string(game)) &&
-                                     Table().GetGameId(tableId) != game;
+                              const long long played = betGame();
+                              return played != 0 && Traced("claim " + who + " game=" + std::to_string(played)) &&
+                                     Table().GetGameId(tableId) != played;
                           },
                           90))
             << first.Transcript() << Trace();
+        game = betGame();
     }
     first.Kill();
     const long long stakeGame = moment == "between hands" ? 0 : game;
