@@ -49,9 +49,10 @@ public:
     }
     ~RawListener()
     {
+        // The serving thread polls the socket: it leaves within one poll, then the socket closes.
         m_stop = true;
-        m_socket.close();
         m_thread.join();
+        m_socket.close();
     }
     std::string hostPort() const { return "127.0.0.1:" + std::to_string(m_socket.address().port()); }
 
