@@ -80,6 +80,7 @@ TEST_F(DrawTest, ARewardBecomesTheResultOfItsFirstKindChipsFirst)
         {R"({"gold": 7, "ticket": 2})", 2, 7, c->GetGoldImage(), c->GetGoldBigImage()},
         {R"({"chip": 5000000000})", 1, 5000000000LL, c->GetChipImage(), c->GetChipBigImage()},
         {R"({"chip": 2147483648})", 1, 2147483648LL, c->GetChipImage(), c->GetChipBigImage()},
+        {R"({"gold": 5000000000})", 2, 5000000000LL, c->GetGoldImage(), c->GetGoldBigImage()},
         {R"({"ticket": 2, "like": 4})", 3, 2, c->GetTicketImage(), c->GetTicketBigImage()},
         {R"({"like": 4, "gift": [3]})", 4, 4, c->GetLikeImage(), c->GetLikeBigImage()},
         {R"({"gift": [3, 5]})", 5, 0, c->GetGiftImage(), c->GetGiftImage()},

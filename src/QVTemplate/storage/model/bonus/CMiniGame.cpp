@@ -45,7 +45,7 @@ int CMiniGame::ProcessRewards(Json::Value& rewards)
             .OptionalInt("r", 0, &CMiniGameReward::SetChance)
             .OptionalInt("like", 0, &CMiniGameReward::SetLike)
             .OptionalInt64("chip", 0, &CMiniGameReward::SetChip)
-            .OptionalInt("gold", 0, &CMiniGameReward::SetGold)
+            .OptionalInt64("gold", 0, &CMiniGameReward::SetGold)
             .OptionalInt("ticket", 0, &CMiniGameReward::SetTicket);
         if (element.isObject() && element["gift"].isArray())
         {
