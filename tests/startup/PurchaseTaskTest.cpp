@@ -33,6 +33,8 @@ public:
         ++refreshes;
         if (answerRefresh)
             std::thread([handler] { handler->OnSuccess(); }).detach();
+        else
+            unanswered = handler;
     }
     QVFramework::CQVProductListPtr GetLocalProductList() override { return products; }
     void PurchaseItem(const std::string& productId, QVFramework::IQVShopPurchaseHandler* handler) override
@@ -84,6 +86,7 @@ public:
     std::atomic<int> resumes{0};
     std::atomic<int> listsDone{0}; // a product-list task's last call on the shop
     bool answerRefresh = true;
+    std::atomic<QVFramework::IQVShopHandler*> unanswered{nullptr}; // a refresh the shop has not answered yet
     std::string token;
     std::string userId;
     QVFramework::CQVProductListPtr products{new std::vector<QVFramework::CQVProductPtr>()};
@@ -216,7 +219,18 @@ TEST_F(PurchaseTaskTest, ProductListIsReplacedWhateverTheRefreshSays)
         ASSERT_FALSE(iap->GetIAPProductInfo().isNull());
         EXPECT_EQ(iap->GetIAPProductInfo()->GetProductList()->size(), 1u);
         EXPECT_FALSE(shop.token.empty()) << "the shop gets the login for its purchases";
+        // The worker lets go of the task once its run ends.
+        EXPECT_TRUE(Pump([&task] { return task->referenceCount() == 1; }, 1000))
+            << "the task does not wait on the shop's answer past its time-out";
     }
+
+    // The store answers long after: the answer reaches no task and tells no one.
+    QVFramework::IQVShopHandler* late = shop.unanswered.exchange(nullptr);
+    ASSERT_NE(late, nullptr);
+    iapHandler = RecordingIAPHandler();
+    std::thread([late] { late->OnSuccess(); }).join();
+    Pump([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }, 100);
+    EXPECT_EQ(iapHandler.calls, 0);
 }
 
 } // namespace

@@ -11,10 +11,11 @@
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/storage/model/shop/CIAPProduct.h"
 #include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
-#include "QVTemplate/task/dispatch/GLDispatcher.h"
-#include "QVTemplate/task/dispatch/IGLTask.h"
 #include "QVTemplate/utils/CSystemUtilFactory.h"
 #include "app/Config.h"
+
+#include <atomic>
+#include <mutex>
 
 namespace QVTemplate { namespace iap {
 
@@ -22,14 +23,49 @@ namespace {
 
 const int eOP_UPDATE_IAP_PRODUCT_LIST_TASK = 34;
 
-class CReleaseListTaskGLTask : public task::IGLTask
+// What the shop holds instead of the task. A store may answer long after the task stopped waiting,
+// or never; the link outlives the task for that, and a late answer goes nowhere.
+class CShopAnswerLink final : public QVFramework::IQVShopHandler
 {
 public:
-    explicit CReleaseListTaskGLTask(task::CAbstractTask* adopted) : m_task(adopted) {}
-    void Run() override { m_task = nullptr; }
+    explicit CShopAnswerLink(CUpdateIAPProductListTask* task) : m_pTask(task) {}
+    void OnSuccess() override { Forward(nullptr, 0, true); }
+    void OnFail(const char* reason, int code) override { Forward(reason, code, false); }
+    // The task stops listening: once this returns, no answer reaches it.
+    void Detach()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pTask = nullptr;
+        }
+        Release();
+    }
 
 private:
-    task::CAbstractTaskPtr m_task;
+    ~CShopAnswerLink() = default;
+    void Forward(const char* reason, int code, bool ok)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_pTask)
+            {
+                if (ok)
+                    m_pTask->OnSuccess();
+                else
+                    m_pTask->OnFail(reason, code);
+            }
+        }
+        Release(); // the shop answers once
+    }
+    void Release()
+    {
+        if (--m_iRefs == 0)
+            delete this;
+    }
+
+    std::mutex m_mutex;
+    CUpdateIAPProductListTask* m_pTask;
+    std::atomic<int> m_iRefs{2}; // the task's and the shop's
 };
 
 } // namespace
@@ -54,11 +90,11 @@ CUpdateIAPProductListTask::~CUpdateIAPProductListTask() {}
 int CUpdateIAPProductListTask::Run()
 {
     QV_LOG_DEBUG("CUpdateIAPProductListTask::Run BEGIN");
+    CShopAnswerLink* link = new CShopAnswerLink(this);
     {
         Poco::Mutex::ScopedLock lock(m_mutex);
-        duplicate(); // the shop holds this task until it answers
         m_bWaiting = true;
-        m_pShop->RefreshLocalProductListFromServer(this);
+        m_pShop->RefreshLocalProductListFromServer(link);
         while (!m_bAnswered)
         {
             if (!m_condition.tryWait(m_mutex, m_lWaitMs))
@@ -69,7 +105,8 @@ int CUpdateIAPProductListTask::Run()
         }
         m_bWaiting = false;
     }
-    m_pShop->UnregisterDelegate(static_cast<QVFramework::IQVShopHandler*>(this));
+    m_pShop->UnregisterDelegate(static_cast<QVFramework::IQVShopHandler*>(link));
+    link->Detach(); // outside the task's lock: an answer under way holds the link's lock, then ours
 
     QV_LOG(QVFramework::IQVLogger::LOG_LEVEL_WARNING, "CUpdateIAPProductListTask::Run 111");
     QVFramework::CQVProductListPtr products = m_pShop->GetLocalProductList();
@@ -111,7 +148,6 @@ void CUpdateIAPProductListTask::OnSuccess()
         m_bAnswered = true;
         m_condition.signal();
     }
-    task::GLDispatcher::sharedGLDispatcher()->AddTask(new CReleaseListTaskGLTask(this));
 }
 
 void CUpdateIAPProductListTask::OnFail(const char*, int)
@@ -122,7 +158,6 @@ void CUpdateIAPProductListTask::OnFail(const char*, int)
         m_bAnswered = true;
         m_condition.signal();
     }
-    task::GLDispatcher::sharedGLDispatcher()->AddTask(new CReleaseListTaskGLTask(this));
 }
 
 }} // namespace QVTemplate::iap
