@@ -393,5 +393,37 @@ INSTANTIATE_TEST_SUITE_P(
                                        blackjack::transaction::EBJGameStage_PlayersTurn, false}),
     [](const ::testing::TestParamInfo<VirtualLeaveCase>& info) { return std::string(info.param.name); });
 
+struct OwnLeaveAfterGameCase
+{
+    const char* name;
+    blackjack::transaction::EBJGameStage stage;
+    bool leavesRoom;
+};
+
+class OwnLeaveAfterGameTest : public TableControllerTest, public ::testing::WithParamInterface<OwnLeaveAfterGameCase>
+{
+};
+
+TEST_P(OwnLeaveAfterGameTest, TheUsersLeaveAfterTheHandTakesHimToTheLobbyWhenNoHandRuns)
+{
+    const OwnLeaveAfterGameCase& c = GetParam();
+    MakeController();
+    auto state = controller->GetGameInfo();
+    state->SetCurrentPlayerId(user);
+    state->SetGameId(83);
+    Seat(state, user, 0, {Code(9), Code(7)}, 5000, 100);
+    state->SetGameStage(c.stage);
+    auto leave = Tran(8, user, blackjack::transaction::EBJTransactionType_LeaveAfterGame, 83);
+    controller->SetGameTransactions({Poco::AutoPtr<blackjack::transaction::CBJTransactionBase>(leave.get(), true)}, false);
+    EXPECT_EQ(c.leavesRoom ? 1 : 0, Count(view->log, "LeaveRoom"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, OwnLeaveAfterGameTest,
+    ::testing::Values(OwnLeaveAfterGameCase{"between_hands", blackjack::transaction::EBJGameStage_Betting, true},
+                      OwnLeaveAfterGameCase{"at_the_end", blackjack::transaction::EBJGameStage_Ended, true},
+                      OwnLeaveAfterGameCase{"mid_hand", blackjack::transaction::EBJGameStage_PlayersTurn, false}),
+    [](const ::testing::TestParamInfo<OwnLeaveAfterGameCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tabletest

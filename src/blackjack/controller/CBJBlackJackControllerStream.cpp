@@ -295,9 +295,10 @@ void CBJBlackJackController::ApplyOwnPlayerAction(const Poco::AutoPtr<CBJTransac
         const int stage = m_pGameInfo->GetGameStage();
         if (stage == transaction::EBJGameStage_Betting || stage == transaction::EBJGameStage_Ended)
         {
+            // Between hands the server removes the user at once: no hand end will follow to take him out.
             if (m_iIdleStandCnt < 1 || m_bCallLeaveRoomByIdle60sec)
                 ClearGameState(true);
-            else if (stage == transaction::EBJGameStage_Ended)
+            else
                 LeaveRoom(false);
         }
         break;
