@@ -34,6 +34,8 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserTrophyList.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -155,8 +157,64 @@ protected:
     Poco::AutoPtr<CProfilePopupControllerAbstract> m_controller;
 };
 
+// Holds the profile tabs' replies at the server until released, so a check of what the popup
+// shows before a reply holds however slowly the frames run (a sanitizer build, a loaded machine).
+// The hold's state is shared with the server's threads, which may still be inside a handler.
+class HeldProfileReplies
+{
+public:
+    explicit HeldProfileReplies(testserver::GameApi* api) : m_api(api)
+    {
+        for (const char* name : {"user_stats", "user_trophy_list", "user_gift_list"})
+        {
+            testserver::GameApi::QueryHandler original = m_api->queryHandler(name);
+            m_originals.emplace_back(name, original);
+            std::shared_ptr<State> state = m_state;
+            m_api->addQuery(name, [state, original](testserver::GameApiCall& call, const Json::Value& params) {
+                {
+                    std::unique_lock<std::mutex> lock(state->mutex);
+                    ++state->inside;
+                    state->changed.wait_for(lock, std::chrono::seconds(30), [&] { return state->released; });
+                }
+                Json::Value reply = original(call, params);
+                std::lock_guard<std::mutex> lock(state->mutex);
+                --state->inside;
+                state->changed.notify_all();
+                return reply;
+            });
+        }
+    }
+    ~HeldProfileReplies()
+    {
+        Release();
+        for (const auto& entry : m_originals)
+            m_api->addQuery(entry.first, entry.second);
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        m_state->changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_state->inside == 0; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->released = true;
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        int inside = 0;
+    };
+    testserver::GameApi* m_api;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::vector<std::pair<std::string, testserver::GameApi::QueryHandler>> m_originals;
+};
+
 TEST_F(ProfilePopup, OwnProfileShowsTheCachesAtOnceAndRefreshesThemWithoutTouchingOtherOverlays)
 {
+    HeldProfileReplies held(s_api);
     Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts = s_core->GetAccountManager();
     accounts->SetUserTrophyCacheList(new std::vector<int>{1, 2});
     accounts->SetUserGiftList(new QVTemplate::storage::CUserGiftList{new QVTemplate::storage::CUserGift()});
@@ -184,6 +242,7 @@ TEST_F(ProfilePopup, OwnProfileShowsTheCachesAtOnceAndRefreshesThemWithoutTouchi
     EXPECT_EQ(gifts->GetRefreshCount(), 1);
     EXPECT_EQ(Scene()->GetLoadingCount(), 1);
 
+    held.Release();
     ASSERT_TRUE(Pump(
         [&]
         {
@@ -219,6 +278,7 @@ TEST_F(ProfilePopup, AnotherPlayersTabsEachWaitBehindTheOverlayForTheirReply)
         std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
         s_world->social(m_other).trophies = {3, 5};
     }
+    auto held = std::make_unique<HeldProfileReplies>(s_api);
     CProfilePopupAbstract* popup = Open(Other(), CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND);
     ASSERT_NE(popup, nullptr);
     struct Row
@@ -239,10 +299,13 @@ TEST_F(ProfilePopup, AnotherPlayersTabsEachWaitBehindTheOverlayForTheirReply)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.tab);
+        if (!held)
+            held = std::make_unique<HeldProfileReplies>(s_api);
         if (row.tab != QVTemplate::ui::ePROFILE_TAB_DETAILS) // the details tab asked on opening
             popup->SwitchToTab(row.tab);
         EXPECT_EQ(Scene()->GetLoadingCount(), 1);
         EXPECT_EQ(row.refreshed(), 0) << "nothing is shown before the reply";
+        held.reset();
         ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
         EXPECT_EQ(row.refreshed(), 1);
     }
