@@ -452,7 +452,8 @@ bool DemoPlayer::CheckHand()
     };
     auto agree = [&] {
         figures();
-        return held == expected && ledger == expected && ShowsChips(shown, expected);
+        // A lost hand's chips agree without its claim: the server's answer to the claim is awaited too.
+        return held == expected && ledger == expected && ShowsChips(shown, expected) && (!m_tap || b.claimAnswers > 0);
     };
     // The claim and the app's own settling may still be on their way when the next hand opens.
     const bool settled = RunUntil(agree, m_options.waitBound / 3, "the chips of " + label + " to settle");
@@ -463,9 +464,13 @@ bool DemoPlayer::CheckHand()
         hands += (i ? "; " : "") + b.handText[i] + (book.hands[i].bet != b.bet ? " (doubled)" : "");
     const std::string text = label + ": you " + hands + (b.insured ? ", insured" : "") + "; dealer " + b.dealerText +
                              "; chips before " + Chips(before) + ", change " + (change > 0 ? "+" : "") + Chips(change);
-    if (!settled || !betTaken)
+    if (!settled || !betTaken || b.claimRefused)
     {
         Say("HAND CHECK FAILED: " + text);
+        if (b.claimRefused)
+            Say("  the server refused the hand's claim");
+        else if (m_tap && b.claimAnswers == 0)
+            Say("  the hand's claim got no answer");
         Say("  by the table's rules: " + Chips(expected) + "; the app holds " + Chips(held) + " and shows \"" + shown +
             "\"; the server's ledger: " + Chips(ledger) +
             (betTaken ? std::string() : "; the last hand left " + Chips(m_lastEnd) + ", the stake came off " +

@@ -256,10 +256,17 @@ void DemoPlayer::Observe()
     ObserveTable();
     if (m_tap)
         for (const DemoTap::Note& note : m_tap->take())
+        {
+            if (note.status == 200 && note.what.rfind("game/claim_reward", 0) == 0)
+            {
+                ++m_book.claimAnswers;
+                m_book.claimRefused = m_book.claimRefused || !note.suc;
+            }
             Say("request: " + note.what + " -> " +
                 (note.status == 0 ? std::string("unreachable")
                                   : note.status != 200 ? "HTTP " + std::to_string(note.status)
                                                        : note.suc ? std::string("ok") : std::string("refused")));
+        }
 }
 
 bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds, const std::string& what)

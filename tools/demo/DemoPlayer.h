@@ -151,6 +151,8 @@ private:
         std::vector<int> dealer;
         std::string dealerText;
         bool final = false;
+        int claimAnswers = 0;    // the server's answers to the hand's claim
+        bool claimRefused = false;
         std::vector<std::string> lines; // the table's lines of this hand, told with its check
     };
 
