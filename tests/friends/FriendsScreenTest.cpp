@@ -10,11 +10,13 @@
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/CCommonMenuLayerAbstract.h"
 #include "QVTemplate/ui/CSocietySceneAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
+#include "QVTemplate/ui/society/CFriendRequestPopupAbstract.h"
 #include "QVTemplate/ui/society/CFriendListLayerAbstract.h"
 #include "engine/base/Director.h"
 #include "engine/media/Texture2D.h"
@@ -216,6 +218,37 @@ TEST_F(FriendsScreen, WaitingRequestsRaiseOneRequestPopupAndItsCloseRefreshesThe
         EXPECT_EQ(scene->GetCommonMenuLayer()->GetUserFriendRequestCntLabel()->getString(), "7");
         s_api->clearSeen();
     }
+}
+
+// The request list's reply can reach the render thread in the frame that still has the scene
+// switch pending (the screen asks for it from Init, before it runs): its popup must come up on the
+// friends screen, not on the scene that leaves in that frame.
+TEST_F(FriendsScreen, ARequestReplyBeforeTheSceneSwitchRaisesThePopupOnTheFriendsScreen)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->social(m_pid).requests = {Guest("asking-early")};
+    }
+    using QVTemplate::task::GLDispatcher;
+    ASSERT_TRUE(Pump([] { return GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }));
+    QVTemplate::controller::CPopupQueueController::ResetInstance();
+    engine::Scene* before = Running();
+    auto* scene = dynamic_cast<CSocietySceneAbstract*>(CSocietySceneAbstract::scene());
+    ASSERT_NE(scene, nullptr);
+    scene->retain();
+    // No tick until the reply waits for the render thread.
+    ASSERT_TRUE(Pump([] { return GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0; }));
+    engine::Director::getInstance()->replaceScene(scene);
+    scene->release();
+    // One frame long enough for the dispatcher's tick: the reply, then the switch.
+    engine::Director::getInstance()->step(GLDispatcher::kTickInterval);
+    ASSERT_EQ(Running(), scene);
+    ASSERT_NE(Running(), before);
+    Frames(2);
+    Advance(0.5);
+    auto popups = engine::NodeFinder::allOf<QVTemplate::ui::CFriendRequestPopupAbstract>(Running());
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(TextOf(popups[0]->GetFriendNoLabel()), "1");
 }
 
 TEST_F(FriendsScreen, AFriendsRowShowsTheVipBadgeFromTierTwoAndItsFigures)

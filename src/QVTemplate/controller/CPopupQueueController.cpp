@@ -90,6 +90,14 @@ void CPopupQueueController::PopNext()
         StartScheduler();
         return;
     }
+    // A scene switch asked for this frame takes effect after this frame's timers (a reply that
+    // queues a popup right after its screen was opened): wait for it, so the popup lands on the
+    // scene that stays instead of the one about to leave.
+    if (engine::Director::getInstance()->hasPendingScene())
+    {
+        m_pScheduler->scheduleOnce([this](float) { PopNext(); }, this, 0.0f, "PopNextAfterSceneSwitch");
+        return;
+    }
     storage::CPopupQueue::CEntryPtr entry = m_pQueue->GetCurrent();
     if (entry.isNull() || entry->GetPopup().isNull())
         return;
@@ -123,14 +131,7 @@ void CPopupQueueController::PopupClosed(const long long& popupId)
 
 void CPopupQueueController::PopNextOnNextFrame(float)
 {
-    // A scene switch asked for in the frame of the close (a popup's button that goes to another
-    // screen) takes effect after this frame's timers: wait for it, so the next popup lands on the
-    // scene that stays instead of the one about to leave.
-    if (engine::Director::getInstance()->hasPendingScene())
-    {
-        m_pScheduler->scheduleOnce([this](float) { PopNext(); }, this, 0.0f, "PopNextAfterSceneSwitch");
-        return;
-    }
+    // PopNext itself waits for a scene switch asked for in the frame of the close.
     PopNext();
 }
 
