@@ -348,19 +348,19 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Poco::SharedPtr<Event> e(new Event(*this, m_inner->CreateWakeEvent()));
-        m_events.push_back(e.get());
+        m_events.push_back(e); // kept alive: the scheduler drops an event it never waited on
         return e;
     }
     void Hold()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (Event* e : m_events)
+        for (Poco::SharedPtr<Event>& e : m_events)
             e->held = true;
     }
     void Release()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (Event* e : m_events)
+        for (Poco::SharedPtr<Event>& e : m_events)
             e->held = false;
         m_released.notify_all();
     }
@@ -385,7 +385,7 @@ private:
     Poco::SharedPtr<CBJManualTransactionClock> m_inner;
     std::mutex m_mutex;
     std::condition_variable m_released;
-    std::vector<Event*> m_events;
+    std::vector<Poco::SharedPtr<Event>> m_events;
 };
 
 TEST_F(SchedulerTest, AStartWhileTheOldLoopIsStillLeavingRunsTheStreamAtOnce)
