@@ -3,6 +3,7 @@
 // and the forwarder hands the app's headers on in the app's order.
 #include "RoadFixture.h"
 
+#include "QVFramework/chat/CQVChatClient.h"
 #include "QVFramework/http/CQVHttp.h"
 #include "QVFramework/notification/CQVNotificationServerApiUtils.h"
 #include "QVFramework/shop/CQVShopServerApiUtils.h"
@@ -180,6 +181,69 @@ bool PostGameRequest(const std::string& hostPort)
     return !data.isNull() && data->GetSuc();
 }
 
+// A room's socket that never connects: the test reports its failure the way a socket does once its
+// own reconnects are used up, which starts the room lookup.
+class DeadSocket : public QVFramework::IQVSocket
+{
+public:
+    void OpenSocketChannel(const std::string&) override {}
+    void Send(const std::string&) override {}
+    void CloseSocketChannel() override {}
+    void RegisterSocketHandler(QVFramework::IQVSocketHandler*) override {}
+    void SetHeartBeatInterval(const long&) override {}
+    void SetRetryMax(const unsigned short&) override {}
+    void SetRetryInterval(const unsigned int&) override {}
+};
+
+class RoomEnd : public QVFramework::IQVChatClientHandler
+{
+public:
+    void OnReceiveMessage(MessageParam&) override {}
+    void OnFailWithError(EQVChatClientError error, const long long&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_error = error;
+        m_cv.notify_all();
+    }
+    void OnLoginComplete(const long long&) override {}
+    void OnLogoutComplete(const long long&) override {}
+    void OnReconnecting(const long long&) override {}
+    // The room's end, waited for (bounded); 0 when it did not come.
+    int Await()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, std::chrono::seconds(30), [this] { return m_error != 0; });
+        return m_error;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int m_error = 0;
+};
+
+// The chat client's lookup of a joined room's server, through the app's shared HTTP client. The
+// listener's answer names no room, so the client looks again and then ends the room.
+void LookUpChatRoom(const std::string& hostPort)
+{
+    const long long room = 6000000001LL;
+    RoomEnd end;
+    {
+        QVFramework::CQVChatClient client("http://" + hostPort);
+        client.SetSocketFactory([](const long long&) { return new DeadSocket(); });
+        QVFramework::IQVChatClient::ChatroomInfoParam join;
+        join.roomId = room;
+        join.token = "tok";
+        join.name = "Ann";
+        join.uid = "7";
+        join.host = "127.0.0.1";
+        join.port = 1;
+        client.JoinRoom(join, &end);
+        client.OnFailWithError(QVFramework::IQVSocketHandler::eRetryExhausted, room);
+        EXPECT_EQ(end.Await(), QVFramework::IQVChatClientHandler::eRoomLookupFailed);
+    }
+}
+
 class WireHeaders : public RoadTest
 {
 };
@@ -230,6 +294,7 @@ TEST_F(WireHeaders, EveryKindOfRequestAsksForCompressedAnswers)
              task->Run();
          },
          false},
+        {"chat lookup", [&] { LookUpChatRoom(at); }, true},
     };
     for (const Case& c : cases)
     {
@@ -238,6 +303,10 @@ TEST_F(WireHeaders, EveryKindOfRequestAsksForCompressedAnswers)
         c.send();
         ASSERT_TRUE(listener.Await(1));
         const std::string head = listener.Heads().front();
+        if (std::string(c.name) == "chat lookup")
+        {
+            EXPECT_EQ(head.rfind("POST /get_room_info.php ", 0), 0u) << head;
+        }
         EXPECT_TRUE(AsksForCompression(head)) << head;
         EXPECT_EQ(head.find("\r\nUser-Agent: ") != std::string::npos, c.userAgent) << head;
     }
