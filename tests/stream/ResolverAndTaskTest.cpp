@@ -73,6 +73,7 @@ struct ResolveCase
     long long resentSn;
     const char* log; // expected debug line, or "" for none of the resolver's
     size_t itemsLeft;
+    size_t gapQueries = 0; // the server asked at once for what follows the last released id
 };
 
 const long long P = 501, OTHER = 502, GAME = 9000000001LL;
@@ -86,8 +87,10 @@ TEST_P(ConflictResolverTest, ResendsWithTheNewerNumberOrDeclines)
     const ResolveCase& c = GetParam();
     ScopedDebugLog debug;
     Poco::SharedPtr<Poco::Mutex> shared(new Poco::Mutex());
+    Poco::SharedPtr<RecordingQuery> query(new RecordingQuery());
     Poco::AutoPtr<TBJTransactionScheduler<CBJGameTransaction>> game(
-        new TBJTransactionScheduler<CBJGameTransaction>(nullptr, shared));
+        new TBJTransactionScheduler<CBJGameTransaction>(nullptr, shared, query));
+    game->SetCurrentTranCatId(GAME);
     for (const HeldTran& h : c.held)
     {
         Poco::AutoPtr<CBJGameTransaction> t = GameTran(h.id, h.pid, static_cast<EBJTransactionType>(h.kind), GAME);
@@ -130,6 +133,8 @@ TEST_P(ConflictResolverTest, ResendsWithTheNewerNumberOrDeclines)
         EXPECT_EQ(GAME, copy->GetGameId());
     }
     EXPECT_EQ(c.itemsLeft, resolver.GetConflictItemList().size());
+    EXPECT_EQ(c.itemsLeft > 0, resolver.HasHeldItems());
+    EXPECT_EQ(c.gapQueries, query->Calls().size());
     if (*c.log)
         EXPECT_EQ(1, CountLog(c.log));
     else
@@ -143,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConflictResolverTest,
     ::testing::Values(
         ResolveCase{"all_held_no_decision_resends", 41, 44, {{42, P, DEAL}, {43, OTHER, STAND}, {44, P, DEAL}}, true, 44, "", 0},
-        ResolveCase{"missing_id_is_logged_and_dropped", 41, 44, {{42, P, DEAL}, {44, P, DEAL}}, false, 0,
-                    "failed to get tran list for game id 9000000001 pid 501 from tid 42 to tid 44", 0},
+        ResolveCase{"missing_id_is_logged_held_and_asked_for", 41, 44, {{42, P, DEAL}, {44, P, DEAL}}, false, 0,
+                    "failed to get tran list for game id 9000000001 pid 501 from tid 42 to tid 44", 1, 1},
         ResolveCase{"own_decision_declines", 41, 44, {{42, P, DEAL}, {43, OTHER, DEAL}, {44, P, STAND}}, false, 0,
                     "unable to resolve the conflict for game id 9000000001 pid 501 from tid 42 to tid 44", 0},
         ResolveCase{"next_stage_counts_as_a_decision", 41, 42, {{42, P, NEXT}}, false, 0, "unable to resolve", 0},
@@ -152,6 +157,183 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"gifts_are_not_decisions", 41, 43, {{42, P, GIFT}, {43, P, SET_BET}}, true, 43, "", 0},
         ResolveCase{"no_transaction_of_the_player_sends_nothing", 41, 42, {{42, OTHER, STAND}}, false, 0, "", 0}),
     [](const ::testing::TestParamInfo<ResolveCase>& info) { return std::string(info.param.name); });
+
+// One resolver over a game scheduler of its own, with what it sends and answers recorded.
+class ConflictHoldTest : public StreamTest
+{
+public:
+    class RecordingHandler : public QVTemplate::task::IServerHandler
+    {
+    public:
+        void OnTaskCompleted(int, int, QVTemplate::task::CAbstractTaskPtr) override {}
+        void OnServerCompleted(int code, int op, Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>,
+                               Poco::AutoPtr<CQVServerData> data) override
+        {
+            replies.push_back(Reply{code, op, data});
+        }
+        struct Reply
+        {
+            int code;
+            int op;
+            Poco::AutoPtr<CQVServerData> data;
+        };
+        std::vector<Reply> replies;
+    };
+
+    void SetUp() override
+    {
+        StreamTest::SetUp();
+        game = new TBJTransactionScheduler<CBJGameTransaction>(nullptr, new Poco::Mutex(), query);
+        game->SetCurrentTranCatId(GAME);
+        resolver.SetGameTranScheduler(game);
+        resolver.SetBlackJackManager(manager);
+    }
+    void Hold(long long id, long long pid, int kind, long long bet = 0)
+    {
+        Poco::AutoPtr<CBJGameTransaction> t = GameTran(id, pid, static_cast<EBJTransactionType>(kind), GAME);
+        if (bet > 0)
+            t->GetAction().cast<CBJGameAction>()->SetBet(bet);
+        game->AddTransaction(GAME, {t});
+    }
+    // The server refused a request of P carrying `sn`; its number is `currentSn`.
+    void Refused(blackjack::storage::EBJActionType type, int op, long long sn, long long currentSn, int hand = 0)
+    {
+        Poco::SharedPtr<CBJGameActionServerData> request(new CBJGameActionServerData(type));
+        request->SetGameId(GAME);
+        request->SetPid(P);
+        request->SetHand(hand);
+        request->SetSnForCheck(sn);
+        request->SetInputParam1("500");
+        Poco::SharedPtr<CBJConflictItem> item(new CBJConflictItem());
+        item->SetFromGameTransId(sn + 1);
+        item->SetTargetGameTransId(currentSn);
+        item->SetPid(P);
+        item->SetOp(op);
+        item->SetServerDataAction(request);
+        item->SetHandler(&handler);
+        resolver.AddConflictItem(item);
+        resolver.Resolve();
+    }
+    const CBJGameActionServerData* Action(const Poco::AutoPtr<CQVServerData>& data) const
+    {
+        return dynamic_cast<const CBJGameActionServerData*>(data->GetAction().get());
+    }
+
+    ScopedDebugLog debug;
+    Poco::SharedPtr<RecordingQuery> query = new RecordingQuery();
+    Poco::AutoPtr<TBJTransactionScheduler<CBJGameTransaction>> game;
+    Poco::SharedPtr<SendingManager> manager = new SendingManager();
+    CBJConflictResolver resolver;
+    RecordingHandler handler;
+};
+
+struct HeldCase
+{
+    const char* name;
+    std::function<void(ConflictHoldTest&)> then;
+    size_t sent;
+    long long sentSn;
+    const char* log; // the line the second pass writes
+    size_t itemsLeft;
+};
+
+class ConflictHeldTest : public ConflictHoldTest, public ::testing::WithParamInterface<HeldCase>
+{
+};
+
+TEST_P(ConflictHeldTest, ARequestHeldForItsGapIsDecidedWhenTheStreamMovesOn)
+{
+    const HeldCase& c = GetParam();
+    Hold(42, P, DEAL);
+    Hold(44, OTHER, DEAL);
+    Refused(blackjack::storage::EBJActionType_Hit, 3005, 41, 44);
+    ASSERT_EQ(1u, resolver.GetConflictItemList().size()) << "43 has not arrived: the request waits";
+    ASSERT_EQ(1u, query->Calls().size()) << "and the gap is asked for at once";
+    EXPECT_EQ(0, query->Calls()[0].id) << "from the last id the stream released";
+    android::LogCapture::Clear();
+    c.then(*this);
+    resolver.Resolve();
+    ASSERT_EQ(c.sent, manager->sent.size());
+    if (c.sent)
+    {
+        EXPECT_EQ(3005, manager->sent[0].op);
+        EXPECT_EQ(&handler, manager->sent[0].handler);
+        EXPECT_EQ(c.sentSn, Action(manager->sent[0].data)->GetSnForCheck());
+    }
+    EXPECT_EQ(c.itemsLeft, resolver.GetConflictItemList().size());
+    EXPECT_EQ(1u, query->Calls().size()) << "the gap is asked for once; the stream's own recovery goes on";
+    EXPECT_TRUE(handler.replies.empty());
+    if (*c.log)
+        EXPECT_EQ(1, CountLog(c.log));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConflictHeldTest,
+    ::testing::Values(
+        HeldCase{"the_gap_arrives_and_the_request_goes_out",
+                 [](ConflictHoldTest& t) { t.Hold(43, OTHER, STAND); }, 1, 42, "", 0},
+        HeldCase{"the_gap_holds_a_decision_of_the_player",
+                 [](ConflictHoldTest& t) { t.Hold(43, P, STAND); }, 0, 0,
+                 "unable to resolve the conflict for game id 9000000001 pid 501 from tid 42 to tid 44", 0},
+        HeldCase{"still_missing", [](ConflictHoldTest&) {}, 0, 0, "failed to get tran list", 1},
+        HeldCase{"the_hand_is_over",
+                 [](ConflictHoldTest& t) { t.game->SetCurrentTranCatId(GAME + 1); }, 0,
+                 0, "gave up waiting, the hand is over", 0},
+        HeldCase{"the_table_was_left", [](ConflictHoldTest& t) { t.resolver.Clear(); },
+                 0, 0, "", 0}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConflictHoldTest, ARefusedRequestOfAnEarlierHandIsNotHeld)
+{
+    Hold(42, P, DEAL);
+    game->SetCurrentTranCatId(GAME + 1);
+    Refused(blackjack::storage::EBJActionType_Hit, 3005, 41, 44);
+    EXPECT_TRUE(resolver.GetConflictItemList().empty());
+    EXPECT_TRUE(query->Calls().empty());
+    EXPECT_EQ(1, CountLog("failed to get tran list"));
+}
+
+TEST_F(ConflictHoldTest, TheOwnBetInTheRangeIsTheRefusedBetTakenByTheServer)
+{
+    Hold(42, OTHER, SET_BET, 100);
+    Refused(blackjack::storage::EBJActionType_SetBet, 3004, 41, 43);
+    ASSERT_TRUE(handler.replies.empty()) << "43 has not arrived";
+    Hold(43, P, SET_BET, 700);
+    resolver.Resolve();
+    EXPECT_TRUE(manager->sent.empty()) << "the bet is not sent again";
+    EXPECT_TRUE(resolver.GetConflictItemList().empty());
+    ASSERT_EQ(1u, handler.replies.size());
+    const ConflictHoldTest::RecordingHandler::Reply& r = handler.replies[0];
+    EXPECT_EQ(0, r.code);
+    EXPECT_EQ(3004, r.op);
+    EXPECT_TRUE(r.data->GetSuc());
+    EXPECT_EQ(0, r.data->GetSrvTs()) << "a reply made here carries no server time";
+    const CBJGameActionServerData* action = Action(r.data);
+    ASSERT_NE(nullptr, action);
+    EXPECT_EQ(43, action->GetTransId()) << "the bet's place in the sequence";
+    EXPECT_EQ("700", action->GetInputParam1()) << "what the server took, not what was asked";
+    EXPECT_EQ(GAME, action->GetGameId());
+    EXPECT_EQ(P, action->GetPid());
+    EXPECT_EQ(1, CountLog("the request was taken for game id 9000000001 pid 501 OP 3004 as tid 43"));
+
+    // Another player's bet, or a bet found for a request that is not one, is no answer.
+    Refused(blackjack::storage::EBJActionType_Hit, 3005, 42, 43);
+    EXPECT_EQ(1u, manager->sent.size()) << "a hit is sent again past the bet";
+    EXPECT_EQ(1u, handler.replies.size());
+}
+
+TEST_F(ConflictHoldTest, ARequestIsSentAgainAtMostFiveTimesAHand)
+{
+    for (long long id = 42; id <= 52; ++id)
+        Hold(id, P, DEAL);
+    for (long long sn = 41; sn < 41 + CBJConflictResolver::kMaxResends + 1; ++sn)
+        Refused(blackjack::storage::EBJActionType_Hit, 3005, sn, sn + 1);
+    EXPECT_EQ(static_cast<size_t>(CBJConflictResolver::kMaxResends), manager->sent.size());
+    EXPECT_EQ(1, CountLog("stopped re-sending for game id 9000000001 pid 501 OP 3005 after 5 times"));
+    Refused(blackjack::storage::EBJActionType_Hit, 3005, 47, 48, 1);
+    EXPECT_EQ(static_cast<size_t>(CBJConflictResolver::kMaxResends) + 1, manager->sent.size())
+        << "another hand of the player counts apart";
+}
 
 TEST(ConflictResolverGuards, MissingPartsThrow)
 {

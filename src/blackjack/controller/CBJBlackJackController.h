@@ -256,6 +256,7 @@ private:
     // Ignores, repairs, resends or gives the table up, by the server's error code.
     void OnServerError(int operation, Poco::AutoPtr<QVTemplate::server::CQVServerData> data);
     void GiveBackFailedBet(const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    void ResolveHeldConflicts();
     void OnGetTableReply(int code,
                          const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
                          const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);

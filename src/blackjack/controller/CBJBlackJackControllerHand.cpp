@@ -475,6 +475,7 @@ void CBJBlackJackController::ClearGameState(bool offerRejoin)
     if (m_bGameStateCleared)
         return;
     m_bGameStateCleared = true;
+    m_pConflictResolver->Clear();
     StopTransactionManager();
     m_pVirtualPlayerActionController->StopTakingAction();
     m_pIdlePlayerActionController->StopAllAction();

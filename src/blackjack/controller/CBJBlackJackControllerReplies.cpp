@@ -294,8 +294,11 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
             }
             else
             {
-                const long long micro = m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() -
-                                        Poco::Timestamp::fromEpochTime(data->GetSrvTs()).epochMicroseconds();
+                // A bet found taken on the stream comes without the server's time of the reply.
+                const Poco::Timestamp replied =
+                    data->GetSrvTs() > 0 ? Poco::Timestamp::fromEpochTime(data->GetSrvTs()) : ServerNow();
+                const long long micro =
+                    m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() - replied.epochMicroseconds();
                 ScheduleGameStart(static_cast<int>(micro / 1000000));
             }
         }

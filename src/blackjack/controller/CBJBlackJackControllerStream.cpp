@@ -29,12 +29,21 @@ void CBJBlackJackController::OnGameActionMsgReceived(
     bool queued)
 {
     SetGameAction(run, queued);
+    ResolveHeldConflicts();
 }
 
 void CBJBlackJackController::OnGameTransactionReceived(transaction::CBJTransactionManager*,
                                                        const TransactionList& list, bool queued)
 {
     SetGameTransactions(list, queued);
+    ResolveHeldConflicts();
+}
+
+void CBJBlackJackController::ResolveHeldConflicts()
+{
+    // A refused request waits for the transactions the stream has just brought.
+    if (!m_bGameStateCleared && m_pConflictResolver->HasHeldItems())
+        m_pConflictResolver->Resolve();
 }
 
 void CBJBlackJackController::OnPlayerActionMsgReceived(

@@ -32,6 +32,9 @@ public:
     virtual Poco::SharedPtr<server::CBJGameActionServerData> GetServerDataAction() { return m_spAction; }
     void SetHandler(QVTemplate::task::IServerHandler* handler) { m_pHandler = handler; }
     QVTemplate::task::IServerHandler* GetHandler() const { return m_pHandler; }
+    // Kept while a transaction of its range has not arrived; the gap was asked for once.
+    void SetHeld(bool held) { m_bHeld = held; }
+    bool GetHeld() const { return m_bHeld; }
 
 private:
     long long m_llFrom;
@@ -40,6 +43,7 @@ private:
     int m_iOp;
     Poco::SharedPtr<server::CBJGameActionServerData> m_spAction;
     QVTemplate::task::IServerHandler* m_pHandler;
+    bool m_bHeld;
 };
 
 } // namespace transaction

@@ -3,6 +3,7 @@
 #include "blackjack/manager/CBJBlackJackManager.h"
 #include "blackjack/transaction/model/CBJGameAction.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/task/CAbstractTask.h"
 
@@ -11,7 +12,7 @@
 namespace blackjack {
 namespace transaction {
 
-CBJConflictResolver::CBJConflictResolver() {}
+CBJConflictResolver::CBJConflictResolver() : m_llResendGameId(0) {}
 
 CBJConflictResolver::~CBJConflictResolver() {}
 
@@ -58,11 +59,58 @@ bool CBJConflictResolver::IsNonByPassAction(const Poco::AutoPtr<CBJGameTransacti
     }
 }
 
+bool CBJConflictResolver::AnswersRequest(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t) const
+{
+    if (item.isNull() || item->GetServerDataAction().isNull() || t.isNull() || t->GetPlayerId() != item->GetPid())
+        return false;
+    CBJTransactionBase::ActionPtr action = t->GetAction();
+    const CBJGameAction* game = dynamic_cast<const CBJGameAction*>(action.get());
+    // A player bets once a hand: a bet of his that the request did not know of is this one.
+    return game && game->GetTranType() == EBJTransactionType_SetBet &&
+           item->GetServerDataAction()->GetActionType() == storage::EBJActionType_SetBet;
+}
+
+bool CBJConflictResolver::HasHeldItems() const
+{
+    for (const ItemPtr& item : m_vItems)
+        if (!item.isNull() && item->GetHeld())
+            return true;
+    return false;
+}
+
+void CBJConflictResolver::Clear()
+{
+    m_vItems.clear();
+    m_mapResends.clear();
+    m_llResendGameId = 0;
+}
+
+bool CBJConflictResolver::CountResend(const ItemPtr& item)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> request = item->GetServerDataAction();
+    if (request->GetGameId() != m_llResendGameId)
+    {
+        m_mapResends.clear();
+        m_llResendGameId = request->GetGameId();
+    }
+    int& count = m_mapResends[std::make_tuple(item->GetPid(), item->GetOp(), request->GetHand())];
+    if (count >= kMaxResends)
+        return false;
+    ++count;
+    return true;
+}
+
 void CBJConflictResolver::Resolve()
 {
     if (m_spGameScheduler.isNull())
         throw Poco::NullPointerException("CBJConflictResolver has no game scheduler");
-    for (size_t i = 0; i < m_vItems.size(); ++i)
+    // What the pass decides is done after it: a reply handed on may bring a new item.
+    std::vector<ItemPtr> kept;
+    std::vector<ItemPtr> resend;
+    std::vector<std::pair<ItemPtr, Poco::AutoPtr<CBJGameTransaction>>> taken;
+    bool askForGap = false;
+    size_t i = 0;
+    for (; i < m_vItems.size(); ++i)
     {
         ItemPtr item = m_vItems[i];
         if (item.isNull() || item->GetServerDataAction().isNull())
@@ -72,32 +120,99 @@ void CBJConflictResolver::Resolve()
         const long long pid = item->GetPid();
         const long long from = item->GetFromGameTransId();
         const long long to = item->GetTargetGameTransId();
+        const bool currentHand = gameId == m_spGameScheduler->GetCurrentTranCatId();
+        if (item->GetHeld() && !currentHand)
+        {
+            QV_LOG_DEBUG("CBJConflictResolver::Resolve gave up waiting, the hand is over, for game id %lld pid %lld "
+                         "from tid %lld to tid %lld",
+                         gameId, pid, from, to);
+            continue;
+        }
         std::vector<Poco::AutoPtr<CBJGameTransaction>> list;
         if (!m_spGameScheduler->GetTransaction(list, gameId, pid, from, to))
         {
             QV_LOG_DEBUG("CBJConflictResolver::Resolve failed to get tran list for game id %lld pid %lld from tid %lld "
                          "to tid %lld",
                          gameId, pid, from, to);
+            // The stream of the hand being played brings the gap; the request waits for it.
+            if (currentHand)
+            {
+                if (!item->GetHeld())
+                    askForGap = true;
+                item->SetHeld(true);
+                kept.push_back(item);
+            }
             continue;
         }
+        bool decided = false;
         for (const Poco::AutoPtr<CBJGameTransaction>& t : list)
         {
             if (IsNonByPassAction(t))
             {
-                m_vItems.erase(m_vItems.begin() + static_cast<long>(i));
-                QV_LOG_DEBUG("CBJConflictResolver::Resolve unable to resolve the conflict for game id %lld pid %lld "
-                             "from tid %lld to tid %lld",
-                             gameId, pid, from, to);
-                return;
+                decided = true;
+                break;
             }
         }
-        if (!list.empty())
+        if (decided)
         {
-            request->SetSnForCheck(list.back()->GetTranId());
-            ResendRequest(item);
+            QV_LOG_DEBUG("CBJConflictResolver::Resolve unable to resolve the conflict for game id %lld pid %lld "
+                         "from tid %lld to tid %lld",
+                         gameId, pid, from, to);
+            ++i;
+            break;
         }
+        Poco::AutoPtr<CBJGameTransaction> answer;
+        for (const Poco::AutoPtr<CBJGameTransaction>& t : list)
+            if (AnswersRequest(item, t))
+                answer = t;
+        if (!answer.isNull())
+        {
+            taken.push_back(std::make_pair(item, answer));
+            continue;
+        }
+        if (list.empty())
+            continue;
+        if (!CountResend(item))
+        {
+            QV_LOG_DEBUG("CBJConflictResolver::Resolve stopped re-sending for game id %lld pid %lld OP %d after %d "
+                         "times",
+                         gameId, pid, item->GetOp(), kMaxResends);
+            continue;
+        }
+        request->SetSnForCheck(list.back()->GetTranId());
+        resend.push_back(item);
     }
-    m_vItems.clear();
+    // Items after a decision wait for the next call.
+    kept.insert(kept.end(), m_vItems.begin() + static_cast<long>(i), m_vItems.end());
+    m_vItems.swap(kept);
+    if (askForGap)
+        m_spGameScheduler->QueryMissingNow();
+    for (const ItemPtr& item : resend)
+        ResendRequest(item);
+    for (const auto& entry : taken)
+        ReplyTaken(entry.first, entry.second);
+}
+
+void CBJConflictResolver::ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> request = item->GetServerDataAction();
+    QV_LOG_DEBUG("CBJConflictResolver::Resolve the request was taken for game id %lld pid %lld OP %d as tid %lld",
+                 request->GetGameId(), item->GetPid(), item->GetOp(), t->GetTranId());
+    Poco::SharedPtr<server::CBJGameActionServerData> copy(new server::CBJGameActionServerData(*request));
+    copy->ResetResponseData();
+    copy->SetTransId(t->GetTranId());
+    // The server's record of the move, not what the request asked for.
+    CBJTransactionBase::ActionPtr action = t->GetAction();
+    const CBJGameAction* game = dynamic_cast<const CBJGameAction*>(action.get());
+    if (game && game->GetBet() > 0)
+        copy->SetInputParam1(std::to_string(game->GetBet()));
+    Poco::AutoPtr<QVTemplate::server::CQVServerData> data(new QVTemplate::server::CQVServerData());
+    data->SetAction(copy);
+    data->SetSuc(true);
+    data->SetRetryCount(0);
+    Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> none;
+    if (item->GetHandler())
+        item->GetHandler()->OnServerCompleted(0, item->GetOp(), none, data);
 }
 
 void CBJConflictResolver::ResendRequest(const ItemPtr& item)

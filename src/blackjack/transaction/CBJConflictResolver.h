@@ -7,6 +7,8 @@
 #include <Poco/AutoPtr.h>
 #include <Poco/SharedPtr.h>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace blackjack {
@@ -17,7 +19,10 @@ namespace transaction {
 
 // Decides whether an out-of-sync refusal can be sent again with the server's newer sequence
 // number: only when the client holds every transaction in between and none is the player's own
-// decision. Render thread only.
+// decision. A refusal whose range has not all arrived is kept, the gap asked for at once, and
+// resolved again when the stream delivers more. When the range holds the player's own answer to
+// the very request (his bet), the server took it: the handler is given the reply it missed.
+// Render thread only.
 class CBJConflictResolver
 {
 public:
@@ -33,15 +38,32 @@ public:
     virtual std::vector<ItemPtr> GetConflictItemList() const;
     virtual std::vector<ItemPtr> GetConflictItemList();
 
+    // How often one request of one hand is sent again before the resolver gives up on it.
+    static const int kMaxResends = 5;
+
     void AddConflictItem(const ItemPtr& item);
     void Resolve();
+    // Items kept for a gap that has not arrived yet.
+    bool HasHeldItems() const;
+    // The table was left: nothing of it is resolved any more.
+    void Clear();
     void ResendRequest(const ItemPtr& item);
     bool IsNonByPassAction(const Poco::AutoPtr<CBJGameTransaction>& t);
+    // True when `t` is the player's own transaction the request asked for (a bet for a bet).
+    bool AnswersRequest(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t) const;
 
 private:
+    // The request was taken by the server: its handler gets a successful reply built from `t`.
+    void ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t);
+    // False once the request has been sent again as often as it may in its hand.
+    bool CountResend(const ItemPtr& item);
+
     Poco::AutoPtr<TBJTransactionScheduler<CBJGameTransaction>> m_spGameScheduler;
     Poco::SharedPtr<manager::CBJBlackJackManager> m_spManager;
     std::vector<ItemPtr> m_vItems;
+    // Re-sends in the current hand by player, operation and hand index.
+    long long m_llResendGameId;
+    std::map<std::tuple<long long, int, int>, int> m_mapResends;
 };
 
 } // namespace transaction

@@ -329,6 +329,14 @@ public:
         m_bQueriesMissing = on;
     }
 
+    // Asks the server now for what follows the last released id: a refused request waits for a
+    // transaction that has not come. The loop's own waits and retries go on as they were.
+    void QueryMissingNow()
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        Query();
+    }
+
     bool GetTransaction(std::vector<Poco::AutoPtr<CBJGameTransaction>>& out, const long long& categoryId,
                         const long long& playerId, const long long& fromId, const long long& toId)
     {

@@ -1,0 +1,157 @@
+// A game request the server refused as out of sync: the transactions that explain it were lost or
+// come late, or they hold the request itself, which the server took all the same.
+#include "TableFixture.h"
+
+#include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/storage/CBJGameInfo.h"
+
+namespace tabletest {
+namespace {
+
+const long long kBet = 500;
+
+// The server's lines that record a transaction of `pid` doing `action`.
+int CountTxns(const std::vector<std::string>& trace, long long pid, const std::string& action)
+{
+    const std::string part = " pid=" + std::to_string(pid) + " action=" + action + " ";
+    return static_cast<int>(std::count_if(trace.begin(), trace.end(), [&](const std::string& l) {
+        return l.compare(0, 4, "txn ") == 0 && l.find(part) != std::string::npos;
+    }));
+}
+
+// The emulator serves the whole suite: the lines it wrote since `mark`.
+std::vector<std::string> TraceSince(const testserver::TableEmulator& emulator, size_t mark)
+{
+    std::vector<std::string> trace = emulator.Trace();
+    trace.erase(trace.begin(), trace.begin() + static_cast<long>(std::min(mark, trace.size())));
+    return trace;
+}
+
+struct GapCase
+{
+    const char* name;
+    std::function<void(testserver::TableEmulator&)> fault;
+    bool duringTurn; // the gap opens before the user's hit instead of before his bet
+};
+
+class RefusedForAGapTest : public TableControllerTest, public ::testing::WithParamInterface<GapCase>
+{
+};
+
+// The user's own gift use moves his sequence number on the server; its frame does not reach the
+// app, so his next request carries the old number and is refused.
+TEST_P(RefusedForAGapTest, TheGapIsFetchedAtOnceAndTheRequestGoesOutAgain)
+{
+    const GapCase& c = GetParam();
+    const size_t mark = Emulator().Trace().size();
+    ASSERT_TRUE(SitDownToAPlainHand());
+    streamtest::ScopedDebugLog debug;
+    const long long before = Emulator().GetChips(user);
+    auto openGap = [&] {
+        c.fault(Emulator());
+        ASSERT_NE(0, Emulator().UseGiftAtTable(user, 5, 60));
+    };
+    std::vector<double> moves; // when each own move was asked for
+    beforeMove = [&](int index) {
+        moves.push_back(elapsed);
+        if (c.duringTurn && index == 0)
+            openGap();
+    };
+    if (!c.duringTurn)
+        openGap();
+    const double start = elapsed;
+    ASSERT_TRUE(PlayHand(c.duringTurn ? std::deque<std::string>{"hit", "stand"} : std::deque<std::string>{"stand"}))
+        << Join(view->log) << Join(Emulator().Trace());
+    const std::vector<std::string> trace = TraceSince(Emulator(), mark);
+    EXPECT_TRUE(HasLine(trace, "code=20000")) << "the request was refused first" << Join(trace);
+    EXPECT_EQ(1, CountLog("CBJConflictResolver::ResendRequest")) << "and sent again once";
+    EXPECT_EQ(0, CountLog("try wait failed")) << "the gap was not left to the stream's time-outs";
+    // Refused at the bet, the user's first turn comes 5 s after it (the start delay); refused at
+    // the hit, his next move is asked for as soon as the hit is answered.
+    ASSERT_EQ(c.duringTurn ? 2u : 1u, moves.size());
+    EXPECT_LT(c.duringTurn ? moves[1] - moves[0] : moves[0] - start, 30.0)
+        << "the stream asks for a gap by itself only after 30 s";
+    EXPECT_EQ(1, CountTxns(trace, user, "set_bet"));
+    EXPECT_EQ(c.duringTurn ? 1 : 0, CountTxns(trace, user, "hit"));
+    EXPECT_EQ(1, Count(view->log, "Stand U 0")) << Join(view->log);
+    // U 5+6 (and a 4 when he hits) loses to the dealer's 10+8.
+    EXPECT_EQ(before - kBet, Emulator().GetChips(user));
+    EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+    EXPECT_FALSE(HasLine(view->log, "ConnectionProblem"));
+    EXPECT_FALSE(HasLine(view->log, "RejoinOffer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, RefusedForAGapTest,
+    ::testing::Values(GapCase{"lost_before_the_bet", [](testserver::TableEmulator& e) { e.DropGameTxns(1); }, false},
+                      GapCase{"late_before_the_bet",
+                              [](testserver::TableEmulator& e) { e.HoldNextGameTxnPastTwoFrames(); }, false},
+                      GapCase{"lost_during_the_turn", [](testserver::TableEmulator& e) { e.DropGameTxns(1); }, true}),
+    [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
+
+struct TakenCase
+{
+    const char* name;
+    bool othersBetFirst; // then the user's bet goes out as a frame of its own, which is lost
+};
+
+class UnheardReplies : public QVTemplate::task::IServerHandler
+{
+public:
+    void OnTaskCompleted(int, int, QVTemplate::task::CAbstractTaskPtr) override {}
+    void OnServerCompleted(int, int, Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>,
+                           Poco::AutoPtr<QVTemplate::server::CQVServerData>) override
+    {
+    }
+};
+
+class ReplayedBetTest : public TableControllerTest, public ::testing::WithParamInterface<TakenCase>
+{
+protected:
+    static UnheardReplies s_unheard;
+};
+
+UnheardReplies ReplayedBetTest::s_unheard;
+
+// The user's bet reaches the server twice (a replayed request): the first copy is taken, the
+// copy whose answer the app reads is refused as out of sync, and the range holds the bet itself.
+TEST_P(ReplayedBetTest, TheBetFoundInTheRangeCountsAsTakenAndTheHandStarts)
+{
+    const TakenCase& c = GetParam();
+    const size_t mark = Emulator().Trace().size();
+    ASSERT_TRUE(SitDownToAPlainHand());
+    streamtest::ScopedDebugLog debug;
+    if (c.othersBetFirst)
+    {
+        ASSERT_TRUE(Emulator().BotsBet(tableId));
+        ASSERT_TRUE(RunUntil([&] { return controller->GetGameInfo()->GetPlayer(bots[0])->GetBet() > 0; }, 3));
+        Emulator().DropGameTxns(1);
+    }
+    const long long before = Emulator().GetChips(user);
+    // The first copy goes out as the app's own request would, and is answered to nobody.
+    blackjack::manager::CBJBlackJackManager replay(s_core->GetCoreManagerGroup());
+    replay.SetBet(QVTemplate::task::CAbstractTask::GenerateTaskId(), &s_unheard, controller->GetGameInfo(), kBet,
+                  false);
+    ASSERT_TRUE(RunUntil([&] { return CountTxns(TraceSince(Emulator(), mark), user, "set_bet") == 1; }, 3));
+    ASSERT_TRUE(PlayHand({"stand"}, -1, kBet)) << Join(view->log) << Join(Emulator().Trace());
+    const std::vector<std::string> trace = TraceSince(Emulator(), mark);
+    EXPECT_EQ(1, Count(trace, "refuse perform_act/bj_set_bet code=20000 (out of sync)")) << Join(trace);
+    EXPECT_FALSE(HasLine(trace, "already bet")) << "the bet was not sent a third time";
+    EXPECT_EQ(1, CountLog("the request was taken"));
+    EXPECT_EQ(0, CountLog("CBJConflictResolver::ResendRequest"));
+    EXPECT_EQ(c.othersBetFirst ? 1 : 0, CountLog("failed to get tran list")) << "a lost frame is waited for";
+    EXPECT_EQ(1, CountTxns(trace, user, "set_bet"));
+    EXPECT_EQ(1, Count(view->log, "StartNewGame"));
+    EXPECT_EQ(1, Count(view->log, "Stand U 0")) << "the user played the hand" << Join(view->log);
+    EXPECT_EQ(before - kBet, Emulator().GetChips(user));
+    EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+    EXPECT_FALSE(HasLine(view->log, "RejoinOffer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, ReplayedBetTest,
+                         ::testing::Values(TakenCase{"its_frame_already_here", false},
+                                           TakenCase{"its_frame_lost", true}),
+                         [](const ::testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tabletest
