@@ -3,7 +3,9 @@
 
 #include "QVFramework/shop/CQVProduct.h"
 #include "QVFramework/shop/IQVShop.h"
+#include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/iap/CIAPPurchaseTask.h"
+#include "QVTemplate/iap/CShopWaitClock.h"
 #include "QVTemplate/iap/CUpdateIAPProductListTask.h"
 #include "QVTemplate/storage/model/shop/CIAPProduct.h"
 #include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
@@ -43,8 +45,9 @@ public:
         asked = productId;
         pending = handler;
     }
-    // Answers the purchase waiting now, on the shop's own thread.
-    void Answer(int code, const char* message = "")
+    // Answers the purchase waiting now, on the shop's own thread; `join`: returns once the
+    // handler has returned.
+    void Answer(int code, const char* message = "", bool join = false)
     {
         QVFramework::IQVShopPurchaseHandler* handler = nullptr;
         {
@@ -53,12 +56,16 @@ public:
             pending = nullptr;
         }
         ASSERT_NE(handler, nullptr);
-        std::thread([handler, code, message] {
+        std::thread answer([handler, code, message] {
             if (code == 0)
                 handler->OnTransactionSuccess();
             else
                 handler->OnTransactionFail(message, static_cast<QVFramework::QVShop::EQVShopRetCode>(code));
-        }).detach();
+        });
+        if (join)
+            answer.join();
+        else
+            answer.detach();
     }
     bool HasPending()
     {
@@ -106,12 +113,30 @@ public:
     int op = 0;
 };
 
+// A purchase task that counts its destruction.
+class CountedPurchase : public CIAPPurchaseTask
+{
+public:
+    CountedPurchase(const Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>& group,
+                    QVTemplate::task::IIAPTaskHandler* handler, QVFramework::IQVShop* shop, std::atomic<int>& gone)
+        : CIAPPurchaseTask(CAbstractTask::GenerateTaskId(), group, handler, "chips.small", shop), m_gone(gone)
+    {
+    }
+    ~CountedPurchase() override { ++m_gone; }
+
+private:
+    std::atomic<int>& m_gone;
+};
+
 class PurchaseTaskTest : public StartupFixture
 {
 protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
+        // The store manager finishes late sales with its own group, as the core's does with the core's.
+        iap = new QVTemplate::iap::CIAPManager(group);
+        group->SetIAPManager(iap);
         messages->RegIAPHandler(&iapHandler);
         std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
         testserver::GameApiPlayer& p = s_api->world().registerGuest("purchase-device-" + std::to_string(++s_device));
@@ -120,7 +145,11 @@ protected:
     void TearDown() override
     {
         messages->UnRegIAPHandler(&iapHandler);
+        QVTemplate::iap::CShopWaitClock::Install(nullptr);
+        Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> held = group;
         StartupFixture::TearDown();
+        // The manager holds the group that holds it: part them, or neither is freed.
+        held->SetIAPManager(Poco::SharedPtr<QVTemplate::iap::CIAPManager>());
     }
     static int s_device;
     // Never destroyed: a late task of a finished test may still call it. Kept reachable, so the
@@ -184,20 +213,59 @@ TEST_F(PurchaseTaskTest, OutcomesReachTheCallerOnce)
     }
 }
 
-TEST_F(PurchaseTaskTest, ShopThatNeverAnswersInTimeIsReportedOnceAndSettledLate)
+TEST_F(PurchaseTaskTest, ShopThatDoesNotAnswerInTimeIsReportedOnceFreesTheTaskAndIsSettledLate)
 {
-    Poco::AutoPtr<CIAPPurchaseTask> task(
-        new CIAPPurchaseTask(CAbstractTask::GenerateTaskId(), group, &iapHandler, "chips.small", &shop, 50));
-    s_tasks->AddTask(QVTemplate::task::CAbstractTaskPtr(task.get(), true));
-    ASSERT_TRUE(Pump([this] { return iapHandler.calls > 0; }));
-    EXPECT_EQ(iapHandler.last, -1) << "a wait that passes is reported as a failure";
-    ASSERT_TRUE(shop.HasPending()) << "the shop still holds the task";
+    struct Case
+    {
+        const char* name;
+        bool answers;
+        int shopCode;
+        bool userRefreshed;
+    };
+    const Case cases[] = {
+        {"paid late", true, 0, true},
+        {"failed late", true, -1, false},
+        {"never answered", false, 0, false}, // last: the shop keeps what it was handed
+    };
+    std::shared_ptr<QVTemplate::iap::CManualShopWaitClock> clock(new QVTemplate::iap::CManualShopWaitClock());
+    QVTemplate::iap::CShopWaitClock::Install(clock);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        iapHandler = RecordingIAPHandler();
+        std::atomic<int> gone{0};
+        const int refreshesBefore = shop.refreshes;
+        s_tasks->AddTask(QVTemplate::task::CAbstractTaskPtr(new CountedPurchase(group, &iapHandler, &shop, gone)));
+        ASSERT_TRUE(Pump([&] { return shop.HasPending() && clock->Sleepers() == 1; }));
+        clock->Advance(CIAPPurchaseTask::kShopWaitMs - 1);
+        ASSERT_TRUE(Pump([&] { return clock->Sleepers() == 1; })) << "the wait looks at the time and sleeps on";
+        Tick();
+        EXPECT_EQ(iapHandler.calls, 0) << "still within the wait";
+        clock->Advance(1);
+        ASSERT_TRUE(Pump([this] { return iapHandler.calls > 0; }));
+        EXPECT_EQ(iapHandler.last, -1) << "a wait that passes is reported as a failure";
+        EXPECT_EQ(iapHandler.op, 35);
+        EXPECT_TRUE(Pump([&] { return gone == 1; })) << "nothing of the task stays with the shop";
+        ASSERT_TRUE(shop.HasPending()) << "the shop keeps its handler until it answers";
+        if (!c.answers)
+            continue;
 
-    s_api->clearSeen();
-    shop.Answer(0);
-    ASSERT_TRUE(Pump([this] { return CountQuery("user_info") > 0; })) << "the late sale still refreshes the user";
-    Pump([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }, 500);
-    EXPECT_EQ(iapHandler.calls, 1) << "told once";
+        s_api->clearSeen();
+        ::testing::internal::CaptureStdout();
+        shop.Answer(c.shopCode, "store said no", true);
+        EXPECT_EQ(CountQuery("user_info") > 0, c.userRefreshed) << "a late sale refreshes the user";
+        if (c.userRefreshed)
+        {
+            EXPECT_TRUE(Pump([&] { return shop.refreshes == refreshesBefore + 1; })) << "and the product list";
+            EXPECT_TRUE(Pump([&] { return shop.listsDone >= 1; }));
+            shop.listsDone = 0;
+        }
+        else
+            EXPECT_EQ(shop.refreshes, refreshesBefore);
+        ::testing::internal::GetCapturedStdout();
+        Pump([] { return QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; }, 500);
+        EXPECT_EQ(iapHandler.calls, 1) << "told once";
+    }
 }
 
 TEST_F(PurchaseTaskTest, ProductListIsReplacedWhateverTheRefreshSays)

@@ -14,9 +14,12 @@
 
 namespace QVTemplate { namespace iap {
 
-CIAPManager::CIAPManager() {}
+CIAPManager::CIAPManager() : m_spLateSales(std::make_shared<CLateSaleDesk>(this)) {}
 
-CIAPManager::CIAPManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group) : m_spGroup(group) {}
+CIAPManager::CIAPManager(const Poco::SharedPtr<storage::CCoreManagerGroup>& group)
+    : m_spGroup(group), m_spLateSales(std::make_shared<CLateSaleDesk>(this))
+{
+}
 
 Poco::SharedPtr<storage::CCoreManagerGroup> CIAPManager::Group()
 {
@@ -54,7 +57,31 @@ void CIAPManager::BuyProduct(long long taskId, task::IIAPTaskHandler* handler, c
     group->GetTaskManager()->AddTask(task::CAbstractTaskPtr(purchase.get(), true));
 }
 
-CIAPManager::~CIAPManager() {}
+CIAPManager::~CIAPManager()
+{
+    m_spLateSales->Close();
+}
+
+Poco::SharedPtr<storage::CCoreManagerGroup> CIAPManager::CLateSaleDesk::Group()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_pOwner)
+            return Poco::SharedPtr<storage::CCoreManagerGroup>();
+        if (m_pOwner->m_spGroup)
+            return m_pOwner->m_spGroup;
+    }
+    // The core is looked up outside the lock: a core whose construction fails destroys its
+    // manager while it holds the core's creation lock.
+    Poco::AutoPtr<manager::CCore> core = manager::CCore::GetExisting();
+    return core.isNull() ? Poco::SharedPtr<storage::CCoreManagerGroup>() : core->GetCoreManagerGroup();
+}
+
+void CIAPManager::CLateSaleDesk::Close()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pOwner = nullptr;
+}
 
 void CIAPManager::SetIAPProductInfo(const Poco::SharedPtr<storage::CIAPProductInfo>& info)
 {

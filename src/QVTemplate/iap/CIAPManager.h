@@ -3,6 +3,8 @@
 #include <Poco/SharedPtr.h>
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,25 @@ public:
     CProductIdListPtr GetIAPUpsellListByType(int type);
     void UpdateIAPUpsellList(int type, const CProductIdListPtr& list);
 
+    // Where a sale the store settles after its purchase task stopped waiting is finished. A late
+    // answer holds it weakly: once the manager is gone it reaches nothing.
+    class CLateSaleDesk
+    {
+    public:
+        explicit CLateSaleDesk(CIAPManager* owner) : m_pOwner(owner) {}
+        // The group such a sale is finished with: the manager's, or the running core's; null
+        // once the manager is gone.
+        Poco::SharedPtr<storage::CCoreManagerGroup> Group();
+
+    private:
+        friend class CIAPManager;
+        void Close();
+
+        std::mutex m_mutex;
+        CIAPManager* m_pOwner;
+    };
+    std::weak_ptr<CLateSaleDesk> GetLateSaleDesk() const { return m_spLateSales; }
+
     CIAPManager(const CIAPManager&) = delete;
     CIAPManager& operator=(const CIAPManager&) = delete;
 
@@ -47,6 +68,7 @@ private:
     mutable Poco::Mutex m_mutex;
     Poco::SharedPtr<storage::CIAPProductInfo> m_spIAPProductInfo;
     std::map<int, CProductIdListPtr> m_mapUpsellList;
+    std::shared_ptr<CLateSaleDesk> m_spLateSales;
 };
 
 }} // namespace QVTemplate::iap

@@ -4,6 +4,7 @@
 #include "QVFramework/shop/IQVShop.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/iap/CShopWaitClock.h"
 #include "QVTemplate/iap/CUpdateIAPProductListTask.h"
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CCore.h"
@@ -12,14 +13,13 @@
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/storage/model/shop/CIAPProductInfo.h"
 #include "QVTemplate/task/CTaskManager.h"
-#include "QVTemplate/task/dispatch/GLDispatcher.h"
-#include "QVTemplate/task/dispatch/IGLTask.h"
 #include "app/Config.h"
 
-#include <Poco/ScopedUnlock.h>
 #include <Poco/Timestamp.h>
 
+#include <atomic>
 #include <iostream>
+#include <mutex>
 
 namespace QVTemplate { namespace iap {
 
@@ -30,16 +30,148 @@ const int eOP_IAP_PURCHASE_TASK = 35;
 const int kIgnoredResult = -50000;
 const int kPending = 1;
 
-// Drops the reference the task kept for the shop, on the render thread: never inside the
-// shop's own callback.
-class CReleaseTaskGLTask : public task::IGLTask
+// The signed-in user is refreshed after a sale and, when that works, the sale goes to analytics.
+// Returns whether the refresh worked.
+bool RefreshUserAndRecordSale(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, const std::string& productId)
+{
+    server::CQVServerCommunicatorPtr refresh = group->GetUserAPI()->UpdateUserInfo(0, false);
+    refresh->Post();
+    if (refresh->GetServerData().isNull() || !refresh->GetServerData()->GetSuc())
+        return false;
+    QV_LOG_DEBUG("Get user info success........");
+    QV_LOG_DEBUG("SendTransaction START");
+    Poco::SharedPtr<iap::CIAPManager> manager = group->GetIAPManager();
+    Poco::SharedPtr<storage::CIAPProductInfo> info = manager ? manager->GetIAPProductInfo()
+                                                             : Poco::SharedPtr<storage::CIAPProductInfo>();
+    Poco::SharedPtr<storage::CIAPProduct> product;
+    if (!info.isNull())
+    {
+        auto found = info->GetProductMap()->find(productId);
+        if (found != info->GetProductMap()->end())
+            product = found->second;
+    }
+    if (!product.isNull())
+    {
+        Poco::Timestamp stamp;
+        const std::string elapsed = std::to_string(stamp.elapsed());
+        if (auto ga = group->GetGAManager())
+            ga->SendTransaction(elapsed, productId, product->GetName(), std::to_string(product->GetType()), 1000000LL,
+                                1LL);
+    }
+    else
+    {
+        QV_LOG_DEBUG("Product not found");
+    }
+    QV_LOG_DEBUG("SendTransaction END");
+    return true;
+}
+
+// The product list and the shop's login are refreshed after each sale.
+void RefreshProductList(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, QVFramework::IQVShop* shop)
+{
+    Poco::AutoPtr<CUpdateIAPProductListTask> list(
+        new CUpdateIAPProductListTask(task::CAbstractTask::GenerateTaskId(), group, nullptr, shop));
+    group->GetTaskManager()->AddTask(task::CAbstractTaskPtr(list.get(), true));
+}
+
+// What the shop holds instead of the task. The shop keeps its purchase handler until it answers,
+// which may be long after the task stopped waiting, or never: the link is all that stays for
+// that. An answer while the task listens goes to the task; a later one finishes the sale through
+// the store manager, without telling anyone again.
+class CPurchaseAnswerLink final : public QVFramework::IQVShopPurchaseHandler
 {
 public:
-    explicit CReleaseTaskGLTask(task::CAbstractTask* adopted) : m_task(adopted) {}
-    void Run() override { m_task = nullptr; }
+    CPurchaseAnswerLink(CIAPPurchaseTask* task, const std::string& productId, QVFramework::IQVShop* shop,
+                        std::weak_ptr<CIAPManager::CLateSaleDesk> desk)
+        : m_pTask(task), m_strProductId(productId), m_pShop(shop), m_desk(std::move(desk))
+    {
+    }
+
+    void OnTransactionBuying() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pTask)
+            m_pTask->OnTransactionBuying();
+    }
+    void OnTransactionSuccess() override { Answer(true, nullptr, QVFramework::QVShop::QVSHOP_RET_OK); }
+    void OnTransactionFail(const char* reason, QVFramework::QVShop::EQVShopRetCode code) override
+    {
+        Answer(false, reason, code);
+    }
+
+    // The task stops listening: once this returns, no answer reaches it. Not with the task's
+    // lock held: an answer under way holds the link's lock, then the task's.
+    void Detach()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pTask = nullptr;
+        }
+        Release();
+    }
 
 private:
-    task::CAbstractTaskPtr m_task;
+    ~CPurchaseAnswerLink() = default;
+
+    void Answer(bool paid, const char* reason, QVFramework::QVShop::EQVShopRetCode code)
+    {
+        bool late = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_pTask)
+            {
+                if (paid)
+                    m_pTask->OnTransactionSuccess();
+                else
+                    m_pTask->OnTransactionFail(reason, code);
+            }
+            else
+                late = true;
+        }
+        if (late)
+            SettleLate(paid, code);
+        Release(); // the shop answers a purchase once; this is the link's last act for it
+    }
+
+    void SettleLate(bool paid, QVFramework::QVShop::EQVShopRetCode code)
+    {
+        if (!paid)
+        {
+            QV_LOG_DEBUG("CIAPPurchaseTask: the shop failed the purchase after its wait; code=%d", static_cast<int>(code));
+            return;
+        }
+        QV_LOG_DEBUG("CIAPPurchaseTask: the shop settled the purchase after its wait");
+        std::shared_ptr<CIAPManager::CLateSaleDesk> desk = m_desk.lock();
+        Poco::SharedPtr<storage::CCoreManagerGroup> group = desk ? desk->Group()
+                                                                 : Poco::SharedPtr<storage::CCoreManagerGroup>();
+        if (group.isNull() || !group->GetUserAPI())
+        {
+            QV_LOG_ERROR("CIAPPurchaseTask: a late sale found no store manager; the user is refreshed later");
+            return;
+        }
+        try
+        {
+            if (RefreshUserAndRecordSale(group, m_strProductId))
+                RefreshProductList(group, m_pShop);
+        }
+        catch (const std::exception& e)
+        {
+            QV_LOG_ERROR("CIAPPurchaseTask: finishing a late sale threw %s", e.what());
+        }
+    }
+
+    void Release()
+    {
+        if (--m_iRefs == 0)
+            delete this;
+    }
+
+    std::mutex m_mutex;
+    CIAPPurchaseTask* m_pTask;
+    const std::string m_strProductId;
+    QVFramework::IQVShop* const m_pShop;
+    const std::weak_ptr<CIAPManager::CLateSaleDesk> m_desk;
+    std::atomic<int> m_iRefs{2}; // the task's and the shop's
 };
 
 } // namespace
@@ -56,7 +188,8 @@ CIAPPurchaseTask::CIAPPurchaseTask(const long long& taskId, const Poco::SharedPt
       m_iResultCode(kPending),
       m_bAnswered(false),
       m_bReported(false),
-      m_lWaitMs(waitMs)
+      m_lWaitMs(waitMs),
+      m_spClock(CShopWaitClock::Current())
 {
 }
 
@@ -64,31 +197,41 @@ CIAPPurchaseTask::~CIAPPurchaseTask() {}
 
 int CIAPPurchaseTask::Run()
 {
-    Poco::Mutex::ScopedLock lock(m_mutex);
-    if (m_strProductId.empty())
+    CPurchaseAnswerLink* link = nullptr;
+    bool answered = false;
     {
-        QV_LOG_ERROR("CIAPPurchaseTask::Run; product_id is empty");
-        m_strProductId = "empty_product_id";
-    }
-    // The shop holds this task as its handler until it answers.
-    duplicate();
-    m_pShop->PurchaseItem(m_strProductId, this);
-    while (!m_bAnswered)
-    {
-        if (!m_condition.tryWait(m_mutex, m_lWaitMs))
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        if (m_strProductId.empty())
         {
-            // The shop has not answered: the caller hears of a failure now; a late answer is
-            // still settled (user and product list refreshed) but not reported again.
-            QV_LOG_ERROR("CIAPPurchaseTask::Run; no answer from the shop in time");
+            QV_LOG_ERROR("CIAPPurchaseTask::Run; product_id is empty");
+            m_strProductId = "empty_product_id";
+        }
+        Poco::SharedPtr<CIAPManager> manager = m_spCoreManagerGroup->GetIAPManager();
+        link = new CPurchaseAnswerLink(this, m_strProductId, m_pShop,
+                                       manager ? manager->GetLateSaleDesk() : std::weak_ptr<CIAPManager::CLateSaleDesk>());
+        m_pShop->PurchaseItem(m_strProductId, link);
+        answered = m_spClock->Wait(m_condition, m_mutex, m_lWaitMs, [this] { return m_bAnswered; });
+    }
+    link->Detach();
+    if (!answered)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        answered = m_bAnswered; // an answer that came while the link was let go
+    }
+    if (!answered)
+    {
+        // The shop has not answered: the caller hears of a failure now; a late answer is still
+        // settled (user and product list refreshed) but not reported again.
+        QV_LOG_ERROR("CIAPPurchaseTask::Run; no answer from the shop in time");
+        {
+            Poco::Mutex::ScopedLock lock(m_mutex);
             if (m_strErrMsg.empty())
                 m_strErrMsg = "The store did not answer in time.";
             m_iResultCode = -1;
-            Poco::ScopedUnlock<Poco::Mutex> unlock(m_mutex);
-            Report(-1);
-            break;
         }
+        Report(-1);
     }
-    return m_iResultCode;
+    return GetResultCode();
 }
 
 bool CIAPPurchaseTask::Report(int code)
@@ -110,12 +253,9 @@ bool CIAPPurchaseTask::Report(int code)
 
 void CIAPPurchaseTask::Finish()
 {
-    {
-        Poco::Mutex::ScopedLock lock(m_mutex);
-        m_bAnswered = true;
-        m_condition.signal();
-    }
-    task::GLDispatcher::sharedGLDispatcher()->AddTask(new CReleaseTaskGLTask(this));
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    m_bAnswered = true;
+    m_condition.signal();
 }
 
 void CIAPPurchaseTask::OnTransactionBuying() {}
@@ -147,42 +287,10 @@ void CIAPPurchaseTask::OnTransactionSuccess()
         if (!m_bReported)
             m_iResultCode = 0;
     }
-    server::CQVServerCommunicatorPtr refresh = m_spCoreManagerGroup->GetUserAPI()->UpdateUserInfo(0, false);
-    refresh->Post();
-    const bool refreshed = !refresh->GetServerData().isNull() && refresh->GetServerData()->GetSuc();
-    if (refreshed)
-    {
-        QV_LOG_DEBUG("Get user info success........");
-        QV_LOG_DEBUG("SendTransaction START");
-        Poco::SharedPtr<storage::CIAPProductInfo> info = m_spCoreManagerGroup->GetIAPManager()->GetIAPProductInfo();
-        Poco::SharedPtr<storage::CIAPProduct> product;
-        if (!info.isNull())
-        {
-            auto found = info->GetProductMap()->find(m_strProductId);
-            if (found != info->GetProductMap()->end())
-                product = found->second;
-        }
-        if (!product.isNull())
-        {
-            Poco::Timestamp stamp;
-            const std::string elapsed = std::to_string(stamp.elapsed());
-            if (auto ga = m_spCoreManagerGroup->GetGAManager())
-                ga->SendTransaction(elapsed, m_strProductId, product->GetName(), std::to_string(product->GetType()),
-                                    1000000LL, 1LL);
-        }
-        else
-        {
-            QV_LOG_DEBUG("Product not found");
-        }
-        QV_LOG_DEBUG("SendTransaction END");
-    }
+    const bool refreshed = RefreshUserAndRecordSale(m_spCoreManagerGroup, m_strProductId);
     Report(0);
     if (refreshed)
-    {
-        Poco::AutoPtr<CUpdateIAPProductListTask> list(new CUpdateIAPProductListTask(
-            task::CAbstractTask::GenerateTaskId(), m_spCoreManagerGroup, nullptr, m_pShop));
-        m_spCoreManagerGroup->GetTaskManager()->AddTask(task::CAbstractTaskPtr(list.get(), true));
-    }
+        RefreshProductList(m_spCoreManagerGroup, m_pShop);
     Finish();
 }
 

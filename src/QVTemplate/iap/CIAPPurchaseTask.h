@@ -5,15 +5,19 @@
 #include <Poco/Condition.h>
 #include <Poco/Mutex.h>
 
+#include <memory>
 #include <string>
 
 namespace QVFramework { class IQVShop; }
+namespace QVTemplate { namespace iap { class CShopWaitClock; } }
 namespace QVTemplate { namespace task { class IIAPTaskHandler; } }
 
 namespace QVTemplate { namespace iap {
 
-// One purchase through the shop. The worker waits (bounded) for the shop's answer; the task
-// keeps itself alive until the shop has answered, and the handler is told exactly once.
+// One purchase through the shop. The worker waits (bounded, by the installed shop wait clock) for
+// the shop's answer, and the handler is told exactly once. The shop holds a small link instead of
+// the task: a task whose wait passed is freed with its run, and an answer after that is settled
+// through the store manager (user, analytics and product list refreshed; nobody told again).
 class CIAPPurchaseTask : public task::CBaseTask, public QVFramework::IQVShopPurchaseHandler
 {
 public:
@@ -51,6 +55,7 @@ private:
     bool m_bAnswered;
     bool m_bReported;
     long m_lWaitMs;
+    std::shared_ptr<CShopWaitClock> m_spClock;
 };
 
 }} // namespace QVTemplate::iap
