@@ -78,6 +78,15 @@ public:
                 h->OnReceiveMessage(frame);
         });
     }
+    // The server dropped the connection: the client hears it as a socket closed under it.
+    void Close() override
+    {
+        std::shared_ptr<Link> link = m_link;
+        m_mail.Post([link] {
+            if (auto* h = link->Handler())
+                h->OnCloseWithCode(1006);
+        });
+    }
 
 private:
     std::shared_ptr<Link> m_link;

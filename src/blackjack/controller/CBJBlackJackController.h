@@ -28,6 +28,7 @@ namespace QVTemplate
 {
 namespace storage
 {
+class CActionGameJoin;
 class CCoreManagerGroup;
 class CTable;
 } // namespace storage
@@ -119,6 +120,9 @@ public:
     void LeaveGame(bool immediately, bool virtualPlayer) override;
     // The user follows an invitation to another table: leave now, then the view shuts down.
     void LeaveGameByInvitation();
+    // The user chose to leave (the table's leave question): wherever the stay ends after it, he
+    // goes to the lobby as he asked.
+    void LeaveGameByUser(bool immediately);
     void LeaveRoomByInvitation();
     void StandIdlePlayer(const long long& playerId) override;
     void RejectInsuranceIdlePlayer(const long long& playerId) override;
@@ -135,6 +139,17 @@ public:
     void CalcGameResult();
     void EndGame(const long long& nextGameId);
     void ClearGameState(bool offerRejoin);
+    // Why the table is given up decides what the user is told: nothing, the offer to rejoin after
+    // an idle removal, the offer to rejoin after the connection was lost, or (the session is over)
+    // nothing of the table's own, the sign-in again taking over.
+    enum EStayEnd
+    {
+        eStayEndQuiet,
+        eStayEndIdle,
+        eStayEndConnection,
+        eStayEndSession,
+    };
+    void ClearGameState(EStayEnd why);
     // The view's turn timer of a player ran out.
     void PlayerActionTimeout(const PlayerPtr& player);
 
@@ -294,6 +309,10 @@ private:
     // afterOwnLeave: the user's own immediate leave, which goes through the cross-sell overlay.
     void LeaveRoom(bool afterOwnLeave);
     void OnLeaveReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    // The own join sent again once the table socket came back.
+    void OnRepeatJoinReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data,
+                           const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action);
+    void ApplyOwnJoin(const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action);
     // The status asked for after a join into a seat the server already held for the user.
     void OnGameStatusReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
 
@@ -313,6 +332,8 @@ private:
     bool m_bWaitingWsInit;
     bool m_bLeaveByInvitation;
     bool m_bGiftForTablePopupShown;
+    bool m_bJoined = false;      // the own join applied at this table
+    bool m_bUserLeaving = false; // the user answered the leave question
     int m_iInsuranceCount;
     ui::CBJInGameViewControllerPtr m_pViewController;
     storage::CBJGameInfoPtr m_pGameInfo;

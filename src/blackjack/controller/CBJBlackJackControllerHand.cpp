@@ -472,6 +472,11 @@ void CBJBlackJackController::EndGame(const long long& nextGameId)
 
 void CBJBlackJackController::ClearGameState(bool offerRejoin)
 {
+    ClearGameState(offerRejoin ? eStayEndIdle : eStayEndQuiet);
+}
+
+void CBJBlackJackController::ClearGameState(EStayEnd why)
+{
     if (m_bGameStateCleared)
         return;
     m_bGameStateCleared = true;
@@ -480,8 +485,33 @@ void CBJBlackJackController::ClearGameState(bool offerRejoin)
     m_pVirtualPlayerActionController->StopTakingAction();
     m_pIdlePlayerActionController->StopAllAction();
     m_pGameInfo->ResetGameInfo();
-    if (offerRejoin && HasView())
-        m_pViewController->RejoinGame();
+    if (!HasView())
+        return;
+    switch (why)
+    {
+    case eStayEndIdle:
+        if (m_bUserLeaving)
+        {
+            // He asked to leave before the idle rule took him out: he goes where he asked.
+            QV_LOG_DEBUG("CBJBlackJackController the user was leaving: to the lobby, no rejoin offer");
+            m_pViewController->LeaveRoom(m_bNotEnoughChips, false);
+        }
+        else
+        {
+            m_pViewController->RejoinGame();
+        }
+        break;
+    case eStayEndConnection:
+        m_pViewController->ShowConnectionProblemPopup();
+        break;
+    case eStayEndSession:
+        // The sign-in again shows its own popup over the table; the table's questions are moot.
+        if (ui::CBJInGameView* view = m_pViewController->GetInGameView())
+            view->CloseTableQuestions();
+        break;
+    case eStayEndQuiet:
+        break;
+    }
 }
 
 } // namespace controller

@@ -88,6 +88,8 @@ void CBJBlackJackController::OnGetTableReply(int code,
     m_pGameInfo->ClearPlayersAndDealer();
     m_pTable = action->GetTable();
     ResetFlags();
+    m_bJoined = false;
+    m_bUserLeaving = false;
     if (HasView())
         m_pViewController->PreOnEnter(m_pGameInfo->GetRoom(), table);
     m_pTranMgr->StartListeningTransaction(m_pTable->GetWsHost(), m_pTable->GetWsPort());
@@ -144,6 +146,11 @@ void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServer
     }
     if (code >= 0 && action.isNull())
         code = -1;
+    if (m_bJoined)
+    {
+        OnRepeatJoinReply(code, data, action);
+        return;
+    }
     if (code >= 0 && action->GetSeatOrderList().size() > static_cast<size_t>(kMaxSeats))
     {
         QV_LOG_DEBUG("CBJBlackJackController::OnServerCompleted eOP_BJ_JOIN_GAME invalid seat size: %d",
@@ -161,6 +168,12 @@ void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServer
     }
     if (code < 0)
         return;
+    ApplyOwnJoin(action);
+}
+
+void CBJBlackJackController::ApplyOwnJoin(const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action)
+{
+    m_bJoined = true;
     m_pGameInfo->SetGameId(action->GetGameId());
     m_pGameInfo->SetSeatOrderList(action->GetSeatOrderList());
     PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
@@ -184,6 +197,45 @@ void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServer
         QV_LOG_DEBUG("CBJBlackJackController joined, asking for the game status");
         m_pBlackJackManager->GetGameStatus(NewTaskId(), this, m_pGameInfo, true);
     }
+}
+
+void CBJBlackJackController::OnRepeatJoinReply(int code, const Poco::AutoPtr<CQVServerData>& data,
+                                               const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action)
+{
+    // After a dropped table socket the opening exchange asks for the seat again. The seat and the
+    // hand in it are the user's still: what the stream brought while the socket was down is
+    // fetched as any gap is, and the hand goes on where it stands.
+    if (m_bGameStateCleared)
+        return;
+    if (code < 0 || action.isNull())
+    {
+        if (!data.isNull() && data->GetErrorCode() == kJoinRefusedError)
+        {
+            QV_LOG_DEBUG("CBJBlackJackController the seat was not given back after the table socket came back");
+            ClearGameState(eStayEndConnection);
+            return;
+        }
+        // The socket is open again, which is what the stream needs; the seat is the server's to keep.
+        QV_LOG_DEBUG("CBJBlackJackController repeat join not answered, code: %d; the table goes on", code);
+        return;
+    }
+    if (action->GetGameId() == m_pGameInfo->GetGameId())
+    {
+        QV_LOG_DEBUG("CBJBlackJackController the table socket is back, game %lld goes on", action->GetGameId());
+        if (action->GetSeatOrderList().size() <= static_cast<size_t>(kMaxSeats))
+            m_pGameInfo->SetSeatOrderList(action->GetSeatOrderList());
+        const long long own = m_pGameInfo->GetCurrentPlayerId();
+        if (action->GetGameTransId() > m_pGameInfo->GetPlayerSN(own))
+            m_pGameInfo->SetPlayerSN(own, action->GetGameTransId());
+        return;
+    }
+    if (action->GetSeatOrderList().size() > static_cast<size_t>(kMaxSeats))
+        return;
+    // The hand ended while the socket was down: the table is taken up as it is now, shown whole.
+    QV_LOG_DEBUG("CBJBlackJackController the table socket is back in game %lld (was %lld)", action->GetGameId(),
+                 m_pGameInfo->GetGameId());
+    m_bSnapshotShown = false;
+    ApplyOwnJoin(action);
 }
 
 void CBJBlackJackController::OnGameStatusReply(int code, const Poco::AutoPtr<CQVServerData>& data)
@@ -230,6 +282,14 @@ void CBJBlackJackController::OnTransactionConnectionFailed(transaction::CBJTrans
 {
     QV_LOG_DEBUG("CBJBlackJackController table connection failed: %d", error);
     RemoveLoading();
+    if (m_bJoined)
+    {
+        // Seated: the socket reconnects on its own; the table is lost only when it gives up.
+        if (error == QVFramework::IQVSocketHandler::eRetryExhausted ||
+            error == QVFramework::IQVSocketHandler::eHeartBeatExhausted)
+            ClearGameState(eStayEndConnection);
+        return;
+    }
     if (m_bWaitingWsInit)
         LeaveRoom(false);
 }
@@ -279,6 +339,12 @@ void CBJBlackJackController::LeaveRoom(bool afterOwnLeave)
     m_pViewController->Shutdown();
     ShowLoading(QVTemplate::eLOADING_TYPE_XS, QVTemplate::eLOADING_NEXT_BTN_TO_GAME_MODE_3);
     m_pIdlePlayerActionController->StartXSellLoadingAction(3);
+}
+
+void CBJBlackJackController::LeaveGameByUser(bool immediately)
+{
+    m_bUserLeaving = true;
+    LeaveGame(immediately, false);
 }
 
 void CBJBlackJackController::LeaveGameByInvitation()

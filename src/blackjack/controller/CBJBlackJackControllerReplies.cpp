@@ -42,7 +42,8 @@ void CBJBlackJackController::OnAppWillEnterForeground()
     {
         QV_LOG_DEBUG("CBJBlackJackController leave room because the game transaction listener is stopped in "
                      "background");
-        ClearGameState(true);
+        // The stream stopped under the app: a lost connection, not an idle user.
+        ClearGameState(eStayEndConnection);
     }
 }
 
@@ -129,6 +130,14 @@ void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServe
                      operation);
         return;
     }
+    if (!data->GetSalt().empty())
+    {
+        // The session is over: no resend can succeed; the app signs in again.
+        QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted the session ended, eOP: %d", operation);
+        ClearGameState(eStayEndSession);
+        HandleGeneralServerErr(-1, Poco::AutoPtr<CQVServerCommunicator>(), data);
+        return;
+    }
     const int error = data->GetErrorCode();
     switch (error)
     {
@@ -197,7 +206,8 @@ void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServe
     if (data->GetRetryCount() <= 0)
     {
         QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Stopped retry eOP: %d", operation);
-        ClearGameState(true);
+        // A request the server never answered in the end (or answered with nothing that reads).
+        ClearGameState(eStayEndConnection);
         return;
     }
     QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error for eOP: %d error msg: %s", operation,

@@ -33,7 +33,12 @@
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/ui/widget/CBJButtonBlocker.h"
 #include "engine/ui/Label.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/NodeFinder.h"
+#include "engine/nodes/Scene.h"
+#include "QVTemplate/ui/base/layer/CPopupLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -283,12 +288,49 @@ void CBJInGameView::ShowInsurancePopup()
     PopNow(new controller::CBJGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>());
 }
 
+void CBJInGameView::CloseTableQuestions()
+{
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running)
+        return;
+    CBJInGameViewControllerPtr viewController = GetViewController();
+    std::vector<QVTemplate::controller::IStandardViewEvent*> handlers = {this};
+    if (m_pHeaderLayer)
+        handlers.push_back(m_pHeaderLayer);
+    if (!viewController.isNull())
+        handlers.push_back(viewController.get());
+    Poco::SharedPtr<QVTemplate::controller::CPopupQueueController> queue =
+        QVTemplate::controller::CPopupQueueController::GetInstance();
+    std::vector<Poco::AutoPtr<QVTemplate::controller::CGenericPopupController>> open;
+    for (QVTemplate::ui::CPopupLayer* layer : engine::NodeFinder::allOf<QVTemplate::ui::CPopupLayer>(running))
+    {
+        Poco::AutoPtr<QVTemplate::storage::CPopupQueueData> entry = queue->GetQueue().GetByQueueId(layer->GetPopupId());
+        if (entry.isNull())
+            continue;
+        Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info =
+            entry->GetPopupInfo().cast<QVTemplate::storage::CGenericPopupInfo>();
+        if (info.isNull() ||
+            std::find(handlers.begin(), handlers.end(), info->GetHandler()) == handlers.end())
+            continue;
+        Poco::AutoPtr<QVTemplate::controller::CGenericPopupController> popup =
+            entry->GetPopup().cast<QVTemplate::controller::CGenericPopupController>();
+        if (!popup.isNull())
+            open.push_back(popup);
+    }
+    for (Poco::AutoPtr<QVTemplate::controller::CGenericPopupController>& popup : open)
+    {
+        QV_LOG_DEBUG("CBJInGameView closes a table question left open");
+        popup->ClosePopup();
+    }
+}
+
 void CBJInGameView::ShowRejoinQuestion(const ControllerPtr& controller, const std::string& title,
                                        const std::string& message)
 {
     ControllerPtr table = controller;
     if (!table.isNull())
         table->StopTransactionManager();
+    CloseTableQuestions();
     Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info(new QVTemplate::storage::CGenericPopupInfo());
     info->SetType(QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
     info->SetButtonType(QVTemplate::storage::CGenericPopupInfo::eBUTTONTYPE_YES_NO);

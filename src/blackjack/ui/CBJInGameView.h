@@ -153,6 +153,9 @@ public:
     // Both stop the table's transactions and ask whether to rejoin; the view controller answers.
     virtual void ShowConnectionProblemPopup(const ControllerPtr& controller);
     virtual void RejoinGame(const ControllerPtr& controller);
+    // Closes the table's own questions still open (set bet, insurance, leave, an earlier rejoin
+    // offer): once the table is given up none of them applies, and none stays under what follows.
+    virtual void CloseTableQuestions();
     virtual void ShowSetBetPopup(float delta);
     // The bottom bar's bet panel with its maximum brought up to date.
     virtual void ShowChangeBetPanel();

@@ -59,7 +59,7 @@ void CBJInGameViewController::OnBetAction(long long amount)
 void CBJInGameViewController::OnLeaveGame(bool leaveNow)
 {
     if (!m_spController.isNull())
-        m_spController->LeaveGame(leaveNow, false);
+        m_spController->LeaveGameByUser(leaveNow);
 }
 
 void CBJInGameViewController::ResetIdleStandCnt()
