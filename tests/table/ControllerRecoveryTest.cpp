@@ -54,7 +54,9 @@ TEST_P(RefusedStandTest, EndsAsItsErrorCodeSays)
     EXPECT_EQ(c.sent, Refusals(trace, traceFrom, "perform_act/bj_stand")) << Join(trace);
     EXPECT_EQ(c.waits, RetryWaits());
     EXPECT_EQ(c.ending == kHandEnds, ended) << Join(view->log) << Join(trace);
-    EXPECT_EQ(c.ending == kRejoinOffered ? 1 : 0, Count(view->log, "RejoinOffer")) << Join(view->log);
+    // Given up, it is a lost connection, not an idle user.
+    EXPECT_EQ(c.ending == kRejoinOffered ? 1 : 0, Count(view->log, "ConnectionProblem")) << Join(view->log);
+    EXPECT_EQ(0, Count(view->log, "RejoinOffer")) << Join(view->log);
     if (c.ending == kRejoinOffered)
     {
         EXPECT_EQ(0, GameId()) << "the table was cleared";

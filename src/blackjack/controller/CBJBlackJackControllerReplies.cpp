@@ -206,8 +206,10 @@ void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServe
     if (data->GetRetryCount() <= 0)
     {
         QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted Stopped retry eOP: %d", operation);
-        // A request the server never answered in the end (or answered with nothing that reads).
-        ClearGameState(eStayEndConnection);
+        // A request the server never answered in the end (or answered with nothing that reads) is
+        // a lost connection; the failed leave of an idle user still ends his stay for idleness.
+        const bool idleLeave = operation == eOP_LEAVE && (m_bCallLeaveRoomByIdle60sec || m_iIdleStandCnt < 1);
+        ClearGameState(idleLeave ? eStayEndIdle : eStayEndConnection);
         return;
     }
     QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted error for eOP: %d error msg: %s", operation,
