@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GapCase{"lost_before_the_bet", [](testserver::TableEmulator& e) { e.DropGameTxns(1); }, false},
                       GapCase{"late_before_the_bet",
                               [](testserver::TableEmulator& e) { e.HoldNextGameTxnPastTwoFrames(); }, false},
-                      GapCase{"lost_during_the_turn", [](testserver::TableEmulator& e) { e.DropGameTxns(1); }, true}),
+                      GapCase{"lost_during_the_turn", [](testserver::TableEmulator& e) { e.DropGameTxns(1); }, true},
+                      GapCase{"late_during_the_turn",
+                              [](testserver::TableEmulator& e) { e.HoldNextGameTxnPastTwoFrames(); }, true}),
     [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
 
 struct TakenCase
