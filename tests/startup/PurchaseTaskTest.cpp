@@ -272,6 +272,8 @@ TEST_F(PurchaseTaskTest, ProductListIsReplacedWhateverTheRefreshSays)
 {
     QVFramework::CQVProductPtr product(new QVFramework::CQVProduct());
     shop.products->push_back(product);
+    std::shared_ptr<QVTemplate::iap::CManualShopWaitClock> clock(new QVTemplate::iap::CManualShopWaitClock());
+    QVTemplate::iap::CShopWaitClock::Install(clock);
     for (bool answers : {true, false})
     {
         SCOPED_TRACE(answers);
@@ -279,8 +281,13 @@ TEST_F(PurchaseTaskTest, ProductListIsReplacedWhateverTheRefreshSays)
         iapHandler = RecordingIAPHandler();
         iap->SetIAPProductInfo(Poco::SharedPtr<QVTemplate::storage::CIAPProductInfo>());
         Poco::AutoPtr<CUpdateIAPProductListTask> task(
-            new CUpdateIAPProductListTask(CAbstractTask::GenerateTaskId(), group, &iapHandler, &shop, 50));
+            new CUpdateIAPProductListTask(CAbstractTask::GenerateTaskId(), group, &iapHandler, &shop));
         s_tasks->AddTask(QVTemplate::task::CAbstractTaskPtr(task.get(), true));
+        if (!answers)
+        {
+            ASSERT_TRUE(Pump([&] { return clock->Sleepers() == 1; }));
+            clock->Advance(CUpdateIAPProductListTask::kShopWaitMs);
+        }
         ASSERT_TRUE(Pump([this] { return iapHandler.calls > 0; }));
         EXPECT_EQ(iapHandler.last, 0);
         EXPECT_EQ(iapHandler.op, 34);

@@ -6,6 +6,7 @@
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/iap/CShopWaitClock.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
@@ -81,7 +82,8 @@ CUpdateIAPProductListTask::CUpdateIAPProductListTask(const long long& taskId,
       m_pIAPHandler(handler),
       m_bAnswered(false),
       m_bWaiting(false),
-      m_lWaitMs(waitMs)
+      m_lWaitMs(waitMs),
+      m_spClock(CShopWaitClock::Current())
 {
 }
 
@@ -95,14 +97,8 @@ int CUpdateIAPProductListTask::Run()
         Poco::Mutex::ScopedLock lock(m_mutex);
         m_bWaiting = true;
         m_pShop->RefreshLocalProductListFromServer(link);
-        while (!m_bAnswered)
-        {
-            if (!m_condition.tryWait(m_mutex, m_lWaitMs))
-            {
-                QV_LOG_ERROR("CUpdateIAPProductListTask::Run; no answer from the shop in time");
-                break;
-            }
-        }
+        if (!m_spClock->Wait(m_condition, m_mutex, m_lWaitMs, [this] { return m_bAnswered; }))
+            QV_LOG_ERROR("CUpdateIAPProductListTask::Run; no answer from the shop in time");
         m_bWaiting = false;
     }
     m_pShop->UnregisterDelegate(static_cast<QVFramework::IQVShopHandler*>(link));

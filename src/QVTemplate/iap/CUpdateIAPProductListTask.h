@@ -5,7 +5,10 @@
 #include <Poco/Condition.h>
 #include <Poco/Mutex.h>
 
+#include <memory>
+
 namespace QVFramework { class IQVShop; }
+namespace QVTemplate { namespace iap { class CShopWaitClock; } }
 namespace QVTemplate { namespace storage { class CIAPProductInfo; } }
 namespace QVTemplate { namespace task { class IIAPTaskHandler; } }
 
@@ -35,6 +38,7 @@ private:
     bool m_bWaiting;
     Poco::SharedPtr<storage::CIAPProductInfo> m_spProductInfo;
     long m_lWaitMs;
+    std::shared_ptr<CShopWaitClock> m_spClock;
 };
 
 }} // namespace QVTemplate::iap
