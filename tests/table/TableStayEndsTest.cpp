@@ -285,5 +285,38 @@ TEST_F(TableStayEndsTest, AUserOnHisWayOutBeforeHisFirstBetGoesToTheLobby)
     engine::Director::getInstance()->advance(0);
 }
 
+// The table socket's own reconnects give up while the user is seated: the table is lost, and the
+// user is told so and offered to rejoin. A socket closed by the app itself says nothing.
+struct SocketGivesUpCase
+{
+    const char* name;
+    int error;
+    int popups;
+};
+void PrintTo(const SocketGivesUpCase& c, std::ostream* os) { *os << c.name; }
+
+class TableSocketGivesUpTest : public TableControllerTest, public ::testing::WithParamInterface<SocketGivesUpCase>
+{
+};
+
+TEST_P(TableSocketGivesUpTest, ATableSocketThatStopsReconnectingEndsInTheConnectionPopup)
+{
+    const SocketGivesUpCase& c = GetParam();
+    ASSERT_TRUE(SitDownToAPlainHand()) << Join(view->log);
+    controller->OnTransactionConnectionFailed(controller->GetTranMgr().get(), c.error);
+    RunFor(1);
+    EXPECT_EQ(c.popups, Count(view->log, "ConnectionProblem")) << Join(view->log);
+    EXPECT_EQ(0, Count(view->log, "RejoinOffer")) << Join(view->log);
+    EXPECT_EQ(0, Count(view->log, "LeaveRoom")) << Join(view->log);
+    EXPECT_EQ(c.popups == 0, GameId() != 0) << "the table is cleared only when it is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GivesUp, TableSocketGivesUpTest,
+    ::testing::Values(SocketGivesUpCase{"closed_by_the_app", QVFramework::IQVSocketHandler::eFailWhileClosing, 0},
+                      SocketGivesUpCase{"retries_used_up", QVFramework::IQVSocketHandler::eRetryExhausted, 1},
+                      SocketGivesUpCase{"heartbeat_lost", QVFramework::IQVSocketHandler::eHeartBeatExhausted, 1}),
+    [](const ::testing::TestParamInfo<SocketGivesUpCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tabletest
