@@ -219,7 +219,8 @@ void TableControllerTest::MakeController(bool withView)
     CBJBlackJackController::Options options;
     options.transactions.messageManager = s_core->GetMessageManager();
     options.transactions.clock = streamClock;
-    options.transactions.query = new streamtest::EmulatorQuery(Emulator(), token);
+    if (!appQuery)
+        options.transactions.query = new streamtest::EmulatorQuery(Emulator(), token);
     std::shared_ptr<streamtest::Link> l = link;
     options.transactions.socketFactory = [this, l] {
         return new QVFramework::CQVSocket(1, false, new streamtest::EmulatorBridge(Emulator(), mail, l));

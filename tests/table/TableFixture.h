@@ -265,6 +265,9 @@ protected:
     bool PlayHand(std::deque<std::string> moves, int insurance = -1, long long bet = 500);
     // Told before each own move of PlayHand, with the move's index.
     std::function<void(int)> beforeMove;
+    // The stream asks for missing transactions the way the app does (the core's in-game manager,
+    // over HTTP to the test server) instead of straight from the emulator.
+    bool appQuery = false;
     // Each frame also lets the table server act on its own time-outs.
     bool serverTimeouts = false;
     // The app is in the background: time passes for the server and the stream's workers, but the

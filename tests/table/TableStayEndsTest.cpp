@@ -120,6 +120,64 @@ TEST_P(TableSocketDropTest, ADroppedTableSocketMidHandGetsBackToTheHand)
     EXPECT_EQ(Shown(), "no popup");
 }
 
+// The socket drops before the deal and the hand is dealt while it is down (a start request of any
+// seat deals it), so the frames of the deal, the other player's move and the user's turn all go
+// nowhere. Once the socket is back the user's turn shows within moments, not after the stream's
+// own 30 s wait, and the hand ends with the chips the server has.
+TEST_P(TableSocketDropTest, WhatCameWhileTheSocketWasDownShowsAtOnce)
+{
+    appQuery = true; // asked for the way the app asks: over HTTP through the core
+    OpenTable(GetParam().bots);
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    const long long before = Emulator().GetChips(user);
+    BetByTouch();
+    const long long game = GameId();
+    const std::string dealt = "deal game=" + std::to_string(game);
+    // The start is due, and the app's own start request (a few seconds later) has not gone out.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const long long start = Emulator().GetStartTs(tableId);
+            return start > 0 && s_clock->Now() >= start && controller->GetGameInfo()->GetCurrentPlayer() &&
+                   controller->GetGameInfo()->GetCurrentPlayer()->GetBet() > 0;
+        },
+        20))
+        << Join(Emulator().Trace());
+    ASSERT_FALSE(HasLine(Emulator().Trace(), dealt));
+    const long long bet = controller->GetGameInfo()->GetCurrentPlayer()->GetBet();
+    const size_t mark = Emulator().Trace().size();
+    const size_t seen = s_api->seen().size();
+    Emulator().CloseSockets(tableId);
+    ASSERT_TRUE(Emulator().Handle("game", "start_game", token,
+                                  {{"table_id", std::to_string(tableId)}, {"game_id", std::to_string(game)}})
+                    .suc);
+    ASSERT_EQ(Emulator().GetTurnPid(tableId), user) << "the turn reached the user while the socket was down";
+    const double down = elapsed;
+    ASSERT_TRUE(RunUntil([&] { return OwnTurn(); }, 5)) << "shown " << elapsed - down << " s after the drop at the latest"
+                                                         << Join(Emulator().Trace());
+    EXPECT_EQ(0, CountLog("try wait failed")) << "no stream time-out brought it";
+    std::vector<std::string> trace = Emulator().Trace();
+    trace.erase(trace.begin(), trace.begin() + static_cast<long>(mark));
+    EXPECT_TRUE(HasLine(trace, " init_ws pid=" + std::to_string(user))) << Join(trace);
+    int lists = 0;
+    const std::vector<testserver::GameApi::Seen> requests = s_api->seen();
+    for (size_t i = seen; i < requests.size(); ++i)
+        lists += requests[i].command == "game/list_game_txn" ? 1 : 0;
+    EXPECT_EQ(1, lists) << "asked once for the game's transactions";
+
+    ASSERT_TRUE(Tap(Bottom()->GetImmediatePanel()->GetStandButton()));
+    EXPECT_TRUE(RunUntil([&] { return HasLine(Emulator().Trace(), "claim pid=" + std::to_string(user)); }, 40))
+        << Join(Emulator().Trace());
+    ASSERT_TRUE(RunUntil([&] { return GameId() != game; }, 40)) << "the table goes on to the next hand";
+    EXPECT_EQ(OwnTxns("stand"), 1);
+    // The user's 11 (17 when he is dealt first) loses to the dealer's 18.
+    EXPECT_EQ(before - bet, Emulator().GetChips(user));
+    EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+    EXPECT_FALSE(OwnLeaveSent()) << Join(Emulator().Trace());
+    EXPECT_EQ(Shown(), "no popup");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drop, TableSocketDropTest,
                          ::testing::Values(DropCase{"beside_a_player", {{"stand"}}},
                                            DropCase{"beside_the_virtual_player", {}}),
@@ -284,6 +342,85 @@ TEST_F(TableStayEndsTest, AUserOnHisWayOutBeforeHisFirstBetGoesToTheLobby)
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     engine::Director::getInstance()->advance(0);
 }
+
+// A gift the user is given while the table socket is down: the own player stream asks for what
+// followed its last transaction once the socket is back. A stream that has had nothing at this
+// table asks for nothing: from its start the server would send the user's whole history again.
+struct GiftWhileDownCase
+{
+    const char* name;
+    bool giftAtTheTableFirst;
+};
+void PrintTo(const GiftWhileDownCase& c, std::ostream* os) { *os << c.name; }
+
+class GiftWhileTheSocketWasDownTest : public TableStayEndsTest,
+                                      public ::testing::WithParamInterface<GiftWhileDownCase>
+{
+protected:
+    int PlayerLists(size_t from) const
+    {
+        int n = 0;
+        const std::vector<testserver::GameApi::Seen> requests = s_api->seen();
+        for (size_t i = from; i < requests.size(); ++i)
+            n += requests[i].command == "game/list_player_txn" ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P(GiftWhileTheSocketWasDownTest, TheOwnPlayerStreamAsksOnceForWhatItMissed)
+{
+    const GiftWhileDownCase& c = GetParam();
+    appQuery = true;
+    OpenTable({{"stand"}});
+    // A gift of an earlier day: the server keeps it in the user's history.
+    Emulator().EnsureUser(token, user, "User", Emulator().HasPlayer(user) ? Emulator().GetChips(user) : 10000, 1);
+    const long long old = Emulator().GiveGift(bots[0], user, 11, 60);
+    ASSERT_GT(old, 0);
+    SignedIn(10000); // the table's own player stream is the signed-in user's
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    auto stream = controller->GetTranMgr()->GetOwnPlayerScheduler();
+    long long last = 0;
+    if (c.giftAtTheTableFirst)
+    {
+        last = Emulator().GiveGift(bots[0], user, 12, 60);
+        ASSERT_TRUE(RunUntil([&] { return stream->GetLastReleasedId() == last; }, 3))
+            << Join(Emulator().Trace());
+    }
+    const size_t seen = s_api->seen().size();
+    const size_t mark = Emulator().Trace().size();
+    Emulator().CloseSockets(tableId);
+    const long long missed = Emulator().GiveGift(bots[0], user, 13, 60);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const std::vector<std::string> trace = Emulator().Trace();
+            for (size_t i = mark; i < trace.size(); ++i)
+                if (trace[i].find(" init_ws pid=" + std::to_string(user)) != std::string::npos)
+                    return true;
+            return false;
+        },
+        5));
+    if (c.giftAtTheTableFirst)
+    {
+        EXPECT_TRUE(RunUntil([&] { return stream->GetLastReleasedId() == missed; }, 5)) << Join(Emulator().Trace());
+        EXPECT_EQ(1, PlayerLists(seen));
+    }
+    else
+    {
+        RunFor(5);
+        EXPECT_EQ(0, PlayerLists(seen));
+        EXPECT_EQ(0, stream->GetLastReleasedId()) << "the old gift is not handed out again";
+    }
+    EXPECT_EQ(0, CountLog("try wait failed"));
+    EXPECT_EQ(0, Count(view->log, "ConnectionProblem")) << Join(view->log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gifts, GiftWhileTheSocketWasDownTest,
+                         ::testing::Values(GiftWhileDownCase{"after_a_gift_at_the_table", true},
+                                           GiftWhileDownCase{"with_nothing_yet_at_the_table", false}),
+                         [](const ::testing::TestParamInfo<GiftWhileDownCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The table socket's own reconnects give up while the user is seated: the table is lost, and the
 // user is told so and offered to rejoin. A socket closed by the app itself says nothing.

@@ -199,6 +199,14 @@ void CBJTransactionManager::StartNextGame(const long long& gameId)
     m_spGameScheduler->ResumeFiringTransactionEvent();
 }
 
+void CBJTransactionManager::QueryMissedWhileDown()
+{
+    const bool game = m_spGameScheduler->QueryMissedWhileDown();
+    const bool own = m_spOwnPlayerScheduler->QueryMissedWhileDown();
+    QV_LOG_DEBUG("CBJTransactionManager asked for what came while the socket was down: game %d player %d", game ? 1 : 0,
+                 own ? 1 : 0);
+}
+
 template <class F> void CBJTransactionManager::Fire(const char* name, F call)
 {
     Poco::Mutex::ScopedLock lock(*m_spSharedMutex);

@@ -68,6 +68,10 @@ public:
     void ResumeFiringTransactionEvent();
     void Reset();
     void StartNextGame(const long long& gameId);
+    // After the socket came back into the same hand: the game stream and the own player stream
+    // each ask the server once for what followed their last released transaction. The table
+    // stream is fed by nothing and has no query; followed players' streams cannot be asked for.
+    void QueryMissedWhileDown();
 
     void FireTransactionRetryFailedEvent();
     void FireTransactionConnectionEstablishedEvent();

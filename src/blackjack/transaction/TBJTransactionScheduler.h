@@ -337,6 +337,19 @@ public:
         Query();
     }
 
+    // The socket was down and is back: what it missed shows no gap until something later comes,
+    // so the server is asked once for what follows the last released id. A player stream that has
+    // released nothing yet has no place to ask from: its ids never restart, and from 0 the server
+    // would send its whole history again. True when a query went out.
+    bool QueryMissedWhileDown()
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        if (!m_bListening || !m_bQueriesMissing || (IsPlayerStream() && m_llLastReleasedId == 0))
+            return false;
+        Query();
+        return true;
+    }
+
     bool GetTransaction(std::vector<Poco::AutoPtr<CBJGameTransaction>>& out, const long long& categoryId,
                         const long long& playerId, const long long& fromId, const long long& toId)
     {
