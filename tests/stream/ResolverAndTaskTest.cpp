@@ -322,6 +322,59 @@ TEST_F(ConflictHoldTest, TheOwnBetInTheRangeIsTheRefusedBetTakenByTheServer)
     EXPECT_EQ(1u, handler.replies.size());
 }
 
+struct DecisionCase
+{
+    const char* name;
+    blackjack::storage::EBJActionType request;
+    int op;
+    int hand;                                // of the request; -1 for insurance
+    std::vector<std::pair<int, int>> decisions; // the player's in the range: kind and hand, from id 42 on
+    bool taken;
+};
+
+class TakenDecisionTest : public ConflictHoldTest, public ::testing::WithParamInterface<DecisionCase>
+{
+};
+
+// The player's own move refused while the server had taken it: his first decision in the range
+// is that move. Anything else there is a decision the request did not know of.
+TEST_P(TakenDecisionTest, OnlyTheFirstDecisionOfTheSameKindAndHandIsTheRequestTaken)
+{
+    const DecisionCase& c = GetParam();
+    long long id = 42;
+    for (const auto& d : c.decisions)
+    {
+        Poco::AutoPtr<CBJGameTransaction> t = GameTran(id, P, static_cast<EBJTransactionType>(d.first), GAME);
+        t->GetAction().cast<CBJGameAction>()->SetHandIndex(d.second);
+        game->AddTransaction(GAME, {t});
+        ++id;
+    }
+    Refused(c.request, c.op, 41, id - 1, c.hand);
+    EXPECT_TRUE(manager->sent.empty()) << "a decision in the range is never sent past";
+    EXPECT_TRUE(resolver.GetConflictItemList().empty());
+    ASSERT_EQ(c.taken ? 1u : 0u, handler.replies.size());
+    EXPECT_EQ(c.taken ? 0 : 1, CountLog("unable to resolve the conflict"));
+    if (!c.taken)
+        return;
+    EXPECT_EQ(c.op, handler.replies[0].op);
+    EXPECT_TRUE(handler.replies[0].data->GetSuc());
+    EXPECT_EQ(42, Action(handler.replies[0].data)->GetTransId()) << "the first decision's place in the sequence";
+}
+
+const int HIT = EBJTransactionType_Hit, INSURE = EBJTransactionType_Insure;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakenDecisionTest,
+    ::testing::Values(
+        DecisionCase{"hit_then_stand", blackjack::storage::EBJActionType_Hit, 3005, 0, {{HIT, 0}, {STAND, 0}}, true},
+        DecisionCase{"stand_of_the_second_hand", blackjack::storage::EBJActionType_Stand, 3006, 1, {{STAND, 1}}, true},
+        DecisionCase{"insurance", blackjack::storage::EBJActionType_Insure, 3009, -1, {{INSURE, 0}}, true},
+        DecisionCase{"a_stand_before_the_hit", blackjack::storage::EBJActionType_Hit, 3005, 0,
+                     {{STAND, 0}, {HIT, 0}}, false},
+        DecisionCase{"a_hit_of_another_hand", blackjack::storage::EBJActionType_Hit, 3005, 1, {{HIT, 0}}, false},
+        DecisionCase{"a_bet_is_no_decision", blackjack::storage::EBJActionType_SetBet, 3004, -1, {{HIT, 0}}, false}),
+    [](const ::testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ConflictHoldTest, ARequestIsSentAgainAtMostFiveTimesAHand)
 {
     for (long long id = 42; id <= 52; ++id)

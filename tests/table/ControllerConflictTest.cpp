@@ -155,5 +155,135 @@ INSTANTIATE_TEST_SUITE_P(Replays, ReplayedBetTest,
                                            TakenCase{"its_frame_lost", true}),
                          [](const ::testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
 
+struct TakenMoveCase
+{
+    const char* name;
+    std::vector<int> deck; // B1 first, U first, hole, B1 second, U second, up, then draws in play order
+    std::deque<std::string> moves;
+    int insurance;           // -1: no question; 1: the user buys, and that answer is the replayed one
+    std::string request;     // the refused request's action type
+    bool frameLost;          // the frame of the move the server took does not reach the app
+    std::string shown;       // the view's line for the move
+    std::string ownHands;    // the user's cards when the hand ends, hands apart by "|"
+    long long net;           // the user's chips after the hand, against before it
+};
+
+class ReplayedMoveTest : public TableControllerTest, public ::testing::WithParamInterface<TakenMoveCase>
+{
+protected:
+    static UnheardReplies s_unheard;
+
+    // The server takes a first copy of the user's next move; the app's own copy then carries the
+    // sequence number from before it.
+    void ReplayFirstCopy(const TakenMoveCase& c)
+    {
+        if (c.frameLost)
+            Emulator().DropGameTxns(1);
+        const auto state = controller->GetGameInfo();
+        const long long task = QVTemplate::task::CAbstractTask::GenerateTaskId();
+        blackjack::manager::CBJBlackJackManager replay(s_core->GetCoreManagerGroup());
+        if (c.request == "bj_stand")
+            replay.Stand(task, &s_unheard, state, 0, false);
+        else if (c.request == "bj_hit")
+            replay.Hit(task, &s_unheard, state, 0, false);
+        else if (c.request == "bj_double")
+            replay.Double(task, &s_unheard, state, 0, false);
+        else if (c.request == "bj_split")
+            replay.Split(task, &s_unheard, state, 0, false);
+        else
+            replay.Insurance(task, &s_unheard, state, c.insurance == 1, false);
+        // Taken before the app's own copy goes out, whose sequence number is still the old one:
+        // the frame of the move has not been read yet.
+        AwaitRequestsInFlight();
+        replayed = true;
+    }
+    bool replayed = false;
+};
+
+UnheardReplies ReplayedMoveTest::s_unheard;
+
+// The user's move reaches the server twice: the first copy is taken, the app's copy is refused as
+// out of sync, and the range holds the move itself. The app applies it as the reply it missed.
+TEST_P(ReplayedMoveTest, TheMoveFoundInTheRangeCountsAsTakenAndTheHandPlaysOut)
+{
+    const TakenMoveCase& c = GetParam();
+    const size_t mark = Emulator().Trace().size();
+    OpenTable({{"stand"}});
+    Emulator().ScriptDeck(tableId, c.deck);
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    streamtest::ScopedDebugLog debug;
+    const long long before = Emulator().GetChips(user);
+    if (c.insurance == 1)
+        beforeInsurance = [&] { ReplayFirstCopy(c); };
+    else
+        beforeMove = [&](int index) {
+            if (index == 0)
+                ReplayFirstCopy(c);
+        };
+    std::string hands;
+    view->onEndGame = [&] {
+        auto own = controller->GetGameInfo()->GetCurrentPlayer();
+        for (int h = 0; own && h < own->GetNumOfHands(); ++h)
+        {
+            hands += h ? "|" : "";
+            auto cards = own->GetCards(h);
+            for (int i = 0; i < cards->GetSizeOfDeck(); ++i)
+                hands += (i ? "," : "") + std::to_string(cards->GetCard(i)->GetCardActualValue());
+        }
+    };
+    ASSERT_TRUE(PlayHand(c.moves, c.insurance, kBet)) << Join(view->log) << Join(Emulator().Trace());
+    ASSERT_TRUE(replayed);
+    const std::vector<std::string> trace = TraceSince(Emulator(), mark);
+    const std::string action = c.request.substr(3);
+    EXPECT_EQ(1, Count(trace, "refuse perform_act/" + c.request + " code=20000 (out of sync)")) << Join(trace);
+    EXPECT_EQ(1, CountLog("the request was taken"));
+    EXPECT_EQ(0, CountLog("CBJConflictResolver::ResendRequest"));
+    EXPECT_EQ(0, CountLog("unable to resolve the conflict"));
+    EXPECT_EQ(0, CountLog("try wait failed")) << "a lost frame is asked for at once, not after the stream's wait";
+    EXPECT_EQ(1, CountTxns(trace, user, action)) << "the server took the move once" << Join(trace);
+    EXPECT_EQ(1, Count(view->log, c.shown)) << Join(view->log);
+    EXPECT_EQ(c.ownHands, hands) << "the app's hands are the server's";
+    EXPECT_EQ(1, Count(view->log, "Stand U 0")) << "the turn moved on" << Join(view->log);
+    EXPECT_EQ(before + c.net, Emulator().GetChips(user)) << Join(trace);
+    EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+    EXPECT_FALSE(HasLine(view->log, "RejoinOffer"));
+    EXPECT_FALSE(HasLine(view->log, "ConnectionProblem"));
+}
+
+// The plain hand: B1 10+7 stands; U holds 5+6 and draws a 4; the dealer holds 10+8.
+const std::vector<int> kPlainDeck = {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                     Code(3)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Replays, ReplayedMoveTest,
+    ::testing::Values(
+        TakenMoveCase{"stand", kPlainDeck, {"stand"}, -1, "bj_stand", false, "Stand U 0", "5,6", -kBet},
+        TakenMoveCase{"hit", kPlainDeck, {"hit", "stand"}, -1, "bj_hit", false, "Hit U 4 0", "5,6,4", -kBet},
+        TakenMoveCase{"hit_its_frame_lost", kPlainDeck, {"hit", "stand"}, -1, "bj_hit", true, "Hit U 4 0", "5,6,4",
+                      -kBet},
+        TakenMoveCase{"double", kPlainDeck, {"double"}, -1, "bj_double", false, "Double U 4 0", "5,6,4", -2 * kBet},
+        // U splits 8/8: the first hand draws a 3 (11, lost), the second a 10 (18, a push).
+        TakenMoveCase{"split",
+                      {Code(10), Code(8), Code(10, 2), Code(7), Code(8, 2), Code(8, 3), Code(3), Code(10, 3), Code(2)},
+                      {"split", "stand", "stand"},
+                      -1,
+                      "bj_split",
+                      false,
+                      "Split U 3 36 1 0",
+                      "8,3|21,36",
+                      -kBet},
+        // An ace up: U buys insurance, which the dealer's 5 underneath loses; his 19 beats the dealer's 18.
+        TakenMoveCase{"insurance",
+                      {Code(10), Code(10, 4), Code(5, 2), Code(7), Code(9), Code(1), Code(2), Code(3), Code(4)},
+                      {"stand"},
+                      1,
+                      "bj_insure",
+                      false,
+                      "Insure U 250",
+                      "49,9",
+                      kBet - kBet / 2}),
+    [](const ::testing::TestParamInfo<TakenMoveCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tabletest

@@ -281,18 +281,23 @@ void TableControllerTest::Pump()
         }
         ASSERT_TRUE(streamClock->AwaitIdle(loops));
         const bool mailed = mail.RunAll();
-        // A request in flight finishes on a worker within moments; its completion then waits
-        // for the next frame like everything else.
-        Poco::Timestamp waited;
-        while (WorkersBusy())
-        {
-            ASSERT_LT(waited.elapsed(), 10 * Poco::Timestamp::resolution()) << "a request never finished";
-            Poco::Thread::yield();
-        }
+        AwaitRequestsInFlight();
         if (!mailed)
             return;
     }
     FAIL() << "the table socket never went quiet";
+}
+
+void TableControllerTest::AwaitRequestsInFlight()
+{
+    // A request in flight finishes on a worker within moments; its completion then waits for the
+    // next frame like everything else.
+    Poco::Timestamp waited;
+    while (WorkersBusy())
+    {
+        ASSERT_LT(waited.elapsed(), 10 * Poco::Timestamp::resolution()) << "a request never finished";
+        Poco::Thread::yield();
+    }
 }
 
 void TableControllerTest::Tick()
@@ -341,6 +346,8 @@ bool TableControllerTest::PlayHand(std::deque<std::string> moves, int insurance,
             if (view->insurancePrompts > 0 && insurance >= 0)
             {
                 view->insurancePrompts = 0;
+                if (beforeInsurance)
+                    beforeInsurance();
                 controller->Insurance(insurance == 1, false);
             }
             while (!view->panels.empty() && !moves.empty())

@@ -254,6 +254,8 @@ protected:
 
     // Everything but time: frames both ways, requests in flight, the stream's loops.
     void Pump();
+    // The requests on the workers have been answered; nothing reaches the render thread.
+    void AwaitRequestsInFlight();
     // One render frame of 0.3 s: the engine, the emulator and the stream's clock move together.
     void Tick();
     // Ticks until done() or until `seconds` of table time have passed; true when done.
@@ -263,8 +265,9 @@ protected:
     // Answers each own turn with the next move of the list ("hit", "stand", "double", "split")
     // until the hand has ended and the next game runs.
     bool PlayHand(std::deque<std::string> moves, int insurance = -1, long long bet = 500);
-    // Told before each own move of PlayHand, with the move's index.
+    // Told before each own move of PlayHand, with the move's index, and before its insurance answer.
     std::function<void(int)> beforeMove;
+    std::function<void()> beforeInsurance;
     // The stream asks for missing transactions the way the app does (the core's in-game manager,
     // over HTTP to the test server) instead of straight from the emulator.
     bool appQuery = false;

@@ -65,6 +65,7 @@ void CBJBlackJackController::Build()
     m_pGiftConsumer->SetHandler(this);
     m_pConflictResolver = new transaction::CBJConflictResolver();
     m_pConflictResolver->SetBlackJackManager(m_pBlackJackManager);
+    m_pConflictResolver->SetGameInfo(m_pGameInfo);
     m_pTranMgr->AssignScheduler(m_pConflictResolver);
     if (CAppHost* host = CAppHost::GetInstance())
         host->AddAppEventListener(this);

@@ -1,6 +1,7 @@
 #include "blackjack/transaction/CBJConflictResolver.h"
 
 #include "blackjack/manager/CBJBlackJackManager.h"
+#include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/transaction/model/CBJGameAction.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
@@ -20,6 +21,8 @@ void CBJConflictResolver::SetGameTranScheduler(const Poco::AutoPtr<TBJTransactio
 {
     m_spGameScheduler = s;
 }
+
+void CBJConflictResolver::SetGameInfo(const Poco::SharedPtr<storage::CBJGameInfo>& state) { m_spGameInfo = state; }
 
 void CBJConflictResolver::SetBlackJackManager(const Poco::SharedPtr<manager::CBJBlackJackManager>& manager)
 {
@@ -59,15 +62,47 @@ bool CBJConflictResolver::IsNonByPassAction(const Poco::AutoPtr<CBJGameTransacti
     }
 }
 
+namespace {
+
+// The transaction type that records a request of this kind (None for requests that are not moves).
+EBJTransactionType RecordOf(storage::EBJActionType type)
+{
+    switch (type)
+    {
+    case storage::EBJActionType_SetBet:
+        return EBJTransactionType_SetBet;
+    case storage::EBJActionType_Hit:
+        return EBJTransactionType_Hit;
+    case storage::EBJActionType_Stand:
+        return EBJTransactionType_Stand;
+    case storage::EBJActionType_Double:
+        return EBJTransactionType_Double;
+    case storage::EBJActionType_Split:
+        return EBJTransactionType_Split;
+    case storage::EBJActionType_Insure:
+        return EBJTransactionType_Insure;
+    default:
+        return EBJTransactionType_None;
+    }
+}
+
+} // namespace
+
 bool CBJConflictResolver::AnswersRequest(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t) const
 {
     if (item.isNull() || item->GetServerDataAction().isNull() || t.isNull() || t->GetPlayerId() != item->GetPid())
         return false;
     CBJTransactionBase::ActionPtr action = t->GetAction();
     const CBJGameAction* game = dynamic_cast<const CBJGameAction*>(action.get());
-    // A player bets once a hand: a bet of his that the request did not know of is this one.
-    return game && game->GetTranType() == EBJTransactionType_SetBet &&
-           item->GetServerDataAction()->GetActionType() == storage::EBJActionType_SetBet;
+    Poco::SharedPtr<server::CBJGameActionServerData> request = item->GetServerDataAction();
+    const EBJTransactionType expected = RecordOf(request->GetActionType());
+    if (!game || expected == EBJTransactionType_None || game->GetTranType() != expected)
+        return false;
+    // A player bets once a hand: a bet of his that the request did not know of is this one. A
+    // decision is his first one in the range, of the same kind and for the same hand.
+    if (expected == EBJTransactionType_SetBet || expected == EBJTransactionType_Insure || request->GetHand() < 0)
+        return true;
+    return game->GetHandIndex() == request->GetHand();
 }
 
 bool CBJConflictResolver::HasHeldItems() const
@@ -144,16 +179,22 @@ void CBJConflictResolver::Resolve()
             }
             continue;
         }
-        bool decided = false;
+        Poco::AutoPtr<CBJGameTransaction> decision;
         for (const Poco::AutoPtr<CBJGameTransaction>& t : list)
         {
             if (IsNonByPassAction(t))
             {
-                decided = true;
+                decision = t;
                 break;
             }
         }
-        if (decided)
+        // The player's first decision in the range is the refused move itself: the server took it.
+        if (!decision.isNull() && AnswersRequest(item, decision))
+        {
+            taken.push_back(std::make_pair(item, decision));
+            continue;
+        }
+        if (!decision.isNull())
         {
             QV_LOG_DEBUG("CBJConflictResolver::Resolve unable to resolve the conflict for game id %lld pid %lld "
                          "from tid %lld to tid %lld",
@@ -204,8 +245,26 @@ void CBJConflictResolver::ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CB
     // The server's record of the move, not what the request asked for.
     CBJTransactionBase::ActionPtr action = t->GetAction();
     const CBJGameAction* game = dynamic_cast<const CBJGameAction*>(action.get());
-    if (game && game->GetBet() > 0)
-        copy->SetInputParam1(std::to_string(game->GetBet()));
+    if (game)
+    {
+        switch (request->GetActionType())
+        {
+        case storage::EBJActionType_SetBet:
+            if (game->GetBet() > 0)
+                copy->SetInputParam1(std::to_string(game->GetBet()));
+            break;
+        case storage::EBJActionType_Hit:
+        case storage::EBJActionType_Double:
+        case storage::EBJActionType_Split:
+            copy->SetCardList(HandsAfter(item->GetPid(), *game));
+            break;
+        case storage::EBJActionType_Insure:
+            copy->SetBuyInsurance(game->GetIsInsuranceBought());
+            break;
+        default:
+            break;
+        }
+    }
     Poco::AutoPtr<QVTemplate::server::CQVServerData> data(new QVTemplate::server::CQVServerData());
     data->SetAction(copy);
     data->SetSuc(true);
@@ -213,6 +272,43 @@ void CBJConflictResolver::ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CB
     Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator> none;
     if (item->GetHandler())
         item->GetHandler()->OnServerCompleted(0, item->GetOp(), none, data);
+}
+
+server::CBJGameActionServerData::CardList CBJConflictResolver::HandsAfter(long long pid, const CBJGameAction& move) const
+{
+    // A reply lists every hand of the player after the move; the table still shows them as before
+    // it, since the player's own moves are applied from replies, not from the stream.
+    server::CBJGameActionServerData::CardList hands;
+    Poco::SharedPtr<storage::CBJPlayer> player = m_spGameInfo ? m_spGameInfo->GetPlayer(pid) : nullptr;
+    if (!player)
+        return hands;
+    for (int i = 0; i < player->GetNumOfHands(); ++i)
+    {
+        Poco::SharedPtr<storage::CBJCards> cards = player->GetCards(i);
+        hands.push_back(cards ? cards->Clone() : Poco::SharedPtr<storage::CBJCards>(new storage::CBJCards()));
+    }
+    const int hand = move.GetHandIndex();
+    Poco::SharedPtr<storage::CBJCards> drawn = move.GetCards();
+    if (hand < 0 || hand >= static_cast<int>(hands.size()) || !drawn)
+        return hands;
+    if (move.GetTranType() != EBJTransactionType_Split)
+    {
+        hands[hand]->AddCards(*drawn);
+        return hands;
+    }
+    Poco::SharedPtr<storage::CBJCards> other = move.GetSplitCards();
+    if (!other || hands[hand]->GetSizeOfDeck() != 2)
+        return hands;
+    // Each card of the pair starts a hand of its own and gets one card drawn for it.
+    Poco::SharedPtr<storage::CBJCards> first(new storage::CBJCards());
+    Poco::SharedPtr<storage::CBJCards> second(new storage::CBJCards());
+    first->AddCard(hands[hand]->GetCard(0));
+    first->AddCards(*drawn);
+    second->AddCard(hands[hand]->GetCard(1));
+    second->AddCards(*other);
+    hands[hand] = first;
+    hands.push_back(second);
+    return hands;
 }
 
 void CBJConflictResolver::ResendRequest(const ItemPtr& item)

@@ -15,13 +15,19 @@ namespace blackjack {
 namespace manager {
 class CBJBlackJackManager;
 }
+namespace storage {
+class CBJGameInfo;
+}
 namespace transaction {
+
+class CBJGameAction;
 
 // Decides whether an out-of-sync refusal can be sent again with the server's newer sequence
 // number: only when the client holds every transaction in between and none is the player's own
 // decision. A refusal whose range has not all arrived is kept, the gap asked for at once, and
-// resolved again when the stream delivers more. When the range holds the player's own answer to
-// the very request (his bet), the server took it: the handler is given the reply it missed.
+// resolved again when the stream delivers more. When the range holds the server's record of the
+// very request (his bet, or his first decision in the range when it is the refused move), the
+// server took it: the handler is given the reply it missed.
 // Render thread only.
 class CBJConflictResolver
 {
@@ -49,17 +55,23 @@ public:
     void Clear();
     void ResendRequest(const ItemPtr& item);
     bool IsNonByPassAction(const Poco::AutoPtr<CBJGameTransaction>& t);
-    // True when `t` is the player's own transaction the request asked for (a bet for a bet).
+    // The table state the replies are applied to: a taken move's reply lists the hands after it.
+    void SetGameInfo(const Poco::SharedPtr<storage::CBJGameInfo>& state);
+    // True when `t` is the player's own record of the move the request asked for: a bet for a bet,
+    // a decision of the same kind (and hand) for a decision.
     bool AnswersRequest(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t) const;
 
 private:
     // The request was taken by the server: its handler gets a successful reply built from `t`.
     void ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t);
+    // The player's hands after `move` (hit, double or split), from the hands the table shows.
+    server::CBJGameActionServerData::CardList HandsAfter(long long pid, const CBJGameAction& move) const;
     // False once the request has been sent again as often as it may in its hand.
     bool CountResend(const ItemPtr& item);
 
     Poco::AutoPtr<TBJTransactionScheduler<CBJGameTransaction>> m_spGameScheduler;
     Poco::SharedPtr<manager::CBJBlackJackManager> m_spManager;
+    Poco::SharedPtr<storage::CBJGameInfo> m_spGameInfo;
     std::vector<ItemPtr> m_vItems;
     // Re-sends in the current hand by player, operation and hand index.
     long long m_llResendGameId;
