@@ -222,16 +222,7 @@ TEST_P(ReplayedMoveTest, TheMoveFoundInTheRangeCountsAsTakenAndTheHandPlaysOut)
                 ReplayFirstCopy(c);
         };
     std::string hands;
-    view->onEndGame = [&] {
-        auto own = controller->GetGameInfo()->GetCurrentPlayer();
-        for (int h = 0; own && h < own->GetNumOfHands(); ++h)
-        {
-            hands += h ? "|" : "";
-            auto cards = own->GetCards(h);
-            for (int i = 0; i < cards->GetSizeOfDeck(); ++i)
-                hands += (i ? "," : "") + std::to_string(cards->GetCard(i)->GetCardActualValue());
-        }
-    };
+    view->onEndGame = [&] { hands = OwnHands(); };
     ASSERT_TRUE(PlayHand(c.moves, c.insurance, kBet)) << Join(view->log) << Join(Emulator().Trace());
     ASSERT_TRUE(replayed);
     const std::vector<std::string> trace = TraceSince(Emulator(), mark);

@@ -44,16 +44,7 @@ TEST_P(HandTest, OneHandFromTheBetToTheNextGame)
         new QVTemplate::controller::CGiftForTablePopupControllerAbstract(nullptr, nullptr, nullptr));
     controller->SetGiftForTablePopupController(popup);
     std::string hands;
-    view->onEndGame = [&] {
-        auto own = controller->GetGameInfo()->GetCurrentPlayer();
-        for (int h = 0; own && h < own->GetNumOfHands(); ++h)
-        {
-            hands += h ? "|" : "";
-            auto cards = own->GetCards(h);
-            for (int i = 0; i < cards->GetSizeOfDeck(); ++i)
-                hands += (i ? "," : "") + std::to_string(cards->GetCard(i)->GetCardActualValue());
-        }
-    };
+    view->onEndGame = [&] { hands = OwnHands(); };
     ASSERT_TRUE(PlayHand(c.moves, c.insurance)) << Join(view->log) << Join(Emulator().Trace()) << elapsed;
     EXPECT_EQ(std::vector<long long>{firstGame + 1}, view->endGames);
     EXPECT_EQ(firstGame + 1, GameId()) << "the stream moved on to the next game";

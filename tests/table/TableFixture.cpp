@@ -335,6 +335,20 @@ void TableControllerTest::RunFor(double seconds)
 
 long long TableControllerTest::GameId() const { return controller->GetGameInfo()->GetGameId(); }
 
+std::string TableControllerTest::OwnHands() const
+{
+    std::string hands;
+    auto own = controller->GetGameInfo()->GetCurrentPlayer();
+    for (int h = 0; own && h < own->GetNumOfHands(); ++h)
+    {
+        hands += h ? "|" : "";
+        auto cards = own->GetCards(h);
+        for (int i = 0; i < cards->GetSizeOfDeck(); ++i)
+            hands += (i ? "," : "") + std::to_string(cards->GetCard(i)->GetCardActualValue());
+    }
+    return hands;
+}
+
 bool TableControllerTest::PlayHand(std::deque<std::string> moves, int insurance, long long bet)
 {
     const size_t ends = view->endGames.size();

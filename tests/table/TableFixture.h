@@ -277,6 +277,8 @@ protected:
     // engine draws no frame, so nothing reaches the render thread.
     bool appAway = false;
     long long GameId() const;
+    // The user's hands by card value: "5,6,10" for one, "8,3|8,9" after a split.
+    std::string OwnHands() const;
 
     static testserver::TestServer* s_server;
     static testserver::GameApi* s_api;
