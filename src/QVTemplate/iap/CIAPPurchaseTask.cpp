@@ -4,6 +4,7 @@
 #include "QVFramework/shop/IQVShop.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/iap/CShopTaskLink.h"
 #include "QVTemplate/iap/CShopWaitClock.h"
 #include "QVTemplate/iap/CUpdateIAPProductListTask.h"
 #include "QVTemplate/manager/CGAManager.h"
@@ -17,9 +18,7 @@
 
 #include <Poco/Timestamp.h>
 
-#include <atomic>
 #include <iostream>
-#include <mutex>
 
 namespace QVTemplate { namespace iap {
 
@@ -74,24 +73,21 @@ void RefreshProductList(const Poco::SharedPtr<storage::CCoreManagerGroup>& group
     group->GetTaskManager()->AddTask(task::CAbstractTaskPtr(list.get(), true));
 }
 
-// What the shop holds instead of the task. The shop keeps its purchase handler until it answers,
-// which may be long after the task stopped waiting, or never: the link is all that stays for
-// that. An answer while the task listens goes to the task; a later one finishes the sale through
-// the store manager, without telling anyone again.
-class CPurchaseAnswerLink final : public QVFramework::IQVShopPurchaseHandler
+// An answer while the task listens goes to the task; a later one finishes the sale through the
+// store manager, without telling anyone again.
+class CPurchaseAnswerLink final : public QVFramework::IQVShopPurchaseHandler,
+                                  public CShopTaskLink<CPurchaseAnswerLink, CIAPPurchaseTask>
 {
 public:
     CPurchaseAnswerLink(CIAPPurchaseTask* task, const std::string& productId, QVFramework::IQVShop* shop,
                         std::weak_ptr<CIAPManager::CLateSaleDesk> desk)
-        : m_pTask(task), m_strProductId(productId), m_pShop(shop), m_desk(std::move(desk))
+        : CShopTaskLink(task), m_strProductId(productId), m_pShop(shop), m_desk(std::move(desk))
     {
     }
 
     void OnTransactionBuying() override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pTask)
-            m_pTask->OnTransactionBuying();
+        ToTask([](CIAPPurchaseTask& task) { task.OnTransactionBuying(); });
     }
     void OnTransactionSuccess() override { Answer(true, nullptr, QVFramework::QVShop::QVSHOP_RET_OK); }
     void OnTransactionFail(const char* reason, QVFramework::QVShop::EQVShopRetCode code) override
@@ -99,36 +95,16 @@ public:
         Answer(false, reason, code);
     }
 
-    // The task stops listening: once this returns, no answer reaches it. Not with the task's
-    // lock held: an answer under way holds the link's lock, then the task's.
-    void Detach()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_pTask = nullptr;
-        }
-        Release();
-    }
-
 private:
-    ~CPurchaseAnswerLink() = default;
-
     void Answer(bool paid, const char* reason, QVFramework::QVShop::EQVShopRetCode code)
     {
-        bool late = false;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_pTask)
-            {
-                if (paid)
-                    m_pTask->OnTransactionSuccess();
-                else
-                    m_pTask->OnTransactionFail(reason, code);
-            }
+        const bool heard = ToTask([&](CIAPPurchaseTask& task) {
+            if (paid)
+                task.OnTransactionSuccess();
             else
-                late = true;
-        }
-        if (late)
+                task.OnTransactionFail(reason, code);
+        });
+        if (!heard)
             SettleLate(paid, code);
         Release(); // the shop answers a purchase once; this is the link's last act for it
     }
@@ -160,18 +136,9 @@ private:
         }
     }
 
-    void Release()
-    {
-        if (--m_iRefs == 0)
-            delete this;
-    }
-
-    std::mutex m_mutex;
-    CIAPPurchaseTask* m_pTask;
     const std::string m_strProductId;
     QVFramework::IQVShop* const m_pShop;
     const std::weak_ptr<CIAPManager::CLateSaleDesk> m_desk;
-    std::atomic<int> m_iRefs{2}; // the task's and the shop's
 };
 
 } // namespace

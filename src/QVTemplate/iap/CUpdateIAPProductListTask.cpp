@@ -6,6 +6,7 @@
 #include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/iap/CIAPManager.h"
+#include "QVTemplate/iap/CShopTaskLink.h"
 #include "QVTemplate/iap/CShopWaitClock.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CMessageManager.h"
@@ -15,58 +16,28 @@
 #include "QVTemplate/utils/CSystemUtilFactory.h"
 #include "app/Config.h"
 
-#include <atomic>
-#include <mutex>
-
 namespace QVTemplate { namespace iap {
 
 namespace {
 
 const int eOP_UPDATE_IAP_PRODUCT_LIST_TASK = 34;
 
-// What the shop holds instead of the task. A store may answer long after the task stopped waiting,
-// or never; the link outlives the task for that, and a late answer goes nowhere.
-class CShopAnswerLink final : public QVFramework::IQVShopHandler
+// A late answer, after the task stopped waiting, goes nowhere.
+class CShopAnswerLink final : public QVFramework::IQVShopHandler,
+                              public CShopTaskLink<CShopAnswerLink, CUpdateIAPProductListTask>
 {
 public:
-    explicit CShopAnswerLink(CUpdateIAPProductListTask* task) : m_pTask(task) {}
-    void OnSuccess() override { Forward(nullptr, 0, true); }
-    void OnFail(const char* reason, int code) override { Forward(reason, code, false); }
-    // The task stops listening: once this returns, no answer reaches it.
-    void Detach()
+    explicit CShopAnswerLink(CUpdateIAPProductListTask* task) : CShopTaskLink(task) {}
+    void OnSuccess() override
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_pTask = nullptr;
-        }
-        Release();
-    }
-
-private:
-    ~CShopAnswerLink() = default;
-    void Forward(const char* reason, int code, bool ok)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_pTask)
-            {
-                if (ok)
-                    m_pTask->OnSuccess();
-                else
-                    m_pTask->OnFail(reason, code);
-            }
-        }
+        ToTask([](CUpdateIAPProductListTask& task) { task.OnSuccess(); });
         Release(); // the shop answers once
     }
-    void Release()
+    void OnFail(const char* reason, int code) override
     {
-        if (--m_iRefs == 0)
-            delete this;
+        ToTask([&](CUpdateIAPProductListTask& task) { task.OnFail(reason, code); });
+        Release();
     }
-
-    std::mutex m_mutex;
-    CUpdateIAPProductListTask* m_pTask;
-    std::atomic<int> m_iRefs{2}; // the task's and the shop's
 };
 
 } // namespace
