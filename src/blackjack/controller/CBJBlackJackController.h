@@ -334,7 +334,6 @@ private:
     bool m_bGiftForTablePopupShown;
     bool m_bJoined = false;      // the own join applied at this table
     bool m_bUserLeaving = false; // the user answered the leave question
-    bool m_bSocketCameBack = false; // seated, the table socket opened again: one ask for what it missed
     int m_iInsuranceCount;
     ui::CBJInGameViewControllerPtr m_pViewController;
     storage::CBJGameInfoPtr m_pGameInfo;

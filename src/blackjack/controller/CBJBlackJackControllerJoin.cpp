@@ -98,7 +98,6 @@ void CBJBlackJackController::OnGetTableReply(int code,
 void CBJBlackJackController::OnTransactionConnectionEstablised(transaction::CBJTransactionManager*)
 {
     m_bWaitingWsInit = true;
-    m_bSocketCameBack = m_bJoined;
     m_pTranMgr->InitializeWS(m_strToken, kGambleId, static_cast<int>(m_pGameInfo->GetRoomId()),
                              m_pGameInfo->GetTableId());
 }
@@ -205,8 +204,6 @@ void CBJBlackJackController::OnRepeatJoinReply(int code, const Poco::AutoPtr<CQV
 {
     // After a dropped table socket the opening exchange asks for the seat again. The seat and the
     // hand in it are the user's still, and the hand goes on where it stands.
-    const bool cameBack = m_bSocketCameBack;
-    m_bSocketCameBack = false;
     if (m_bGameStateCleared)
         return;
     if (code < 0 || action.isNull())
@@ -231,8 +228,7 @@ void CBJBlackJackController::OnRepeatJoinReply(int code, const Poco::AutoPtr<CQV
             m_pGameInfo->SetPlayerSN(own, action->GetGameTransId());
         // What the stream brought while the socket was down shows no gap until a later frame or
         // the stream's own time-out, and the user's turn may be among it: ask for it now.
-        if (cameBack)
-            m_pTranMgr->QueryMissedWhileDown();
+        m_pTranMgr->QueryMissedWhileDown();
         return;
     }
     if (action->GetSeatOrderList().size() > static_cast<size_t>(kMaxSeats))
