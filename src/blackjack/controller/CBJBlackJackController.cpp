@@ -121,6 +121,8 @@ void CBJBlackJackController::ResetFlags()
     m_bWaitingWsInit = false;
     m_bLeaveByInvitation = false;
     m_bGiftForTablePopupShown = false;
+    m_bJoined = false;
+    m_bUserLeaving = false;
     ResetIdleStandCnt();
 }
 

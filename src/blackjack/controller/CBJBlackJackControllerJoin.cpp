@@ -88,8 +88,6 @@ void CBJBlackJackController::OnGetTableReply(int code,
     m_pGameInfo->ClearPlayersAndDealer();
     m_pTable = action->GetTable();
     ResetFlags();
-    m_bJoined = false;
-    m_bUserLeaving = false;
     if (HasView())
         m_pViewController->PreOnEnter(m_pGameInfo->GetRoom(), table);
     m_pTranMgr->StartListeningTransaction(m_pTable->GetWsHost(), m_pTable->GetWsPort());
