@@ -4,6 +4,7 @@
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/storage/model/game/CTpRoom.h"
+#include "QVTemplate/ui/CChangeUserPopupAbstract.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/lobby/CRoomCellLayerAbstract.h"
 #include "blackjack/storage/CBJPlayer.h"
@@ -30,8 +31,6 @@ namespace demo {
 namespace {
 
 DemoScreens::Server g_server;
-// The edit box's input flag of a password: what it holds is shown as dots.
-const int kInputFlagPassword = 0;
 // Values a server switch made that a later step types ({NAME} in a type step's text).
 std::map<std::string, std::string> g_values;
 
@@ -239,7 +238,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         touch(box, a);
         const std::string text = Substituted(rest);
         // A passcode never goes to the transcript.
-        p.Say(box->getInputFlag() == kInputFlagPassword
+        p.Say(box->getInputFlag() == QVTemplate::ui::CChangeUserPopupAbstract::kInputFlagPassword
                   ? "type: " + std::to_string(text.size()) + " characters into " + a + " (a passcode)"
                   : "type: \"" + text + "\" into " + a);
         box->typeText(text);
