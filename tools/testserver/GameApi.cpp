@@ -201,11 +201,14 @@ void GameApi::handle(Exchange& ex)
         return;
     }
 
-    Misbehaviour m;
+    // The request's queries, read once: a misbehaviour may match on them, then they are answered.
     Json::Value getinfo;
     auto queries = seen.fields.find("getinfo");
-    if (queries != seen.fields.end())
-        Json::Reader().parse(queries->second, getinfo);
+    const bool hasGetinfo = queries != seen.fields.end();
+    const bool getinfoRead = hasGetinfo && ParseObject(queries->second, getinfo);
+    if (!getinfoRead)
+        getinfo = Json::Value();
+    Misbehaviour m;
     if (takeMisbehaviour(seen.command, getinfo, m))
     {
         Json::Value r = commonMembers(m.kind != Misbehaviour::kFailure);
@@ -276,36 +279,30 @@ void GameApi::handle(Exchange& ex)
     }
 
     Json::Value getinfoReply(Json::objectValue);
-    bool hasGetinfo = false;
-    if (!refuseSession && seen.fields.count("getinfo"))
+    if (!refuseSession && getinfoRead)
     {
-        hasGetinfo = true;
-        Json::Value getinfo;
-        if (ParseObject(seen.fields["getinfo"], getinfo))
+        for (const std::string& name : getinfo.getMemberNames())
         {
-            for (const std::string& name : getinfo.getMemberNames())
+            QueryEntry entry;
             {
-                QueryEntry entry;
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    auto it = m_queries.find(name);
-                    if (it == m_queries.end())
-                        continue; // an unknown query is left out of the reply
-                    entry = it->second;
-                }
-                if (entry.needsToken && !call.player())
-                {
-                    refuseSession = true;
-                    break;
-                }
-                try
-                {
-                    getinfoReply[name] = entry.handler(call, getinfo[name]);
-                }
-                catch (const std::exception&)
-                {
-                    getinfoReply[name] = Json::Value();
-                }
+                std::lock_guard<std::mutex> lock(m_mutex);
+                auto it = m_queries.find(name);
+                if (it == m_queries.end())
+                    continue; // an unknown query is left out of the reply
+                entry = it->second;
+            }
+            if (entry.needsToken && !call.player())
+            {
+                refuseSession = true;
+                break;
+            }
+            try
+            {
+                getinfoReply[name] = entry.handler(call, getinfo[name]);
+            }
+            catch (const std::exception&)
+            {
+                getinfoReply[name] = Json::Value();
             }
         }
     }
