@@ -292,16 +292,13 @@ TEST_P(KillTest, NoStakeOrWinIsLostAndTheTableComesBackWithItsPlayers)
     }
     first.Kill();
     const long long stakeGame = moment == "between hands" ? 0 : game;
+    // Killed between hands: everything was settled at the table already, nothing is owed.
+    long long owed = 0;
     if (stakeGame != 0)
     {
         ASSERT_TRUE(ServerFinishes(tableId, stakeGame)) << Trace();
-    }
-    const long long won = stakeGame != 0 ? ResultChips(user, stakeGame) : 0;
-    // Killed between hands: everything was settled at the table already.
-    const long long owed = stakeGame != 0 ? won : 0;
-    if (stakeGame != 0)
-    {
-        ASSERT_EQ(2000, won) << "the stake's hand was played out and won" << Trace();
+        owed = ResultChips(user, stakeGame);
+        ASSERT_EQ(2000, owed) << "the stake's hand was played out and won" << Trace();
     }
 
     App again(url, dir, std::string(kStartRoad) + kSitDown + "frames 30\n", true, 2);
