@@ -41,7 +41,7 @@ public:
     const std::vector<Fault>& Faults() const { return m_faults; }
     // The game API's faults, installed at once.
     void InstallHttp(GameApi& api) const;
-    // The table's faults that are due by the table's clock (the program calls it every second).
+    // The table's faults that are due by the table's clock (the program calls it several times a second).
     void Tick(TableEmulator& table, long long now);
 
 private:
