@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 supp=$root/scripts/sanitizers
 runs=${RUNS:-1}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=N: fewer build and test jobs on a shared machine
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(address thread)
 
