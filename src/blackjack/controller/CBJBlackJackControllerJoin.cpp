@@ -216,6 +216,15 @@ void CBJBlackJackController::OnRepeatJoinReply(int code, const Poco::AutoPtr<CQV
         QV_LOG_DEBUG("CBJBlackJackController repeat join not answered, code: %d; the table goes on", code);
         return;
     }
+    if (action->GetGameId() < m_pGameInfo->GetGameId())
+    {
+        // Answered while an earlier hand was still on: the stream has brought its end and the next
+        // game since, so the reply's game, seats and place in the sequence are all out of date.
+        QV_LOG_DEBUG("CBJBlackJackController late repeat join reply for game %lld ignored, game %lld goes on",
+                     action->GetGameId(), m_pGameInfo->GetGameId());
+        m_pTranMgr->QueryMissedWhileDown();
+        return;
+    }
     if (action->GetGameId() == m_pGameInfo->GetGameId())
     {
         QV_LOG_DEBUG("CBJBlackJackController the table socket is back, game %lld goes on", action->GetGameId());
