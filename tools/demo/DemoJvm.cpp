@@ -214,6 +214,60 @@ bool ActOnStandIn(const std::string& owner, const std::string& action, const std
     return ok;
 }
 
+bool StandInCalls(const std::string& owner, const std::string& method, int& count, std::vector<std::string>& lastArgs)
+{
+    count = 0;
+    lastArgs.clear();
+    void* raw = nullptr;
+    if (!g_vm || g_vm->GetEnv(&raw, JNI_VERSION_1_8) != JNI_OK)
+        return false;
+    JNIEnv* env = static_cast<JNIEnv*>(raw);
+    jclass script = LoadClass(env, "felthaven.standin.Script");
+    if (!script)
+    {
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID get = env->GetStaticMethodID(script, "get", "(Ljava/lang/String;)Lfelthaven/standin/Script;");
+    jmethodID calls = get ? env->GetMethodID(script, "count", "(Ljava/lang/String;)I") : nullptr;
+    jmethodID last = calls ? env->GetMethodID(script, "lastArgs", "(Ljava/lang/String;)[Ljava/lang/String;") : nullptr;
+    if (!last || env->ExceptionCheck())
+    {
+        env->ExceptionClear();
+        env->DeleteGlobalRef(script);
+        return false;
+    }
+    jstring name = env->NewStringUTF(owner.c_str());
+    jobject standIn = env->CallStaticObjectMethod(script, get, name);
+    env->DeleteLocalRef(name);
+    bool ok = standIn && !env->ExceptionCheck();
+    if (ok)
+    {
+        jstring m = env->NewStringUTF(method.c_str());
+        count = env->CallIntMethod(standIn, calls, m);
+        auto* args = static_cast<jobjectArray>(env->CallObjectMethod(standIn, last, m));
+        ok = !env->ExceptionCheck();
+        for (jsize i = 0; ok && args && i < env->GetArrayLength(args); ++i)
+        {
+            auto* arg = static_cast<jstring>(env->GetObjectArrayElement(args, i));
+            const char* text = arg ? env->GetStringUTFChars(arg, nullptr) : nullptr;
+            lastArgs.push_back(text ? text : "");
+            if (text)
+                env->ReleaseStringUTFChars(arg, text);
+            if (arg)
+                env->DeleteLocalRef(arg);
+        }
+        if (args)
+            env->DeleteLocalRef(args);
+        env->DeleteLocalRef(m);
+    }
+    env->ExceptionClear();
+    if (standIn)
+        env->DeleteLocalRef(standIn);
+    env->DeleteGlobalRef(script);
+    return ok;
+}
+
 int RunInJavaFrame(const std::function<int()>& body)
 {
     g_body = body;

@@ -4,6 +4,7 @@
 // on a Java thread, and the demo's body run from inside a Java frame of that loader.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace demo {
 
@@ -14,6 +15,9 @@ bool DeliverPush(const std::string& message, bool inForeground, bool popNow);
 // Runs a named action of a Java stand-in (as a device's user would answer it); false when the
 // stand-in refused it (nothing to answer yet).
 bool ActOnStandIn(const std::string& owner, const std::string& action, const std::string& arg);
+// The calls a Java stand-in has taken of one of its methods: how many, and the arguments of the
+// latest as text; false when the stand-in cannot be asked.
+bool StandInCalls(const std::string& owner, const std::string& method, int& count, std::vector<std::string>& lastArgs);
 // Runs the body inside the Java frame; its result is returned.
 int RunInJavaFrame(const std::function<int()>& body);
 

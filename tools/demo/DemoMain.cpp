@@ -416,6 +416,10 @@ int main(int argc, char** argv)
             return demo::ActOnStandIn("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java", "answerAlert",
                                       std::to_string(button));
         };
+        screens.deviceCalls = [](const std::string& method, int& count, std::vector<std::string>& lastArgs) {
+            return demo::StandInCalls("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java", method, count, lastArgs);
+        };
+        screens.crossSell = services.crossSell;
         demo::DemoScreens::SetServer(screens);
         demo::DemoPlayer player(*host, &tap, quiet ? silent : transcript, po);
         std::string problem;

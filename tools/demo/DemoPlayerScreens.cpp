@@ -135,7 +135,8 @@ int DemoScreens::Arity(const std::string& op)
     static const std::map<std::string, int> arity = {
         {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-seat", 1},
         {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
-        {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}};
+        {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}, {"tap-text", 1}, {"wait-popup", 1},
+        {"wait-opened", 1}};
     auto it = arity.find(op);
     return it == arity.end() ? -1 : it->second;
 }
@@ -286,6 +287,54 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         const bool shown = p.RunUntil(reads, bound);
         p.Say(a + (shown ? " reads \"" + rest + "\"" : " never read \"" + rest + "\""));
         return shown;
+    }
+    if (op == "tap-text")
+    {
+        // A row of a list is told by what it reads: its labels share their names with the others'.
+        engine::Node* label = touchable([&]() -> engine::Node* {
+            engine::Node* top = DemoPlayer::TopPopup();
+            std::vector<engine::Label*> labels;
+            FindOfKind(top ? top : Running(), labels);
+            for (engine::Label* l : labels)
+                if (l->getName() == a && l->getString() == rest && l->isVisibleInTree())
+                    return l;
+            return nullptr;
+        });
+        if (!label)
+        {
+            p.Say("tap-text: no label " + a + " the user can touch reads \"" + rest + "\"");
+            return false;
+        }
+        touch(label, a + " \"" + rest + "\"");
+        return true;
+    }
+    if (op == "wait-popup")
+    {
+        const bool up = p.RunUntil(
+            [&] { return DemoPlayer::TopPopup() && engine::SceneDump::className(DemoPlayer::TopPopup()) == a; }, bound,
+            "the popup " + a);
+        p.Say(up ? "popup up: " + a : "wait-popup: " + a + " did not come");
+        return up;
+    }
+    if (op == "wait-opened")
+    {
+        // Counted across the run: each wait takes the links opened since the one before.
+        static int seen = 0;
+        if (!g_server.deviceCalls)
+        {
+            p.Say("wait-opened: no device bridge to ask");
+            return false;
+        }
+        int count = 0;
+        std::vector<std::string> last;
+        const bool opened = p.RunUntil(
+            [&] { return g_server.deviceCalls("OpenUrl", count, last) && count > seen && !last.empty() && last[0] == a; },
+            bound, "the device to open " + a);
+        p.Say(opened ? "device: opens " + a
+                     : "wait-opened: the device was asked to open " +
+                           (count > seen && !last.empty() ? last[0] : std::string("nothing")));
+        seen = count;
+        return opened;
     }
     if (op == "note" || op == "wait-changed")
     {

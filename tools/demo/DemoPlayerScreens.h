@@ -6,6 +6,11 @@
 //   type NAME TEXT             touches the edit box NAME (tag:N: the one tagged N), types TEXT (the
 //                              rest of the line) and returns
 //   wait-text NAME TEXT        until a visible label bound NAME (any of a list's rows) reads TEXT
+//   tap-text NAME TEXT         touches the visible label bound NAME that reads TEXT (a list's row),
+//                              on the top popup when one is up
+//   wait-popup CLASS           until the top popup is of that class
+//   wait-opened URL            until the device has been asked to open URL (a link the app hands
+//                              to the system) since the last wait-opened
 //   note NAME                  remembers what the visible label NAME reads
 //   wait-changed NAME          until it reads something else than when noted
 //   tap-seat NAME              at a table, touches the seat of the player NAME (not the user)
@@ -28,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace testserver { class GameApi; class GameWorld; class TableModule; }
+namespace testserver { class CrossSellService; class GameApi; class GameWorld; class TableModule; }
 
 namespace demo {
 
@@ -47,6 +52,10 @@ public:
         std::function<bool(const std::string& message)> push;
         // Presses a button of the device's oldest open alert.
         std::function<bool(int button)> answerAlert;
+        // The calls the device's utilities took of a method (OpenUrl): how many, the latest's
+        // arguments.
+        std::function<bool(const std::string& method, int& count, std::vector<std::string>& lastArgs)> deviceCalls;
+        testserver::CrossSellService* crossSell = nullptr;
     };
     static void SetServer(const Server& server);
 

@@ -1,6 +1,7 @@
 #include "testserver/AppServices.h"
 
 #include "testserver/ChatServer.h"
+#include "testserver/CrossSellService.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
 #include "testserver/Module.h"
@@ -40,6 +41,11 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
         Module& module = server.installModule(ModuleRegistry::create(name));
         if (auto* chat = dynamic_cast<ChatModule*>(&module))
             s.world->setChatPort(chat->chat().port());
+        if (auto* crossSell = dynamic_cast<CrossSellService*>(&module))
+        {
+            crossSell->setList(CrossSellService::kMoreGamesPlace, CrossSellService::MoreGames());
+            s.crossSell = crossSell;
+        }
         s.modules.push_back(name);
     }
     return s;

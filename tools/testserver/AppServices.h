@@ -12,6 +12,7 @@
 
 namespace testserver {
 
+class CrossSellService;
 class GameApi;
 class GameWorld;
 class Payment;
@@ -24,6 +25,8 @@ struct AppServices
     GameWorld* world = nullptr;
     TableModule* table = nullptr;
     Payment* payment = nullptr;
+    // The cross-promotion service, offering its more-games campaigns.
+    CrossSellService* crossSell = nullptr;
     // Names of every module installed, in order.
     std::vector<std::string> modules;
 

@@ -3,6 +3,7 @@
 #include "testserver/MultipartForm.h"
 
 #include <chrono>
+#include <memory>
 
 namespace testserver {
 
@@ -41,11 +42,60 @@ void CrossSellService::hold(const std::string& path)
     m_held[path] = true;
 }
 
-void CrossSellService::release(const std::string& path)
+bool CrossSellService::release(const std::string& path, int waitMs)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_held[path] = false;
     m_released.notify_all();
+    return m_released.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return m_waiting[path] == 0; });
+}
+
+namespace {
+
+Json::Value Campaign(int id, const std::string& name, const std::string& desc, int targetApp, int amount,
+                     const std::string& link, int place)
+{
+    // The service writes every member as text, as the engine reads them.
+    Json::Value c(Json::objectValue);
+    c["cam_id"] = std::to_string(id);
+    c["cam_name"] = name;
+    c["cam_desc"] = desc;
+    c["cam_img"] = "/img/cam" + std::to_string(id) + ".png";
+    c["app_id"] = "1";
+    c["tapp_id"] = std::to_string(targetApp);
+    c["tapp_img"] = "/img/app" + std::to_string(targetApp) + ".png";
+    c["custom_type"] = "0";
+    c["custom_id"] = "0";
+    c["amount"] = std::to_string(amount);
+    c["tapp_status"] = "a";
+    c["link"] = link;
+    c["place_id"] = std::to_string(place);
+    c["app_store_id"] = link.substr(link.find('=') + 1);
+    c["ref_id"] = "ref" + std::to_string(id);
+    c["ref_code"] = "code" + std::to_string(id);
+    return c;
+}
+
+} // namespace
+
+Json::Value CrossSellService::MoreGames()
+{
+    Json::Value list(Json::arrayValue);
+    list.append(Campaign(41, "Felthaven Poker", "Texas hold'em at a table of nine", 1, 5000,
+                         "market://details?id=felthaven.poker", kMoreGamesPlace));
+    list.append(Campaign(42, "Felthaven Slots", "Forty reels of the old coast", 2, 3000,
+                         "market://details?id=felthaven.slots", kMoreGamesPlace));
+    list.append(Campaign(43, "Felthaven Bingo", "A room of bingo halls", 5, 2000,
+                         "market://details?id=felthaven.bingo", kMoreGamesPlace));
+    return list;
+}
+
+Json::Value CrossSellService::PopupCampaigns()
+{
+    Json::Value list(Json::arrayValue);
+    list.append(Campaign(51, "Felthaven Roulette", "Install Felthaven Roulette and get 10,000 chips", 3, 10000,
+                         "market://details?id=felthaven.roulette", kPopupPlace));
+    return list;
 }
 
 std::vector<CrossSellService::Seen> CrossSellService::seen(const std::string& path) const
@@ -73,10 +123,29 @@ void CrossSellService::handle(Exchange& ex, const std::string& path)
     if (!reader->parse(s.data.data(), s.data.data() + s.data.size(), &s.doc, &errors))
         s.doc = Json::Value();
     Json::Value reply(Json::objectValue);
+    // A held answer counts as waiting until it has been written, however the handler ends.
+    struct Held
+    {
+        CrossSellService& service;
+        std::string path;
+        ~Held()
+        {
+            std::lock_guard<std::mutex> lock(service.m_mutex);
+            --service.m_waiting[path];
+            service.m_released.notify_all();
+        }
+    };
+    std::unique_ptr<Held> held;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_seen.push_back(s);
-        // Held answers wait for release, or for the server to stop.
+        // Held answers wait for release, or for the server to stop; release waits for them until
+        // they have been written.
+        if (m_held[path])
+        {
+            ++m_waiting[path];
+            held.reset(new Held{*this, path});
+        }
         while (m_held[path])
         {
             m_released.wait_for(lock, std::chrono::milliseconds(50));
