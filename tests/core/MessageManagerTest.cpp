@@ -95,6 +95,37 @@ protected:
             break;
         }
     }
+    // The same for one registration of the handler.
+    void PostFor(Kind kind, RecordingHandler* h, unsigned long long registration, int operation,
+                 std::atomic<bool>* freed)
+    {
+        switch (kind)
+        {
+        case TASK:
+            messages->OnTaskCompleted(h, registration, 0, operation, new Payload(freed));
+            break;
+        case ACTION:
+            messages->OnActionCompleted(h, registration, 0, operation,
+                                        Poco::AutoPtr<storage::CAbstractManagerData>(new Data(freed)));
+            break;
+        case IAP:
+            messages->OnIAPTaskCompleted(h, registration, 0, operation, new Payload(freed));
+            break;
+        }
+    }
+    unsigned long long RegistrationOf(Kind kind, RecordingHandler* h)
+    {
+        switch (kind)
+        {
+        case TASK:
+            return messages->GetTaskHandlerRegistration(h);
+        case ACTION:
+            return messages->GetManagerHandlerRegistration(h);
+        case IAP:
+            return messages->GetIAPHandlerRegistration(h);
+        }
+        return 0;
+    }
 
     RecordingHandler handler;
 };
@@ -155,6 +186,30 @@ TEST_P(EachKind, NewRegistrationAtTheSameAddressDoesNotReceiveOlderResults)
     Tick();
     ASSERT_EQ(handler.deliveries.size(), 1u);
     EXPECT_EQ(handler.deliveries[0].operation, 2);
+}
+
+// A reply posted for the registration its request was made under reaches that registration
+// only: not a later one at the same address, and nobody when the handler was not registered.
+TEST_P(EachKind, AResultForOneRegistrationIsDroppedForAnyOther)
+{
+    std::atomic<bool> unregisteredFreed{false};
+    PostFor(GetParam(), &handler, 0, 1, &unregisteredFreed);
+    Register(GetParam(), &handler);
+    const unsigned long long first = RegistrationOf(GetParam(), &handler);
+    ASSERT_NE(first, 0u);
+    std::atomic<bool> noneFreed{false};
+    PostFor(GetParam(), &handler, 0, 2, &noneFreed);
+    Unregister(GetParam(), &handler);
+    Register(GetParam(), &handler);
+    std::atomic<bool> earlierFreed{false}, ownFreed{false};
+    PostFor(GetParam(), &handler, first, 3, &earlierFreed);
+    PostFor(GetParam(), &handler, RegistrationOf(GetParam(), &handler), 4, &ownFreed);
+    EXPECT_TRUE(unregisteredFreed && noneFreed && earlierFreed) << "dropped when posted, the payload with it";
+    EXPECT_EQ(Dispatcher()->GetPendingCount(), 1u);
+    Tick();
+    ASSERT_EQ(handler.deliveries.size(), 1u);
+    EXPECT_EQ(handler.deliveries[0].operation, 4);
+    EXPECT_TRUE(ownFreed);
 }
 
 TEST_P(EachKind, RegisteringTwiceKeepsOneEntryAndItsQueuedResults)

@@ -241,6 +241,52 @@ TEST_F(TaskPoolTest, BaseTaskReportsOnceToItsRegisteredHandlerOnly)
     }
 }
 
+// The handler a task answers is the registration it was made for: while the task runs, the
+// handler may go and another object register at its address (here the same object registered
+// anew), or a handler that was not registered may register; neither receives the result.
+TEST_F(TaskPoolTest, BaseTaskReportsToTheRegistrationItWasMadeForOnly)
+{
+    enum Change
+    {
+        NONE,
+        REPLACED,   // unregistered, and registered again at the same address
+        REGISTERED, // registered only after the task was made
+    };
+    const struct
+    {
+        const char* label;
+        bool registeredAtMaking;
+        Change whileRunning;
+        size_t expectedDeliveries;
+    } cases[] = {
+        {"registered throughout", true, NONE, 1},
+        {"replaced at the same address", true, REPLACED, 0},
+        {"registered after the task was made", false, REGISTERED, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        RecordingHandler h;
+        if (c.registeredAtMaking)
+            messages->RegTaskHandler(&h);
+        Poco::Event gate(Poco::Event::EVENT_MANUALRESET);
+        Latch done;
+        Poco::AutoPtr<GatedTask> t = Make(31, &h, 0, &gate);
+        t->posted = &done;
+        TaskManager().AddTask(t);
+        ASSERT_TRUE(t->started.tryWait(kBound));
+        if (c.whileRunning == REPLACED)
+            messages->UnRegTaskHandler(&h);
+        if (c.whileRunning != NONE)
+            messages->RegTaskHandler(&h);
+        gate.set();
+        ASSERT_TRUE(done.WaitFor(1));
+        Drain();
+        EXPECT_EQ(h.deliveries.size(), c.expectedDeliveries);
+        messages->UnRegTaskHandler(&h);
+    }
+}
+
 TEST_F(TaskPoolTest, ThrowingRunIsReportedAsFailureAndTheWorkerGoesOn)
 {
     messages->RegTaskHandler(&handler);

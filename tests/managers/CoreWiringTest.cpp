@@ -24,6 +24,8 @@
 #include "QVTemplate/storage/model/shop/CConsumedGift.h"
 #include "QVTemplate/storage/store/CCoreManagerGroup.h"
 #include "QVTemplate/task/CAbstractTask.h"
+#include "QVTemplate/task/CTaskOperatorImplAndroid.h"
+#include "QVTemplate/task/CWorkerContainer.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/task/IServerHandler.h"
 #include "app/Config.h"
@@ -40,6 +42,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <new>
 #include <thread>
 
 using namespace QVTemplate;
@@ -62,9 +68,77 @@ public:
     std::vector<Poco::AutoPtr<server::CQVServerData>> replies;
 };
 
+// Storage in which one handler is made after another went, so that the second has the first's
+// address, as a screen made right after another one closed often has.
+class HandlerSlot
+{
+public:
+    HandlerSlot() = default;
+    HandlerSlot(const HandlerSlot&) = delete;
+    HandlerSlot& operator=(const HandlerSlot&) = delete;
+    ~HandlerSlot() { Clear(); }
+
+    // A new registered handler in the slot (the one before goes first).
+    Recorder* Make()
+    {
+        Clear();
+        m_handler = new (m_bytes) Recorder;
+        CCore::GetExisting()->GetMessageManager()->RegServerHandler(m_handler);
+        return m_handler;
+    }
+    // The handler goes as a screen does: unregistered, then destroyed.
+    void Clear()
+    {
+        if (!m_handler)
+            return;
+        CCore::GetExisting()->GetMessageManager()->UnRegServerHandler(m_handler);
+        m_handler->~Recorder();
+        m_handler = nullptr;
+    }
+
+private:
+    alignas(Recorder) unsigned char m_bytes[sizeof(Recorder)];
+    Recorder* m_handler = nullptr;
+};
+
 class CoreManagers : public ::testing::Test
 {
 protected:
+    // Signed in as the start-up would leave it: the token in the core's store.
+    static void SignIn()
+    {
+        server::CUserAPI users;
+        server::CQVServerCommunicatorPtr login = users.Register(3);
+        ::testing::internal::CaptureStdout();
+        login->Post();
+        ::testing::internal::GetCapturedStdout();
+        auto action = login->GetServerData()->GetAction().cast<storage::CActionUserLogin>();
+        ASSERT_TRUE(login->GetServerData()->GetSuc());
+        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, action->GetToken());
+    }
+    // Runs the render thread's ticks until done() or the bound.
+    static bool DeliverUntil(const std::function<bool()>& done, double seconds = 15)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end)
+        {
+            if (task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() > 0)
+                engine::Director::getInstance()->advance(task::GLDispatcher::kTickInterval);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    static bool WorkersIdle()
+    {
+        return DeliverUntil([] {
+            for (auto* worker : task::CWorkerContainer::GetWorkers(task::TASK_TYPE_GENERAL))
+                if (worker->TaskCount() != 0)
+                    return false;
+            return true;
+        });
+    }
+
     static void SetUpTestSuite()
     {
         s_dir = new locatortest::ScratchDir;
@@ -127,15 +201,7 @@ TEST_F(CoreManagers, LookupsReadTheCoresStaticStore)
 
 TEST_F(CoreManagers, GetTableRunsOnTheCoresTaskManager)
 {
-    // Signed in as the start-up would leave it: the token in the core's store.
-    server::CUserAPI users;
-    server::CQVServerCommunicatorPtr login = users.Register(3);
-    ::testing::internal::CaptureStdout();
-    login->Post();
-    ::testing::internal::GetCapturedStdout();
-    auto action = login->GetServerData()->GetAction().cast<storage::CActionUserLogin>();
-    ASSERT_TRUE(login->GetServerData()->GetSuc());
-    s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, action->GetToken());
+    SignIn();
 
     Recorder recorder;
     s_core->GetMessageManager()->RegServerHandler(&recorder);
@@ -155,6 +221,74 @@ TEST_F(CoreManagers, GetTableRunsOnTheCoresTaskManager)
     auto table = recorder.replies[0]->GetAction().cast<storage::CActionGameGetTable>();
     ASSERT_FALSE(table.isNull());
     EXPECT_EQ(table->GetTable()->GetTableId(), 4294967296LL + 5);
+}
+
+// A screen goes while its request is on a worker and the next one is made at its address: the
+// reply belongs to the registration that asked and never reaches the newcomer, which gets its own.
+TEST_F(CoreManagers, AReplyNeverReachesTheHandlerMadeAtTheAddressOfTheOneThatAsked)
+{
+    SignIn();
+    // The server holds the first get-table request until the screen that sent it has gone.
+    struct Hold
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool arrived = false, released = false, answered = false;
+        void Release()
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            released = true;
+            changed.notify_all();
+            // The server's thread leaves the wrapper before the wrapper's state goes.
+            changed.wait_for(lock, std::chrono::seconds(15), [this] { return !arrived || answered; });
+        }
+    } hold;
+    const testserver::GameApi::ActionHandler getTable = s_api->actionHandler("game", "get_table");
+    ASSERT_TRUE(getTable);
+    s_api->addAction("game", "get_table", [&hold, getTable](testserver::GameApiCall& call) {
+        std::unique_lock<std::mutex> lock(hold.mutex);
+        const bool first = !hold.arrived;
+        hold.arrived = true;
+        hold.changed.notify_all();
+        if (first)
+            hold.changed.wait_for(lock, std::chrono::seconds(15), [&] { return hold.released; });
+        getTable(call);
+        hold.answered = hold.answered || first;
+        hold.changed.notify_all();
+    });
+    struct Restore
+    {
+        Hold& hold;
+        testserver::GameApi::ActionHandler handler;
+        ~Restore()
+        {
+            hold.Release();
+            s_api->addAction("game", "get_table", handler);
+        }
+    } restore{hold, getTable};
+
+    HandlerSlot slot;
+    Recorder* asking = slot.Make();
+    s_core->GetInGameManager()->GetTable(task::CAbstractTask::GenerateTaskId(), asking, 1, 0, 4294967296LL + 7, 2);
+    {
+        std::unique_lock<std::mutex> lock(hold.mutex);
+        ASSERT_TRUE(hold.changed.wait_for(lock, std::chrono::seconds(15), [&] { return hold.arrived; }));
+    }
+    Recorder* next = slot.Make();
+    ASSERT_EQ(static_cast<void*>(next), static_cast<void*>(asking)) << "made at the same address";
+    hold.Release();
+    ASSERT_TRUE(hold.answered);
+    ASSERT_TRUE(WorkersIdle());
+    DeliverUntil([] { return task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0; });
+    EXPECT_TRUE(next->codes.empty()) << "the reply of the handler that went";
+
+    s_core->GetInGameManager()->GetTable(task::CAbstractTask::GenerateTaskId(), next, 1, 0, 4294967296LL + 8, 2);
+    ASSERT_TRUE(DeliverUntil([&] { return !next->codes.empty(); }));
+    ASSERT_EQ(next->codes.size(), 1u);
+    EXPECT_EQ(next->codes[0], 0);
+    auto table = next->replies[0]->GetAction().cast<storage::CActionGameGetTable>();
+    ASSERT_FALSE(table.isNull());
+    EXPECT_EQ(table->GetTable()->GetTableId(), 4294967296LL + 8) << "its own reply";
 }
 
 TEST_F(CoreManagers, FacebookPostsAndRequestsCarryTheAppsManagersFacts)

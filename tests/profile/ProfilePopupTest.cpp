@@ -9,6 +9,7 @@
 #include "engine/touch/TouchDispatcher.h"
 
 #include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/CGenericPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
@@ -17,6 +18,7 @@
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
 #include "QVTemplate/storage/model/game/CInGamePlayer.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/storage/model/user/CTpUserStat.h"
 #include "QVTemplate/storage/model/user/CUserGift.h"
@@ -31,10 +33,15 @@
 #include "QVTemplate/server/api/CServerAPIRequest.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserGiftList.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
+#include "QVTemplate/storage/getinfo/user/CGetInfoUserStatList.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserTrophyList.h"
+#include "QVTemplate/storage/action/user/CActionUserAddFriend.h"
+#include "QVTemplate/task/CTaskOperatorImplAndroid.h"
+#include "QVTemplate/task/CWorkerContainer.h"
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <atomic>
 #include <mutex>
@@ -779,6 +786,205 @@ TEST_F(ProfilePopup, TheOwnGiftsTabAndTheCachesKeepTheirListsWhileRepliesArePars
     EXPECT_EQ((*accounts->GetUserGiftList())[2]->GetFrmName(), "Cleo");
     EXPECT_EQ(*accounts->GetUserTrophyCacheList(), (std::vector<int>{1, 2, 9}));
     EXPECT_EQ(gifts->GetGifts()->size(), 1u) << "a screen's list is its own until its reply refreshes it";
+}
+
+// A profile controller made where the one before it was, once that one has gone: the profile
+// opened right after another closed often lands at its address.
+class SlotController : public CProfilePopupControllerAbstract
+{
+public:
+    using CProfilePopupControllerAbstract::CProfilePopupControllerAbstract;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p);
+    static bool InSlot(const void* p);
+    static bool s_used;
+};
+
+alignas(std::max_align_t) unsigned char g_slot[sizeof(SlotController)];
+bool SlotController::s_used = false;
+
+void* SlotController::operator new(std::size_t size)
+{
+    if (s_used || size > sizeof(g_slot))
+        return ::operator new(size);
+    s_used = true;
+    return g_slot;
+}
+
+void SlotController::operator delete(void* p)
+{
+    if (p == g_slot)
+        s_used = false;
+    else
+        ::operator delete(p);
+}
+
+bool SlotController::InSlot(const void* p)
+{
+    return p == g_slot;
+}
+
+Poco::AutoPtr<CProfilePopupControllerAbstract>
+MakeInSlot(QVTemplate::storage::CPlayerPtr player, bool liked, EFriendStatus status,
+           const Poco::SharedPtr<QVTemplate::storage::CInGameIdentity>& identity, bool showPlaying)
+{
+    return new SlotController(player, liked, status, identity, showPlaying);
+}
+
+bool WorkersIdle()
+{
+    for (auto* worker : QVTemplate::task::CWorkerContainer::GetWorkers(QVTemplate::task::TASK_TYPE_GENERAL))
+        if (worker->TaskCount() != 0)
+            return false;
+    return true;
+}
+
+// A's profile asks for its trophies and details, closes before they come, and B's opens in its
+// place: B shows B's own, never A's.
+TEST_F(ProfilePopup, AClosedProfilesRepliesNeverShowInTheProfileOpenedAfterIt)
+{
+    long long a = 0, b = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        a = s_world->npc(0);
+        b = s_world->npc(1);
+        s_world->social(a).trophies = {3, 5};
+        s_world->social(b).trophies = {7};
+    }
+    auto player = [](long long pid) {
+        QVTemplate::storage::CPlayerPtr p(new QVTemplate::storage::CPlayer());
+        p->SetPid(pid);
+        p->SetName("Player " + std::to_string(pid));
+        return p;
+    };
+    CProfilePopupControllerAbstract::s_fpProfilePopupController = &MakeInSlot;
+    auto open = [&](long long pid) {
+        Poco::AutoPtr<CProfilePopupControllerAbstract> controller = CProfilePopupControllerAbstract::MakeController(
+            player(pid), false, CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, nullptr, true);
+        QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
+            Poco::AutoPtr<QVTemplate::controller::CBasePopupController>(controller.get(), true),
+            new QVTemplate::storage::CBaseInfo(), true);
+        Advance(0.5);
+        return controller;
+    };
+    auto held = std::make_unique<HeldProfileReplies>(s_api);
+
+    Poco::AutoPtr<CProfilePopupControllerAbstract> first = open(a);
+    ASSERT_TRUE(SlotController::InSlot(first.get()));
+    CProfilePopupAbstract* closing = first->GetPopup();
+    ASSERT_NE(closing, nullptr);
+    closing->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_TROPHY);
+    first = nullptr; // the popup queue holds it while it shows
+    closing->ClosePopup();
+    ASSERT_TRUE(Pump([&] {
+        Advance(0.1);
+        return engine::NodeFinder::allOf<CProfilePopupAbstract>(Running()).empty();
+    }));
+    // The queue lets a closed popup's controller go when the next popup closes.
+    Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> note = new QVTemplate::storage::CGenericPopupInfo();
+    note->SetTitle("Note");
+    QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(
+        new QVTemplate::controller::CGenericPopupController(), note.cast<QVTemplate::storage::CBaseInfo>());
+    Advance(0.5);
+    for (auto* message : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
+        message->Close();
+    ASSERT_TRUE(Pump([&] {
+        Advance(0.1);
+        return !SlotController::s_used;
+    })) << "the first profile is gone";
+    while (Scene()->GetLoadingCount() > 0) // its requests' overlay, which the closed profile left
+        Scene()->RemoveLoading();
+
+    Poco::AutoPtr<CProfilePopupControllerAbstract> next = open(b);
+    ASSERT_TRUE(SlotController::InSlot(next.get())) << "made at the first one's address";
+    CProfilePopupAbstract* popup = next->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_TROPHY);
+    held.reset();
+    ASSERT_TRUE(Pump([&] {
+        Advance(0.1);
+        return WorkersIdle() && Scene()->GetLoadingCount() == 0 &&
+               popup->GetPlayerProfileTrophyLayer()->GetRefreshCount() > 0;
+    }));
+    Advance(3);
+    EXPECT_EQ(popup->GetPlayerProfileTrophyLayer()->GetEarned(), (std::vector<int>{7}));
+    EXPECT_EQ(popup->GetPlayerProfileTrophyLayer()->GetRefreshCount(), 1);
+    EXPECT_EQ(popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount(), 1);
+}
+
+// Replies name the player their request asked about; one about another player (a request of some
+// other profile) leaves this profile's tabs, its overlay and its buttons as they were.
+TEST_F(ProfilePopup, AReplyAboutAnotherPlayerChangesNothingInThisProfile)
+{
+    HeldProfileReplies held(s_api);
+    CProfilePopupAbstract* popup = Open(Other(), CGetInfoUserFriendStatus::eFRIENDSTATUS_NOT_FRIEND);
+    ASSERT_NE(popup, nullptr);
+    for (auto tab : {QVTemplate::ui::ePROFILE_TAB_STAT, QVTemplate::ui::ePROFILE_TAB_TROPHY,
+                     QVTemplate::ui::ePROFILE_TAB_GIFTS})
+        popup->SwitchToTab(tab);
+    auto* details = popup->GetPlayerProfileDetailsLayer();
+    auto* stat = popup->GetPlayerProfileStatLayer();
+    auto* trophy = popup->GetPlayerProfileTrophyLayer();
+    auto* gifts = popup->GetPlayerProfileGiftsLayer();
+    ASSERT_TRUE(details && stat && trophy && gifts);
+    const int loading = Scene()->GetLoadingCount();
+    ASSERT_GT(loading, 0) << "this profile waits for its own replies";
+    const long long someoneElse = m_other + 1;
+
+    typedef std::function<Poco::AutoPtr<QVTemplate::server::CQVServerData>()> Reply;
+    auto withQuery = [](QVTemplate::server::CQVServerDataGetInfo* record, Json::Value member) {
+        Poco::AutoPtr<QVTemplate::server::CQVServerData> data(new QVTemplate::server::CQVServerData());
+        Poco::SharedPtr<QVTemplate::server::CQVServerDataGetInfo> query(record);
+        query->ProcessResponse(member);
+        data->AddGetInfo(query);
+        return data;
+    };
+    Json::Value counters(Json::objectValue);
+    counters["-"]["friend_cnt"] = 99;
+    const struct
+    {
+        const char* label;
+        int operation;
+        Reply reply;
+    } cases[] = {
+        {"statistics", CProfilePopupControllerAbstract::kOpUserStat,
+         [&] { return withQuery(new QVTemplate::storage::CGetInfoUserStatList({2}, someoneElse), counters); }},
+        {"details statistics", CProfilePopupControllerAbstract::kOpProfileStat,
+         [&] { return withQuery(new QVTemplate::storage::CGetInfoUserStatList({2}, someoneElse), counters); }},
+        {"trophies", CProfilePopupControllerAbstract::kOpUserTrophy,
+         [&] { return withQuery(new QVTemplate::storage::CGetInfoUserTrophyList(someoneElse), Json::Value(Json::arrayValue)); }},
+        {"gifts", CProfilePopupControllerAbstract::kOpUserGift,
+         [&] {
+             return withQuery(new QVTemplate::storage::CGetInfoUserGiftList(
+                                  someoneElse, QVTemplate::storage::CGetInfoUserGiftList::EUserGiftListMode(1)),
+                              Json::Value(Json::arrayValue));
+         }},
+        {"friend request", CProfilePopupControllerAbstract::kOpAddFriend,
+         [&] {
+             Poco::AutoPtr<QVTemplate::server::CQVServerData> data(new QVTemplate::server::CQVServerData());
+             data->SetAction(new QVTemplate::storage::CActionUserAddFriend(someoneElse));
+             return data;
+         }},
+    };
+    const bool addFriendShown = details->IsAddFriendShown();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_controller->OnServerCompleted(0, c.operation, nullptr, c.reply());
+        m_controller->OnServerCompleted(-19300, c.operation, nullptr, c.reply());
+        EXPECT_EQ(details->GetUpdateStatCount(), 0);
+        EXPECT_EQ(stat->GetRefreshCount(), 0);
+        EXPECT_EQ(trophy->GetRefreshCount(), 0);
+        EXPECT_EQ(gifts->GetRefreshCount(), 0);
+        EXPECT_EQ(Scene()->GetLoadingCount(), loading);
+        EXPECT_EQ(details->IsAddFriendShown(), addFriendShown);
+        EXPECT_TRUE(MessageBoxTitles().empty());
+        Advance(0.5);
+        EXPECT_TRUE(Messages().empty()) << "no error popup for another profile's failure";
+    }
+    held.Release();
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    EXPECT_EQ(trophy->GetRefreshCount(), 1) << "its own reply still shows";
 }
 
 } // namespace

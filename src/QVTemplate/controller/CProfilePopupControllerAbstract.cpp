@@ -18,6 +18,7 @@
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/storage/action/game/CActionGameGetTable.h"
+#include "QVTemplate/storage/action/user/CActionUserAddFriend.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoPlayerInfo.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserGiftList.h"
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserLikeStatus.h"
@@ -487,10 +488,49 @@ void CProfilePopupControllerAbstract::ApplyGetTable(Poco::AutoPtr<server::CQVSer
     PopMessage(info);
 }
 
+bool CProfilePopupControllerAbstract::IsAboutThisPlayer(int operation, server::CQVServerData& reply) const
+{
+    if (m_spPlayer.isNull())
+        return true;
+    const long long pid = m_spPlayer->GetPid();
+    auto about = [pid](const auto* record) { return !record || record->GetPid() == pid; };
+    switch (operation)
+    {
+    case kOpPlayerInfo:
+        return about(Query<storage::CGetInfoPlayerInfo>(reply, storage::CGetInfoPlayerInfo::NAME));
+    case kOpUserStat:
+    case kOpOwnStat:
+    case kOpProfileStat:
+    case kOpOwnProfileStat:
+        return about(Query<storage::CGetInfoUserStatList>(reply, storage::CGetInfoUserStatList::NAME));
+    case kOpUserTrophy:
+    case kOpOwnTrophy:
+        return about(Query<storage::CGetInfoUserTrophyList>(reply, storage::CGetInfoUserTrophyList::NAME));
+    case kOpUserGift:
+    case kOpOwnGift:
+        return about(Query<storage::CGetInfoUserGiftList>(reply, storage::CGetInfoUserGiftList::NAME));
+    case kOpAddFriend:
+    {
+        const auto* request = dynamic_cast<const storage::CActionUserAddFriend*>(reply.GetAction().get());
+        return !request || request->GetTpid() == pid;
+    }
+    default:
+        return true;
+    }
+}
+
 void CProfilePopupControllerAbstract::OnServerCompleted(
     int code, int operation, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
     Poco::AutoPtr<server::CQVServerData> data)
 {
+    // The requests name the player they ask about: a reply about anybody else answers another
+    // profile's request, and nothing of it (data, error, overlay) belongs to this one.
+    if (!data.isNull() && !IsAboutThisPlayer(operation, *data))
+    {
+        QV_LOG_DEBUG("CProfilePopupControllerAbstract: a reply of operation %d about another player is ignored",
+                     operation);
+        return;
+    }
     if (operation == kOpGetTable)
     {
         RemoveLoading();

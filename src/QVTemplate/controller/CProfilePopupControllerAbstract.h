@@ -121,6 +121,8 @@ protected:
     // The statistics of the statistics tab, or of the details tab's line.
     void RequestStats(bool forDetails);
     void ApplyGetTable(Poco::AutoPtr<server::CQVServerData> data);
+    // Whether the reply's request was about this profile's player (true when it names nobody).
+    bool IsAboutThisPlayer(int operation, server::CQVServerData& reply) const;
 
     storage::CPlayerPtr m_spPlayer;
     bool m_bLiked;

@@ -152,6 +152,9 @@ CIAPPurchaseTask::CIAPPurchaseTask(const long long& taskId, const Poco::SharedPt
                    : QVFramework::CQVShopFactory::GetInstance(
                          static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop))),
       m_pIAPHandler(handler),
+      m_ullIAPHandlerRegistration(handler && group && group->GetMessageManager()
+                                      ? group->GetMessageManager()->GetIAPHandlerRegistration(handler)
+                                      : 0),
       m_iResultCode(kPending),
       m_bAnswered(false),
       m_bReported(false),
@@ -213,7 +216,8 @@ bool CIAPPurchaseTask::Report(int code)
     if (messages)
     {
         duplicate();
-        messages->OnIAPTaskCompleted(m_pIAPHandler, code, eOP_IAP_PURCHASE_TASK, task::CAbstractTaskPtr(this));
+        messages->OnIAPTaskCompleted(m_pIAPHandler, m_ullIAPHandlerRegistration, code, eOP_IAP_PURCHASE_TASK,
+                                     task::CAbstractTaskPtr(this));
     }
     return true;
 }

@@ -51,6 +51,9 @@ CUpdateIAPProductListTask::CUpdateIAPProductListTask(const long long& taskId,
                    : QVFramework::CQVShopFactory::GetInstance(
                          static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop))),
       m_pIAPHandler(handler),
+      m_ullIAPHandlerRegistration(handler && group && group->GetMessageManager()
+                                      ? group->GetMessageManager()->GetIAPHandlerRegistration(handler)
+                                      : 0),
       m_bAnswered(false),
       m_bWaiting(false),
       m_lWaitMs(waitMs),
@@ -101,7 +104,8 @@ int CUpdateIAPProductListTask::Run()
     m_pShop->SetOpenUdid(utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID());
 
     duplicate();
-    m_spCoreManagerGroup->GetMessageManager()->OnIAPTaskCompleted(m_pIAPHandler, 0, eOP_UPDATE_IAP_PRODUCT_LIST_TASK,
+    m_spCoreManagerGroup->GetMessageManager()->OnIAPTaskCompleted(m_pIAPHandler, m_ullIAPHandlerRegistration, 0,
+                                                                  eOP_UPDATE_IAP_PRODUCT_LIST_TASK,
                                                                   task::CAbstractTaskPtr(this));
     QV_LOG_DEBUG("CUpdateIAPProductListTask::Run END");
     return 0;

@@ -173,45 +173,84 @@ unsigned long long CMessageManager::GetIAPHandlerRegistration(task::IIAPTaskHand
 
 // ---- posting (any thread) ----
 
+template <class H, class Make>
+bool CMessageManager::Post(const std::map<H*, unsigned long long>& handlers, H* handler,
+                           unsigned long long registration, Make&& make)
+{
+    // Queued under the registry's mutex, so an unregistration either comes first (nothing is
+    // queued) or finds the completion queued and is then skipped by it.
+    const unsigned long long current = Find(handlers, handler);
+    if (current == 0 || (registration != kCurrentRegistration && registration != current))
+        return false;
+    GLDispatcher::sharedGLDispatcher()->AddTask(make(current));
+    return true;
+}
+
 void CMessageManager::OnTaskCompleted(task::ITaskHandler* handler, int code, int operation,
                                       task::CAbstractTaskPtr task)
 {
+    OnTaskCompleted(handler, kCurrentRegistration, code, operation, task);
+}
+
+void CMessageManager::OnTaskCompleted(task::ITaskHandler* handler, unsigned long long registration, int code,
+                                      int operation, task::CAbstractTaskPtr task)
+{
     Poco::Mutex::ScopedLock lock(m_mutex);
-    unsigned long long registration = Find(m_setTaskHandler, handler);
-    if (registration == 0)
-        return;
-    GLDispatcher::sharedGLDispatcher()->AddTask(
-        new task::CTaskCompletedGLTask(handler, code, operation, task, this, registration));
+    Post(m_setTaskHandler, handler, registration, [&](unsigned long long held) {
+        return new task::CTaskCompletedGLTask(handler, code, operation, task, this, held);
+    });
 }
 
 void CMessageManager::OnActionCompleted(IManagerHandler* handler, int code, int operation,
                                         Poco::AutoPtr<storage::CAbstractManagerData> data)
 {
+    OnActionCompleted(handler, kCurrentRegistration, code, operation, data);
+}
+
+void CMessageManager::OnActionCompleted(IManagerHandler* handler, unsigned long long registration, int code,
+                                        int operation, Poco::AutoPtr<storage::CAbstractManagerData> data)
+{
     Poco::Mutex::ScopedLock lock(m_mutex);
     QV_LOG_DEBUG("BEGIN");
-    unsigned long long registration = Find(m_setManagerHandler, handler);
-    if (registration == 0)
-        return;
-    GLDispatcher::sharedGLDispatcher()->AddTask(
-        new task::CActionCompletedGLTask(handler, code, operation, data, this, registration));
+    Post(m_setManagerHandler, handler, registration, [&](unsigned long long held) {
+        return new task::CActionCompletedGLTask(handler, code, operation, data, this, held);
+    });
 }
 
 void CMessageManager::OnIAPTaskCompleted(task::IIAPTaskHandler* handler, int code, int operation,
                                          task::CAbstractTaskPtr task)
 {
+    OnIAPTaskCompleted(handler, kCurrentRegistration, code, operation, task);
+}
+
+void CMessageManager::OnIAPTaskCompleted(task::IIAPTaskHandler* handler, unsigned long long registration,
+                                         int code, int operation, task::CAbstractTaskPtr task)
+{
     Poco::Mutex::ScopedLock lock(m_mutex);
     QV_LOG_DEBUG("BEGIN");
-    unsigned long long registration = Find(m_setIAPHandler, handler);
-    if (registration == 0)
-    {
+    if (!Post(m_setIAPHandler, handler, registration, [&](unsigned long long held) {
+            return new task::CIAPTaskCompletedGLTask(handler, code, operation, task, this, held);
+        }))
         QV_LOG_DEBUG("Avoid crash; Handler not exist; pHandler=%p", static_cast<void*>(handler));
-    }
-    else
-    {
-        GLDispatcher::sharedGLDispatcher()->AddTask(
-            new task::CIAPTaskCompletedGLTask(handler, code, operation, task, this, registration));
-    }
     QV_LOG_DEBUG("END");
+}
+
+void CMessageManager::OnServerCompleted(task::IServerHandler* handler, int code, int operation,
+                                        Poco::AutoPtr<server::CQVServerCommunicator> communicator,
+                                        Poco::AutoPtr<server::CQVServerData> data)
+{
+    OnServerCompleted(handler, kCurrentRegistration, code, operation, communicator, data);
+}
+
+void CMessageManager::OnServerCompleted(task::IServerHandler* handler, unsigned long long registration, int code,
+                                        int operation, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
+                                        Poco::AutoPtr<server::CQVServerData> data)
+{
+    Poco::Mutex::ScopedLock lock(m_mutex);
+    QV_LOG_DEBUG("BEGIN");
+    Post(m_setServerHandler, handler, registration, [&](unsigned long long held) {
+        return new task::CServerCompletedGLTask(handler, code, operation, communicator, data, this, held);
+    });
 }
 
 // ---- delivery (render thread) ----
@@ -241,19 +280,6 @@ void CMessageManager::InvokeIAPTaskHandler(task::CIAPTaskCompletedGLTask* comple
         handler->OnIAPCompleted(completion->GetReturnCode(), completion->GetOperation(),
                                 completion->GetAbstractTask());
     });
-}
-
-void CMessageManager::OnServerCompleted(task::IServerHandler* handler, int code, int operation,
-                                        Poco::AutoPtr<server::CQVServerCommunicator> communicator,
-                                        Poco::AutoPtr<server::CQVServerData> data)
-{
-    Poco::Mutex::ScopedLock lock(m_mutex);
-    QV_LOG_DEBUG("BEGIN");
-    unsigned long long registration = Find(m_setServerHandler, handler);
-    if (registration == 0)
-        return;
-    GLDispatcher::sharedGLDispatcher()->AddTask(
-        new task::CServerCompletedGLTask(handler, code, operation, communicator, data, this, registration));
 }
 
 void CMessageManager::InvokeServerHandler(task::CServerCompletedGLTask* completion)

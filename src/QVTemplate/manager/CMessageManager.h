@@ -55,7 +55,10 @@ class IManagerHandler;
 //
 // Each registration gets its own number and a queued result remembers the number it was
 // posted for, so an object that registers later at the address of a destroyed handler never
-// receives the results meant for its predecessor.
+// receives the results meant for its predecessor. A result that answers a request (a task's or a
+// server request's) is posted for the registration the request was made under, read when it was
+// made: should the handler go while the request is on a worker and another object register at
+// its address, the reply is dropped instead of reaching the newcomer.
 //
 // Lock order: this registry's mutex, then the dispatcher's. A handler is never called with the
 // registry's mutex held (it may take its own locks, which other threads hold while they post or
@@ -80,7 +83,8 @@ public:
     void UnRegManagerHandler(IManagerHandler* handler);
     void UnRegIAPHandler(task::IIAPTaskHandler* handler);
 
-    // Any thread. The handler later receives exactly these values.
+    // Any thread. The handler later receives exactly these values, if it still holds the
+    // registration it holds now.
     void OnTaskCompleted(task::ITaskHandler* handler, int code, int operation, task::CAbstractTaskPtr task);
     void OnServerCompleted(task::IServerHandler* handler, int code, int operation,
                            Poco::AutoPtr<server::CQVServerCommunicator> communicator,
@@ -89,6 +93,19 @@ public:
                            Poco::AutoPtr<storage::CAbstractManagerData> data);
     void OnIAPTaskCompleted(task::IIAPTaskHandler* handler, int code, int operation,
                             task::CAbstractTaskPtr task);
+
+    // Any thread. The same, for the given registration only (the number Get...Registration gave
+    // when the request was made): dropped unless the handler holds exactly that one, so also when
+    // the handler was not registered then (0).
+    void OnTaskCompleted(task::ITaskHandler* handler, unsigned long long registration, int code, int operation,
+                         task::CAbstractTaskPtr task);
+    void OnServerCompleted(task::IServerHandler* handler, unsigned long long registration, int code,
+                           int operation, Poco::AutoPtr<server::CQVServerCommunicator> communicator,
+                           Poco::AutoPtr<server::CQVServerData> data);
+    void OnActionCompleted(IManagerHandler* handler, unsigned long long registration, int code, int operation,
+                           Poco::AutoPtr<storage::CAbstractManagerData> data);
+    void OnIAPTaskCompleted(task::IIAPTaskHandler* handler, unsigned long long registration, int code,
+                            int operation, task::CAbstractTaskPtr task);
 
     // Render thread, from the completion objects only.
     void InvokeTaskHandler(task::CTaskCompletedGLTask* completion);
@@ -103,6 +120,13 @@ public:
     unsigned long long GetIAPHandlerRegistration(task::IIAPTaskHandler* handler) const;
 
 private:
+    // Stands for whichever registration the handler holds when the result is posted.
+    static const unsigned long long kCurrentRegistration = ~0ULL;
+    // Queues the completion make(registration) makes while the handler holds the registration;
+    // false when nothing was queued.
+    template <class H, class Make>
+    bool Post(const std::map<H*, unsigned long long>& handlers, H* handler, unsigned long long registration,
+              Make&& make);
     template <class H> void Register(std::map<H*, unsigned long long>& handlers, H* handler);
     template <class H> void Unregister(std::map<H*, unsigned long long>& handlers, H* handler);
     // Calls call() outside the mutex if the handler still holds the registration.

@@ -8,14 +8,26 @@ namespace QVTemplate
 namespace task
 {
 
+namespace
+{
+unsigned long long RegistrationOf(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, ITaskHandler* handler)
+{
+    if (!handler || group.isNull() || group->GetMessageManager().isNull())
+        return 0;
+    return group->GetMessageManager()->GetTaskHandlerRegistration(handler);
+}
+} // namespace
+
 CBaseTask::CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group)
-    : CAbstractTask(taskId), m_pTaskHandler(nullptr), m_eOperation(-1), m_spCoreManagerGroup(group)
+    : CAbstractTask(taskId), m_pTaskHandler(nullptr), m_eOperation(-1), m_spCoreManagerGroup(group),
+      m_ullTaskHandlerRegistration(0)
 {
 }
 
 CBaseTask::CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
                      int operation, ITaskHandler* handler)
-    : CAbstractTask(taskId), m_pTaskHandler(handler), m_eOperation(operation), m_spCoreManagerGroup(group)
+    : CAbstractTask(taskId), m_pTaskHandler(handler), m_eOperation(operation), m_spCoreManagerGroup(group),
+      m_ullTaskHandlerRegistration(RegistrationOf(group, handler))
 {
 }
 
@@ -25,8 +37,8 @@ void CBaseTask::TaskCompeleted(int result)
 {
     if (!m_pTaskHandler)
         return;
-    m_spCoreManagerGroup->GetMessageManager()->OnTaskCompleted(m_pTaskHandler, result, m_eOperation,
-                                                               CAbstractTaskPtr(this, true));
+    m_spCoreManagerGroup->GetMessageManager()->OnTaskCompleted(m_pTaskHandler, m_ullTaskHandlerRegistration, result,
+                                                               m_eOperation, CAbstractTaskPtr(this, true));
 }
 
 int CBaseTask::GetOperation() const

@@ -28,16 +28,22 @@ public:
               int operation, ITaskHandler* handler);
     ~CBaseTask() override;
 
-    // Queues OnTaskCompleted(handler, result, operation, this task); nothing without a handler.
+    // Queues OnTaskCompleted(handler, result, operation, this task) for the handler's registration
+    // at the task's making; nothing without a handler.
     void TaskCompeleted(int result) override;
 
     virtual int GetOperation() const;
     virtual int GetOperation();
 
 protected:
-    ITaskHandler* m_pTaskHandler; // not owned
+    ITaskHandler* m_pTaskHandler; // not owned; set by the constructor only
     int m_eOperation;
     Poco::SharedPtr<storage::CCoreManagerGroup> m_spCoreManagerGroup;
+
+private:
+    // The handler's registration when the task was made (0: none): the result is the reply to
+    // that registration, never to an object that registered later at the handler's address.
+    const unsigned long long m_ullTaskHandlerRegistration;
 };
 
 } // namespace task

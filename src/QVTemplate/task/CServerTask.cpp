@@ -12,13 +12,36 @@ namespace task {
 using QVTemplate::server::CQVServerCommunicator;
 using QVTemplate::server::CQVServerData;
 
+namespace
+{
+unsigned long long RegistrationOf(const Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup>& group,
+                                  IServerHandler* handler)
+{
+    if (!handler || group.isNull() || group->GetMessageManager().isNull())
+        return 0;
+    return group->GetMessageManager()->GetServerHandlerRegistration(handler);
+}
+} // namespace
+
 CServerTask::CServerTask(const long long& taskId, Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group,
                          IServerHandler* handler, Poco::AutoPtr<QVTemplate::server::CServerCommunicator> communicator)
-    : CBaseTask(taskId, group), m_spCommunicator(communicator), m_pServerHandler(handler)
+    : CBaseTask(taskId, group), m_spCommunicator(communicator), m_pServerHandler(handler),
+      m_ullServerHandlerRegistration(RegistrationOf(group, handler))
 {
 }
 
 CServerTask::~CServerTask() {}
+
+void CServerTask::ReportServerCompleted(int code, int operation, const Poco::AutoPtr<CQVServerCommunicator>& communicator,
+                                        const Poco::AutoPtr<CQVServerData>& data)
+{
+    if (m_spCoreManagerGroup.isNull())
+        return;
+    auto messages = m_spCoreManagerGroup->GetMessageManager();
+    if (!messages.isNull())
+        messages->OnServerCompleted(m_pServerHandler, m_ullServerHandlerRegistration, code, operation, communicator,
+                                    data);
+}
 
 int CServerTask::EvalReturnCode()
 {
@@ -89,12 +112,7 @@ int CServerTask::Run()
         }
     }
     QV_LOG_DEBUG("CServerTask::Run; call m_spCoreManagerGroup->GetMessageManager()->OnServerCompleted BEGIN");
-    if (!m_spCoreManagerGroup.isNull())
-    {
-        auto messages = m_spCoreManagerGroup->GetMessageManager();
-        if (!messages.isNull())
-            messages->OnServerCompleted(m_pServerHandler, code, operation, communicator, data);
-    }
+    ReportServerCompleted(code, operation, communicator, data);
     QV_LOG_DEBUG("CServerTask::Run; call m_spCoreManagerGroup->GetMessageManager()->OnServerCompleted END");
     return code;
 }

@@ -6,6 +6,10 @@
 #include <Poco/SharedPtr.h>
 
 namespace QVTemplate {
+namespace server {
+class CQVServerCommunicator;
+class CQVServerData;
+}
 namespace storage {
 class CCoreManagerGroup;
 }
@@ -27,8 +31,17 @@ public:
     virtual int EvalReturnCode();
 
 protected:
+    // Queues OnServerCompleted for the server handler's registration at the task's making: the
+    // reply of a handler that has gone never reaches one that registered later at its address.
+    void ReportServerCompleted(int code, int operation,
+                               const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
+                               const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+
     Poco::AutoPtr<QVTemplate::server::CServerCommunicator> m_spCommunicator;
-    IServerHandler* m_pServerHandler;
+    IServerHandler* m_pServerHandler; // not owned; set by the constructor only
+
+private:
+    const unsigned long long m_ullServerHandlerRegistration; // 0: not registered then
 };
 
 } // namespace task

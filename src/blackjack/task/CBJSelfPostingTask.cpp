@@ -79,11 +79,8 @@ int CBJSelfPostingTask::Post(const Poco::AutoPtr<CQVServerCommunicator>& comm)
 
 void CBJSelfPostingTask::Report(int code, const Poco::AutoPtr<CQVServerCommunicator>& communicator)
 {
-    if (m_spCoreManagerGroup.isNull() || m_spCoreManagerGroup->GetMessageManager().isNull())
-        return;
-    m_spCoreManagerGroup->GetMessageManager()->OnServerCompleted(
-        m_pServerHandler, code, communicator.isNull() ? -1 : communicator->GetOperation(), communicator,
-        communicator.isNull() ? Poco::AutoPtr<CQVServerData>() : communicator->GetServerData());
+    ReportServerCompleted(code, communicator.isNull() ? -1 : communicator->GetOperation(), communicator,
+                          communicator.isNull() ? Poco::AutoPtr<CQVServerData>() : communicator->GetServerData());
 }
 
 } // namespace task

@@ -53,11 +53,6 @@ void CBJServerTask::Sleep(long milliseconds)
 
 void CBJServerTask::Report(int code)
 {
-    if (m_spCoreManagerGroup.isNull())
-        return;
-    auto messages = m_spCoreManagerGroup->GetMessageManager();
-    if (messages.isNull())
-        return;
     Poco::AutoPtr<QVTemplate::server::CQVServerData> data;
     int operation = -1;
     if (!m_spQVCommunicator.isNull())
@@ -65,7 +60,7 @@ void CBJServerTask::Report(int code)
         operation = m_spQVCommunicator->GetOperation();
         data = m_spQVCommunicator->GetServerData();
     }
-    messages->OnServerCompleted(m_pServerHandler, code, operation, m_spQVCommunicator, data);
+    ReportServerCompleted(code, operation, m_spQVCommunicator, data);
 }
 
 int CBJServerTask::Run()
