@@ -17,6 +17,7 @@
 #include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/manager/CTestManager.h"
 #include "QVTemplate/server/api/CPaymentAPI.h"
+#include "QVTemplate/utils/CCommonUtil.h"
 #include "android/AssetManager.h"
 #include "blackjack/utils/CBJImageHelper.h"
 #include "android/ConsoleLog.h"
@@ -259,8 +260,13 @@ TEST_F(AssetFolderListing, CountsNamesOfOneFolderThroughTheManagerDeliveredAtLoa
         {"..", "", 0},                 // nothing outside the package
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(CAndroidAssetManager::GetImageCountInFolder(c.folder, c.text), c.count)
             << c.folder << " " << c.text;
+        // The utility's count is the asset manager's.
+        EXPECT_EQ(QVTemplate::utils::CCommonUtil::GetImageCountInFolder(c.folder, c.text), c.count)
+            << c.folder << " " << c.text;
+    }
 }
 
 TEST(TestManager, RequestsTakeAReferenceAndListenersAreReplacedOnlyByTheirOwner)

@@ -1,6 +1,7 @@
 #include "QVTemplate/utils/CCommonUtil.h"
 
 #include "QVFramework/logging/QVLoggerUtil.h"
+#include "QVTemplate/manager/CAndroidAssetManager.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/media/TextureCache.h"
 
@@ -28,6 +29,11 @@ void CCommonUtil::SetSpriteTexture(engine::Sprite* sprite, const std::string& im
     sprite->setTexture(texture);
     const engine::Size size = texture->getContentSize();
     sprite->setTextureRect(engine::Rect(0, 0, size.width, size.height));
+}
+
+int CCommonUtil::GetImageCountInFolder(const std::string& folder, const std::string& namePart)
+{
+    return manager::CAndroidAssetManager::GetImageCountInFolder(folder, namePart);
 }
 
 } // namespace utils

@@ -1,6 +1,6 @@
 #include "blackjack/utils/CBJImageHelper.h"
 
-#include "QVTemplate/manager/CAndroidAssetManager.h"
+#include "QVTemplate/utils/CCommonUtil.h"
 #include "app/Config.h"
 #include "engine/media/Texture2D.h"
 #include "engine/media/TextureCache.h"
@@ -48,7 +48,7 @@ std::string CBJImageHelper::GetGiftImageForAnimation(long long itemId)
 
 int CBJImageHelper::GetNumberOfGiftImage(long long itemId)
 {
-    return QVTemplate::manager::CAndroidAssetManager::GetImageCountInFolder(GiftFolder(itemId), ".png");
+    return QVTemplate::utils::CCommonUtil::GetImageCountInFolder(GiftFolder(itemId), ".png");
 }
 
 std::string CBJImageHelper::GetTableImage(int style)
