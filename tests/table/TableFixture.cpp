@@ -222,7 +222,7 @@ void TableControllerTest::MakeController(bool withView)
     if (!appQuery)
         options.transactions.query = new streamtest::EmulatorQuery(Emulator(), token);
     std::shared_ptr<streamtest::Link> l = link;
-    options.transactions.socketFactory = [this, l] {
+    options.transactions.socketFactory = tableSocket ? tableSocket : [this, l] {
         return new QVFramework::CQVSocket(1, false, new streamtest::EmulatorBridge(Emulator(), mail, l));
     };
     controller = new CBJBlackJackController(options);

@@ -271,6 +271,8 @@ protected:
     // The stream asks for missing transactions the way the app does (the core's in-game manager,
     // over HTTP to the test server) instead of straight from the emulator.
     bool appQuery = false;
+    // The table socket MakeController gives the table (empty: one carried to the emulator).
+    std::function<QVFramework::IQVSocket*()> tableSocket;
     // Each frame also lets the table server act on its own time-outs.
     bool serverTimeouts = false;
     // The app is in the background: time passes for the server and the stream's workers, but the

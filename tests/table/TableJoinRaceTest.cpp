@@ -2,11 +2,41 @@
 // socket that never opens, and an app back in a hand it left.
 #include "TableFixture.h"
 
+#include "QVFramework/socket/CQVSocket.h"
+
 #include <atomic>
 #include <memory>
 
 namespace tabletest {
 namespace {
+
+// A table socket whose every attempt to connect fails, as a table server nobody can reach.
+class UnreachableBridge : public ::IQVSocketImpl
+{
+public:
+    UnreachableBridge(streamtest::Mailbox& mail, std::shared_ptr<std::atomic<int>> attempts)
+        : m_mail(mail), m_attempts(attempts), m_handler(std::make_shared<QVFramework::IQVSocketImplHandler*>(nullptr))
+    {
+    }
+    ~UnreachableBridge() override { *m_handler = nullptr; }
+    void connect(const std::string&) override
+    {
+        ++*m_attempts;
+        auto handler = m_handler;
+        m_mail.Post([handler] {
+            if (*handler)
+                (*handler)->OnFailWithError(1);
+        });
+    }
+    void send(const std::string&) override {}
+    void close() override {}
+    void registerCallBack(QVFramework::IQVSocketImplHandler* handler) override { *m_handler = handler; }
+
+private:
+    streamtest::Mailbox& m_mail;
+    std::shared_ptr<std::atomic<int>> m_attempts;
+    std::shared_ptr<QVFramework::IQVSocketImplHandler*> m_handler;
+};
 
 class TableJoinRaceTest : public TableControllerTest
 {
@@ -91,6 +121,45 @@ TEST_F(TableJoinRaceTest, ARepeatJoinAnsweredForAnEarlierHandLeavesTheTableInThe
         << Join(trace);
     EXPECT_EQ(0, CountStarting(trace, "refuse claim_reward")) << Join(trace);
     EXPECT_EQ(1, Count(view->log, "Snapshot")) << "the table is not laid out anew" << Join(view->log);
+}
+
+// The table is granted but its socket never opens: after the socket's own retries the screen that
+// sent the user hears the entry failed, once, so it can let go of the table it prepared; nothing more
+// is tried, and the next pick seats the user.
+TEST_F(TableJoinRaceTest, ATableSocketThatNeverOpensFailsTheEntryOnce)
+{
+    OpenTable({{"stand"}});
+    auto attempts = std::make_shared<std::atomic<int>>(0);
+    streamtest::Mailbox& mailbox = mail;
+    tableSocket = [&mailbox, attempts] {
+        auto* socket = new QVFramework::CQVSocket(1, false, new UnreachableBridge(mailbox, attempts));
+        socket->SetSleeper([](unsigned int) {}); // its waits between attempts are not the test's
+        return socket;
+    };
+    MakeController();
+    Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom(new blackjack::storage::CBJRoom());
+    bjRoom->SetRoomId(room);
+    controller->EnterGame(bjRoom, 0, &listener, 0);
+    ASSERT_TRUE(RunUntil([&] { return !listener.join.empty(); }, 10)) << Join(view->log);
+    RunFor(10);
+    EXPECT_EQ(std::vector<int>{0}, listener.getTable);
+    ASSERT_EQ(1u, listener.join.size());
+    EXPECT_LT(listener.join[0], 0) << "a failure";
+    EXPECT_FALSE(listener.joinAction) << "no join was sent, so there is no reply to hand over";
+    EXPECT_EQ(1 + QVFramework::CQVSocket::kDefaultRetryMax, attempts->load()) << "the socket's retries, no more";
+    for (const testserver::GameApi::Seen& seen : s_api->seen())
+        EXPECT_NE("game/join_game", seen.command);
+    EXPECT_FALSE(controller->GetTranMgr()->IsListeningGameTransaction());
+    EXPECT_EQ(0, Count(view->log, "LeaveRoom")) << "nothing of the table was shown" << Join(view->log);
+
+    // The next pick, a new table scene of its own.
+    controller->StopTransactionManager();
+    Pump();
+    controller = nullptr;
+    tableSocket = nullptr;
+    listener = RecordingListener();
+    MakeController();
+    EXPECT_TRUE(EnterAndJoin(0)) << Join(Emulator().Trace());
 }
 
 } // namespace

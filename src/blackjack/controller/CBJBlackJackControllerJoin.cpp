@@ -20,6 +20,8 @@ const int kMaxSeats = 5;
 const int kJoinRefusedError = 10006;
 // The completion code of a request the server refused.
 const int kNoTableGranted = -1;
+// The completion code of a broken connection: the table socket that never opened.
+const int kTableSocketFailed = -19303;
 
 } // namespace
 
@@ -291,16 +293,32 @@ void CBJBlackJackController::OnTransactionConnectionFailed(transaction::CBJTrans
 {
     QV_LOG_DEBUG("CBJBlackJackController table connection failed: %d", error);
     RemoveLoading();
+    // The socket reconnects on its own; it is lost only when it gives up.
+    const bool givenUp = error == QVFramework::IQVSocketHandler::eRetryExhausted ||
+                         error == QVFramework::IQVSocketHandler::eHeartBeatExhausted;
     if (m_bJoined)
     {
-        // Seated: the socket reconnects on its own; the table is lost only when it gives up.
-        if (error == QVFramework::IQVSocketHandler::eRetryExhausted ||
-            error == QVFramework::IQVSocketHandler::eHeartBeatExhausted)
+        if (givenUp)
             ClearGameState(eStayEndConnection);
         return;
     }
     if (m_bWaitingWsInit)
+    {
         LeaveRoom(false);
+        return;
+    }
+    if (!givenUp || m_bGameStateCleared)
+        return;
+    // The socket never opened: no join will be sent, so the screen waiting for it hears the entry
+    // failed (and lets go of the table it prepared) instead of waiting for good.
+    QV_LOG_DEBUG("CBJBlackJackController the table socket never opened; the entry fails");
+    ClearGameState(eStayEndQuiet);
+    auto it = m_mapListeners.find(m_iJoinTaskId);
+    if (it == m_mapListeners.end())
+        return;
+    IBJBlackJackControllerListener* listener = it->second;
+    m_mapListeners.erase(it);
+    listener->OnJoinGame(kTableSocketFailed, nullptr);
 }
 
 void CBJBlackJackController::ScheduleGameStart(int seconds)
