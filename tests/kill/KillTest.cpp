@@ -5,10 +5,13 @@
 // the app settles what it left and comes back to the table seated, with the table's players.
 #include "testserver/AppServices.h"
 #include "testserver/GameApi.h"
+#include "testserver/Payment.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <json/json.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -62,6 +66,16 @@ const char* const kBet = "wait-visible OkBtn\n"
                          "tap SetBetButton\n";
 // Long enough for any kill to come first.
 const char* const kStay = "frames 1000000\n";
+// The store's first chip pack touched, from the lobby; the road goes on at the payment's answer.
+const char* const kBuyPack = "tap OpenShopZone\n"
+                             "wait-visible ChipsTabBtn\n"
+                             "frames 40\n"
+                             "tap NormalItemLabel\n";
+const char* const kPaid = "wait-text MessageLabel Payment successful, thank you for your purchase.\n"
+                          "frames 40\n"
+                          "tap OkBtn\n"
+                          "close-popups 3\n";
+const char* const kNotPaid = "wait-text MessageLabel Payment failed, please try again.\n";
 
 class App
 {
@@ -330,6 +344,43 @@ TEST_P(KillTest, NoStakeOrWinIsLostAndTheTableComesBackWithItsPlayers)
             for (const Json::Value& seat : t["seat_order"])
                 players += seat.asInt64() > 0 ? 1 : 0;
     EXPECT_GE(players, 2) << "the user and the table's bot";
+}
+
+// A chip pack bought; a second paid in the store while the server could not be reached; the app
+// killed and started again: the store still holds the unsettled purchase, which the store's resume
+// settles, and the next pack is an order of its own. Each order is paid once.
+TEST_F(KillTest, PurchasesOnBothSidesOfTheKillAreOrdersOfTheirOwnEachPaidOnce)
+{
+    testserver::Payment& pay = *services.payment;
+    testserver::Payment::Outcome answered; // the first verification goes through
+    testserver::Payment::Outcome unreachable;
+    unreachable.kind = testserver::Payment::Outcome::kDrop;
+    unreachable.times = 2; // the request and its retry
+    pay.script(testserver::Payment::kGoogleVerify, answered);
+    pay.script(testserver::Payment::kGoogleVerify, unreachable);
+    const std::string url = server.url("");
+    App first(url, dir, std::string(kStartRoad) + kBuyPack + kPaid + kBuyPack + kNotPaid + kStay, false, 1);
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(Until(first, [&] { return pay.count(testserver::Payment::kGoogleVerify) >= 3; }, 90))
+        << first.Transcript();
+    first.Kill();
+    EXPECT_EQ(1, pay.totalCredits());
+
+    App again(url, dir, std::string(kStartRoad) + kBuyPack + kPaid + "frames 60\n", true, 2);
+    ASSERT_TRUE(again.Started());
+    EXPECT_EQ(0, again.Wait(90)) << again.Transcript();
+
+    std::map<std::string, int> verified; // order id -> verifications
+    for (const testserver::Payment::Seen& seen : pay.seen())
+    {
+        if (seen.command != testserver::Payment::kGoogleVerify)
+            continue;
+        Json::Value purchase;
+        ASSERT_TRUE(Json::Reader().parse(seen.fields.at("data"), purchase));
+        ++verified[purchase["orderId"].asString()];
+    }
+    EXPECT_EQ(3u, verified.size()) << "three orders, none of them a number handed out before";
+    EXPECT_EQ(3, pay.totalCredits()) << "each paid once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, KillTest,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace QVFramework;
@@ -229,4 +230,47 @@ TEST(ShopServerApi, PayloadAndVerifyForms)
     EXPECT_EQ(CQVShopServerApiUtils().Verify_GooglePlay("data2-SECRET", "sig-SECRET"), -100);
     shop->SetMode(0);
     EXPECT_TRUE(shoptest::SecretLines().empty());
+}
+
+// The server pays an order once: the same receipt verified again is the same purchase (a resume
+// racing the purchase), another receipt naming a paid order (a store that handed the order id out
+// again) is refused and not credited.
+TEST(ShopServerApi, AnotherReceiptForAPaidOrderIsRefusedAndNotCredited)
+{
+    Pay().reset();
+    IQVShop* shop = CQVShopFactory::GetInstance(CQVShopFactory::QVSHOP_GOOGLEPLAY);
+    shop->SetToken("tok-SECRET-login");
+    shop->SetUserId("4294967297");
+    shop->SetOpenUdid("udid-1");
+    auto google = [](const std::string& order, const std::string& payload) {
+        return CQVShopServerApiUtils().Verify_GooglePlay(R"({"orderId":")" + order +
+                                                             R"(","productId":"bj.chips.small","developerPayload":")" +
+                                                             payload + R"("})",
+                                                         "sig-SECRET");
+    };
+    auto amazon = [](const std::string& request, const std::string& token) {
+        return CQVShopServerApiUtils().Verify_AmazonIAP(request, "amz.bj.gold.pack", token, "amz-SECRET", "$9.99");
+    };
+    const struct
+    {
+        const char* label;
+        std::function<int()> verify;
+        int code;
+        int total; // purchases credited so far
+    } steps[] = {
+        {"a Google Play order", [&] { return google("GPA.SECRET-1", "payload-SECRET-1"); }, 0, 1},
+        {"the same receipt again", [&] { return google("GPA.SECRET-1", "payload-SECRET-1"); }, 0, 1},
+        {"another receipt for that order", [&] { return google("GPA.SECRET-1", "payload-SECRET-2"); }, -300, 1},
+        {"another order", [&] { return google("GPA.SECRET-2", "payload-SECRET-2"); }, 0, 2},
+        {"an Amazon request", [&] { return amazon("amzreq-SECRET-1", "amztok-SECRET-1"); }, 0, 3},
+        {"the same Amazon receipt", [&] { return amazon("amzreq-SECRET-1", "amztok-SECRET-1"); }, 0, 3},
+        {"another token for that request", [&] { return amazon("amzreq-SECRET-1", "amztok-SECRET-9"); }, -300, 3},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.label);
+        EXPECT_EQ(step.verify(), step.code);
+        EXPECT_EQ(Pay().totalCredits(), step.total);
+    }
+    EXPECT_EQ(Pay().credits("amzreq-SECRET-1"), 1);
 }

@@ -159,6 +159,7 @@ void Payment::reset()
     std::lock_guard<std::mutex> l(m_mutex);
     m_scripts.clear();
     m_ledger.clear();
+    m_paidOrders.clear();
     m_seen.clear();
     m_products = DefaultProducts("bj.");
     m_amazonProducts = DefaultProducts("amz.bj.");
@@ -245,25 +246,36 @@ void Payment::handle(Exchange& ex)
         const std::string key = google ? form.value("data") : form.value("request_id");
         const bool complete = google ? (!key.empty() && !form.value("sig").empty())
                                      : (!key.empty() && !form.value("p_token").empty());
+        // The order a receipt pays for, and the receipt itself: the same receipt again is the
+        // same purchase, another receipt for a paid order is not paid again.
+        std::string order = key;
+        Json::Value purchase;
+        const bool named = google && Parse(key, purchase) && purchase.isObject();
+        if (named && purchase["orderId"].isString() && !purchase["orderId"].asString().empty())
+            order = purchase["orderId"].asString();
+        const std::string receipt = google ? key : key + "\n" + form.value("p_token");
+        auto paid = m_paidOrders.find(order);
+        const bool paidElsewhere = complete && paid != m_paidOrders.end() && paid->second != receipt;
         Outcome o = scripted;
         if (!isScripted)
         {
             o = Outcome();
-            o.vstatus = complete ? 1 : 2;
+            // A receipt refused: neither 1 (paid) nor -1.
+            o.vstatus = complete && !paidElsewhere ? 1 : 2;
         }
         reply["suc"] = o.suc;
         if (o.hasVstatus)
             reply["vstatus"] = o.vstatus;
         // Credited once per purchase, whatever the number of verifications.
-        if (o.suc >= 0 && o.hasVstatus && o.vstatus == 1 && complete && m_ledger[key] == 0)
+        if (o.suc >= 0 && o.hasVstatus && o.vstatus == 1 && complete && !paidElsewhere && m_ledger[key] == 0)
         {
             m_ledger[key] = 1;
+            m_paidOrders[order] = receipt;
             if (m_onCredit)
             {
                 // Google Play's purchase data names the product; an Amazon receipt is credited
                 // without one.
-                Json::Value purchase;
-                if (google && Parse(key, purchase) && purchase.isObject() && m_products.isArray())
+                if (named && m_products.isArray())
                     for (const Json::Value& product : m_products)
                         if (product.isObject() && product["id"].asString() == purchase["productId"].asString())
                             credited = product;

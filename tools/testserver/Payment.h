@@ -16,7 +16,8 @@ namespace testserver {
 // The game server's payment interface as the shop uses it: the product list (no token), the
 // purchase payload and the Google Play and Amazon verifications, with a credit ledger that credits
 // a purchase once however often it is verified (a resume and a purchase may race, and a purchase
-// whose settlement failed is verified again).
+// whose settlement failed is verified again), and pays an order once: another receipt naming an
+// order it has paid (a Google Play "orderId", an Amazon request id) is refused.
 class Payment : public Module
 {
 public:
@@ -93,6 +94,7 @@ private:
     Json::Value m_amazonProducts;
     std::map<std::string, std::deque<Outcome>> m_scripts;
     std::map<std::string, int> m_ledger;
+    std::map<std::string, std::string> m_paidOrders; // order -> the receipt it was paid for
     std::vector<Seen> m_seen;
     int m_payloads = 0;
     CreditHandler m_onCredit;

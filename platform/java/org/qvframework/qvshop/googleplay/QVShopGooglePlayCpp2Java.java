@@ -1,5 +1,6 @@
 package org.qvframework.qvshop.googleplay;
 
+import felthaven.standin.KeptRecords;
 import felthaven.standin.Script;
 
 import java.util.ArrayDeque;
@@ -7,11 +8,12 @@ import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.concurrent.atomic.AtomicInteger;
 
 /**
  * Stand-in of the Google Play billing bridge object. The store keeps the purchases that were paid
- * and not consumed. Scripted answers (by method name):
+ * and not consumed, and the purchases still pending, and numbers its orders on: all of it in
+ * googleplay-store.txt in the device's folder, so that the app started again finds them and a new
+ * order never takes an earlier one's id. Scripted answers (by method name):
  * <ul>
  * <li>"listProduct": "async" (default), "sync" (answer inside the call) or "never";
  * "listProductDetails": lines "id=details" answered instead of a price per asked id;
@@ -25,7 +27,8 @@ import java.util.concurrent.atomic.AtomicInteger;
  * "consumeCode": the result for owned data (default 1); data the store does not hold gets 0.</li>
  * </ul>
  * Actions: "answerPurchase" ("" pays, "refuse" refuses the oldest pending purchase), "own" (a paid,
- * unconsumed purchase of that product), "reportOwned" (records "owned" with the count), "forget".
+ * unconsumed purchase of that product), "reportOwned" (records "owned" with the count), "forget"
+ * (the pending and unconsumed purchases; the order numbers go on).
  */
 public final class QVShopGooglePlayCpp2Java {
     public static final String PATH = "org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java";
@@ -34,13 +37,16 @@ public final class QVShopGooglePlayCpp2Java {
     private static final Object LOCK = new Object();
     private static final ArrayDeque<String[]> PENDING = new ArrayDeque<>();
     private static final Map<String, String> OWNED = new LinkedHashMap<>();
-    private static final AtomicInteger SEQ = new AtomicInteger();
+    private static final KeptRecords KEPT = new KeptRecords("googleplay-store.txt");
+    private static int lastOrder; // under LOCK
 
     static {
+        load();
         S.onAction("answerPurchase", arg -> {
             String[] p;
             synchronized (LOCK) {
                 p = PENDING.poll();
+                keep();
             }
             if (p == null)
                 throw new IllegalStateException("no purchase is pending");
@@ -63,8 +69,39 @@ public final class QVShopGooglePlayCpp2Java {
             synchronized (LOCK) {
                 PENDING.clear();
                 OWNED.clear();
+                keep();
             }
         });
+    }
+
+    /** What the store kept before the app was started again. */
+    private static void load() {
+        synchronized (LOCK) {
+            for (String[] r : KEPT.read()) {
+                if (r.length == 2 && "order".equals(r[0])) {
+                    try {
+                        lastOrder = Math.max(lastOrder, Integer.parseInt(r[1]));
+                    } catch (NumberFormatException e) {
+                        System.err.println("google play stand-in: an order number that does not read is skipped");
+                    }
+                } else if (r.length == 3 && "owned".equals(r[0])) {
+                    OWNED.put(r[1], r[2]);
+                } else if (r.length == 3 && "pending".equals(r[0])) {
+                    PENDING.add(new String[] {r[1], r[2]});
+                }
+            }
+        }
+    }
+
+    /** Under LOCK, after every change. */
+    private static void keep() {
+        List<String[]> records = new ArrayList<>();
+        records.add(new String[] {"order", Integer.toString(lastOrder)});
+        for (Map.Entry<String, String> e : OWNED.entrySet())
+            records.add(new String[] {"owned", e.getKey(), e.getValue()});
+        for (String[] p : PENDING)
+            records.add(new String[] {"pending", p[0], p[1]});
+        KEPT.write(records);
     }
 
     private QVShopGooglePlayCpp2Java() {}
@@ -75,14 +112,15 @@ public final class QVShopGooglePlayCpp2Java {
 
     /** Takes the payment: the store now holds the purchase until it is consumed. */
     private static String[] buy(String productId, String payload) {
-        int n = SEQ.incrementAndGet();
-        String data = "{\"orderId\":\"GPA.SECRET-" + n + "\",\"productId\":\"" + productId
-                + "\",\"developerPayload\":\"" + payload + "\",\"purchaseToken\":\"ptok-SECRET-" + n + "\"}";
-        String sig = "SIG-SECRET-" + n;
         synchronized (LOCK) {
+            int n = ++lastOrder;
+            String data = "{\"orderId\":\"GPA.SECRET-" + n + "\",\"productId\":\"" + productId
+                    + "\",\"developerPayload\":\"" + payload + "\",\"purchaseToken\":\"ptok-SECRET-" + n + "\"}";
+            String sig = "SIG-SECRET-" + n;
             OWNED.put(data, sig);
+            keep();
+            return new String[] {data, sig};
         }
-        return new String[] {data, sig};
     }
 
     private static void answer(String name, String mode, Runnable r) {
@@ -130,13 +168,15 @@ public final class QVShopGooglePlayCpp2Java {
         if ("never".equals(mode)) {
             synchronized (LOCK) {
                 PENDING.add(pending);
+                keep();
             }
         }
         try {
             S.enter("purchase", productId, payload);
         } catch (RuntimeException e) {
             synchronized (LOCK) {
-                PENDING.remove(pending);
+                if (PENDING.remove(pending))
+                    keep();
             }
             throw e;
         }
@@ -191,8 +231,10 @@ public final class QVShopGooglePlayCpp2Java {
         int code;
         synchronized (LOCK) {
             code = OWNED.containsKey(purchaseData) ? S.integer("consumeCode", 1) : 0;
-            if (code >= 1)
+            if (code >= 1) {
                 OWNED.remove(purchaseData);
+                keep();
+            }
         }
         final int c = code;
         if ("other".equals(mode)) {
