@@ -190,6 +190,8 @@ void TableControllerTest::TearDown()
 {
     // The emulator serves the whole suite: what a test planned ends with it.
     Emulator().ClearRefusals();
+    Emulator().ClearFaults();
+    eachTick = nullptr;
     if (!controller.isNull())
     {
         Poco::AutoPtr<blackjack::transaction::CBJTransactionManager> manager = controller->GetTranMgr();
@@ -302,6 +304,8 @@ void TableControllerTest::AwaitRequestsInFlight()
 
 void TableControllerTest::Tick()
 {
+    if (eachTick)
+        eachTick();
     Pump();
     const double step = QVTemplate::task::GLDispatcher::kTickInterval;
     elapsed += step;

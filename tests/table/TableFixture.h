@@ -278,6 +278,8 @@ protected:
     // The app is in the background: time passes for the server and the stream's workers, but the
     // engine draws no frame, so nothing reaches the render thread.
     bool appAway = false;
+    // Told at the start of every frame (a fault made at a rate, for instance).
+    std::function<void()> eachTick;
     long long GameId() const;
     // The user's hands by card value: "5,6,10" for one, "8,3|8,9" after a split.
     std::string OwnHands() const;

@@ -148,6 +148,8 @@ public:
     void RefuseNext(const std::string& what, int errCode, int count = 1, double retrySec = 0);
     // Every refusal still planned is forgotten.
     void ClearRefusals();
+    // Every transaction fault still planned is forgotten, and what waits for a later frame is dropped.
+    void ClearFaults();
     // The next join reply lists one seat more than a table has.
     void OverfillNextJoinReply();
 

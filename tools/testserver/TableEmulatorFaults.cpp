@@ -95,6 +95,19 @@ void TableEmulator::ClearRefusals()
     m_refusals.clear();
 }
 
+void TableEmulator::ClearFaults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dropTxns = 0;
+    m_duplicateTxns = 0;
+    m_reorderNext = false;
+    m_heldTxn = Json::Value();
+    m_repeatLater = 0;
+    m_holdPastFrames = 0;
+    m_later.clear();
+    m_dropPlayerTxns = 0;
+}
+
 std::vector<std::string> TableEmulator::Trace() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -200,7 +200,9 @@ void TableEmulator::PushGameTxns(Table& t, const Json::Value& txns, long long ga
         {
             if (it->tableId == t.id && --it->framesLeft <= 0)
             {
-                if (it->alone)
+                // A frame carries one game's transactions: one of the game before goes out in a
+                // frame of its own game.
+                if (it->alone || it->gameId != game)
                     alone.push_back(*it);
                 else
                     out.append(it->txn);
