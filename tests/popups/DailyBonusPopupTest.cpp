@@ -1,5 +1,6 @@
 // The daily bonus popup's claim against the test server: a claim that goes through closes the
-// popup and refreshes the header; a failed one keeps the popup for another try.
+// popup and refreshes the header; a failed one keeps the popup for another try; the server pays
+// what the popup shows for today.
 #include "popups/PopupTest.h"
 
 #include "QVTemplate/controller/CGenericPopupController.h"
@@ -7,6 +8,10 @@
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
+#include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/popup/CDailyBonusCellLayerAbstract.h"
+#include "QVTemplate/ui/popup/CDailyBonusPopupAbstract.h"
+#include "testserver/GameWorld.h"
 #include "app/Config.h"
 #include "engine/media/SoundEngine.h"
 
@@ -141,4 +146,47 @@ TEST_F(DailyBonusPopupTest, OnlyTheClaimButtonSendsAndOnlyTheClaimsReplyIsRead)
     ASSERT_TRUE(Pump([&] { return controller->GetPopup() == nullptr; }));
     EXPECT_EQ(Claims(), 1);
     EXPECT_EQ(Overlays(), 0);
+}
+
+TEST_F(DailyBonusPopupTest, AClaimPaysWhatThePopupShowsForToday)
+{
+    // The world's own plan, on a chips day and on a gold day.
+    Poco::SharedPtr<std::vector<Poco::SharedPtr<storage::CBonus>>> plan(new std::vector<Poco::SharedPtr<storage::CBonus>>());
+    const Json::Value& table = s_world->catalogue()["base_daily_bonus_list"];
+    for (int day = 1; day <= 7; ++day)
+    {
+        Poco::SharedPtr<storage::CBonus> b(new storage::CBonus());
+        b->SetRwdType(table[std::to_string(day)]["rwd"].asInt());
+        b->SetRwdQty(table[std::to_string(day)]["rwd_qty"].asInt());
+        plan->push_back(b);
+    }
+    for (int today : {2, 5})
+    {
+        SCOPED_TRACE(today);
+        s_world->social(pid).conDay = today;
+        s_world->social(pid).dailyActive = true;
+        Poco::SharedPtr<storage::CUserBonus> bonus = new storage::CUserBonus();
+        bonus->SetActive(true);
+        bonus->SetConDay(today);
+        Poco::AutoPtr<CDailyBonusPopupControllerAbstract> controller = new CDailyBonusPopupControllerAbstract(bonus, plan);
+        Queue(controller.get());
+        Settle();
+        ASSERT_NE(controller->GetPopup(), nullptr);
+        engine::Node* holder = controller->GetPopup()->GetAllBonusLayer()->getChildByTag(today);
+        ASSERT_NE(holder, nullptr);
+        auto* cell = dynamic_cast<ui::CDailyBonusCellLayerAbstract*>(holder->getChildren().front());
+        ASSERT_NE(cell, nullptr);
+        const std::string shown = cell->GetPlanAmtLabel()->getString(); // "2000 Chips", "1 Gold"
+        const testserver::GameApiPlayer& account = *s_api->world().findByPid(pid);
+        const long long chips = account.chips, gold = account.gold;
+        ASSERT_TRUE(TapNamed("ClaimBtn"));
+        ASSERT_TRUE(Pump([&] { return controller->GetPopup() == nullptr; }));
+        const long long qty = std::stoll(shown);
+        const bool inGold = shown.find(" Gold") != std::string::npos;
+        EXPECT_EQ(account.chips - chips, inGold ? 0 : qty) << shown;
+        EXPECT_EQ(account.gold - gold, inGold ? qty : 0) << shown;
+        EXPECT_EQ(User()->GetChip(), account.chips) << "the header shows the server's count";
+        EXPECT_EQ(User()->GetGold(), account.gold);
+        CloseAll();
+    }
 }

@@ -23,7 +23,9 @@
 #include "testserver/TableModule.h"
 #include "testserver/screens/ScreenScenes.h"
 
+#include <cmath>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 namespace demo {
@@ -126,6 +128,68 @@ std::string Substituted(std::string text)
     return text;
 }
 
+// Whether a label of the profile bar shows the number: in full with comma groups ("1,250"), or
+// abbreviated to three figures ("102K", "1.5M").
+bool ShowsNumber(const std::string& text, long long value)
+{
+    std::string plain;
+    for (char c : text)
+        if (c != ',')
+            plain += c;
+    char* end = nullptr;
+    const double number = std::strtod(plain.c_str(), &end);
+    if (plain.empty() || end == plain.c_str())
+        return false;
+    const std::string suffix(end);
+    const double unit = suffix == "K" ? 1e3 : suffix == "M" ? 1e6 : suffix == "B" ? 1e9 : suffix.empty() ? 1 : 0;
+    if (unit == 0)
+        return false;
+    if (unit == 1)
+        return static_cast<long long>(number) == value && number == static_cast<double>(value);
+    // Abbreviated: within half of the last figure shown.
+    const double figure = std::pow(10.0, std::floor(std::log10(std::max(std::abs(static_cast<double>(value)), 1.0))) - 2);
+    return std::abs(number * unit - static_cast<double>(value)) <= figure / 2 + 1e-6 * number * unit;
+}
+
+// The user's chips and gold: as the app holds them, as the server's account holds them (-1 when
+// the server cannot be read from here) and as the profile bar shows them ("" without a bar).
+struct Account
+{
+    long long chips = -1, gold = -1;
+    long long serverChips = -1, serverGold = -1;
+    std::string shownChips, shownGold;
+};
+
+Account ReadAccount(const std::function<long long(long long)>& ledger)
+{
+    Account a;
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+    QVTemplate::storage::CUserPtr user =
+        core.isNull() || core->GetAccountManager().isNull() ? nullptr : core->GetAccountManager()->GetCurrentUser();
+    if (user.isNull())
+        return a;
+    a.chips = user->GetChip();
+    a.gold = user->GetGold();
+    const long long pid = user->GetPid();
+    if (g_server.table)
+        a.serverChips = g_server.table->LedgerChips(pid);
+    else if (ledger)
+        a.serverChips = ledger(pid);
+    if (g_server.api)
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_server.api->world().mutex());
+        if (const testserver::GameApiPlayer* account = g_server.api->world().findByPid(pid))
+            a.serverGold = account->gold;
+    }
+    if (auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindVisible("ChipLabel")))
+        a.shownChips = label->getString();
+    if (auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindVisible("GoldLabel")))
+        a.shownGold = label->getString();
+    return a;
+}
+
+Account g_noted;
+
 } // namespace
 
 void DemoScreens::SetServer(const Server& server) { g_server = server; }
@@ -136,7 +200,7 @@ int DemoScreens::Arity(const std::string& op)
         {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-seat", 1},
         {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
         {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}, {"tap-text", 1}, {"wait-popup", 1},
-        {"wait-opened", 1}};
+        {"wait-opened", 1}, {"note-account", 0}, {"wait-account", 2}};
     auto it = arity.find(op);
     return it == arity.end() ? -1 : it->second;
 }
@@ -223,11 +287,17 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
     }
     if (op == "type")
     {
-        // "tag:N": a box made in code has a tag and no layout name.
+        // "tag:N": a box made in code has a tag and no layout name; "*": the top popup's one box.
         engine::Node* node = touchable([&]() -> engine::Node* {
+            engine::Node* top = DemoPlayer::TopPopup();
+            if (a == "*")
+            {
+                std::vector<engine::EditBox*> boxes;
+                FindOfKind(top, boxes);
+                return boxes.size() == 1 && boxes[0]->isVisibleInTree() ? boxes[0] : nullptr;
+            }
             if (a.compare(0, 4, "tag:") != 0 || a.size() < 5)
                 return DemoPlayer::FindTouchable(a);
-            engine::Node* top = DemoPlayer::TopPopup();
             return FindTagged(top ? top : Running(), std::stoi(a.substr(4)));
         });
         auto* box = dynamic_cast<engine::EditBox*>(node);
@@ -236,12 +306,14 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             p.Say(a + " is not an edit box the user can touch");
             return false;
         }
-        touch(box, a);
+        touch(box, a == "*" ? std::string("the popup's edit box") : a);
         const std::string text = Substituted(rest);
         // A passcode never goes to the transcript.
         p.Say(box->getInputFlag() == QVTemplate::ui::CChangeUserPopupAbstract::kInputFlagPassword
                   ? "type: " + std::to_string(text.size()) + " characters into " + a + " (a passcode)"
                   : "type: \"" + text + "\" into " + a);
+        // What the box held is deleted first, as a user types a new code over an old one.
+        box->setText("");
         box->typeText(text);
         p.Frame();
         box->pressReturn();
@@ -335,6 +407,46 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
                            (count > seen && !last.empty() ? last[0] : std::string("nothing")));
         seen = count;
         return opened;
+    }
+    if (op == "note-account")
+    {
+        g_noted = ReadAccount(p.m_options.ledger);
+        p.Say("account: " + std::to_string(g_noted.chips) + " chips, " + std::to_string(g_noted.gold) + " gold" +
+              (g_noted.serverChips >= 0 ? "; the server " + std::to_string(g_noted.serverChips) + " chips" : "") +
+              (g_noted.serverGold >= 0 ? ", " + std::to_string(g_noted.serverGold) + " gold" : ""));
+        return g_noted.chips >= 0;
+    }
+    if (op == "wait-account")
+    {
+        // chips|gold +N / -N: the app's record, the server's account and the profile bar all moved
+        // by exactly that since note-account (the server and the bar where they can be read).
+        const bool gold = a == "gold";
+        if ((a != "chips" && !gold) || args[1].size() < 2 || (args[1][0] != '+' && args[1][0] != '-') ||
+            args[1].find_first_not_of("0123456789", 1) != std::string::npos)
+        {
+            p.Say("wait-account: takes chips or gold and +N or -N, not '" + a + " " + args[1] + "'");
+            return false;
+        }
+        const long long change = std::stoll(args[1]);
+        const long long app = (gold ? g_noted.gold : g_noted.chips) + change;
+        const long long server = gold ? g_noted.serverGold : g_noted.serverChips;
+        Account now;
+        auto agree = [&] {
+            now = ReadAccount(p.m_options.ledger);
+            const long long serverNow = gold ? now.serverGold : now.serverChips;
+            const std::string& shown = gold ? now.shownGold : now.shownChips;
+            return (gold ? now.gold : now.chips) == app && (server < 0 || serverNow == server + change) &&
+                   (shown.empty() || ShowsNumber(shown, app));
+        };
+        const bool held = p.RunUntil(agree, bound, a + " " + args[1] + " on the account");
+        const long long serverNow = gold ? now.serverGold : now.serverChips;
+        const std::string& shown = gold ? now.shownGold : now.shownChips;
+        p.Say(std::string(held ? "check: " : "wait-account: ") + a + " " + args[1] + ": the app " +
+              std::to_string(gold ? now.gold : now.chips) + " (expected " + std::to_string(app) + ")" +
+              (server >= 0 ? ", the server " + std::to_string(serverNow) + " (expected " + std::to_string(server + change) + ")"
+                           : std::string()) +
+              (shown.empty() ? std::string() : ", the profile bar shows " + shown) + (held ? ": agree" : ""));
+        return held;
     }
     if (op == "note" || op == "wait-changed")
     {
@@ -444,6 +556,17 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
                 p.Say("server: account " + arg + " with friend code " + g_values[arg]);
                 ok = true;
             }
+        }
+        else if (a == "chips" && !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
+        {
+            // The account's own record; the table's balance follows it on its next command.
+            std::lock_guard<std::recursive_mutex> lock(g_server.api->world().mutex());
+            testserver::GameApiPlayer* account = g_server.api->world().findByPid(me);
+            ok = account != nullptr;
+            error = "no account for you";
+            if (account)
+                account->chips = std::stoll(arg);
+            p.Say("server: your account holds " + arg + " chips");
         }
         else if (a == "exp-to-level" && !arg.empty())
         {

@@ -3,8 +3,9 @@
 //   enter-table ROOM           in the lobby: opens the room list when it is not up and touches
 //                              the room's cell, as a user enters a table
 //   tap-tag TAG                touches the visible node tagged TAG (on the top popup when one is up)
-//   type NAME TEXT             touches the edit box NAME (tag:N: the one tagged N), types TEXT (the
-//                              rest of the line) and returns
+//   type NAME TEXT             touches the edit box NAME (tag:N: the one tagged N; *: the top
+//                              popup's only one), types TEXT (the rest of the line) over what it
+//                              held and returns
 //   wait-text NAME TEXT        until a visible label bound NAME (any of a list's rows) reads TEXT
 //   tap-text NAME TEXT         touches the visible label bound NAME that reads TEXT (a list's row),
 //                              on the top popup when one is up
@@ -13,6 +14,9 @@
 //                              to the system) since the last wait-opened
 //   note NAME                  remembers what the visible label NAME reads
 //   wait-changed NAME          until it reads something else than when noted
+//   note-account               remembers the user's chips and gold: the app's, the server's account's
+//   wait-account chips|gold +N until the app's record, the server's account and the profile bar
+//                              (where there is one) all hold N more (-N: less) than when noted
 //   tap-seat NAME              at a table, touches the seat of the player NAME (not the user)
 //   expect-seat NAME           at a table, the player NAME sits at a seat
 //   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
@@ -24,6 +28,7 @@
 //     friend-request NAME      a new player NAME asks to be the user's friend
 //     exp-to-level LEVEL       the user's experience one hand short of that level
 //     tickets N                the user's account holds N mini-game tickets
+//     chips N                  the user's account holds N chips
 //     account NAME PASSCODE    a new account NAME signing in with PASSCODE; {NAME} in a later
 //                              type step is its friend code
 //     seat ROOM                Alice sits down at a table of ROOM (the server plays her)

@@ -34,6 +34,17 @@ void Pay(GameApiPlayer& p, const Json::Value& step)
     }
 }
 
+// Pays a day of the daily bonus plan as the daily bonus popup shows it: reward kind 1 gold, any
+// other kind chips.
+void PayDailyDay(GameApiPlayer& p, const Json::Value& day)
+{
+    const long long qty = day["rwd_qty"].asInt64();
+    if (day["rwd"].asInt() == 1)
+        p.gold += qty;
+    else
+        p.chips += qty;
+}
+
 } // namespace
 
 std::vector<std::string> GameWorld::takePushes(long long pid)
@@ -149,7 +160,7 @@ void GameWorld::registerActions()
             return;
         }
         const std::string day = std::to_string(std::min(s.conDay, 7));
-        Pay(*call.player(), m_catalogue["base_daily_bonus_list"][day]);
+        PayDailyDay(*call.player(), m_catalogue["base_daily_bonus_list"][day]);
         s.dailyActive = false;
         ++s.conDay;
     });

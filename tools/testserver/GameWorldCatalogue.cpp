@@ -89,9 +89,9 @@ const char* const kCatalogue = R"json({
   {"title": "Weekend bonus", "content": "Daily bonus doubled on weekends."}
 ],
 "base_daily_bonus_list": {
-  "1": {"rwd": 1, "rwd_qty": 1000}, "2": {"rwd": 1, "rwd_qty": 2000}, "3": {"rwd": 1, "rwd_qty": 3000},
-  "4": {"rwd": 1, "rwd_qty": 5000}, "5": {"rwd": 2, "rwd_qty": 1}, "6": {"rwd": 1, "rwd_qty": 10000},
-  "7": {"rwd": 3, "rwd_qty": 1}
+  "1": {"rwd": 0, "rwd_qty": 1000}, "2": {"rwd": 0, "rwd_qty": 2000}, "3": {"rwd": 0, "rwd_qty": 3000},
+  "4": {"rwd": 0, "rwd_qty": 5000}, "5": {"rwd": 1, "rwd_qty": 1}, "6": {"rwd": 0, "rwd_qty": 10000},
+  "7": {"rwd": 1, "rwd_qty": 5}
 },
 "base_mhour_bonus_list": {
   "1": {"rwd": 1, "rwd_qty": 500}, "2": {"rwd": 1, "rwd_qty": 1000}, "3": {"rwd": 2, "rwd_qty": 1}
