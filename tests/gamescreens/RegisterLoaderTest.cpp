@@ -76,6 +76,17 @@ TEST_F(RegisterLoaderTest, EveryLayoutClassNameResolves)
     EXPECT_NE(dynamic_cast<blackjack::ui::CBJProfilePicSprite*>(Make("CBJProfilePicSprite")), nullptr);
 }
 
+TEST_F(RegisterLoaderTest, AMenuClassOfTheLayoutsStartsAtItsParentsOriginAsAPlainMenuDoes)
+{
+    // A file gives a menu no position when its items carry their own (the gift shop's tabs, the
+    // play-with-friends table modes): a menu left at the window's centre draws them half a
+    // screen away.
+    engine::Node* menu = Make("CRadioMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getPositionX(), 0.0f);
+    EXPECT_EQ(menu->getPositionY(), 0.0f);
+}
+
 TEST_F(RegisterLoaderTest, TheGameFactoriesAreInTheHooksAndTheOthersKeepTheirDefaults)
 {
     using namespace QVTemplate;
