@@ -1,5 +1,6 @@
 // The server's set-ups for the screens' stretches of the main job: the next hand dealt to bring a
-// split or the insurance question, and the experience that makes the next claim a level-up.
+// split, the insurance question or the dealer's natural, and the experience that makes the next
+// claim a level-up.
 #include "TableFixture.h"
 
 #include "testserver/TableRules.h"
@@ -63,6 +64,66 @@ TEST(ScreenScenes, AnInsuranceDealShowsAnAceUpWithoutADealerNatural)
     TableFixture f;
     Deal(f, "insurance");
     EXPECT_EQ(1, f.emulator.GetStage(f.table)) << "the insurance question";
+}
+
+// The user's first hand as the table's status has it, as ranks.
+std::vector<int> OwnRanks(TableFixture& f)
+{
+    const Json::Value snapshot = f.emulator.Snapshot();
+    for (const Json::Value& table : snapshot["tables"])
+        for (const Json::Value& player : table["player_list"])
+            if (player["pid"].asInt64() == f.user)
+                return Ranks(player["hand"][0]["cards"]);
+    return {};
+}
+
+TEST(ScreenScenes, SplitAcesDrawAKingAndAQueen)
+{
+    TableFixture f;
+    Deal(f, "aces");
+    ASSERT_EQ(f.user, f.emulator.GetTurnPid(f.table)) << "no insurance question before an up card of 7";
+    EXPECT_EQ((std::vector<int>{1, 1}), OwnRanks(f));
+    const TableReply split = f.UserMove("bj_split");
+    ASSERT_TRUE(split.suc) << split.errMsg;
+    ASSERT_EQ(2u, split.body["hand"].size()) << split.body.toStyledString();
+    EXPECT_EQ((std::vector<int>{1, 13}), Ranks(split.body["hand"][0]["cards"]));
+    EXPECT_EQ((std::vector<int>{1, 12}), Ranks(split.body["hand"][1]["cards"]));
+}
+
+TEST(ScreenScenes, ADealerNaturalDealEndsTheHandOnceTheInsuranceIsAnswered)
+{
+    // 19 is insured by the main job's player, 17 declined; either loses to the natural, and the
+    // insurance stake (half of 500) comes back with two to one.
+    struct Case
+    {
+        const char* kind;
+        std::vector<int> own;
+        bool insure;
+        const char* claim;
+    } cases[] = {
+        {"dealer-natural-19", {10, 9}, true, "750"},
+        {"dealer-natural-17", {10, 7}, false, "0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        TableFixture f;
+        const long long game = f.emulator.GetGameId(f.table);
+        Deal(f, c.kind);
+        ASSERT_EQ(1, f.emulator.GetStage(f.table)) << "the insurance question";
+        EXPECT_EQ(c.own, OwnRanks(f));
+        ASSERT_TRUE(f.Move("bj_insure", {{"pid", std::to_string(f.user)}, {"cfm_insure", c.insure ? "1" : "0"},
+                                         {"sn", std::to_string(f.SnFromStream(f.user))}})
+                        .suc);
+        ASSERT_TRUE(f.Stage(2).suc);
+        EXPECT_EQ(3, f.emulator.GetStage(f.table)) << "the dealer's natural: no turns";
+        const TableReply claim = f.Act("claim_reward", {{"game_id", std::to_string(game)},
+                                                        {"pid", std::to_string(f.user)},
+                                                        {"chip", c.claim},
+                                                        {"exp", "1"},
+                                                        {"win", "0"}});
+        EXPECT_TRUE(claim.suc) << claim.errMsg;
+    }
 }
 
 TEST(ScreenScenes, ADealIsRefusedForAPlayerAtNoTableAndForAnUnknownKind)

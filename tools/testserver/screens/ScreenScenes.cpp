@@ -90,12 +90,34 @@ bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kin
         error = "the player sits at no table";
         return false;
     }
-    if (kind != "split" && kind != "insurance")
+    // The player's two cards, the dealer's hole and up cards, and what the player draws after them.
+    struct Deal
+    {
+        const char* kind;
+        int own[2];
+        int hole, up;
+        std::vector<int> draws;
+    };
+    static const std::vector<Deal> deals = {
+        // A pair of eights against a 10 in the hole and a 7 up; the split hands get 18 and 17.
+        {"split", {Card(8, 0), Card(8, 2)}, Card(10, 2), Card(7, 0), {Card(10, 3), Card(9, 2)}},
+        // A pair of aces against 17; the split hands draw a king and a queen: two 21s, not naturals.
+        {"aces", {Card(1, 0), Card(1, 2)}, Card(10, 2), Card(7, 0), {Card(13, 3), Card(12, 2)}},
+        // 19 against an ace up over a 6 (soft 17, no natural): the question comes, the hand is played on.
+        {"insurance", {Card(10, 3), Card(9, 1)}, Card(6, 0), Card(1, 2), {}},
+        // An ace up over a king: the dealer's natural, against 19 and against 17.
+        {"dealer-natural-19", {Card(10, 3), Card(9, 1)}, Card(13, 0), Card(1, 2), {}},
+        {"dealer-natural-17", {Card(10, 3), Card(7, 1)}, Card(13, 0), Card(1, 2), {}},
+    };
+    const Deal* deal = nullptr;
+    for (const Deal& d : deals)
+        if (kind == d.kind)
+            deal = &d;
+    if (!deal)
     {
         error = "no deal called '" + kind + "'";
         return false;
     }
-    const bool split = kind == "split";
     std::vector<long long> seats;
     const Json::Value snapshot = tables.Snapshot();
     for (const Json::Value& table : snapshot["tables"])
@@ -111,21 +133,14 @@ bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kin
     for (long long seat : seats)
     {
         const bool own = seat == pid;
-        first.push_back(own ? (split ? Card(8, 0) : Card(10, 3)) : Card(10, 1));
-        second.push_back(own ? (split ? Card(8, 2) : Card(9, 1)) : Card(8, 3));
+        first.push_back(own ? deal->own[0] : Card(10, 1));
+        second.push_back(own ? deal->own[1] : Card(8, 3));
     }
     std::vector<int> deck = first;
-    // Against the pair a 10 in the hole and a 7 up; against the 19 an ace up over a 6 (soft 17,
-    // no natural, so the question comes and the hand is played on).
-    deck.push_back(split ? Card(10, 2) : Card(6, 0));
+    deck.push_back(deal->hole);
     deck.insert(deck.end(), second.begin(), second.end());
-    deck.push_back(split ? Card(7, 0) : Card(1, 2));
-    // The split hands' second cards: 18 and 17, both stood on.
-    if (split)
-    {
-        deck.push_back(Card(10, 3));
-        deck.push_back(Card(9, 2));
-    }
+    deck.push_back(deal->up);
+    deck.insert(deck.end(), deal->draws.begin(), deal->draws.end());
     tables.ScriptDeck(tableId, deck);
     return true;
 }
