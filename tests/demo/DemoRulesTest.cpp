@@ -80,6 +80,21 @@ TEST(DemoRules, AHandsChangeCountsEveryStake)
         {"an odd bet's half stake is rounded down before the change",
          {{K, A}, {{{9, 9}, 1001, false}}, 500},
          -1},
+        {"insurance declined against the dealer's natural: only the bet is lost",
+         {{K, A}, {{{10, 7}, 1000, false}}, 0},
+         -1000},
+        {"split aces are two plain 21s: each won at twice its stake",
+         {{10, 7}, {{{A, K}, 1000, true}, {{A, Q}, 1000, true}}, 0},
+         2000},
+        {"split aces against the dealer's natural push",
+         {{K, A}, {{{A, K}, 1000, true}, {{A, Q}, 1000, true}}, 0},
+         0},
+        {"a natural insured against an ace up without a natural: paid, the insurance lost",
+         {{6, A, Q}, {{{A, K}, 1000, false}}, 500},
+         1000},
+        {"a doubled hand lost costs the doubled stake",
+         {{10, 9}, {{{5, 6, 2}, 2000, false}}, 0},
+         -2000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(demo::rules::Change(c.book), c.change) << c.what;

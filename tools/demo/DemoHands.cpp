@@ -11,6 +11,7 @@
 #include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/storage/CBJPlayer.h"
 #include "blackjack/ui/CBJInGameScene.h"
+#include "blackjack/ui/CBJInGameView.h"
 #include "blackjack/ui/layer/CBJPlayerLayer.h"
 #include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
 #include "engine/base/Director.h"
@@ -64,6 +65,16 @@ blackjack::ui::CBJActionImmediatelyPanelLayer* FindTurnPanel(engine::Node* node)
         if (auto* found = FindTurnPanel(child))
             return found;
     return nullptr;
+}
+
+void FindViews(engine::Node* node, std::vector<blackjack::ui::CBJInGameView*>& out)
+{
+    if (!node)
+        return;
+    if (auto* view = dynamic_cast<blackjack::ui::CBJInGameView*>(node))
+        out.push_back(view);
+    for (engine::Node* child : node->getChildren())
+        FindViews(child, out);
 }
 
 bool Enabled(engine::MenuItemSprite* button)
@@ -423,7 +434,8 @@ bool DemoPlayer::SitOut(int number)
 bool DemoPlayer::CheckHand()
 {
     const HandBook& b = m_book;
-    const std::string label = "hand " + std::to_string(b.number) + " (game " + std::to_string(b.gameId) + ")";
+    const std::string label = (b.number > 0 ? "hand " + std::to_string(b.number) : std::string("the hand")) + " (game " +
+                              std::to_string(b.gameId) + ")";
     if (!b.final)
     {
         Say("HAND CHECK FAILED: " + label + ": the dealer's play never showed");
@@ -452,8 +464,8 @@ bool DemoPlayer::CheckHand()
     };
     auto agree = [&] {
         figures();
-        // A lost hand's chips agree without its claim: the server's answer to the claim is awaited too.
-        return held == expected && ledger == expected && ShowsChips(shown, expected) && (!m_tap || b.claimAnswers > 0);
+        // A lost hand's chips agree without its claim: the server's taking of the claim is awaited too.
+        return held == expected && ledger == expected && ShowsChips(shown, expected) && (!m_tap || b.claimed > 0);
     };
     // The claim and the app's own settling may still be on their way when the next hand opens.
     const bool settled = RunUntil(agree, m_options.waitBound / 3, "the chips of " + label + " to settle");
@@ -464,13 +476,21 @@ bool DemoPlayer::CheckHand()
         hands += (i ? "; " : "") + b.handText[i] + (book.hands[i].bet != b.bet ? " (doubled)" : "");
     const std::string text = label + ": you " + hands + (b.insured ? ", insured" : "") + "; dealer " + b.dealerText +
                              "; chips before " + Chips(before) + ", change " + (change > 0 ? "+" : "") + Chips(change);
-    if (!settled || !betTaken || b.claimRefused)
+    // Answers to the claim other than its taking (an error page, a refusal, a dropped answer) are
+    // told: the app asks again, and the hand is judged by its outcome.
+    std::string faults;
+    for (const std::string& f : b.claimFaults)
+        faults += (faults.empty() ? "" : ", ") + f;
+    if (!faults.empty())
+        Say(label + ": the claim was answered " + faults + (b.claimed > 0 ? ", then taken" : ""));
+    // Taken once: a second taking would pay the hand twice.
+    if (!settled || !betTaken || b.claimed > 1)
     {
         Say("HAND CHECK FAILED: " + text);
-        if (b.claimRefused)
-            Say("  the server refused the hand's claim");
-        else if (m_tap && b.claimAnswers == 0)
-            Say("  the hand's claim got no answer");
+        if (m_tap && b.claimed == 0)
+            Say("  the server never took the hand's claim");
+        else if (b.claimed > 1)
+            Say("  the server took the hand's claim " + std::to_string(b.claimed) + " times");
         Say("  by the table's rules: " + Chips(expected) + "; the app holds " + Chips(held) + " and shows \"" + shown +
             "\"; the server's ledger: " + Chips(ledger) +
             (betTaken ? std::string() : "; the last hand left " + Chips(m_lastEnd) + ", the stake came off " +
@@ -504,6 +524,48 @@ bool DemoPlayer::CheckHand()
             ++m_tally.losses;
     }
     return true;
+}
+
+bool DemoPlayer::WaitHandOver(long long game)
+{
+    // The hand has ended once the table shows its end or has moved on to the next hand; its
+    // last picture is then final. A popup that comes with the claim stays up.
+    return RunUntil(
+        [&] {
+            const TableView t;
+            return !t.scene || t.game.isNull() || t.gameId != game || t.stage == blackjack::transaction::EBJGameStage_Ended;
+        },
+        2 * m_options.waitBound, "the hand to end");
+}
+
+bool DemoPlayer::WaitGift(const std::string& name)
+{
+    // The gift in use on the seat of the player ("you": the user), its flight to the seat over.
+    std::string where = "no seat";
+    const bool shown = RunUntil(
+        [&] {
+            const TableView t;
+            std::vector<blackjack::ui::CBJInGameView*> views;
+            FindViews(t.scene, views);
+            if (t.game.isNull() || views.empty())
+                return false;
+            for (int seat = 0; seat < 5; ++seat)
+            {
+                Poco::SharedPtr<blackjack::storage::CBJPlayer> player = t.game->GetPlayerByPos(seat);
+                if (player.isNull() || (name == "you" ? !t.game->IsCurrentPlayer(player->GetPlayerId()) : player->GetName() != name))
+                    continue;
+                where = "seat " + std::to_string(seat);
+                engine::Node* gift = views[0]->getChildByTag(blackjack::ui::CBJInGameView::kGiftTagBase + seat);
+                if (!gift || !Shown(gift))
+                    return false;
+                const engine::Point rest = views[0]->convertToNodeSpace(views[0]->GetDefaulPlayerGiftPosition(seat));
+                return std::abs(gift->getPositionX() - rest.x) < 1 && std::abs(gift->getPositionY() - rest.y) < 1;
+            }
+            return false;
+        },
+        m_options.waitBound, "a gift on the seat of " + name);
+    Say(std::string(shown ? "a gift shows" : "no gift shows") + " on the seat of " + name + " (" + where + ")");
+    return shown;
 }
 
 std::string DemoPlayer::TallyText() const

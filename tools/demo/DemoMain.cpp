@@ -394,7 +394,8 @@ int main(int argc, char** argv)
         if (services.table)
         {
             testserver::TableModule* table = services.table;
-            po.ledger = [table](long long pid) { return table->emulator().GetChips(pid); };
+            // The account's own record: what the lobby paid or spent shows before the next table command.
+            po.ledger = [table](long long pid) { return table->LedgerChips(pid); };
             po.serverTrace = [table] { return table->emulator().Trace(); };
             po.botsBet = [table](long long pid) {
                 long long tableId = 0, roomId = 0;

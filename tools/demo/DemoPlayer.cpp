@@ -1,21 +1,27 @@
 #include "demo/DemoPlayer.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/manager/CSettingsManager.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/ui/CLoadingSceneAbstract.h"
 #include "QVTemplate/ui/CXSLoadingAbstract.h"
 #include "QVTemplate/ui/base/layer/CBaseScene.h"
+#include "QVTemplate/ui/base/clip/CClipNode.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "demo/DemoPlayerScreens.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/debug/SceneDump.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/nodes/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
 
 #include <algorithm>
 #include <ostream>
@@ -46,7 +52,7 @@ const char* DemoPlayer::DefaultScript()
            "tap CloseBtn\n"
            "wait-scene CMainMenuSceneAbstract\n"
            "# The lobby's entry popups, closed as they come.\n"
-           "close-popups 3\n";
+           "close-popups 3 if-any\n";
 }
 
 DemoPlayer::DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options)
@@ -60,7 +66,8 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
         {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
         {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0},
-        {"play-hand", 0}, {"play-hands", 0}, {"wait-bets", 0}, {"stretch", 1}};
+        {"play-hand", 0}, {"play-hands", 0}, {"wait-bets", 0}, {"stretch", 1}, {"wait-reply", 1},
+        {"expect-setting", 2}, {"expect-selected", 2}, {"wait-changed-by", 2}, {"wait-gift", 1}};
     m_steps.clear();
     m_stretches = 0;
     std::istringstream in(text);
@@ -101,6 +108,12 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
                     (step.op == "frames" ? "a count" : "a room id");
             return false;
         }
+        const std::string bad = StepProblem(step);
+        if (!bad.empty())
+        {
+            error = "line " + std::to_string(number) + ": '" + step.op + "' " + bad;
+            return false;
+        }
         if (step.op == "stretch")
         {
             stretch = step.args[0];
@@ -131,6 +144,44 @@ engine::Node* DemoPlayer::TopPopup()
     return top;
 }
 
+bool DemoPlayer::Shown(const engine::Node* node)
+{
+    if (!node || !node->isVisibleInTree())
+        return false;
+    // Where a finger would touch it: on the screen, and inside every clip around it (a page of
+    // the lobby beside the one shown, a list's row scrolled out of its view).
+    const engine::Point at = node->getWorldCenter();
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Rect screen(director->getVisibleOrigin().x, director->getVisibleOrigin().y,
+                              director->getVisibleSize().width, director->getVisibleSize().height);
+    if (!screen.containsPoint(at))
+        return false;
+    for (const engine::Node* n = node->getParent(); n; n = n->getParent())
+    {
+        if (auto* clip = dynamic_cast<const engine::ClippingNode*>(n))
+        {
+            if (clip->isClippingEnabled() && !clip->getWorldClippingRect().containsPoint(at))
+                return false;
+        }
+        else if (auto* view = dynamic_cast<const engine::ScrollView*>(n))
+        {
+            if (view->isClippingToBounds() && !view->getViewRect().containsPoint(at))
+                return false;
+        }
+        else if (auto* strip = dynamic_cast<const QVTemplate::ui::CClipNode*>(n))
+        {
+            // As its scissor is set when it draws: its scaled region from its world origin.
+            const engine::Point origin = strip->convertToWorldSpace(engine::Point(0.0f, 0.0f));
+            const engine::Rect& region = strip->GetScaledRegion();
+            const engine::Rect world(region.origin.x + origin.x, region.origin.y + origin.y, region.size.width,
+                                     region.size.height);
+            if (strip->GetClipsToBounds() && !world.containsPoint(at))
+                return false;
+        }
+    }
+    return true;
+}
+
 engine::Node* DemoPlayer::FindVisible(const std::string& names)
 {
     std::vector<engine::Node*> found;
@@ -139,7 +190,7 @@ engine::Node* DemoPlayer::FindVisible(const std::string& names)
     while (std::getline(alternatives, name, '|'))
         FindAll(engine::Director::getInstance()->getRunningScene(), name, found);
     for (engine::Node* n : found)
-        if (n->isVisibleInTree())
+        if (Shown(n))
             return n;
     return nullptr;
 }
@@ -156,7 +207,7 @@ engine::Node* DemoPlayer::FindTouchable(const std::string& names)
     while (std::getline(alternatives, name, '|'))
         FindAll(top, name, found);
     for (engine::Node* n : found)
-        if (n->isVisibleInTree())
+        if (Shown(n))
             return n;
     return nullptr;
 }
@@ -257,15 +308,17 @@ void DemoPlayer::Observe()
     if (m_tap)
         for (const DemoTap::Note& note : m_tap->take())
         {
-            if (note.status == 200 && note.what.rfind("game/claim_reward", 0) == 0)
+            // A claim the app had to ask again is told with the hand; the hand is judged by its
+            // outcome (claimed, the chips as the ledger has them).
+            if (Names(note.what, "game/claim_reward"))
             {
-                ++m_book.claimAnswers;
-                m_book.claimRefused = m_book.claimRefused || !note.suc;
+                if (note.ok())
+                    ++m_book.claimed;
+                else
+                    m_book.claimFaults.push_back(note.outcome());
             }
-            Say("request: " + note.what + " -> " +
-                (note.status == 0 ? std::string("unreachable")
-                                  : note.status != 200 ? "HTTP " + std::to_string(note.status)
-                                                       : note.suc ? std::string("ok") : std::string("refused")));
+            m_replies.push_back({note.what, note.ok(), note.outcome()});
+            Say("request: " + note.what + " -> " + note.outcome());
         }
 }
 
@@ -416,6 +469,8 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
             name.erase(0, dash + 1);
         std::replace(name.begin(), name.end(), '-', ' ');
         ++m_stretch;
+        // A stretch waits for the replies of its own requests only.
+        m_replies.clear();
         m_out << "stretch " << m_stretch << "/" << m_stretches << ": " << name << std::endl;
         return true;
     }
@@ -459,26 +514,28 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
             return false;
         engine::Node* node = FindTouchable(a);
         Say("touch: " + node->getName() + (node->getTag() != 0 ? " (tag " + std::to_string(node->getTag()) + ")" : std::string()));
-        // A touch nothing took is told: the step goes on as a user's finger would, but the
-        // transcript says why the app did not answer. (Containers such as the lobby's pages take
-        // touches and hand the tap on, so only "nothing" means the touch was lost.)
-        if (!engine::Director::getInstance()->getTouchDispatcher()->tapNode(node))
-            Say("touch: " + a + " taken by nothing");
+        const bool taken = Touch(node, a);
         Frame();
-        return true;
+        return taken;
     }
     if (s.op == "close-popups")
     {
         // Until no popup has come for the given seconds: the top one is closed through its close
-        // or OK control, once it has scaled in and taken its touches.
+        // or OK control, once it has scaled in and taken its touches. A popup is expected unless
+        // the step says "if-any" (the lobby's entry popups come as the account's state has them).
         const double quiet = std::stod(a);
+        const bool optional = s.rest == "if-any";
         for (int closed = 0; closed < 100; ++closed)
         {
             bool came = false;
             if (!WaitQuiet(quiet, came))
                 return false;
             if (!came)
-                return true;
+            {
+                if (closed == 0 && !optional)
+                    Say("close-popups: no popup came to be closed");
+                return closed > 0 || optional;
+            }
             for (int i = 0; i < 40; ++i)
                 Frame();
             engine::Node* popup = TopPopup();
@@ -499,11 +556,20 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
                 return false;
             }
             Say("touch: " + close->getName() + (close->getTag() != 0 ? " (tag " + std::to_string(close->getTag()) + ")" : std::string()));
-            engine::Director::getInstance()->getTouchDispatcher()->tapNode(close);
+            if (!Touch(close, close->getName()))
+                return false;
             Frame();
         }
         return false;
     }
+    if (s.op == "wait-reply")
+        return WaitReply(a);
+    if (s.op == "expect-setting" || s.op == "expect-selected")
+        return s.op == "expect-setting" ? ExpectSetting(a, s.args[1] == "on") : ExpectSelected(a, s.args[1] == "on");
+    if (s.op == "wait-changed-by")
+        return WaitChangedBy(a, s.args[1]);
+    if (s.op == "wait-gift")
+        return WaitGift(s.rest.empty() ? a : a + " " + s.rest);
     if (s.op == "background")
     {
         Say("app: background");
@@ -525,10 +591,13 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
     }
     if (s.op == "play-hand")
     {
+        // The hand is played and checked to its end, as each of play-hands is; what the claim
+        // brings (a level-up popup) is left up for the next step.
+        m_lastEnd = -1;
         const long long played = PlayHand();
         if (played != 0)
             m_lastHandPlayed = played;
-        return played != 0;
+        return played != 0 && WaitHandOver(played) && CheckHand();
     }
     if (s.op == "play-hands")
         return PlayHands();
@@ -546,6 +615,171 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
         return true;
     }
     return DemoScreens::Run(*this, s.op, s.args, s.rest);
+}
+
+bool DemoPlayer::Names(const std::string& what, const std::string& command)
+{
+    // "game/claim_reward + getinfo[user_info]" names game/claim_reward, not game/claim.
+    return what.compare(0, command.size(), command) == 0 && (what.size() == command.size() || what[command.size()] == ' ');
+}
+
+bool DemoPlayer::Touch(engine::Node* node, const std::string& what)
+{
+    // A touch nothing took did not reach the app. (Only the first taker is known: the lobby's
+    // pages take every touch on them to swipe and hand a tap on, so a taker other than the node
+    // is no sign the node missed it.)
+    if (engine::Director::getInstance()->getTouchDispatcher()->tapNode(node))
+        return true;
+    Say("touch: " + what + " taken by nothing");
+    return false;
+}
+
+std::string DemoPlayer::StepProblem(const Step& step)
+{
+    auto onOff = [&] { return step.args[1] == "on" || step.args[1] == "off"; };
+    long long amount = 0;
+    if (step.op == "close-popups" && !step.rest.empty() && step.rest != "if-any")
+        return "takes seconds and, for popups that may not come, if-any";
+    if (step.op == "expect-setting" && (!SettingKnown(step.args[0]) || !onOff()))
+        return "takes a setting (game-speed, music, sound-effects, vibration, notification, auto-buy-in) and on or off";
+    if (step.op == "expect-selected" && !onOff())
+        return "takes a name and on or off";
+    if (step.op == "wait-changed-by" && !ReadAmount(step.args[1], amount))
+        return "takes a name and an amount (+1, -1,000)";
+    return std::string();
+}
+
+bool DemoPlayer::ReadAmount(const std::string& text, long long& amount)
+{
+    // "+1", "-1,000".
+    if (text.size() < 2 || (text[0] != '+' && text[0] != '-') || !ReadNumber(text.substr(1), amount))
+        return false;
+    amount = text[0] == '-' ? -amount : amount;
+    return true;
+}
+
+bool DemoPlayer::ReadNumber(const std::string& text, long long& value)
+{
+    // A label's whole number as the app writes it: "1,500", "42"; an abbreviation ("12.5K") is
+    // not a number to reckon with.
+    std::string digits;
+    for (char c : text)
+        if (c != ',')
+            digits += c;
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::stoll(digits);
+    return true;
+}
+
+bool DemoPlayer::WaitReply(const std::string& command)
+{
+    // The first answer to that command since the last wait-reply (or the stretch's start): an
+    // error before it is told, and the app's own retry may still bring the answer it asked for.
+    std::vector<std::string> refused;
+    const bool answered = RunUntil(
+        [&] {
+            while (!m_replies.empty())
+            {
+                const Reply reply = m_replies.front();
+                m_replies.erase(m_replies.begin());
+                if (!Names(reply.what, command))
+                    continue;
+                if (reply.ok)
+                    return true;
+                refused.push_back(reply.outcome);
+            }
+            return false;
+        },
+        m_options.waitBound, "the server's answer to " + command);
+    std::string before;
+    for (const std::string& r : refused)
+        before += (before.empty() ? "" : ", ") + r;
+    Say(command + (answered ? " answered ok" : " never answered ok") + (before.empty() ? "" : " (before it: " + before + ")"));
+    return answered;
+}
+
+namespace {
+
+using Settings = QVTemplate::manager::CSettingsManager;
+
+// A setting of the settings manager by its script name: its user-default key and its getter.
+struct Setting
+{
+    int key;
+    bool (Settings::*held)() const;
+};
+
+const Setting* FindSetting(const std::string& name)
+{
+    using namespace QVFramework;
+    static const std::map<std::string, Setting> settings = {
+        {"game-speed", {eUSERDEFAULT_GAME_SPEED_HIGH, &Settings::GetIsGameSpeedHigh}},
+        {"music", {eUSERDEFAULT_MUSIC, &Settings::GetIsGameMusicOn}},
+        {"sound-effects", {eUSERDEFAULT_SOUND_EFFECTS, &Settings::GetIsSoundEffectsOn}},
+        {"vibration", {eUSERDEFAULT_VIBRATION, &Settings::GetIsVibrationOn}},
+        {"notification", {eUSERDEFAULT_NOTIFICATION, &Settings::GetIsNotificationOn}},
+        {"auto-buy-in", {eUSERDEFAULT_AUTO_BUY_IN, &Settings::GetIsAutoBuyInOn}}};
+    auto it = settings.find(name);
+    return it == settings.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+bool DemoPlayer::SettingKnown(const std::string& name) { return FindSetting(name) != nullptr; }
+
+bool DemoPlayer::ExpectSetting(const std::string& name, bool on)
+{
+    // What the app holds and what its user-default store keeps for the next start.
+    const Setting* setting = FindSetting(name);
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+    Poco::SharedPtr<Settings> settings = core.isNull() ? Poco::SharedPtr<Settings>() : core->GetSettingsManager();
+    Poco::SharedPtr<QVFramework::IQVUserDefault> store =
+        core.isNull() ? Poco::SharedPtr<QVFramework::IQVUserDefault>() : core->GetUserDefault();
+    const bool held = setting && settings && (static_cast<const Settings&>(*settings).*(setting->held))();
+    bool stored = !on;
+    const bool found = setting && store && store->GetBool(setting->key, stored);
+    auto word = [](bool value) { return std::string(value ? "on" : "off"); };
+    Say("setting " + name + ": the app holds " + word(held) + ", the store keeps " + (found ? word(stored) : std::string("nothing")));
+    return held == on && found && stored == on;
+}
+
+bool DemoPlayer::ExpectSelected(const std::string& name, bool on)
+{
+    auto* item = dynamic_cast<engine::MenuItem*>(FindVisible(name));
+    if (!item)
+    {
+        Say(name + " is not a visible switch");
+        return false;
+    }
+    Say(name + " shows " + (item->isSelected() ? "on" : "off"));
+    return item->isSelected() == on;
+}
+
+bool DemoPlayer::WaitChangedBy(const std::string& name, const std::string& by)
+{
+    long long change = 0, before = 0;
+    auto noted = m_noted.find(name);
+    if (noted == m_noted.end() || !ReadNumber(noted->second, before))
+    {
+        Say(name + (noted == m_noted.end() ? " was never noted" : " was noted as \"" + noted->second + "\", not a number"));
+        return false;
+    }
+    if (!ReadAmount(by, change))
+        return false;
+    const std::string want = std::to_string(before + change);
+    std::string now;
+    const bool reads = RunUntil(
+        [&] {
+            // On the top popup when one is up, as note reads it.
+            auto* label = dynamic_cast<engine::Label*>(FindTouchable(name));
+            now = label ? label->getString() : std::string();
+            long long value = 0;
+            return ReadNumber(now, value) && value == before + change;
+        },
+        m_options.waitBound, name + " to read " + want);
+    Say(name + " reads \"" + now + "\"" + (reads ? ", " + noted->second + " " + by : ", not " + want));
+    return reads;
 }
 
 bool DemoPlayer::Run()

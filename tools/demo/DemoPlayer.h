@@ -5,23 +5,44 @@
 //
 // A script is one step per line ('#' starts a comment):
 //   wait-scene CLASS           until the running scene is of that class
-//   wait-visible NAME          until a node bound NAME is visible on the running scene
-//   wait-either NAME CLASS     until NAME is visible or the scene is CLASS
+//   wait-visible NAME          until a node bound NAME shows on the running scene (visible, on the
+//                              screen and inside the clips around it: not on a lobby page beside
+//                              the one shown, not in a list's row scrolled away)
+//   wait-either NAME CLASS     until NAME shows or the scene is CLASS
 //   stop-if-scene CLASS        ends the script (successfully) when the scene is CLASS
+//   unless-scene CLASS ... end the steps up to the matching end are skipped when the scene is
+//                              CLASS (blocks nest)
 //   expect-text NAME TEXT      the label bound NAME reads TEXT (the rest of the line)
-//   expect-hidden NAME         no visible node is bound NAME
-//   tap NAME                   touches the visible node bound NAME (waits for it first, and
-//                              while a popup it is not on holds the touches)
-//   close-popups SECONDS       closes each popup that comes (its close or OK control) until none
-//                              has come for that many seconds of the app's clock while nothing
-//                              was on its way to it (a request, a reply, a queued popup)
+//   expect-hidden NAME         no node bound NAME shows
+//   tap NAME                   touches the node bound NAME that shows (waits for it first, and
+//                              while a popup it is not on holds the touches); fails when nothing
+//                              takes the touch
+//   close-popups SECONDS [if-any]  closes each popup that comes (its close or OK control) until
+//                              none has come for that many seconds of the app's clock while nothing
+//                              was on its way to it (a request, a reply, a queued popup); fails when
+//                              none came, unless if-any (popups the account's state may bring)
+//   wait-reply COMMAND         until the server has answered COMMAND (user/like) ok, since the last
+//                              wait-reply or the stretch's start; errors before it are told (the
+//                              app may ask again)
+//   expect-setting NAME on|off the app holds the setting so and its user-default store keeps it so
+//                              (game-speed, music, sound-effects, vibration, notification, auto-buy-in)
+//   expect-selected NAME on|off   the switch bound NAME shows on (selected) or off
+//   wait-changed-by NAME AMOUNT   until the label NAME (on the top popup when one is up) reads the
+//                              number it read when noted (note, DemoPlayerScreens.h) moved by
+//                              AMOUNT (+1, -1,000)
+//   wait-gift NAME             at a table, until a gift is in use on the seat of NAME ("you": the
+//                              user), its flight over
 // A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
 //   background / foreground    the app leaves for the background / comes back
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
-//   play-hand                  at a table, makes the user's decisions of one hand by touch
+//   play-hand                  at a table, makes the user's decisions of one hand by touch, waits
+//                              for its end and checks it as play-hands does (a popup its claim
+//                              brings is left up)
 //   play-hands                 plays Options::hands hands (--hands N), betting again before each,
 //                              and checks each: the chips the app shows, the server's ledger and
-//                              what the cards and stakes give by the table's rules must agree
+//                              what the cards and stakes give by the table's rules must agree, and
+//                              the server took the hand's claim once (answers the app recovered
+//                              from are told)
 //   wait-bets                  at a table, waits until the hand after the last one played takes bets
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
@@ -120,6 +141,8 @@ public:
     static engine::Node* FindTouchable(const std::string& names);
     // The popup added last to the running scene that is visible, else null.
     static engine::Node* TopPopup();
+    // Whether the node is visible, on the screen and inside every clip around it.
+    static bool Shown(const engine::Node* node);
 
 private:
     friend class DemoScreens;
@@ -151,8 +174,8 @@ private:
         std::vector<int> dealer;
         std::string dealerText;
         bool final = false;
-        int claimAnswers = 0;    // the server's answers to the hand's claim
-        bool claimRefused = false;
+        int claimed = 0;         // the server's answers that took the hand's claim
+        std::vector<std::string> claimFaults; // its other answers, as the transcript tells them
         std::vector<std::string> lines; // the table's lines of this hand, told with its check
     };
 
@@ -180,6 +203,31 @@ private:
     bool CheckHand();
     // Whether a request is at the server, its answer still to come.
     bool NetworkBusy() const;
+    // Until the hand of that game has ended at the table.
+    bool WaitHandOver(long long game);
+    // Touches the node; false (told) when nothing took the touch.
+    bool Touch(engine::Node* node, const std::string& what);
+    // Whether the reply's name ("user/like + getinfo[...]") is the command's.
+    static bool Names(const std::string& what, const std::string& command);
+    // What is wrong with a step's words, "" when nothing.
+    static std::string StepProblem(const Step& step);
+    // "+1", "-1,000": a signed whole number.
+    static bool ReadAmount(const std::string& text, long long& amount);
+    static bool ReadNumber(const std::string& text, long long& value);
+    static bool SettingKnown(const std::string& name);
+    bool WaitReply(const std::string& command);
+    bool ExpectSetting(const std::string& name, bool on);
+    bool ExpectSelected(const std::string& name, bool on);
+    bool WaitChangedBy(const std::string& name, const std::string& by);
+    bool WaitGift(const std::string& name);
+
+    // A reply the transcript told, for wait-reply.
+    struct Reply
+    {
+        std::string what;
+        bool ok = false;
+        std::string outcome;
+    };
 
     engine::Application& m_app;
     DemoTap* m_tap;
@@ -205,6 +253,8 @@ private:
     long long m_lastEndGame = 0;
     int m_stretches = 0;                 // stretches in the loaded script
     Tally m_tally;
+    std::vector<Reply> m_replies;        // told since the last wait-reply or the stretch's start
+    std::map<std::string, std::string> m_noted; // what note read, by label name
 };
 
 } // namespace demo

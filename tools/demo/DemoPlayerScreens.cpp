@@ -210,11 +210,12 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
 {
     const double bound = p.m_options.waitBound;
     const std::string a = args.empty() ? std::string() : args[0];
+    // A touch nothing takes fails the step.
     auto touch = [&p](engine::Node* node, const std::string& what) {
         p.Say("touch: " + what);
-        if (!engine::Director::getInstance()->getTouchDispatcher()->tapNode(node))
-            p.Say("touch: " + what + " taken by nothing");
+        const bool taken = p.Touch(node, what);
         p.Frame();
+        return taken;
     };
     // Waits until the node can be touched: on the top popup when one is up, no overlay over it.
     auto touchable = [&](const std::function<engine::Node*()>& find) -> engine::Node* {
@@ -255,7 +256,8 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             engine::Node* mode = touchable([] { return DemoPlayer::FindVisible("GameMode1Btn"); });
             if (!mode)
                 return false;
-            touch(mode, "GameMode1Btn");
+            if (!touch(mode, "GameMode1Btn"))
+                return false;
         }
         // The cells take their touches a frame after they are made.
         if (!p.RunUntil([&] { return RoomButton(room) != nullptr; }, bound))
@@ -270,8 +272,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         engine::Node* button = touchable([&] { return RoomButton(room); });
         if (!button)
             return false;
-        touch(button, "the cell of room " + a);
-        return true;
+        return touch(button, "the cell of room " + a);
     }
     if (op == "tap-tag")
     {
@@ -282,8 +283,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         });
         if (!node)
             return false;
-        touch(node, "tag " + a + (node->getName().empty() ? std::string() : " (" + node->getName() + ")"));
-        return true;
+        return touch(node, "tag " + a + (node->getName().empty() ? std::string() : " (" + node->getName() + ")"));
     }
     if (op == "type")
     {
@@ -306,7 +306,8 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             p.Say(a + " is not an edit box the user can touch");
             return false;
         }
-        touch(box, a == "*" ? std::string("the popup's edit box") : a);
+        if (!touch(box, a == "*" ? std::string("the popup's edit box") : a))
+            return false;
         const std::string text = Substituted(rest);
         // A passcode never goes to the transcript.
         p.Say(box->getInputFlag() == QVTemplate::ui::CChangeUserPopupAbstract::kInputFlagPassword
@@ -336,16 +337,17 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             p.Say("tap-seat: " + name + " sits at no seat of the table");
             return false;
         }
-        touch(zone, "the seat of " + name);
-        return true;
+        return touch(zone, "the seat of " + name);
     }
     if (op == "wait-text")
     {
         // Any visible label of that name will do: a list's rows share their names. A line's end
-        // is not part of what it reads (a chat line ends with one).
+        // is not part of what it reads (a chat line ends with one). On the top popup when one is
+        // up: the screen under it may bind the same name (a seat's PlayerNameLabel).
         auto reads = [&] {
             std::vector<engine::Label*> labels;
-            FindOfKind(Running(), labels);
+            engine::Node* top = DemoPlayer::TopPopup();
+            FindOfKind(top ? top : Running(), labels);
             for (engine::Label* label : labels)
             {
                 std::string text = label->getString();
@@ -377,8 +379,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             p.Say("tap-text: no label " + a + " the user can touch reads \"" + rest + "\"");
             return false;
         }
-        touch(label, a + " \"" + rest + "\"");
-        return true;
+        return touch(label, a + " \"" + rest + "\"");
     }
     if (op == "wait-popup")
     {
@@ -451,7 +452,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
     if (op == "note" || op == "wait-changed")
     {
         // What a label read before an action, and the action's answer: it reads something else.
-        static std::map<std::string, std::string> noted;
+        std::map<std::string, std::string>& noted = p.m_noted;
         auto text = [&]() -> std::string {
             // On the top popup when one is up: the screen under it may bind the same name.
             auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindTouchable(a));
@@ -538,7 +539,8 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         if (a == "deal")
         {
             ok = testserver::ScriptNextDeal(g_server.table->emulator(), me, arg, error);
-            p.Say("server: the next hand at the table deals " + std::string(arg == "split" ? "you a pair" : "an ace up"));
+            if (ok)
+                p.Say("server: the next hand at the table is dealt as " + arg);
         }
         else if (a == "friend-request" && !arg.empty())
         {

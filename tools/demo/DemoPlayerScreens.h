@@ -6,7 +6,8 @@
 //   type NAME TEXT             touches the edit box NAME (tag:N: the one tagged N; *: the top
 //                              popup's only one), types TEXT (the rest of the line) over what it
 //                              held and returns
-//   wait-text NAME TEXT        until a visible label bound NAME (any of a list's rows) reads TEXT
+//   wait-text NAME TEXT        until a visible label bound NAME (any of a list's rows; on the top
+//                              popup when one is up) reads TEXT
 //   tap-text NAME TEXT         touches the visible label bound NAME that reads TEXT (a list's row),
 //                              on the top popup when one is up
 //   wait-popup CLASS           until the top popup is of that class
@@ -23,8 +24,9 @@
 //                              only clicks)
 //   answer-alert BUTTON        presses a button of the device's open alert (1, 2; else cancel)
 //   server WHAT [ARGS]         a switch of the in-process test server (fails with --server):
-//     deal split|insurance     the next hand at the user's table is dealt a pair of eights to
-//                              the user, or an ace up to the dealer
+//     deal KIND                the next hand at the user's table: split (a pair of eights to
+//                              the user), aces (a pair of aces), insurance (19 against an ace up),
+//                              dealer-natural-19, dealer-natural-17 (that against the dealer's natural)
 //     friend-request NAME      a new player NAME asks to be the user's friend
 //     exp-to-level LEVEL       the user's experience one hand short of that level
 //     tickets N                the user's account holds N mini-game tickets

@@ -181,8 +181,13 @@ void DemoTap::forward(testserver::Exchange& ex)
         Json::Value parsed;
         if (Json::Reader().parse(readable, parsed) && parsed.isObject())
         {
+            note.json = true;
             const Json::Value& suc = parsed["suc"];
             note.suc = (suc.isBool() && suc.asBool()) || (suc.isIntegral() && suc.asInt64() == 1);
+            const Json::Value& salt = parsed["salt"];
+            note.salt = salt.isString() && !salt.asString().empty();
+            const Json::Value& code = parsed["err_code"];
+            note.errCode = code.isIntegral() ? code.asInt64() : 0;
         }
     }
     catch (const std::exception&)
@@ -200,6 +205,21 @@ void DemoTap::forward(testserver::Exchange& ex)
         ++m_total;
     }
     ex.send(reply);
+}
+
+std::string DemoTap::Note::outcome() const
+{
+    if (status == 0)
+        return "unreachable";
+    if (status != 200)
+        return "HTTP " + std::to_string(status);
+    if (!json)
+        return "not JSON";
+    if (salt)
+        return "session ended";
+    if (!suc || errCode != 0)
+        return "refused" + (errCode != 0 ? " (error " + std::to_string(errCode) + ")" : std::string());
+    return "ok";
 }
 
 long long LedgerOverHttp(const std::string& upstream, long long pid)

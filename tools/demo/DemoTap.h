@@ -21,7 +21,14 @@ public:
     {
         std::string what;  // "user/login", "getinfo[client_info]", "user/update_gcmdt + getinfo[user_info]"
         int status = 0;    // the upstream's HTTP status, 0 when it could not be reached
+        bool json = false; // the answer read as a JSON object
         bool suc = false;  // the reply's "suc"
+        bool salt = false; // the reply's "salt" is set: the session ended, the app must sign in again
+        long long errCode = 0; // the reply's "err_code"
+        // "ok", "refused (error 10003)", "session ended", "not JSON", "HTTP 500", "unreachable".
+        std::string outcome() const;
+        // Answered as asked: a JSON reply with "suc", no error and the session still on.
+        bool ok() const { return status == 200 && json && suc && !salt && errCode == 0; }
     };
 
     // upstream: "http://host:port".
