@@ -150,6 +150,73 @@ TEST_F(SchedulerTest, WakeUpInsideAGapWaitLeavesTheRemainder)
     EXPECT_EQ(6500, game->GetCurrentTimeout()) << "the next wait keeps its length";
 }
 
+struct OwedCase
+{
+    const char* name;
+    long long category; // of the owed transaction; the stream releases category 7
+    long long id;       // owed, after 1 and 2 are released
+    bool waits;         // a missing wait starts and ends in a query from 2
+};
+
+void PrintTo(const OwedCase& c, std::ostream* os) { *os << c.name; }
+
+class SchedulerOwedTest : public SchedulerTest, public ::testing::WithParamInterface<OwedCase>
+{
+};
+
+TEST_P(SchedulerOwedTest, AnOwedTransactionIsWaitedForAsAGap)
+{
+    const OwedCase& c = GetParam();
+    game->SetCurrentTranCatId(7);
+    game->StartListeningGameTranQueue();
+    game->SetNormalMode(true);
+    File({1, 2}, 7);
+    Settle();
+    game->ExpectTransaction(c.category, c.id);
+    Settle();
+    EXPECT_EQ(c.waits, game->GetIsMissingMode());
+    // A frame of another hand wakes the stream: the wait goes on.
+    File({1}, 8);
+    Settle();
+    Advance(9999);
+    EXPECT_TRUE(query->Calls().empty());
+    Advance(1);
+    ASSERT_EQ(c.waits ? 1u : 0u, query->Calls().size()) << "asked after the missing wait, not the silent 30 s";
+    if (!c.waits)
+        return;
+    EXPECT_EQ(2, query->Calls()[0].id);
+    File({3}, 7);
+    Settle();
+    EXPECT_EQ((Ids{1, 2, 3}), listener.Released("game"));
+    EXPECT_EQ(c.id > 3, game->GetIsMissingMode()) << "what is still owed is still waited for";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owed, SchedulerOwedTest,
+    ::testing::Values(OwedCase{"next_id", 7, 3, true}, OwedCase{"beyond_the_next", 7, 4, true},
+                      OwedCase{"already_released", 7, 2, false}, OwedCase{"of_another_hand", 9, 3, false}),
+    [](const ::testing::TestParamInfo<OwedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SchedulerTest, AResetForgetsWhatWasOwed)
+{
+    game->SetCurrentTranCatId(7);
+    game->StartListeningGameTranQueue();
+    File({1}, 7);
+    Settle();
+    game->ExpectTransaction(7, 5);
+    Settle();
+    ASSERT_TRUE(game->GetIsMissingMode());
+    game->PauseFiringTransactionEvent();
+    game->Reset();
+    game->SetCurrentTranCatId(8);
+    game->ResumeFiringTransactionEvent();
+    File({1}, 8);
+    Settle();
+    EXPECT_FALSE(game->GetIsMissingMode());
+    Advance(10000);
+    EXPECT_TRUE(query->Calls().empty());
+}
+
 TEST_F(SchedulerTest, SilentHandIsQueriedAfterThirtySecondsOrThreeMinutesWhilePaused)
 {
     game->StartListeningGameTranQueue();

@@ -75,8 +75,72 @@ INSTANTIATE_TEST_SUITE_P(
                  "repeat in a later frame"},
         RateCase{"repeated_every_2s", [](testserver::TableEmulator& e) { e.RepeatNextGameTxnInLaterFrame(); }, 2,
                  "repeat in a later frame"},
+        // Late frames pile up while the table is quiet; then a run of them waits for frames that never
+        // come, the user's stand and the hand's end among them.
+        RateCase{"late_every_4s", [](testserver::TableEmulator& e) { e.HoldNextGameTxnPastTwoFrames(); }, 4,
+                 "hold past two frames"},
+        RateCase{"late_every_2s", [](testserver::TableEmulator& e) { e.HoldNextGameTxnPastTwoFrames(); }, 2,
+                 "hold past two frames"},
         RateCase{"lost_every_4s", [](testserver::TableEmulator& e) { e.DropGameTxns(1); }, 4, "drop gtid"}),
     [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+
+// A frame held back until frames that never come: the app knows it is owed a transaction (the reply
+// to the user's move names it, or the next hand has begun before its hand's end came) and asks for
+// it after the stream's missing wait, not after its 30 s of silence.
+struct OwedCase
+{
+    const char* name;
+    bool userSitsOut; // the bot plays the hand alone; its end, made by the server's time-outs, is late
+};
+
+void PrintTo(const OwedCase& c, std::ostream* os) { *os << c.name; }
+
+class OwedTransactionTest : public TableControllerTest, public ::testing::WithParamInterface<OwedCase>
+{
+};
+
+TEST_P(OwedTransactionTest, IsAskedForAfterTheMissingWait)
+{
+    const OwedCase& c = GetParam();
+    const size_t mark = Emulator().Trace().size();
+    ASSERT_TRUE(SitDownToAPlainHand());
+    double held = -1;   // when the late transaction was made
+    double shown = -1;  // when the view showed it
+    const std::string line = c.userSitsOut ? "EndGame" : "Stand U 0";
+    eachTick = [&] {
+        if (held >= 0 && shown < 0 && Count(view->log, line) > 0)
+            shown = elapsed;
+    };
+    if (c.userSitsOut)
+    {
+        serverTimeouts = true;
+        const long long game = GameId();
+        ASSERT_TRUE(Emulator().BotsBet(tableId));
+        ASSERT_TRUE(RunUntil([&] { return Emulator().GetStage(tableId) == 3; }, 60)) << Join(view->log);
+        Emulator().HoldNextGameTxnPastTwoFrames();
+        ASSERT_TRUE(RunUntil([&] { return Emulator().GetGameId(tableId) != game; }, 60));
+        held = elapsed;
+        ASSERT_TRUE(RunUntil([&] { return shown >= 0; }, 60)) << Join(view->log);
+    }
+    else
+    {
+        beforeMove = [&](int) {
+            Emulator().HoldNextGameTxnPastTwoFrames();
+            held = elapsed;
+        };
+        ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log) << Join(TraceSince(Emulator(), mark));
+    }
+    const std::vector<std::string> trace = TraceSince(Emulator(), mark);
+    ASSERT_TRUE(HasLine(trace, "hold past two frames")) << Join(trace);
+    EXPECT_TRUE(HasLine(trace, "(list)")) << "asked for" << Join(trace);
+    EXPECT_LT(shown - held, 15.0) << "shown only after the stream's silence";
+    EXPECT_EQ(1, Count(view->log, line));
+    EXPECT_FALSE(HasLine(view->log, "ConnectionProblem"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owed, OwedTransactionTest,
+                         ::testing::Values(OwedCase{"the_users_stand", false}, OwedCase{"the_end_of_a_hand_sat_out", true}),
+                         [](const ::testing::TestParamInfo<OwedCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tabletest

@@ -259,6 +259,8 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
             return;
         }
         m_pGameInfo->SetPlayerSN(claim->GetPid(), claim->GetGameTransId());
+        if (data->GetSuc())
+            m_pTranMgr->ExpectGameTransaction(claim->GetGameId(), claim->GetGameTransId());
         return;
     }
     Poco::SharedPtr<server::CBJGameActionServerData> action;
@@ -273,6 +275,10 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
     }
     const long long pid = action->GetPid();
     m_pGameInfo->SetPlayerSN(pid, action->GetTransId());
+    // The move's record is on its way on the stream (a stand is shown only from there); a frame
+    // that never comes is asked for after the stream's missing wait, not after its silence.
+    if (data->GetSuc())
+        m_pTranMgr->ExpectGameTransaction(action->GetGameId(), action->GetTransId());
     const bool isVirtual = IsVirtual(pid);
     PlayerPtr player = isVirtual    ? m_pGameInfo->GetVirtualPlayer()
                        : IsOwn(pid) ? m_pGameInfo->GetCurrentPlayer()

@@ -7,6 +7,7 @@
 #include "blackjack/transaction/message/CBJPlayerActionMsg.h"
 #include "blackjack/transaction/message/CBJTransactionMsg.h"
 #include "blackjack/transaction/IBJTransactionListener.h"
+#include "blackjack/transaction/model/CBJGameAction.h"
 #include "QVFramework/socket/CQVSocket.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
@@ -207,6 +208,29 @@ void CBJTransactionManager::QueryMissedWhileDown()
                  own ? 1 : 0);
 }
 
+void CBJTransactionManager::ExpectGameTransaction(const long long& gameId, const long long& transactionId)
+{
+    m_spGameScheduler->ExpectTransaction(gameId, transactionId);
+}
+
+void CBJTransactionManager::NoteGameOfFrame(const long long& gameId)
+{
+    const long long current = m_spGameScheduler->GetCurrentTranCatId();
+    if (current == 0 || gameId <= current)
+        return;
+    const long long released = m_spGameScheduler->GetLastReleasedId();
+    CBJTransactionQueue::TranList held;
+    m_spGameScheduler->GetTranQueue(current)->GetTransactionListWithLargerId(held, 0);
+    for (const CBJTransactionBasePtr& t : held)
+    {
+        const CBJGameAction* action = t.isNull() ? nullptr : dynamic_cast<const CBJGameAction*>(t->GetAction().get());
+        if (action && action->GetTranType() == EBJTransactionType_End)
+            return;
+    }
+    QV_LOG_DEBUG("CBJTransactionManager game %lld has begun before the end of game %lld came", gameId, current);
+    m_spGameScheduler->ExpectTransaction(current, released + 1);
+}
+
 template <class F> void CBJTransactionManager::Fire(const char* name, F call)
 {
     Poco::Mutex::ScopedLock lock(*m_spSharedMutex);
@@ -289,6 +313,7 @@ void CBJTransactionManager::OnReceiveMessage(Json::Value& root)
         }
         m_spGameScheduler->AddTransaction(msg->GetGameId(), msg->GetTranList());
         m_spGameScheduler->SetNormalMode(true);
+        NoteGameOfFrame(msg->GetGameId());
     }
     else if (kind == "send_game_txn")
     {
@@ -301,6 +326,7 @@ void CBJTransactionManager::OnReceiveMessage(Json::Value& root)
             return;
         }
         m_spGameScheduler->AddTransaction(msg->GetGameId(), msg->GetTranList());
+        NoteGameOfFrame(msg->GetGameId());
     }
     else if (kind == "send_player_action")
     {

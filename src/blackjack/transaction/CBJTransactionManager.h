@@ -72,6 +72,9 @@ public:
     // each ask the server once for what followed their last released transaction. The table
     // stream is fed by nothing and has no query; followed players' streams cannot be asked for.
     void QueryMissedWhileDown();
+    // A reply named `transactionId` of game `gameId` as the record of a move: the game stream waits
+    // for it as for a missing transaction until it is released.
+    void ExpectGameTransaction(const long long& gameId, const long long& transactionId);
 
     void FireTransactionRetryFailedEvent();
     void FireTransactionConnectionEstablishedEvent();
@@ -99,6 +102,9 @@ private:
     void RoutePlayerTransactions(const std::vector<Poco::AutoPtr<CBJPlayerTransaction>>& list);
     Poco::AutoPtr<PlayerScheduler> FollowPlayer(const long long& pid);
     template <class F> void ForEachScheduler(F f);
+    // A frame of game `gameId` came in: a later game than the one being released means the server
+    // has ended that one, so its end is owed when it has not come.
+    void NoteGameOfFrame(const long long& gameId);
 
     long long m_llOwnPlayerId;
     long long m_llOtherPlayerId;

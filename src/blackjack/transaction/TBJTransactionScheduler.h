@@ -77,6 +77,7 @@ public:
           m_bNormalMode(false),
           m_iCurrentTimeout(kMissingTimeout),
           m_bQueriesMissing(true),
+          m_llOwedId(0),
           m_uLoopRound(0),
           m_iLoopsRunning(0)
     {
@@ -274,7 +275,8 @@ public:
         if (m_iPauseCount <= 0)
         {
             m_bDeliveryOn = true;
-            if (m_bListening && (GetTranQueue(m_llCurrentCatId)->GetSize(m_llLastReleasedId) > 0 || !m_lateRun.empty()))
+            if (m_bListening && (GetTranQueue(m_llCurrentCatId)->GetSize(m_llLastReleasedId) > 0 || !m_lateRun.empty() ||
+                                 m_llOwedId > m_llLastReleasedId))
                 m_spWake->Set();
         }
     }
@@ -297,6 +299,7 @@ public:
         m_iRetryCount = 0;
         m_mapSkipped.clear();
         m_lateRun.clear();
+        m_llOwedId = 0;
         m_spIdentity->SetGameId(0);
     }
 
@@ -304,6 +307,8 @@ public:
     {
         Poco::Mutex::ScopedLock lock(m_mutex);
         QV_LOG_DEBUG("SetCurrentTranCatId: %lld", id);
+        if (id != m_llCurrentCatId)
+            m_llOwedId = 0;
         m_llCurrentCatId = id;
         m_spIdentity->SetGameId(id);
     }
@@ -350,6 +355,22 @@ public:
         return true;
     }
 
+    // The stream owes transaction `id` of `categoryId`: a reply named it as the record of a move, or
+    // the server has gone on to a later game. Until it is released the stream waits for it as for a
+    // gap (asks after the missing wait, and so on), instead of counting on the frames that would show
+    // the gap, which may never come.
+    void ExpectTransaction(const long long& categoryId, const long long& id)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        if (categoryId != m_llCurrentCatId || id <= m_llLastReleasedId || id <= m_llOwedId)
+            return;
+        m_llOwedId = id;
+        // The loop takes it up at once and starts a full missing wait; while delivery is held the
+        // next wake-up after the resume does.
+        if (m_bDeliveryOn && !m_bMissingMode)
+            m_spWake->Set();
+    }
+
     bool GetTransaction(std::vector<Poco::AutoPtr<CBJGameTransaction>>& out, const long long& categoryId,
                         const long long& playerId, const long long& fromId, const long long& toId)
     {
@@ -386,6 +407,11 @@ public:
     {
         Poco::Mutex::ScopedLock lock(m_mutex);
         return m_llLastReleasedId;
+    }
+    long long GetOwedId() const
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        return m_llOwedId;
     }
     int GetRetryCount() const
     {
@@ -600,7 +626,7 @@ private:
             duplicate();
             QVTemplate::task::GLDispatcher::sharedGLDispatcher()->AddTask(
                 new task::TBJActionMsgReceivedEventGLTask<T>(m_spTransHelper, this, run, queued));
-            if (queue->GetSize(m_llLastReleasedId + 1) > 0)
+            if (Owes(*queue))
             {
                 m_bMissingMode = true;
                 m_iCurrentTimeout = kMissingTimeout;
@@ -608,12 +634,18 @@ private:
             else
                 m_bMissingMode = false;
         }
-        else if (queue->GetSize(m_llLastReleasedId + 1) > 0)
+        else if (Owes(*queue))
             UpdateTimeout();
         else
             m_bMissingMode = false;
         if (lateReleased && run.empty())
             m_bQueued = false;
+    }
+
+    // Own mutex held. Something above the last released id is filed, or was named as owed.
+    bool Owes(const CBJTransactionQueue& queue) const
+    {
+        return queue.GetSize(m_llLastReleasedId + 1) > 0 || m_llOwedId > m_llLastReleasedId;
     }
 
     // Own mutex held, delivery on. The late transactions of skipped gaps, as one run in id order.
@@ -669,6 +701,8 @@ private:
     bool m_bNormalMode;
     int m_iCurrentTimeout;
     bool m_bQueriesMissing;
+    // The highest id the stream was told it owes (0: none).
+    long long m_llOwedId;
     // Gaps a player stream gave up on (first id -> last id), and what came of them since.
     std::map<long long, long long> m_mapSkipped;
     TranList m_lateRun;
