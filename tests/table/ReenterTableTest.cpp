@@ -91,5 +91,94 @@ TEST_F(TableControllerTest, AJoinIntoASeatTheServerHeldShowsTheTableAsItIs)
     controller = nullptr;
 }
 
+// The user goes from a table whose hand goes on without him (another player keeps it from ending),
+// plays a hand at another table and leaves that one during its hand, then comes back to the first
+// while its hand is still on. What he holds there is what he left there: nothing, as the hand he
+// has just played was the other table's; and the first table settles nothing for him from it.
+TEST_F(TableControllerTest, BackAtATableAfterAHandElsewhereHisSeatHoldsNoneOfThatHand)
+{
+    struct Case
+    {
+        const char* what;
+        bool playedThere; // his hand there claimed before he went; otherwise gone before its deal
+        int resultsThere;
+    };
+    const std::vector<Case> cases = {{"gone before its deal", false, 0}, {"gone after his claim there", true, 1}};
+    auto Seated = [&] {
+        long long table = 0, inRoom = 0;
+        int mode = 0;
+        return Emulator().SeatedAt(user, table, inRoom, mode);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenTable({{"stand"}});
+        const long long firstRoom = room, firstTable = tableId;
+        const testserver::TableFields join = {
+            {"gamble_id", "2"}, {"room_id", std::to_string(room)}, {"table_id", std::to_string(tableId)}};
+        const std::string other = "other-player-" + std::to_string(tableId);
+        Emulator().AddUser(other, "Alice", 5000);
+        ASSERT_TRUE(Emulator().Handle("game", "join_game", other, join).suc);
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        const long long firstGame = GameId();
+        if (c.playedThere)
+        {
+            controller->SetBet(500, false);
+            ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
+            controller->LeaveGame(false, false);
+            controller->Stand(view->panels.front().hand, false);
+        }
+        else
+        {
+            controller->LeaveGame(true, false);
+        }
+        ASSERT_TRUE(RunUntil([&] { return !Seated(); }, 60)) << Join(view->log);
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+
+        ASSERT_TRUE(SitDownToAPlainHand()) << Join(Emulator().Trace());
+        controller->SetBet(500, false);
+        ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
+        controller->LeaveGame(false, false);
+        controller->Stand(view->panels.front().hand, false);
+        ASSERT_TRUE(RunUntil([&] { return !Seated(); }, 60)) << Join(view->log);
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+
+        if (!c.playedThere)
+        {
+            // The first table's hand is dealt and played out only now, by its bot and the table's time-outs.
+            ASSERT_TRUE(Emulator().BotsBet(firstTable));
+            for (int second = 0; second < 60 && Emulator().GetStage(firstTable) != 3; ++second)
+            {
+                ++clockBase;
+                s_clock->Set(s_clock->Now() + 1);
+                Emulator().Expire();
+            }
+        }
+        ASSERT_EQ(firstGame, Emulator().GetGameId(firstTable)) << "its hand is still on";
+        ASSERT_EQ(3, Emulator().GetStage(firstTable));
+
+        room = firstRoom;
+        tableId = firstTable;
+        listener = RecordingListener();
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log) << Join(Emulator().Trace());
+        ASSERT_TRUE(RunUntil([&] { return Count(view->log, "Snapshot") > 0; }, 5)) << Join(view->log);
+        EXPECT_EQ("", OwnHands()) << "the seat shows no cards of the other table";
+        EXPECT_FALSE(controller->GetGameInfo()->GetCurrentPlayer()->IsPlaying());
+        int results = 0;
+        for (const std::string& line : Emulator().Trace())
+            results += line.rfind("result pid=" + std::to_string(user) + " game=" + std::to_string(firstGame) + " ", 0) == 0;
+        EXPECT_EQ(c.resultsThere, results) << Join(Emulator().Trace());
+        controller->StopTransactionManager();
+        Pump();
+        controller = nullptr;
+    }
+}
+
 } // namespace
 } // namespace tabletest

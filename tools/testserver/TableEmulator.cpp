@@ -212,11 +212,17 @@ bool TableEmulator::IsPlaying(const Table& t, const Player& p) const
 
 bool TableEmulator::PlayedIn(const Table& t, const Player& p) const
 {
-    if (p.waiting || p.hands.empty() || p.hands[0].bet <= 0)
-        return false;
-    if (SeatOf(t, p.pid) >= 0)
-        return true;
-    return p.tableId == 0 && std::find(t.left.begin(), t.left.end(), p.pid) != t.left.end();
+    const Player* played = &p;
+    if (SeatOf(t, p.pid) < 0)
+    {
+        // Gone from the table: the hand he left here counts, not his record, which may hold the
+        // hand of a table he has sat at since; one gone before the deal left none.
+        auto copy = t.leftAsTheyWent.find(p.pid);
+        if (copy == t.leftAsTheyWent.end())
+            return false;
+        played = &copy->second;
+    }
+    return !played->waiting && !played->hands.empty() && played->hands[0].bet > 0;
 }
 
 bool TableEmulator::Present(const Table& t, const Player& p) const

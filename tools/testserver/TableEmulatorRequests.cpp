@@ -242,19 +242,30 @@ TableReply TableEmulator::JoinGame(Player& who, const TableFields& f)
     {
         RemoveFromSeat(*old, who);
     }
-    // Back at the table whose running hand holds his stake: the hand stays his until it is settled.
-    const bool stakeHere = !forVirtual && t->dealt && PlayedIn(*t, *joiner);
+    // Back at the table whose running hand holds his stake: the hand he left here stays his until
+    // it is settled. His own record may hold the hand of a table he has sat at since, and a hand
+    // he has claimed has nothing left in it: he sits the rest of it out like anyone who sits down.
+    const bool stakeHere = !forVirtual && t->dealt && PlayedIn(*t, *joiner) && !HasClaimed(*t, *joiner);
     joiner->tableId = t->id;
     if (stakeHere)
     {
-        t->left.erase(std::remove(t->left.begin(), t->left.end(), joiner->pid), t->left.end());
-        t->leftAsTheyWent.erase(joiner->pid);
+        const Player& was = t->leftAsTheyWent.at(joiner->pid);
+        joiner->hands = was.hands;
+        joiner->waiting = was.waiting;
+        joiner->insured = was.insured;
+        joiner->insuranceStake = was.insuranceStake;
+        joiner->insuranceAnswered = was.insuranceAnswered;
     }
     else
     {
         joiner->waiting = t->dealt;
         joiner->hands.clear();
+        joiner->insured = false;
+        joiner->insuranceStake = 0;
+        joiner->insuranceAnswered = false;
     }
+    t->left.erase(std::remove(t->left.begin(), t->left.end(), joiner->pid), t->left.end());
+    t->leftAsTheyWent.erase(joiner->pid);
     joiner->joinedAt = m_clock.Now();
     joiner->lastAction = joiner->joinedAt;
     t->seats[free] = joiner->pid;
