@@ -268,6 +268,47 @@ bool StandInCalls(const std::string& owner, const std::string& method, int& coun
     return ok;
 }
 
+bool AnswerStandIn(const std::string& owner, const std::string& method, bool set, const std::string& value)
+{
+    void* raw = nullptr;
+    if (!g_vm || g_vm->GetEnv(&raw, JNI_VERSION_1_8) != JNI_OK)
+        return false;
+    JNIEnv* env = static_cast<JNIEnv*>(raw);
+    jclass script = LoadClass(env, "felthaven.standin.Script");
+    if (!script)
+    {
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID get = env->GetStaticMethodID(script, "get", "(Ljava/lang/String;)Lfelthaven/standin/Script;");
+    jmethodID answer = get ? env->GetMethodID(script, "setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V") : nullptr;
+    if (!answer || env->ExceptionCheck())
+    {
+        env->ExceptionClear();
+        env->DeleteGlobalRef(script);
+        return false;
+    }
+    jstring name = env->NewStringUTF(owner.c_str());
+    jobject standIn = env->CallStaticObjectMethod(script, get, name);
+    env->DeleteLocalRef(name);
+    bool ok = standIn && !env->ExceptionCheck();
+    if (ok)
+    {
+        jstring m = env->NewStringUTF(method.c_str());
+        jstring v = set ? env->NewStringUTF(value.c_str()) : nullptr;
+        env->CallVoidMethod(standIn, answer, m, v);
+        ok = !env->ExceptionCheck();
+        env->DeleteLocalRef(m);
+        if (v)
+            env->DeleteLocalRef(v);
+    }
+    env->ExceptionClear();
+    if (standIn)
+        env->DeleteLocalRef(standIn);
+    env->DeleteGlobalRef(script);
+    return ok;
+}
+
 int RunInJavaFrame(const std::function<int()>& body)
 {
     g_body = body;

@@ -18,6 +18,8 @@ bool ActOnStandIn(const std::string& owner, const std::string& action, const std
 // The calls a Java stand-in has taken of one of its methods: how many, and the arguments of the
 // latest as text; false when the stand-in cannot be asked.
 bool StandInCalls(const std::string& owner, const std::string& method, int& count, std::vector<std::string>& lastArgs);
+// Sets what a Java stand-in answers for one of its methods (set false: its own default again).
+bool AnswerStandIn(const std::string& owner, const std::string& method, bool set, const std::string& value);
 // Runs the body inside the Java frame; its result is returned.
 int RunInJavaFrame(const std::function<int()>& body);
 

@@ -417,9 +417,8 @@ int main(int argc, char** argv)
             return demo::ActOnStandIn("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java", "answerAlert",
                                       std::to_string(button));
         };
-        screens.deviceCalls = [](const std::string& method, int& count, std::vector<std::string>& lastArgs) {
-            return demo::StandInCalls("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java", method, count, lastArgs);
-        };
+        screens.standInCalls = &demo::StandInCalls;
+        screens.answerStandIn = &demo::AnswerStandIn;
         screens.crossSell = services.crossSell;
         demo::DemoScreens::SetServer(screens);
         demo::DemoPlayer player(*host, &tap, quiet ? silent : transcript, po);

@@ -18,6 +18,7 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
+#include "testserver/CrossSellService.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
 #include "testserver/TableModule.h"
@@ -200,7 +201,7 @@ int DemoScreens::Arity(const std::string& op)
         {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-seat", 1},
         {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
         {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}, {"tap-text", 1}, {"wait-popup", 1},
-        {"wait-opened", 1}, {"note-account", 0}, {"wait-account", 2}};
+        {"wait-opened", 1}, {"note-account", 0}, {"wait-account", 2}, {"wait-called", 2}, {"device", 2}};
     auto it = arity.find(op);
     return it == arity.end() ? -1 : it->second;
 }
@@ -389,25 +390,37 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         p.Say(up ? "popup up: " + a : "wait-popup: " + a + " did not come");
         return up;
     }
-    if (op == "wait-opened")
+    if (op == "wait-opened" || op == "wait-called")
     {
-        // Counted across the run: each wait takes the links opened since the one before.
-        static int seen = 0;
-        if (!g_server.deviceCalls)
+        // Counted across the run: each wait takes the calls made since the one before.
+        static std::map<std::string, int> seen;
+        static const std::map<std::string, std::string> standIns = {
+            {"device", "org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java"},
+            {"facebook", "org/qvframework/qvfacebook/QVFBCpp2Java"}};
+        const std::string side = op == "wait-opened" ? "device" : a;
+        const std::string method = op == "wait-opened" ? "OpenUrl" : args[1];
+        if (!standIns.count(side) || !g_server.standInCalls)
         {
-            p.Say("wait-opened: no device bridge to ask");
+            p.Say(op + ": " + (standIns.count(side) ? "no device bridge to ask" : "no stand-in '" + side + "'"));
             return false;
         }
+        const std::string key = side + "." + method;
         int count = 0;
         std::vector<std::string> last;
-        const bool opened = p.RunUntil(
-            [&] { return g_server.deviceCalls("OpenUrl", count, last) && count > seen && !last.empty() && last[0] == a; },
-            bound, "the device to open " + a);
-        p.Say(opened ? "device: opens " + a
-                     : "wait-opened: the device was asked to open " +
-                           (count > seen && !last.empty() ? last[0] : std::string("nothing")));
-        seen = count;
-        return opened;
+        const bool called = p.RunUntil(
+            [&] {
+                return g_server.standInCalls(standIns.at(side), method, count, last) && count > seen[key] &&
+                       (op == "wait-called" || (!last.empty() && last[0] == a));
+            },
+            bound, op == "wait-opened" ? "the device to open " + a : "the " + side + "'s " + method);
+        if (op == "wait-opened")
+            p.Say(called ? "device: opens " + a
+                         : "wait-opened: the device was asked to open " +
+                               (count > seen[key] && !last.empty() ? last[0] : std::string("nothing")));
+        else
+            p.Say(called ? side + ": " + method + " called" : "wait-called: " + side + " took no " + method);
+        seen[key] = count;
+        return called;
     }
     if (op == "note-account")
     {
@@ -523,6 +536,27 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             p.Frame();
         return answered;
     }
+    if (op == "device")
+    {
+        if (a != "facebook-session" || (args[1] != "closed" && args[1] != "open"))
+        {
+            p.Say("device: no state '" + a + " " + args[1] + "'");
+            return false;
+        }
+        if (!g_server.answerStandIn)
+        {
+            p.Say("device: no bridge to the device's stand-ins");
+            return false;
+        }
+        // Closed: the session state 0 (none opened) and no token; open: the stand-in's own session.
+        const char* const facebook = "org/qvframework/qvfacebook/QVFBCpp2Java";
+        const bool closed = args[1] == "closed";
+        const bool ok = g_server.answerStandIn(facebook, "getActiveSessionState", closed, "0") &&
+                        g_server.answerStandIn(facebook, "getAccessToken", closed, "");
+        p.Say(ok ? std::string("device: Facebook ") + (closed ? "has no session" : "keeps its session")
+                 : std::string("device: the Facebook stand-in did not take it"));
+        return ok;
+    }
     if (op == "server")
     {
         if (!g_server.api || !g_server.world || !g_server.table)
@@ -569,6 +603,26 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             if (account)
                 account->chips = std::stoll(arg);
             p.Say("server: your account holds " + arg + " chips");
+        }
+        else if (a == "cross-sell" && (arg == "popup" || arg == "answer"))
+        {
+            // popup: the service offers the lobby's popup a campaign and keeps its answers back;
+            // answer: the answers held go out (the switch returns once they have been written).
+            ok = g_server.crossSell != nullptr;
+            error = "no cross-sell service in this process";
+            if (ok && arg == "popup")
+            {
+                g_server.crossSell->setList(testserver::CrossSellService::kPopupPlace,
+                                            testserver::CrossSellService::PopupCampaigns());
+                g_server.crossSell->hold("/r/list.php");
+                p.Say("server: the cross-sell service offers the lobby's popup a campaign, and answers late");
+            }
+            else if (ok)
+            {
+                ok = g_server.crossSell->release("/r/list.php", 10000);
+                error = "the held answers were not written";
+                p.Say("server: the cross-sell service answers");
+            }
         }
         else if (a == "exp-to-level" && !arg.empty())
         {

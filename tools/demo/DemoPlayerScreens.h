@@ -13,6 +13,9 @@
 //   wait-popup CLASS           until the top popup is of that class
 //   wait-opened URL            until the device has been asked to open URL (a link the app hands
 //                              to the system) since the last wait-opened
+//   wait-called facebook|device METHOD
+//                              until the device's Facebook or utilities took a call of METHOD
+//                              since the last wait-called of it (sendRequest: the app-request dialog)
 //   note NAME                  remembers what the visible label NAME reads
 //   wait-changed NAME          until it reads something else than when noted
 //   note-account               remembers the user's chips and gold: the app's, the server's account's
@@ -23,6 +26,9 @@
 //   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
 //                              only clicks)
 //   answer-alert BUTTON        presses a button of the device's open alert (1, 2; else cancel)
+//   device facebook-session closed|open
+//                              the device's Facebook has no session (no log-in, no token), or
+//                              the one it keeps
 //   server WHAT [ARGS]         a switch of the in-process test server (fails with --server):
 //     deal KIND                the next hand at the user's table: split (a pair of eights to
 //                              the user), aces (a pair of aces), insurance (19 against an ace up),
@@ -31,6 +37,9 @@
 //     exp-to-level LEVEL       the user's experience one hand short of that level
 //     tickets N                the user's account holds N mini-game tickets
 //     chips N                  the user's account holds N chips
+//     cross-sell popup         the cross-promotion service offers a campaign for the lobby's
+//                              popup and keeps its campaign answers back until
+//     cross-sell answer        it lets them go
 //     account NAME PASSCODE    a new account NAME signing in with PASSCODE; {NAME} in a later
 //                              type step is its friend code
 //     seat ROOM                Alice sits down at a table of ROOM (the server plays her)
@@ -59,9 +68,14 @@ public:
         std::function<bool(const std::string& message)> push;
         // Presses a button of the device's oldest open alert.
         std::function<bool(int button)> answerAlert;
-        // The calls the device's utilities took of a method (OpenUrl): how many, the latest's
-        // arguments.
-        std::function<bool(const std::string& method, int& count, std::vector<std::string>& lastArgs)> deviceCalls;
+        // The calls a Java stand-in (named by its class path) took of a method: how many, the
+        // latest's arguments.
+        std::function<bool(const std::string& standIn, const std::string& method, int& count,
+                           std::vector<std::string>& lastArgs)>
+            standInCalls;
+        // Sets what a Java stand-in answers for a method (set false: its default again).
+        std::function<bool(const std::string& standIn, const std::string& method, bool set, const std::string& value)>
+            answerStandIn;
         testserver::CrossSellService* crossSell = nullptr;
     };
     static void SetServer(const Server& server);

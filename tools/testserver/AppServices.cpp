@@ -15,6 +15,37 @@
 
 namespace testserver {
 
+namespace {
+
+// The app lists the store's packs from the payment module's product list: the upsells name packs
+// of that list (the world's own catalogue of products is not what the app is shown). Type 1, at
+// start-up, the small chip pack; type 2, in the lobby, a gold pack beside the large chip pack.
+void NameUpsellPacks(GameWorld& world, const Payment& payment)
+{
+    std::string gold, smallChips, largeChips;
+    for (const Json::Value& product : payment.products(false))
+    {
+        const std::string id = product["id"].asString();
+        if (product["type"].asInt() == 1 && gold.empty())
+            gold = id;
+        else if (product["type"].asInt() == 0)
+            (smallChips.empty() ? smallChips : largeChips) = id;
+    }
+    auto pack = [](const std::string& id) {
+        Json::Value v(Json::objectValue);
+        v["pid"] = id;
+        return v;
+    };
+    Json::Value& upsell = world.catalogue()["upsell"];
+    upsell["1"] = Json::Value(Json::arrayValue);
+    upsell["1"].append(pack(smallChips));
+    upsell["2"] = Json::Value(Json::arrayValue);
+    upsell["2"].append(pack(gold));
+    upsell["2"].append(pack(largeChips.empty() ? smallChips : largeChips));
+}
+
+} // namespace
+
 AppServices AppServices::Install(TestServer& server, TableClock& clock, const TableEmulator::Options& table)
 {
     AppServices s;
@@ -33,6 +64,7 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
     // After the game API: it takes only the payment requests on the shared path.
     s.payment = &server.install<Payment>();
     InstallPurchaseCredits(*s.payment, *s.api, &s.table->emulator());
+    NameUpsellPacks(*s.world, *s.payment);
     s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name()};
     for (const std::string& name : ModuleRegistry::names())
     {
