@@ -7,6 +7,8 @@
 #include "QVTemplate/controller/startup/CLoginWithFbPopupController.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/startup/CStartupControllerAbstract.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CAppsManager.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/task/dispatch/GLDispatcher.h"
@@ -358,6 +360,45 @@ INSTANTIATE_TEST_SUITE_P(Faults, StartupRoadFailedClientInfo,
                              default: return std::string("UnknownMessage");
                              }
                          });
+
+// A device kept from an earlier run whose session the server no longer knows (a new server, a
+// session ended): its answers carry a salt. The start forgets the stored log-in and offers the
+// restart; the restart signs in afresh and the log-in choice follows.
+TEST_F(StartupRoad, AStoredSessionTheServerNoLongerKnowsIsForgottenAndTheRestartSignsInAfresh)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachLogin());
+    long long firstPid = 0;
+    s_core->GetUserDefault()->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, firstPid);
+    ASSERT_NE(firstPid, 0);
+    s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, "a session the server no longer knows");
+    s_api->clearSeen();
+    StartScene();
+    auto popups = [] { return engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()); };
+    ASSERT_TRUE(Until([&] { return !popups().empty() || Visible("LoginContentLayer"); })) << Dump();
+    Frames(20);
+    ASSERT_EQ(popups().size(), 1u) << "the restart popup, not the log-in choice of an account nobody knows";
+    QVTemplate::ui::CGenericPopup* popup = popups().front();
+    EXPECT_EQ(popup->GetTitleLabel()->getString(), Config::s_strMsgPopupInternetErrTitle);
+    EXPECT_EQ(popup->GetOkButton()->GetNormalLabel()->getString(), Config::s_strMsgPopupInternetErrBtn);
+    EXPECT_FALSE(Visible("LoginContentLayer"));
+    EXPECT_FALSE(Controller()->IsStartupDone());
+    EXPECT_EQ(Count("user/login"), 0);
+    long long pid = -1;
+    s_core->GetUserDefault()->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, pid);
+    EXPECT_EQ(pid, 0) << "the stored log-in is forgotten before the button is pressed";
+    EXPECT_EQ(Key(QVFramework::eUSERDEFAULT_TOKEN), "");
+
+    ASSERT_TRUE(Tap(popup->GetOkButton()));
+    ASSERT_TRUE(Until([] { return Visible("LoginContentLayer"); })) << Dump();
+    EXPECT_EQ(Count("user/login"), 1) << "signed in again (this server knows the device: its account again)";
+    EXPECT_TRUE(Controller()->IsStartupDone());
+    s_core->GetUserDefault()->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, pid);
+    EXPECT_EQ(pid, firstPid);
+    EXPECT_FALSE(Key(QVFramework::eUSERDEFAULT_TOKEN).empty());
+    EXPECT_NE(Key(QVFramework::eUSERDEFAULT_TOKEN), "a session the server no longer knows");
+    EXPECT_FALSE(s_core->GetAccountManager()->GetCurrentUser()->GetName().empty()) << "the new account's data came";
+    EXPECT_TRUE(popups().empty());
+}
 
 TEST_F(StartupRoad, LeavingForTheBackgroundDuringTheStartFinishesItOnceAndLosesNoPopup)
 {

@@ -158,6 +158,20 @@ TEST_F(StartupTaskTest, SecondStartReusesStoredTokenWithoutLogIn)
     EXPECT_TRUE(apps->GetCanPopNews()) << "every successful start resets the popup flags";
 }
 
+TEST_F(StartupTaskTest, AStoredSessionTheServerNoLongerKnowsFailsTheStartWithItsSaltedReply)
+{
+    Start();
+    store->SetString(QVFramework::eUSERDEFAULT_TOKEN, "a session the server no longer knows");
+    Poco::AutoPtr<CStartupTask> task = Start();
+    EXPECT_EQ(lastResult.code, -1);
+    EXPECT_EQ(task->GetErrCode(), 2);
+    ASSERT_FALSE(task->GetErrSC().isNull()) << "the salted reply goes to the error policy";
+    ASSERT_FALSE(task->GetErrSC()->GetServerData().isNull());
+    EXPECT_FALSE(task->GetErrSC()->GetServerData()->GetSalt().empty());
+    EXPECT_NE(printed.find("GetUserInfo Fail"), std::string::npos);
+    EXPECT_EQ(printed.find("GetUserInfo Success"), std::string::npos);
+}
+
 TEST_F(StartupTaskTest, UpdateRules)
 {
     struct Case

@@ -141,7 +141,9 @@ bool CStartupTask::PostOrFail(server::CQVServerCommunicatorPtr communicator, int
         communicator->SetRetryCount(retries);
     communicator->Post();
     server::CQVServerDataPtr data = communicator->GetServerData();
-    if (!data.isNull() && data->GetSuc())
+    // A reply with a salt refuses the request, whatever its "suc" says (a session the server no
+    // longer knows): the controller's error policy then forgets the log-in and offers the restart.
+    if (!data.isNull() && data->GetSuc() && data->GetSalt().empty())
         return true;
     m_iErrCode = eERR_SERVER;
     m_spErrSC = communicator;
