@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace android {
 namespace {
@@ -30,7 +31,10 @@ void LogWrite(int priority, const char* tag, const std::string& text)
     State& s = S();
     if (s.echo)
     {
-        std::fprintf(stderr, "%d/%s: %s\n", priority, tag ? tag : "", text.c_str());
+        // One write for the whole entry: a writer of another stream on the same terminal (the
+        // demo's transcript) never lands inside it.
+        const std::string line = std::to_string(priority) + "/" + (tag ? tag : "") + ": " + text + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (s.capture)
     {
