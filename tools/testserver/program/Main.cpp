@@ -3,11 +3,13 @@
 #include "testserver/AppServices.h"
 #include "testserver/FaultPlan.h"
 #include "testserver/GameApi.h"
+#include "testserver/Listen.h"
 #include "testserver/Module.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 #include "testserver/TlsMaterial.h"
 
+#include <Poco/Exception.h>
 #include <Poco/NumberParser.h>
 
 #include <atomic>
@@ -20,9 +22,9 @@
 
 namespace {
 
-void usage()
+void usage(std::FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: felthaven-testserver [--port N] [--tls-port N] [--bad-tls-port N] [--no-tls] [--fault F]...\n"
                  "  Listens on 127.0.0.1 only; port 0 lets the system choose.\n"
                  "  --fault KIND[:TARGET][*COUNT][@EVERY], once for each fault:\n"
@@ -37,11 +39,36 @@ void usage()
 bool portArg(int& i, int argc, char** argv, std::uint16_t& out)
 {
     unsigned v = 0;
-    if (i + 1 >= argc || !Poco::NumberParser::tryParseUnsigned(argv[i + 1], v) || v > 65535)
+    const char* option = argv[i];
+    if (i + 1 >= argc || !Poco::NumberParser::tryParseUnsigned(argv[i + 1], v) || v > 65535 ||
+        std::strspn(argv[i + 1], "0123456789") != std::strlen(argv[i + 1]))
+    {
+        std::fprintf(stderr, "felthaven-testserver: %s takes a port number from 0 to 65535 (0: any free one), %s%s%s\n",
+                     option, i + 1 < argc ? "not \"" : "and none was given", i + 1 < argc ? argv[i + 1] : "",
+                     i + 1 < argc ? "\"" : "");
         return false;
+    }
     out = static_cast<std::uint16_t>(v);
     ++i;
     return true;
+}
+
+// A fixed port another program holds, named by its option, before anything starts.
+bool portFree(const char* option, std::uint16_t port)
+{
+    if (port == 0)
+        return true;
+    try
+    {
+        testserver::ListenOnLoopback(port).close();
+        return true;
+    }
+    catch (const Poco::Exception& e)
+    {
+        std::fprintf(stderr, "felthaven-testserver: %s %u: cannot listen on it (%s); 0 lets the system choose\n", option,
+                     port, e.message().empty() ? e.displayText().c_str() : e.message().c_str());
+        return false;
+    }
 }
 
 } // namespace
@@ -71,16 +98,28 @@ int main(int argc, char** argv)
             std::string error;
             ok = faults.Add(argv[++i], error);
             if (!ok)
-                std::fprintf(stderr, "felthaven-testserver: %s\n", error.c_str());
+                std::fprintf(stderr, "felthaven-testserver: --fault: %s\n", error.c_str());
+        }
+        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            usage(stdout);
+            return 0;
         }
         else
-            ok = false;
-        if (!ok)
         {
-            usage();
-            return 2;
+            ok = false;
+            if (std::strcmp(argv[i], "--fault") == 0)
+                std::fprintf(stderr, "felthaven-testserver: --fault takes a fault, KIND[:TARGET][*COUNT][@EVERY] (--help "
+                                     "lists them), and none was given\n");
+            else
+                std::fprintf(stderr, "felthaven-testserver: unknown option \"%s\" (--help lists the options)\n", argv[i]);
         }
+        if (!ok)
+            return 2;
     }
+    if (!portFree("--port", options.port) || (options.tls && !portFree("--tls-port", options.tlsPort)) ||
+        (options.badTls && !portFree("--bad-tls-port", options.badTlsPort)))
+        return 1;
 
     // Block the signals before any thread starts so only sigwait sees them.
     sigset_t set;
@@ -125,7 +164,12 @@ int main(int argc, char** argv)
         ticker.join();
         server.stop();
     }
-    catch (std::exception& e)
+    catch (const Poco::Exception& e)
+    {
+        std::fprintf(stderr, "felthaven-testserver: %s\n", e.displayText().c_str());
+        return 1;
+    }
+    catch (const std::exception& e)
     {
         std::fprintf(stderr, "felthaven-testserver: %s\n", e.what());
         return 1;
