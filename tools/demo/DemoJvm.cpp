@@ -96,7 +96,13 @@ bool BootJvm(const std::string& dataDir, std::string& error)
     if (g_vm)
         return true;
     const std::string noClasses = dataDir + "/no-classes";
-    std::filesystem::create_directories(noClasses);
+    std::error_code ec;
+    std::filesystem::create_directories(noClasses, ec);
+    if (ec)
+    {
+        error = "cannot make " + noClasses + ": " + ec.message();
+        return false;
+    }
     const std::string jar = EnvOr("FELTHAVEN_JAVA_JAR", FELTHAVEN_DEMO_JAR);
     const std::string lib = EnvOr("FELTHAVEN_LIB", FELTHAVEN_DEMO_LIB);
     const std::string assets = EnvOr("FELTHAVEN_ASSETS", FELTHAVEN_DEMO_ASSETS);

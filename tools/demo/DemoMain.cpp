@@ -3,11 +3,14 @@
 // headless engine with the frame clock driven from real time, and a scripted player touching
 // bound nodes by name. Prints a short transcript; never a token, passcode or reply body.
 #include "demo/DemoJvm.h"
+#include "demo/DemoOptions.h"
 #include "demo/DemoPlayer.h"
 #include "demo/DemoPlayerScreens.h"
 #include "demo/DemoScenarios.h"
 #include "demo/DemoTap.h"
 
+#include "QVTemplate/task/CDownloadFbProfilePicTask.h"
+#include "android/ConsoleLog.h"
 #include "app/CAppHost.h"
 #include "app/Config.h"
 #include "engine/base/Director.h"
@@ -18,9 +21,12 @@
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 
-#include <Poco/Process.h>
+#include <Poco/Net/SocketAddress.h>
+#include <Poco/Net/StreamSocket.h>
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
+#include <Poco/Process.h>
+#include <Poco/URI.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,61 +37,72 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Writes straight to a file descriptor: the transcript keeps the real standard output while the
-// library's own diagnostic lines on it are sent away.
-class FdBuffer : public std::streambuf
+// Writes whole lines straight to a file descriptor, each line in one write under a lock: the
+// transcript keeps the real standard output while the library's own lines on it are sent away,
+// and with --verbose the library's lines land between the transcript's lines, never inside one.
+class LineBuffer : public std::streambuf
 {
 public:
-    explicit FdBuffer(int fd) : m_fd(fd) {}
+    explicit LineBuffer(int fd) : m_fd(fd) {}
+    ~LineBuffer() override { sync(); }
 
 protected:
     int overflow(int c) override
     {
         if (c == traits_type::eof())
             return traits_type::not_eof(c);
-        const char ch = static_cast<char>(c);
-        return ::write(m_fd, &ch, 1) == 1 ? c : traits_type::eof();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.push_back(static_cast<char>(c));
+        if (c == '\n')
+            WriteLines();
+        return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
-        std::streamsize done = 0;
-        while (done < n)
-        {
-            const ssize_t w = ::write(m_fd, s + done, static_cast<size_t>(n - done));
-            if (w <= 0)
-                break;
-            done += w;
-        }
-        return done;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.append(s, static_cast<std::size_t>(n));
+        WriteLines();
+        return n;
+    }
+    int sync() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return Write(m_pending.size()) ? 0 : -1;
     }
 
 private:
-    int m_fd;
-};
+    // The whole lines gathered so far.
+    void WriteLines()
+    {
+        const std::size_t end = m_pending.rfind('\n');
+        if (end != std::string::npos)
+            Write(end + 1);
+    }
+    bool Write(std::size_t n)
+    {
+        std::size_t done = 0;
+        while (done < n)
+        {
+            const ssize_t w = ::write(m_fd, m_pending.data() + done, n - done);
+            if (w <= 0)
+                break;
+            done += static_cast<std::size_t>(w);
+        }
+        m_pending.erase(0, n);
+        return done == n;
+    }
 
-void Usage()
-{
-    std::cout << "felthaven-demo [options]\n"
-                 "  --server URL    use a test server started apart (http://127.0.0.1:8080) instead of one in this process\n"
-                 "  --script FILE   the player's touches (default: the tour in tools/demo/tour/)\n"
-                 "  --fast          step the frame clock as fast as it can instead of 60 Hz of real time\n"
-                 "  --dump          print the scene tree after every step\n"
-                 "  --hands N       hands played at the table stretch (default 3), each checked against the server\n"
-                 "  --seed N        seeds the test server's shoes (default 1: every run deals the same cards)\n"
-                 "  --keep-cache    start from what an earlier run left instead of a fresh device\n"
-                 "  --cache-dir DIR where the device's files live (default: the build's demo-cache)\n"
-                 "  --port N        the in-process server's port on 127.0.0.1 (default 18080, else a free one)\n"
-                 "  --bench ROUNDS  client CPU from launch to the main menu, cold and warm cache\n"
-                 "  --bench-startup ROUNDS  client CPU of the start-up task alone, per cold start\n"
-                 "  --services      the services walk-through without screens (start-up task, push, purchase)\n"
-                 "  --verbose       keep the library's own diagnostic lines on the standard output\n";
-}
+    int m_fd;
+    std::mutex m_mutex;
+    std::string m_pending;
+};
 
 // Seconds from a hand's first bet to its deal at the in-process server with --fast (the table's
 // clock counts whole seconds: one to two seconds of real time). Long enough for a table stretch
@@ -100,82 +117,105 @@ const int kRealHandSeconds = 30;
 const int kFastStretchSeconds = 3;
 const int kFastHandSeconds = 4;
 
-struct Options
-{
-    std::string cacheDir = FELTHAVEN_DEMO_CACHE;
-    std::string server;
-    std::string scriptFile;
-    int port = 18080;
-    int benchRounds = 0;
-    int benchStartupRounds = 0;
-    int hands = 3;
-    std::uint64_t seed = 1;
-    bool seeded = false;
-    bool benchChild = false;
-    bool keep = false;
-    bool fast = false;
-    bool dump = false;
-    bool services = false;
-    bool verbose = false;
-};
+using demo::DemoOptions;
 
-// One launch measured in a child process of its own: the core and its threads live until the
-// process ends, so every round is a process.
-double BenchRound(const std::string& self, const Options& o, bool keep, bool& ok)
+// The tour: read from the source tree's tour folder when it is there, so an edited tour file
+// plays without a rebuild; else the copy built into this program.
+std::string TourScript(std::string& from)
 {
-    std::vector<std::string> args = {"--bench-child", "--cache-dir", o.cacheDir};
-    if (keep)
-        args.push_back("--keep-cache");
-    if (!o.server.empty())
+    std::string tour, error;
+    std::error_code ec;
+    if (std::filesystem::is_directory(FELTHAVEN_DEMO_TOUR, ec) && demo::ReadTourFolder(FELTHAVEN_DEMO_TOUR, tour, error))
     {
-        args.push_back("--server");
-        args.push_back(o.server);
+        from = std::string("read from ") + FELTHAVEN_DEMO_TOUR;
+        return tour;
     }
-    Poco::Pipe out;
-    Poco::ProcessHandle child = Poco::Process::launch(self, args, nullptr, &out, nullptr);
-    Poco::PipeInputStream in(out);
-    std::string line;
-    double ms = -1;
-    while (std::getline(in, line))
-        if (line.rfind("bench-child: client-cpu-ms=", 0) == 0)
-            ms = std::atof(line.c_str() + line.find('=') + 1);
-    ok = child.wait() == 0 && ms >= 0;
-    return ms;
-}
-
-int RunBench(const std::string& self, const Options& o)
-{
-    double cold = 0, warm = 0;
-    int good = 0;
-    for (int i = 0; i < o.benchRounds; ++i)
-    {
-        bool okCold = false, okWarm = false;
-        cold += BenchRound(self, o, false, okCold);
-        // The cold round left a signed-in guest: the warm one reuses its login and cache.
-        warm += BenchRound(self, o, true, okWarm);
-        good += (okCold && okWarm) ? 1 : 0;
-    }
-    std::printf("bench: %d round(s), %d reached the main menu both times\n", o.benchRounds, good);
-    std::printf("bench: client CPU from launch to the main menu: cold cache %.1f ms, warm cache %.1f ms "
-                "(test server threads excluded, 60 Hz pacing)\n",
-                cold / o.benchRounds, warm / o.benchRounds);
-    return good == o.benchRounds ? 0 : 1;
+    from = "the copy built into this program";
+    return demo::DemoPlayer::TourScript();
 }
 
 // What a launch bench round plays: the tour's start-up road as far as the main menu (a fresh
 // device as a guest, a kept one straight there), not the rest of the tour.
-std::string LaunchToMainMenu()
+std::string LaunchToMainMenu(const std::string& tour)
 {
-    const std::string tour = demo::DemoPlayer::TourScript();
     const std::string arrived = "\nwait-scene CMainMenuSceneAbstract\n";
     const std::size_t at = tour.find(arrived);
     return at == std::string::npos ? tour : tour.substr(0, at + arrived.size());
 }
 
+// One launch measured in a child process of its own: the core and its threads live until the
+// process ends, so every round is a process. false with the child's last line when it did not
+// reach the main menu.
+bool BenchRound(const std::string& self, const DemoOptions& o, const std::string& server, bool keep, double& ms,
+                std::string& why)
+{
+    std::vector<std::string> args = {"--bench-child", "--cache-dir", o.cacheDir, "--server", server};
+    if (keep)
+        args.push_back("--keep-cache");
+    Poco::Pipe out;
+    Poco::ProcessHandle child = Poco::Process::launch(self, args, nullptr, &out, &out);
+    Poco::PipeInputStream in(out);
+    std::string line, last;
+    ms = -1;
+    while (std::getline(in, line))
+    {
+        if (line.rfind("bench-child: client-cpu-ms=", 0) == 0)
+            ms = std::atof(line.c_str() + line.find('=') + 1);
+        else if (!line.empty())
+            last = line;
+    }
+    const int rc = child.wait();
+    if (rc == 0 && ms >= 0)
+        return true;
+    why = last.empty() ? "it ended with code " + std::to_string(rc) : last;
+    return false;
+}
+
+int RunBench(const std::string& self, const DemoOptions& o, std::ostream& out)
+{
+    // One server for every round, so the warm round signs in again with the account the cold
+    // round made, as a kept device does.
+    testserver::TableSystemClock clock;
+    std::unique_ptr<testserver::TestServer> server;
+    std::string upstream = o.server;
+    if (upstream.empty())
+    {
+        server.reset(new testserver::TestServer(testserver::TestServer::Options()));
+        testserver::AppServices services = testserver::AppServices::Install(*server, clock);
+        server->start();
+        services.table->StartOwnTimeouts();
+        upstream = server->url("");
+    }
+    double cold = 0, warm = 0;
+    for (int i = 0; i < o.benchRounds; ++i)
+    {
+        double coldMs = 0, warmMs = 0;
+        std::string why;
+        if (!BenchRound(self, o, upstream, false, coldMs, why) || !BenchRound(self, o, upstream, true, warmMs, why))
+        {
+            out << "bench: round " << i + 1 << " did not reach the main menu: " << why << std::endl;
+            return 1;
+        }
+        cold += coldMs;
+        warm += warmMs;
+    }
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "bench: client CPU from launch to the main menu: cold cache %.1f ms, warm cache %.1f ms (a fresh "
+                  "device registers a guest, a kept one signs in with its stored session; test server threads "
+                  "excluded, 60 Hz pacing; load average %.2f)",
+                  cold / o.benchRounds, warm / o.benchRounds, load[0]);
+    out << "bench: " << o.benchRounds << " round(s), each reached the main menu both times" << std::endl
+        << line << std::endl;
+    return 0;
+}
+
 // How long the tour takes, as measured on the shared build machine (fifteen cores, other builds
 // running): most of the real-time run is the game's own pace (count-downs, animations, a hand's
 // 20 s end); --fast steps the app's clock ahead of real time and waits only for the server.
-std::string RunLength(const Options& o, int stretches)
+std::string RunLength(const DemoOptions& o, int stretches)
 {
     const int extra = std::max(0, o.hands - 3);
     const int real = stretches * kRealStretchSeconds + extra * kRealHandSeconds;
@@ -196,88 +236,95 @@ std::string CrossSellUrl(std::string server)
     return server + "/xs";
 }
 
+// "host:port" of a server's address, as the Graph picture lookup takes it.
+std::string HostPort(const std::string& url)
+{
+    const Poco::URI uri(url);
+    return uri.getHost() + ":" + std::to_string(uri.getPort());
+}
+
+// Whether anything listens at a server's address; false with the reason when not.
+bool Answers(const std::string& url, std::string& why)
+{
+    try
+    {
+        const Poco::URI uri(url);
+        Poco::Net::StreamSocket socket;
+        socket.connect(Poco::Net::SocketAddress(uri.getHost(), uri.getPort()), Poco::Timespan(3, 0));
+        return true;
+    }
+    catch (const Poco::Exception& e)
+    {
+        why = e.displayText();
+    }
+    catch (const std::exception& e)
+    {
+        why = e.what();
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Options o;
-    for (int i = 1; i < argc; ++i)
+    DemoOptions o;
+    o.cacheDir = FELTHAVEN_DEMO_CACHE;
+    std::string problem;
+    if (!demo::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, problem))
     {
-        const std::string a = argv[i];
-        const bool more = i + 1 < argc;
-        if (a == "--cache-dir" && more)
-            o.cacheDir = argv[++i];
-        else if (a == "--server" && more)
-            o.server = argv[++i];
-        else if (a == "--script" && more)
-            o.scriptFile = argv[++i];
-        else if (a == "--port" && more)
-            o.port = std::atoi(argv[++i]);
-        else if (a == "--bench" && more)
-            o.benchRounds = std::atoi(argv[++i]);
-        else if (a == "--hands" && more)
-            o.hands = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--seed" && more)
-        {
-            char* end = nullptr;
-            o.seed = std::strtoull(argv[++i], &end, 10);
-            o.seeded = true;
-            if (!end || *end != '\0')
-            {
-                Usage();
-                return 2;
-            }
-        }
-        else if (a == "--bench-startup" && more)
-            o.benchStartupRounds = std::atoi(argv[++i]);
-        else if (a == "--bench-child")
-            o.benchChild = true;
-        else if (a == "--keep-cache")
-            o.keep = true;
-        else if (a == "--fast")
-            o.fast = true;
-        else if (a == "--dump")
-            o.dump = true;
-        else if (a == "--services")
-            o.services = true;
-        else if (a == "--verbose")
-            o.verbose = true;
-        else
-        {
-            Usage();
-            return a == "--help" || a == "-h" ? 0 : 2;
-        }
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 2;
     }
-    if (o.benchRounds > 0)
-        return RunBench(argv[0], o);
+    if (o.help)
+    {
+        std::fputs(demo::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if ((o.services || o.benchStartupRounds > 0) && !o.server.empty())
+    {
+        std::fprintf(stderr, "demo: --services and --bench-startup need the in-process server, not --server\n");
+        return 2;
+    }
+    if (!o.server.empty() && !Answers(o.server, problem))
+    {
+        std::fprintf(stderr, "demo: nothing answers at --server %s: %s\n", o.server.c_str(), problem.c_str());
+        return 1;
+    }
+    // The library's own device-log lines show only when asked for.
+    android::LogCapture::SetEcho(o.verbose);
 
-    std::string script = o.benchChild ? LaunchToMainMenu() : demo::DemoPlayer::TourScript();
+    std::string tourFrom;
+    std::string script = TourScript(tourFrom);
+    if (o.benchChild)
+        script = LaunchToMainMenu(script);
     if (!o.scriptFile.empty())
     {
         std::ifstream in(o.scriptFile);
-        if (!in)
-        {
-            std::cout << "demo: cannot read the script " << o.scriptFile << std::endl;
-            return 2;
-        }
         std::stringstream text;
         text << in.rdbuf();
+        if (!in)
+        {
+            std::fprintf(stderr, "demo: --script %s cannot be read\n", o.scriptFile.c_str());
+            return 2;
+        }
         script = text.str();
     }
 
-    std::error_code ec;
-    if (!o.keep)
-        std::filesystem::remove_all(o.cacheDir, ec);
-    std::filesystem::create_directories(o.cacheDir, ec);
-    std::filesystem::permissions(o.cacheDir, std::filesystem::perms::owner_all, ec); // the device's files, 0700
+    bool kept = false;
+    if (!demo::PrepareDeviceFolder(o.cacheDir, o.keep, kept, problem))
+    {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 2;
+    }
     // The device's key store lives with its other files: two demo devices never share one key.
     keystore::KeyStore::SetDirectory(o.cacheDir + "/keystore");
     const bool quiet = o.benchChild;
-    // The library's own diagnostic lines go to the standard output; the transcript keeps them
-    // out unless a scene tree was asked for.
+    // The library's own lines on the standard output are sent away unless asked for; the
+    // transcript keeps the real standard output.
     std::cout.flush();
     std::fflush(stdout);
-    FdBuffer out(o.verbose ? STDOUT_FILENO : ::dup(STDOUT_FILENO));
+    LineBuffer out(o.verbose ? STDOUT_FILENO : ::dup(STDOUT_FILENO));
     std::ostream transcript(&out);
     if (!o.verbose)
     {
@@ -288,8 +335,11 @@ int main(int argc, char** argv)
             ::close(null);
         }
     }
+    if (o.benchRounds > 0)
+        return RunBench(argv[0], o, transcript);
     if (!quiet)
-        transcript << "demo: device files in " << o.cacheDir << (o.keep ? " (kept from earlier runs)" : " (fresh device)")
+        transcript << "demo: device files in " << o.cacheDir
+                   << (kept ? " (kept from earlier runs)" : o.keep ? " (nothing kept yet: a fresh device)" : " (fresh device)")
                    << std::endl;
 
     testserver::TableSystemClock tableClock;
@@ -308,18 +358,26 @@ int main(int argc, char** argv)
     {
         testserver::TestServer::Options options;
         options.port = static_cast<std::uint16_t>(o.port);
-        server.reset(new testserver::TestServer(options));
-        services = testserver::AppServices::Install(*server, tableClock, tableOptions);
         try
         {
-            server->start();
-        }
-        catch (const std::exception&)
-        {
-            // The fixed port is taken: any free loopback port serves as well.
-            server.reset(new testserver::TestServer());
+            server.reset(new testserver::TestServer(options));
             services = testserver::AppServices::Install(*server, tableClock, tableOptions);
-            server->start();
+            try
+            {
+                server->start();
+            }
+            catch (const std::exception&)
+            {
+                // The fixed port is taken: any free loopback port serves as well.
+                server.reset(new testserver::TestServer());
+                services = testserver::AppServices::Install(*server, tableClock, tableOptions);
+                server->start();
+            }
+        }
+        catch (const Poco::Exception& e)
+        {
+            transcript << "demo: the test server did not start: " << e.displayText() << std::endl;
+            return 1;
         }
         // The table answers for idle players and deals at its planned start on its own clock, as
         // the server program does: a hand the user sits out has nobody else to ask for its deal.
@@ -332,35 +390,33 @@ int main(int argc, char** argv)
     else if (!quiet)
         transcript << "demo: test server started apart at " << upstream
                    << (o.seeded ? " (--seed does not reach it: its shoes are its own)" : "") << std::endl;
+    // Facebook pictures are looked up on the server in use, whatever port it took.
+    QVTemplate::task::CDownloadFbProfilePicTask::SetGraphHost(HostPort(upstream));
 
     demo::NoteServerThreads();
 
     if (o.services || o.benchStartupRounds > 0)
     {
-        if (!server)
-        {
-            transcript << "demo: --services and --bench-startup need the in-process server" << std::endl;
-            return 2;
-        }
-        std::cout.rdbuf(transcript.rdbuf());
-        std::cout.setf(std::ios::unitbuf);
         Config::s_strApiScheme = "http";
         Config::s_strApiHost = "127.0.0.1:" + std::to_string(server->port());
         Config::s_strXSUrl = CrossSellUrl(upstream);
         std::string error;
         if (!demo::BootJvm(o.cacheDir, error))
         {
-            std::cout << "demo: the embedded JVM did not start: " << error << std::endl;
-            return 1;
+            transcript << "demo: the embedded JVM did not start: " << error << std::endl;
+            transcript.flush();
+            std::_Exit(1);
         }
         demo::DemoServer s;
         s.server = server.get();
         s.api = services.api;
         s.world = services.world;
+        s.payment = services.payment;
         const int rc = demo::RunInJavaFrame([&] {
-            return o.benchStartupRounds > 0 ? demo::RunBench(s, o.cacheDir, o.benchStartupRounds)
-                                            : demo::RunWalkThrough(s, o.cacheDir);
+            return o.benchStartupRounds > 0 ? demo::RunBench(s, o.benchStartupRounds, transcript)
+                                            : demo::RunWalkThrough(s, o.cacheDir, transcript);
         });
+        transcript.flush();
         std::fflush(nullptr);
         std::_Exit(rc);
     }
@@ -376,10 +432,15 @@ int main(int argc, char** argv)
     if (!demo::BootJvm(o.cacheDir, error))
     {
         transcript << "demo: the embedded JVM did not start: " << error << std::endl;
-        return 1;
+        transcript.flush();
+        jvmharness::EndProcess(1);
     }
     if (!quiet)
+    {
         transcript << "demo: JVM up, stand-ins loaded, libfelthaven.so bound through its own loader" << std::endl;
+        transcript << "demo: " << (o.scriptFile.empty() ? "the tour, " + tourFrom : "the script " + o.scriptFile)
+                   << std::endl;
+    }
 
     const int rc = demo::RunInJavaFrame([&] {
         // The engine's start-up glue: the surface exists, its size goes to the engine, the

@@ -134,7 +134,7 @@ Poco::AutoPtr<CStartupTask> RunStartup(const Poco::SharedPtr<QVTemplate::storage
 }
 
 // What the client sent, as the server saw it: commands and query names, never values.
-void PrintRequests(testserver::GameApi& api)
+void PrintRequests(std::ostream& out, testserver::GameApi& api)
 {
     for (const testserver::GameApi::Seen& s : api.seen())
     {
@@ -152,11 +152,11 @@ void PrintRequests(testserver::GameApi& api)
                 what += (what.empty() ? "" : " + ") + std::string("getinfo[") + names + "]";
             }
         }
-        std::cout << "    client -> server: " << what << (s.checksumOk ? "" : "  (checksum refused)") << std::endl;
+        out << "    client -> server: " << what << (s.checksumOk ? "" : "  (checksum refused)") << std::endl;
     }
 }
 
-void PrintOutcome(const Poco::AutoPtr<CStartupTask>& task, const StartupHandler& handler,
+void PrintOutcome(std::ostream& out, const Poco::AutoPtr<CStartupTask>& task, const StartupHandler& handler,
                   QVFramework::IQVUserDefault& store)
 {
     long long pid = 0;
@@ -167,46 +167,46 @@ void PrintOutcome(const Poco::AutoPtr<CStartupTask>& task, const StartupHandler&
     store.GetString(QVFramework::eUSERDEFAULT_TOKEN, token);
     store.GetInt(QVFramework::eUSERDEFAULT_STATIC_DATA_VERSION, dataVer);
     store.GetInt(QVFramework::eUSERDEFAULT_ITEM_DATA_VERSION, itemVer);
-    std::cout << "    client got: " << (handler.done ? "" : "NO COMPLETION, ") << "result " << handler.result
+    out << "    client got: " << (handler.done ? "" : "NO COMPLETION, ") << "result " << handler.result
               << ", operation " << handler.op << ", error code " << task->GetErrCode() << " ("
               << ErrText(task->GetErrCode()) << ")" << ", update flag " << task->GetUpdateFlag()
               << ", new account " << (task->GetIsActNew() ? "yes" : "no") << std::endl;
-    std::cout << "    stored: player id " << pid << ", login token " << (token.empty() ? "none" : "present (")
+    out << "    stored: player id " << pid << ", login token " << (token.empty() ? "none" : "present (")
               << (token.empty() ? "" : std::to_string(token.size()) + " chars, not shown)") << ", static data version "
               << dataVer << ", item data version " << itemVer << std::endl;
     if (!task->GetErrSC().isNull() && !task->GetErrSC()->GetServerData().isNull())
-        std::cout << "    failed request kept for the error popup: operation " << task->GetErrSC()->GetOperation()
+        out << "    failed request kept for the error popup: operation " << task->GetErrSC()->GetOperation()
                   << ", suc " << task->GetErrSC()->GetServerData()->GetSuc() << ", err_code "
                   << task->GetErrSC()->GetServerData()->GetErrorCode() << std::endl;
 }
 
-void PrintUser(CCore& core)
+void PrintUser(std::ostream& out, CCore& core)
 {
     QVTemplate::storage::CStaticDataProcessor staticData;
     const Json::Value rooms = staticData.GetRoolListJson();
-    std::cout << "    static.db: room list of " << rooms.size() << " gamble group(s) stored" << std::endl;
+    out << "    static.db: room list of " << rooms.size() << " gamble group(s) stored" << std::endl;
     auto upsell = core.GetIAPManager()->GetIAPUpsellListByType(1);
-    std::cout << "    store manager: " << upsell->size() << " upsell product id(s) of type 1" << std::endl;
-    std::cout << "    apps manager: " << core.GetAppsManager()->GetFreeGiftIdList().size()
+    out << "    store manager: " << upsell->size() << " upsell product id(s) of type 1" << std::endl;
+    out << "    apps manager: " << core.GetAppsManager()->GetFreeGiftIdList().size()
               << " free gift id(s), optional update offered: "
               << (core.GetAppsManager()->GetPopOptionalUpdate() ? "yes" : "no") << std::endl;
     auto user = core.GetAccountManager()->GetCurrentUser();
     if (!user.isNull())
-        std::cout << "    user loaded: name length " << user->GetName().size() << ", chips " << user->GetChip()
+        out << "    user loaded: name length " << user->GetName().size() << ", chips " << user->GetChip()
                   << ", level " << user->GetLvl() << std::endl;
 }
 
 } // namespace
 
-int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
+int RunWalkThrough(DemoServer& s, const std::string& cacheDir, std::ostream& out)
 {
-    std::cout << "\n== 0. a reward push arrives through the Java bridge before the core exists" << std::endl;
-    const bool pushed = DeliverPush(R"({"nid":5,"mid":9,"re":1893456000})", false, false);
-    std::cout << "    push bridge called: " << (pushed ? "yes" : "NO") << "; stashed for launch: "
+    out << "\n== 0. a reward push arrives through the Java bridge before the core exists" << std::endl;
+    const bool pushed = DeliverPush(R"({"nid":5,"mid":9,"tid":0,"re":1893456000})", false, false);
+    out << "    push bridge called: " << (pushed ? "yes" : "NO") << "; stashed for launch: "
               << (QVTemplate::storage::CAndroidNotificationInfo::GetJsonMessage().empty() ? "no" : "yes") << std::endl;
 
     Poco::AutoPtr<CCore> core = CCore::GetInstance();
-    std::cout << "demo: core created (managers, request builders, UserDefault.db, static.db, game.db in "
+    out << "demo: core created (managers, request builders, UserDefault.db, static.db, game.db in "
               << cacheDir << ")" << std::endl;
     Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group = core->GetCoreManagerGroup();
     Poco::SharedPtr<QVFramework::IQVUserDefault> store = core->GetUserDefault();
@@ -219,25 +219,25 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
         const bool first = notifications->ProcessStashedNotification();
         const bool second = notifications->ProcessStashedNotification();
         auto apps = core->GetAppsManager();
-        std::cout << "    at launch: stashed push replayed " << (first ? "once" : "NOT") << (second ? " AND AGAIN" : "")
+        out << "    at launch: stashed push replayed " << (first ? "once" : "NOT") << (second ? " AND AGAIN" : "")
                   << "; apps manager: reward to claim on the lobby " << (apps->GetCanApnClaimReward() ? "yes" : "no")
                   << ", nid " << apps->GetNid() << ", mid " << apps->GetMid() << std::endl;
         const bool ok = pushed && first && !second && apps->GetCanApnClaimReward() && apps->GetNid() == 5;
-        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        out << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
         failures += ok ? 0 : 1;
     }
 
     auto scenario = [&](const char* title, int expectedErr, const std::function<void()>& before,
                         const std::function<void()>& after, Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> g) {
-        std::cout << "\n== " << title << std::endl;
+        out << "\n== " << title << std::endl;
         s.api->clearSeen();
         before();
         Poco::AutoPtr<CStartupTask> task = RunStartup(g, handler);
-        PrintRequests(*s.api);
-        PrintOutcome(task, handler, *store);
+        PrintRequests(out, *s.api);
+        PrintOutcome(out, task, handler, *store);
         after();
         const bool ok = handler.done && task->GetErrCode() == expectedErr;
-        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        out << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
         failures += ok ? 0 : 1;
         return task;
     };
@@ -245,7 +245,7 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
 
     scenario("1. cold start: a new device registers a guest, fills static.db, stores the versions, loads the user",
              0, nothing, nothing, group);
-    PrintUser(*core);
+    PrintUser(out, *core);
 
     scenario("2. second start: the stored login token is reused, no log-in is sent", 0, nothing, nothing, group);
 
@@ -300,7 +300,7 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
         [&] { store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, false); },
         [&] { store->SetBool(QVFramework::eUSERDEFAULT_GAME_DB_CREATED, true); }, broken);
 
-    std::cout << "\n== 7. the device's push token arrives: registered with the server, keys 16 and 17 updated"
+    out << "\n== 7. the device's push token arrives: registered with the server, keys 16 and 17 updated"
               << std::endl;
     {
         s.api->clearSeen();
@@ -313,28 +313,30 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
             store->GetInt(QVFramework::eUSERDEFAULT_PUSH_TOKEN_SENT, sent);
             return t == "demo-device-push-token" && sent == 1;
         });
-        PrintRequests(*s.api);
+        PrintRequests(out, *s.api);
         std::string setGame;
         for (const testserver::GameApi::Seen& seen : s.api->seen())
             if (seen.command == "user/update_gcmdt")
                 setGame = seen.fields.count("set_game") ? seen.fields.at("set_game") : "";
         std::string t;
         store->GetString(QVFramework::eUSERDEFAULT_PUSH_TOKEN, t);
-        std::cout << "    stored: push token " << (t.empty() ? "none" : "present") << " (key 16), sent flag " << sent
+        out << "    stored: push token " << (t.empty() ? "none" : "present") << " (key 16), sent flag " << sent
                   << " (key 17); notifications setting sent to the server: " << setGame << std::endl;
         const bool ok = !t.empty() && sent == 1 && setGame == "0";
-        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        out << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
         failures += ok ? 0 : 1;
     }
 
     {
-        std::cout << "\n== 8. a purchase through the shop stand-in refreshes the user and the product list" << std::endl;
-        // The payment peer answers on the same path as the game API, so it gets a listener of its own.
-        testserver::TestServer paymentServer;
-        testserver::Payment& payment = paymentServer.install<testserver::Payment>();
-        paymentServer.start();
+        out << "\n== 8. a purchase through the shop stand-in credits the chips, refreshes the user and the product list"
+            << std::endl;
+        // The payment peer answers on the game API's own path of the same server, and credits the
+        // buyer's account there.
+        testserver::Payment& payment = *s.payment;
+        const int listsBefore = payment.count("product_list");
+        const int creditsBefore = payment.totalCredits();
         QVFramework::CQVShopServerApiUtils::SetServerApiScheme("http");
-        QVFramework::CQVShopServerApiUtils::SetServerApiHost("127.0.0.1:" + std::to_string(paymentServer.port()));
+        QVFramework::CQVShopServerApiUtils::SetServerApiHost("127.0.0.1:" + std::to_string(s.server->port()));
         QVFramework::CQVShopServerApiUtils::SetServerApiPath(testserver::Payment::kPath);
         StoreHandler store;
         core->GetMessageManager()->RegIAPHandler(&store);
@@ -342,37 +344,52 @@ int RunWalkThrough(DemoServer& s, const std::string& cacheDir)
         PumpUntil([&] { return store.calls > 0; });
         auto info = core->GetIAPManager()->GetIAPProductInfo();
         const size_t products = info.isNull() || info->GetProductList().isNull() ? 0 : info->GetProductList()->size();
-        std::cout << "    product list: " << products << " product(s), store knows the first: "
-                  << (core->GetIAPManager()->HasProduct() ? "yes" : "no") << std::endl;
+        out << "    product list: " << products << " product(s), store knows the first: "
+            << (core->GetIAPManager()->HasProduct() ? "yes" : "no") << std::endl;
         bool ok = products > 0;
         if (products > 0)
         {
             const std::string productId = info->GetProductList()->front()->GetIdentifier();
             const long long chipsBefore = core->GetAccountManager()->GetCurrentUser()->GetChip();
+            // The buyer's chips as the server keeps them.
+            auto serverChips = [&] {
+                std::string token;
+                core->GetUserDefault()->GetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+                std::lock_guard<std::recursive_mutex> lock(s.api->world().mutex());
+                testserver::GameApiPlayer* buyer = s.api->world().findByToken(token);
+                return buyer ? buyer->chips : -1;
+            };
             s.api->clearSeen();
             store = StoreHandler();
             core->GetIAPManager()->BuyProduct(QVTemplate::task::CAbstractTask::GenerateTaskId(), &store, productId);
             PumpUntil([&] { return store.calls > 0; }, 60);
-            PumpUntil([&] { return payment.count("product_list") >= 2; }, 10);
-            std::cout << "    purchase of " << productId << ": result " << store.last << " (operation " << store.op
-                      << "), payment requests: payload " << payment.count("gpayment/gen_payload") << ", verify "
-                      << payment.count("gpayment/verify") << ", credited " << payment.totalCredits() << std::endl;
-            PrintRequests(*s.api);
-            std::cout << "    user refreshed after the sale; chips before " << chipsBefore << ", now "
-                      << core->GetAccountManager()->GetCurrentUser()->GetChip() << "; product list refreshed again: "
-                      << (payment.count("product_list") >= 2 ? "yes" : "no") << std::endl;
-            ok = store.calls == 1 && store.last == 0 && payment.count("product_list") >= 2;
+            PumpUntil([&] {
+                return payment.count("product_list") >= listsBefore + 2 &&
+                       core->GetAccountManager()->GetCurrentUser()->GetChip() == serverChips();
+            }, 10);
+            const long long chipsNow = core->GetAccountManager()->GetCurrentUser()->GetChip();
+            const long long chipsServer = serverChips();
+            const bool listed = payment.count("product_list") >= listsBefore + 2;
+            out << "    purchase of " << productId << ": result " << store.last << " (operation " << store.op
+                << "), payment requests: payload " << payment.count("gpayment/gen_payload") << ", verify "
+                << payment.count("gpayment/verify") << ", credited " << payment.totalCredits() - creditsBefore
+                << std::endl;
+            PrintRequests(out, *s.api);
+            out << "    user refreshed after the sale; chips before " << chipsBefore << ", now " << chipsNow
+                << " (the server: " << chipsServer << "); product list refreshed again: " << (listed ? "yes" : "no")
+                << std::endl;
+            ok = store.calls == 1 && store.last == 0 && payment.totalCredits() == creditsBefore + 1 &&
+                 chipsNow > chipsBefore && chipsNow == chipsServer && listed;
         }
         core->GetMessageManager()->UnRegIAPHandler(&store);
-        std::cout << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
+        out << "    => " << (ok ? "as expected" : "NOT AS EXPECTED") << std::endl;
         failures += ok ? 0 : 1;
-        paymentServer.stop();
     }
 
-    std::cout << "\n== not shown in this version:" << std::endl;
-    std::cout << "    - the shop's code -203 reaching the caller as -50000 (the stand-in store never gives it; the"
+    out << "\n== not shown in this version:" << std::endl;
+    out << "    - the shop's code -203 reaching the caller as -50000 (the stand-in store never gives it; the"
                  " startup_tests suite drives it through a shop double)" << std::endl;
-    std::cout << "\ndemo: " << (failures == 0 ? "every scenario ended as expected" : "SOME SCENARIOS FAILED")
+    out << "\ndemo: " << (failures == 0 ? "every scenario ended as expected" : "SOME SCENARIOS FAILED")
               << std::endl;
     core->GetMessageManager()->UnRegTaskHandler(&handler);
     return failures == 0 ? 0 : 1;
@@ -485,14 +502,14 @@ void NoteServerThreads()
     g_serverThreads.erase(std::to_string(getpid()));
 }
 
-int RunBench(DemoServer& s, const std::string&, int rounds)
+int RunBench(DemoServer& s, int rounds, std::ostream& out)
 {
     Poco::AutoPtr<CCore> core = CCore::GetInstance();
     Poco::SharedPtr<QVTemplate::storage::CCoreManagerGroup> group = core->GetCoreManagerGroup();
     Poco::SharedPtr<QVFramework::IQVUserDefault> store = core->GetUserDefault();
     StartupHandler handler;
     core->GetMessageManager()->RegTaskHandler(&handler);
-    // Silence the task's own step lines while timing.
+    // The task's own step lines are kept out of the timing even with --verbose.
     std::streambuf* saved = std::cout.rdbuf();
     std::ostringstream sink;
     int ok = 0;
@@ -543,22 +560,21 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
         clientSum += c;
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
-    // The transcript is the standard output stream; the file descriptor may be sent away.
     char line[256];
-    std::cout << "bench: " << rounds << " cold start(s), " << ok << " succeeded" << std::endl;
+    out << "bench: " << rounds << " cold start(s), " << ok << " succeeded" << std::endl;
     std::snprintf(line, sizeof line,
                   "bench: client CPU %.2f ms per cold start (median; mean %.2f; server threads %.2f ms, excluded; "
                   "wall %.1f ms incl. 60 Hz render pacing)",
                   1000.0 * Median(clientRounds), 1000.0 * clientSum / rounds, 1000.0 * Median(serverRounds),
                   1000.0 * wall / rounds);
-    std::cout << line << std::endl;
+    out << line << std::endl;
     std::snprintf(line, sizeof line,
                   "bench: of which the render thread %.2f ms (median; its 60 Hz frame loop while the start-up runs)",
                   1000.0 * Median(renderRounds));
-    std::cout << line << std::endl;
+    out << line << std::endl;
     std::snprintf(line, sizeof line, "bench: load average %.2f %.2f %.2f on %ld processors", load[0], load[1],
                   load[2], sysconf(_SC_NPROCESSORS_ONLN));
-    std::cout << line << std::endl;
+    out << line << std::endl;
     // Where the client's time goes, for the threads that spend a noticeable share of it.
     for (const auto& t : threadCpu)
     {
@@ -567,7 +583,7 @@ int RunBench(DemoServer& s, const std::string&, int rounds)
             continue;
         std::snprintf(line, sizeof line, "bench:   %-28s %6.2f ms, %3.0f context switches (medians)", t.first.c_str(),
                       1000.0 * cpu, Median(threadSwitches[t.first]));
-        std::cout << line << std::endl;
+        out << line << std::endl;
     }
     (void)s;
     return ok == rounds ? 0 : 1;

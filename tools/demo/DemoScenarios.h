@@ -1,10 +1,12 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 
 namespace testserver {
 class TestServer;
 class GameApi;
 class GameWorld;
+class Payment;
 } // namespace testserver
 
 namespace demo {
@@ -14,6 +16,7 @@ struct DemoServer
     testserver::TestServer* server = nullptr;
     testserver::GameApi* api = nullptr;
     testserver::GameWorld* world = nullptr;
+    testserver::Payment* payment = nullptr;
 };
 
 // Threads of this process now; taken right after the server starts, they are the server's.
@@ -21,9 +24,10 @@ void NoteServerThreads();
 
 // The services walk-through (no screens): cold start, second start, the update, server and
 // database failures, the push token and a purchase, each through the start-up task directly.
-int RunWalkThrough(DemoServer& server, const std::string& cacheDir);
+// What it finds goes to out; the library's own lines stay on the standard output.
+int RunWalkThrough(DemoServer& server, const std::string& cacheDir, std::ostream& out);
 // Client CPU time of cold starts of the start-up task alone, the server's threads excluded.
-int RunBench(DemoServer& server, const std::string& cacheDir, int rounds);
+int RunBench(DemoServer& server, int rounds, std::ostream& out);
 // CPU seconds so far of the client's threads.
 double ClientCpuSeconds();
 
