@@ -166,7 +166,14 @@ struct TakenMoveCase
     std::string shown;       // the view's line for the move
     std::string ownHands;    // the user's cards when the hand ends, hands apart by "|"
     long long net;           // the user's chips after the hand, against before it
+    // A player sits down once the server has taken the move: his join brings a game status that
+    // holds the move's card, applied before the refused copy is answered.
+    bool statusAfter = false;
+    // The app sends its copy twice (a second tap): both are refused, one transaction answers one.
+    bool twice = false;
 };
+
+void PrintTo(const TakenMoveCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplayedMoveTest : public TableControllerTest, public ::testing::WithParamInterface<TakenMoveCase>
 {
@@ -196,6 +203,10 @@ protected:
         // the frame of the move has not been read yet.
         AwaitRequestsInFlight();
         replayed = true;
+        if (c.statusAfter)
+            Emulator().AddBot(tableId, "Bot 2", 5000);
+        if (c.twice)
+            controller->Hit(0, false);
     }
     bool replayed = false;
 };
@@ -227,10 +238,11 @@ TEST_P(ReplayedMoveTest, TheMoveFoundInTheRangeCountsAsTakenAndTheHandPlaysOut)
     ASSERT_TRUE(replayed);
     const std::vector<std::string> trace = TraceSince(Emulator(), mark);
     const std::string action = c.request.substr(3);
-    EXPECT_EQ(1, Count(trace, "refuse perform_act/" + c.request + " code=20000 (out of sync)")) << Join(trace);
+    EXPECT_EQ(c.twice ? 2 : 1, Count(trace, "refuse perform_act/" + c.request + " code=20000 (out of sync)"))
+        << Join(trace);
     EXPECT_EQ(1, CountLog("the request was taken"));
     EXPECT_EQ(0, CountLog("CBJConflictResolver::ResendRequest"));
-    EXPECT_EQ(0, CountLog("unable to resolve the conflict"));
+    EXPECT_EQ(c.twice ? 1 : 0, CountLog("unable to resolve the conflict")) << "the second copy found its move answered";
     EXPECT_EQ(0, CountLog("try wait failed")) << "a lost frame is asked for at once, not after the stream's wait";
     EXPECT_EQ(1, CountTxns(trace, user, action)) << "the server took the move once" << Join(trace);
     EXPECT_EQ(1, Count(view->log, c.shown)) << Join(view->log);
@@ -253,7 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
         TakenMoveCase{"hit", kPlainDeck, {"hit", "stand"}, -1, "bj_hit", false, "Hit U 4 0", "5,6,4", -kBet},
         TakenMoveCase{"hit_its_frame_lost", kPlainDeck, {"hit", "stand"}, -1, "bj_hit", true, "Hit U 4 0", "5,6,4",
                       -kBet},
+        TakenMoveCase{"hit_its_frame_lost_a_status_after_it", kPlainDeck, {"hit", "stand"}, -1, "bj_hit", true,
+                      "Hit U 4 0", "5,6,4", -kBet, true},
+        TakenMoveCase{"hit_sent_twice", kPlainDeck, {"hit", "stand"}, -1, "bj_hit", false, "Hit U 4 0", "5,6,4",
+                      -kBet, false, true},
+        TakenMoveCase{"hit_sent_twice_its_frame_lost", kPlainDeck, {"hit", "stand"}, -1, "bj_hit", true, "Hit U 4 0",
+                      "5,6,4", -kBet, false, true},
         TakenMoveCase{"double", kPlainDeck, {"double"}, -1, "bj_double", false, "Double U 4 0", "5,6,4", -2 * kBet},
+        TakenMoveCase{"double_its_frame_lost_a_status_after_it", kPlainDeck, {"double"}, -1, "bj_double", true,
+                      "Double U 4 0", "5,6,4", -2 * kBet, true},
         // U splits 8/8: the first hand draws a 3 (11, lost), the second a 10 (18, a push).
         TakenMoveCase{"split",
                       {Code(10), Code(8), Code(10, 2), Code(7), Code(8, 2), Code(8, 3), Code(3), Code(10, 3), Code(2)},
@@ -264,6 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "Split U 3 36 1 0",
                       "8,3|21,36",
                       -kBet},
+        TakenMoveCase{"split_its_frame_lost_a_status_after_it",
+                      {Code(10), Code(8), Code(10, 2), Code(7), Code(8, 2), Code(8, 3), Code(3), Code(10, 3), Code(2)},
+                      {"split", "stand", "stand"},
+                      -1,
+                      "bj_split",
+                      true,
+                      "Split U 3 36 1 0",
+                      "8,3|21,36",
+                      -kBet,
+                      true},
         // An ace up: U buys insurance, which the dealer's 5 underneath loses; his 19 beats the dealer's 18.
         TakenMoveCase{"insurance",
                       {Code(10), Code(10, 4), Code(5, 2), Code(7), Code(9), Code(1), Code(2), Code(3), Code(4)},

@@ -282,6 +282,8 @@ private:
     void OtherPlayerLeaves(const Poco::AutoPtr<transaction::CBJTransactionBase>& tran,
                            const PlayerPtr& player);
     void FinishHandAfterMove(const PlayerPtr& player, bool isVirtual, int hand, bool finished);
+    // A game status applied since the move `tranId` of `gameId` holds it already.
+    bool HeldByAppliedStatus(long long gameId, long long tranId) const;
     Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> TableIdentity(const PlayerPtr& player) const;
 
     // The virtual player, seated where the user would play alone (lobby tables only) and played
@@ -341,6 +343,7 @@ private:
     Poco::SharedPtr<manager::CBJBlackJackManager> m_pBlackJackManager;
     long long m_iCurrentGameTranId;
     long long m_iGameStatusTranId;
+    long long m_llGameStatusGameId = 0; // the game of that status
     int m_iCurrentHand;
     Poco::SharedPtr<QVTemplate::storage::CTable> m_pTable;
     std::string m_strToken;

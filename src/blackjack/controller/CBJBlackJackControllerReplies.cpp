@@ -244,6 +244,11 @@ void CBJBlackJackController::FinishHandAfterMove(const PlayerPtr& player, bool i
         m_pViewController->ShowPlayerResult(player, 0, hand, false);
 }
 
+bool CBJBlackJackController::HeldByAppliedStatus(long long gameId, long long tranId) const
+{
+    return tranId > 0 && gameId == m_llGameStatusGameId && tranId <= m_iGameStatusTranId;
+}
+
 void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPtr<CQVServerData>& data)
 {
     if (operation == eOP_CLAIM_REWARD)
@@ -285,6 +290,9 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
                                     : PlayerPtr();
     const int hand = action->GetHand();
     const server::CBJGameActionServerData::CardList lists = action->GetCardList();
+    // A game status applied since the move holds its cards and its stake already (a player who sat
+    // down meanwhile sends one): the state is not changed again, the view is still shown the move.
+    const bool held = HeldByAppliedStatus(action->GetGameId(), action->GetTransId());
     switch (operation)
     {
     case eOP_SET_BET:
@@ -331,8 +339,9 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
             break;
         const Poco::SharedPtr<CBJCards>& after = lists[hand];
         Poco::SharedPtr<CBJCards> before = player->GetCards(hand);
-        Poco::SharedPtr<storage::CBJCard> card = before ? after->FindExtra(*before) : after->GetLastCard();
-        if (operation == eOP_DOUBLE)
+        Poco::SharedPtr<storage::CBJCard> card =
+            before && !held ? after->FindExtra(*before) : after->GetLastCard();
+        if (operation == eOP_DOUBLE && !held)
         {
             player->DeductChip(player->GetBet());
             player->AddToTotalBet(player->GetBet());
@@ -340,7 +349,8 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
         }
         if (card)
         {
-            player->AddCard(card, hand);
+            if (!held)
+                player->AddCard(card, hand);
             if (HasView())
             {
                 if (operation == eOP_DOUBLE)
@@ -357,20 +367,30 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
         if (!player || hand < 0 || hand >= static_cast<int>(lists.size()) || lists.size() < 2)
             break;
         const int newIndex = static_cast<int>(lists.size()) - 1;
-        player->SplitCard(hand);
+        if (!held)
+            player->SplitCard(hand);
         Poco::SharedPtr<CBJCards> first = player->GetCards(hand);
         Poco::SharedPtr<CBJCards> second = player->GetCards(newIndex);
-        Poco::SharedPtr<storage::CBJCard> firstExtra =
-            first && lists[hand] ? lists[hand]->FindExtra(*first) : Poco::SharedPtr<storage::CBJCard>();
-        Poco::SharedPtr<storage::CBJCard> secondExtra = second && lists[newIndex]
-                                                            ? lists[newIndex]->FindExtra(*second)
-                                                            : Poco::SharedPtr<storage::CBJCard>();
+        Poco::SharedPtr<storage::CBJCard> firstExtra, secondExtra;
+        if (held)
+        {
+            firstExtra = lists[hand] ? lists[hand]->GetLastCard() : firstExtra;
+            secondExtra = lists[newIndex] ? lists[newIndex]->GetLastCard() : secondExtra;
+        }
+        else
+        {
+            firstExtra = first && lists[hand] ? lists[hand]->FindExtra(*first) : firstExtra;
+            secondExtra = second && lists[newIndex] ? lists[newIndex]->FindExtra(*second) : secondExtra;
+        }
         if (firstExtra && secondExtra)
         {
-            player->DeductChip(player->GetBet());
-            player->AddToTotalBet(player->GetBet());
-            player->AddCard(firstExtra, hand);
-            player->AddCard(secondExtra, newIndex);
+            if (!held)
+            {
+                player->DeductChip(player->GetBet());
+                player->AddToTotalBet(player->GetBet());
+                player->AddCard(firstExtra, hand);
+                player->AddCard(secondExtra, newIndex);
+            }
             if (HasView())
                 m_pViewController->Split(player, firstExtra, secondExtra, newIndex, hand);
         }
@@ -390,8 +410,11 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
         if (action->GetBuyInsurance())
         {
             player->SetIsInsuranceBought(true);
-            player->DeductChip(half);
-            player->AddToTotalBet(half);
+            if (!held)
+            {
+                player->DeductChip(half);
+                player->AddToTotalBet(half);
+            }
             if (HasView())
                 m_pViewController->BuyInsurance(player, half);
         }

@@ -379,6 +379,8 @@ void CBJBlackJackController::ApplyGameStatus(const Poco::SharedPtr<transaction::
     m_pGameInfo->SetLastActionTime(status->GetLastActionTime());
     m_pGameInfo->SetGameStage(status->GetGameStage());
     m_iGameStatusTranId = statusTranId;
+    m_llGameStatusGameId = m_pGameInfo->GetGameId();
+    m_pConflictResolver->SetAppliedGameStatus(m_llGameStatusGameId, statusTranId);
     if (status->GetDealer())
         m_pGameInfo->SetDealer(status->GetDealer());
     m_mapGameStatusPlayers.clear();

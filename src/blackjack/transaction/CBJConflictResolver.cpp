@@ -13,7 +13,10 @@
 namespace blackjack {
 namespace transaction {
 
-CBJConflictResolver::CBJConflictResolver() : m_llResendGameId(0) {}
+CBJConflictResolver::CBJConflictResolver()
+    : m_llResendGameId(0), m_llAnsweredGameId(0), m_llStatusGameId(0), m_llStatusTranId(0)
+{
+}
 
 CBJConflictResolver::~CBJConflictResolver() {}
 
@@ -23,6 +26,12 @@ void CBJConflictResolver::SetGameTranScheduler(const Poco::AutoPtr<TBJTransactio
 }
 
 void CBJConflictResolver::SetGameInfo(const Poco::SharedPtr<storage::CBJGameInfo>& state) { m_spGameInfo = state; }
+
+void CBJConflictResolver::SetAppliedGameStatus(long long gameId, long long tranId)
+{
+    m_llStatusGameId = gameId;
+    m_llStatusTranId = tranId;
+}
 
 void CBJConflictResolver::SetBlackJackManager(const Poco::SharedPtr<manager::CBJBlackJackManager>& manager)
 {
@@ -98,6 +107,8 @@ bool CBJConflictResolver::AnswersRequest(const ItemPtr& item, const Poco::AutoPt
     const EBJTransactionType expected = RecordOf(request->GetActionType());
     if (!game || expected == EBJTransactionType_None || game->GetTranType() != expected)
         return false;
+    if (request->GetGameId() == m_llAnsweredGameId && m_setAnswered.count(t->GetTranId()))
+        return false;
     // A player bets once a hand: a bet of his that the request did not know of is this one. A
     // decision is his first one in the range, of the same kind and for the same hand.
     if (expected == EBJTransactionType_SetBet || expected == EBJTransactionType_Insure || request->GetHand() < 0)
@@ -118,6 +129,20 @@ void CBJConflictResolver::Clear()
     m_vItems.clear();
     m_mapResends.clear();
     m_llResendGameId = 0;
+    m_setAnswered.clear();
+    m_llAnsweredGameId = 0;
+    m_llStatusGameId = 0;
+    m_llStatusTranId = 0;
+}
+
+void CBJConflictResolver::MarkAnswered(long long gameId, const Poco::AutoPtr<CBJGameTransaction>& t)
+{
+    if (gameId != m_llAnsweredGameId)
+    {
+        m_setAnswered.clear();
+        m_llAnsweredGameId = gameId;
+    }
+    m_setAnswered.insert(t->GetTranId());
 }
 
 bool CBJConflictResolver::CountResend(const ItemPtr& item)
@@ -191,6 +216,7 @@ void CBJConflictResolver::Resolve()
         // The player's first decision in the range is the refused move itself: the server took it.
         if (!decision.isNull() && AnswersRequest(item, decision))
         {
+            MarkAnswered(gameId, decision);
             taken.push_back(std::make_pair(item, decision));
             continue;
         }
@@ -208,6 +234,7 @@ void CBJConflictResolver::Resolve()
                 answer = t;
         if (!answer.isNull())
         {
+            MarkAnswered(gameId, answer);
             taken.push_back(std::make_pair(item, answer));
             continue;
         }
@@ -256,7 +283,7 @@ void CBJConflictResolver::ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CB
         case storage::EBJActionType_Hit:
         case storage::EBJActionType_Double:
         case storage::EBJActionType_Split:
-            copy->SetCardList(HandsAfter(item->GetPid(), *game));
+            copy->SetCardList(HandsAfter(item->GetPid(), request->GetGameId(), t));
             break;
         case storage::EBJActionType_Insure:
             copy->SetBuyInsurance(game->GetIsInsuranceBought());
@@ -274,10 +301,13 @@ void CBJConflictResolver::ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CB
         item->GetHandler()->OnServerCompleted(0, item->GetOp(), none, data);
 }
 
-server::CBJGameActionServerData::CardList CBJConflictResolver::HandsAfter(long long pid, const CBJGameAction& move) const
+server::CBJGameActionServerData::CardList CBJConflictResolver::HandsAfter(
+    long long pid, long long gameId, const Poco::AutoPtr<CBJGameTransaction>& t) const
 {
-    // A reply lists every hand of the player after the move; the table still shows them as before
-    // it, since the player's own moves are applied from replies, not from the stream.
+    // A reply lists every hand of the player after the move. The player's own moves are applied
+    // from replies, not from the stream, so the state holds his hands as they were before it,
+    // unless a game status applied since (a player who sat down, a run that brought the lost frame
+    // with a status after it) holds the move already.
     server::CBJGameActionServerData::CardList hands;
     Poco::SharedPtr<storage::CBJPlayer> player = m_spGameInfo ? m_spGameInfo->GetPlayer(pid) : nullptr;
     if (!player)
@@ -287,16 +317,22 @@ server::CBJGameActionServerData::CardList CBJConflictResolver::HandsAfter(long l
         Poco::SharedPtr<storage::CBJCards> cards = player->GetCards(i);
         hands.push_back(cards ? cards->Clone() : Poco::SharedPtr<storage::CBJCards>(new storage::CBJCards()));
     }
-    const int hand = move.GetHandIndex();
-    Poco::SharedPtr<storage::CBJCards> drawn = move.GetCards();
+    if (gameId == m_llStatusGameId && t->GetTranId() <= m_llStatusTranId)
+        return hands;
+    CBJTransactionBase::ActionPtr action = t->GetAction();
+    const CBJGameAction* move = dynamic_cast<const CBJGameAction*>(action.get());
+    if (!move)
+        return hands;
+    const int hand = move->GetHandIndex();
+    Poco::SharedPtr<storage::CBJCards> drawn = move->GetCards();
     if (hand < 0 || hand >= static_cast<int>(hands.size()) || !drawn)
         return hands;
-    if (move.GetTranType() != EBJTransactionType_Split)
+    if (move->GetTranType() != EBJTransactionType_Split)
     {
         hands[hand]->AddCards(*drawn);
         return hands;
     }
-    Poco::SharedPtr<storage::CBJCards> other = move.GetSplitCards();
+    Poco::SharedPtr<storage::CBJCards> other = move->GetSplitCards();
     if (!other || hands[hand]->GetSizeOfDeck() != 2)
         return hands;
     // Each card of the pair starts a hand of its own and gets one card drawn for it.

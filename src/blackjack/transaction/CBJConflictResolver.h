@@ -8,6 +8,7 @@
 #include <Poco/SharedPtr.h>
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -57,15 +58,22 @@ public:
     bool IsNonByPassAction(const Poco::AutoPtr<CBJGameTransaction>& t);
     // The table state the replies are applied to: a taken move's reply lists the hands after it.
     void SetGameInfo(const Poco::SharedPtr<storage::CBJGameInfo>& state);
+    // The last game status applied to that state: it holds every move of its game up to `tranId`.
+    void SetAppliedGameStatus(long long gameId, long long tranId);
     // True when `t` is the player's own record of the move the request asked for: a bet for a bet,
-    // a decision of the same kind (and hand) for a decision.
+    // a decision of the same kind (and hand) for a decision; one that has answered a refused request
+    // already answers no other.
     bool AnswersRequest(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t) const;
 
 private:
     // The request was taken by the server: its handler gets a successful reply built from `t`.
     void ReplyTaken(const ItemPtr& item, const Poco::AutoPtr<CBJGameTransaction>& t);
-    // The player's hands after `move` (hit, double or split), from the hands the table shows.
-    server::CBJGameActionServerData::CardList HandsAfter(long long pid, const CBJGameAction& move) const;
+    // The player's hands after the move `t` records (hit, double or split): the hands the state holds
+    // before it with the cards it dealt, or the state's hands when a game status applied since holds it.
+    server::CBJGameActionServerData::CardList HandsAfter(long long pid, long long gameId,
+                                                          const Poco::AutoPtr<CBJGameTransaction>& t) const;
+    // `t` answers a refused request; it answers no other.
+    void MarkAnswered(long long gameId, const Poco::AutoPtr<CBJGameTransaction>& t);
     // False once the request has been sent again as often as it may in its hand.
     bool CountResend(const ItemPtr& item);
 
@@ -76,6 +84,11 @@ private:
     // Re-sends in the current hand by player, operation and hand index.
     long long m_llResendGameId;
     std::map<std::tuple<long long, int, int>, int> m_mapResends;
+    // The transactions of that game that have answered a refused request.
+    long long m_llAnsweredGameId;
+    std::set<long long> m_setAnswered;
+    long long m_llStatusGameId;
+    long long m_llStatusTranId;
 };
 
 } // namespace transaction
