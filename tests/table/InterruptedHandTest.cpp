@@ -221,6 +221,35 @@ TEST_F(InterruptedHandTest, TheNextLaunchSettlesTheInterruptedHandOnce)
     }
 }
 
+// A hand the user sits out while the others play it owes him nothing: it is not queued for the
+// recovery, so after his leave the lobby sends nothing about it (no leave from a table he is not
+// at, no status of a game he did not play).
+TEST_F(InterruptedHandTest, AHandSatOutIsNotQueuedAndTheLobbyAsksNothingAboutIt)
+{
+    OpenTable({{"stand"}});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    const long long satOut = GameId();
+    ASSERT_TRUE(Emulator().BotsBet(tableId));
+    serverTimeouts = true; // the bot's hand is dealt and moved on by the table itself
+    ASSERT_TRUE(RunUntil([&] { return view->endGames.size() == 1 && GameId() != satOut; }, 55))
+        << Join(view->log) << Join(Emulator().Trace());
+    EXPECT_TRUE(HasLine(view->log, "StartNewGame")) << "the hand was played at the table";
+    EXPECT_EQ(0u, Queued());
+
+    controller->LeaveGameByUser(true);
+    long long at = 0, inRoom = 0;
+    int mode = 0;
+    ASSERT_TRUE(RunUntil([&] { return !Emulator().SeatedAt(user, at, inRoom, mode); }, 10)) << Join(view->log);
+    s_api->clearSeen();
+    NextLaunch();
+    for (const testserver::GameApi::Seen& seen : s_api->seen())
+    {
+        EXPECT_NE("game/leave_game", seen.command);
+        EXPECT_NE("game/get_game_status", seen.command);
+    }
+}
+
 struct StakeCase
 {
     const char* what;

@@ -67,7 +67,10 @@ void CBJBlackJackController::StartNewGame()
     m_pGameInfo->InitFirstPlayer();
     if (HasView())
         m_pViewController->StartNewGame(m_pGameInfo);
-    QueueHandForRecovery();
+    // Only a hand the user has a stake in can owe him a reward; one he sits out would only send
+    // the lobby's recovery to leave a table he is not at and ask for a game he did not play.
+    if (m_bOwnPlayerBet)
+        QueueHandForRecovery();
 
     Poco::SharedPtr<storage::CBJDealer> dealer = m_pGameInfo->GetDealer();
     Poco::SharedPtr<CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<CBJCards>();
