@@ -230,6 +230,29 @@ bool DemoPlayer::Masked(const engine::Node* node)
     return mask->boundingBox().containsPoint(mask->getParent()->convertToNodeSpace(node->getWorldCenter()));
 }
 
+namespace {
+
+// The user's bet answered before the stream's frame that carries the hand's start time: the app
+// reckons the start from the hand before, finds it passed and asks the server to deal, which
+// refuses as too early; the frame then sets the start and the app asks again in time.
+const char* const kStartAskedEarly =
+    " (as usual: asked before the hand's start, reckoned from the hand before while the frame with this "
+    "hand's start was on its way; asked again once it came)";
+
+// Whether the in-process table's last refusal of a start was that one.
+bool StartRefusedEarly(const std::function<std::vector<std::string>()>& serverTrace)
+{
+    if (!serverTrace)
+        return false;
+    const std::vector<std::string> trace = serverTrace();
+    for (auto it = trace.rbegin(); it != trace.rend(); ++it)
+        if (it->rfind("refuse start_game", 0) == 0)
+            return it->find("(too early)") != std::string::npos;
+    return false;
+}
+
+} // namespace
+
 void DemoPlayer::Say(const std::string& line) { m_out << "  " << line << std::endl; }
 
 void DemoPlayer::Frame()
@@ -318,7 +341,9 @@ void DemoPlayer::Observe()
                     m_book.claimFaults.push_back(note.outcome());
             }
             m_replies.push_back({note.what, note.ok(), note.outcome()});
-            Say("request: " + note.what + " -> " + note.outcome());
+            const bool earlyStart = Names(note.what, "game/start_game") && !note.ok() &&
+                                    StartRefusedEarly(m_options.serverTrace);
+            Say("request: " + note.what + " -> " + note.outcome() + (earlyStart ? kStartAskedEarly : ""));
         }
 }
 
