@@ -823,6 +823,13 @@ TEST(TableEmulatorFaultPlan, SwitchesReadAndTheTablesFaultsActOnTheirClock)
         {"drop@3", true, "drop", "", -1, 3},
         {"txn-drop@10", true, "txn-drop", "", -1, 10},
         {"refuse:bj_set_bet", true, "refuse", "bj_set_bet", 1, 0},
+        {"failure:?client_info", true, "failure", "?client_info", 1, 0},
+        {"salt:user/login?user_info*3", true, "salt", "user/login?user_info", 3, 0},
+        {"drop:gpayment/verify", true, "drop", "gpayment/verify", 1, 0},
+        {"salt:gpayment/verify", false, "", "", 0, 0}, // the payment requests have no session
+        {"failure:client_info", false, "", "", 0, 0},  // neither a command nor ?query
+        {"failure:user/login?", false, "", "", 0, 0},
+        {"failure:?", false, "", "", 0, 0},
         {"refuse", false, "", "", 0, 0},
         {"http-200", false, "", "", 0, 0},
         {"txn-drop*0", false, "", "", 0, 0},

@@ -1,6 +1,7 @@
 #include "testserver/FaultPlan.h"
 
 #include "testserver/GameApi.h"
+#include "testserver/Payment.h"
 #include "testserver/TableEmulator.h"
 
 #include <Poco/NumberParser.h>
@@ -25,6 +26,23 @@ bool FaultPlan::IsHttp(const std::string& kind)
     int status = 0;
     return HttpStatus(kind, status) || kind == "failure" || kind == "non-json" || kind == "salt" || kind == "stall" ||
            kind == "drop";
+}
+
+void FaultPlan::SplitTarget(const std::string& target, std::string& command, std::string& query)
+{
+    const size_t mark = target.find('?');
+    command = target.substr(0, mark);
+    query = mark == std::string::npos ? std::string() : target.substr(mark + 1);
+}
+
+bool FaultPlan::IsPaymentTarget(const std::string& target)
+{
+    std::string command, query;
+    SplitTarget(target, command, query);
+    const std::string controller = command.substr(0, command.find('/'));
+    if (controller == "gpayment" || controller == "amazon_payment")
+        return true;
+    return command.empty() && (query == "iap_product_list" || query == "amazon_iap_product_list");
 }
 
 bool FaultPlan::Add(const std::string& spec, std::string& error)
@@ -69,6 +87,24 @@ bool FaultPlan::Add(const std::string& spec, std::string& error)
         error = "'" + spec + "': which action is refused (refuse:bj_set_bet)";
         return false;
     }
+    if (IsHttp(f.kind) && !f.target.empty())
+    {
+        std::string command, query;
+        SplitTarget(f.target, command, query);
+        const size_t slash = command.find('/');
+        const bool commandReads = command.empty() || (slash > 0 && slash != std::string::npos && slash + 1 < command.size());
+        const bool queryReads = f.target.find('?') == std::string::npos || (!query.empty() && query.find('?') == std::string::npos);
+        if (!commandReads || !queryReads || (command.empty() && query.empty()))
+        {
+            error = "'" + spec + "': the target is controller/action, ?query or controller/action?query";
+            return false;
+        }
+        if (f.kind == "salt" && IsPaymentTarget(f.target))
+        {
+            error = "'" + spec + "': the payment requests have no session to expire";
+            return false;
+        }
+    }
     m_faults.push_back(f);
     return true;
 }
@@ -77,7 +113,7 @@ void FaultPlan::InstallHttp(GameApi& api) const
 {
     for (const Fault& f : m_faults)
     {
-        if (!IsHttp(f.kind))
+        if (!IsHttp(f.kind) || IsPaymentTarget(f.target))
             continue;
         GameApi::Misbehaviour m;
         int status = 0;
@@ -96,15 +132,51 @@ void FaultPlan::InstallHttp(GameApi& api) const
             m.kind = GameApi::Misbehaviour::kStall;
         else
             m.kind = GameApi::Misbehaviour::kDrop;
-        m.command = f.target;
+        SplitTarget(f.target, m.command, m.query);
         m.times = f.count;
         m.every = f.every > 0 ? f.every : 1;
         api.misbehave(m);
     }
 }
 
-void FaultPlan::Apply(TableEmulator& table, const Fault& f)
+void FaultPlan::InstallPayment(Payment& payment) const
 {
+    for (const Fault& f : m_faults)
+    {
+        if (!IsHttp(f.kind) || !IsPaymentTarget(f.target))
+            continue;
+        Payment::Outcome o;
+        if (HttpStatus(f.kind, o.status))
+            o.kind = Payment::Outcome::kHttpError;
+        else if (f.kind == "failure")
+        {
+            o.suc = 0;
+            o.hasVstatus = false;
+        }
+        else if (f.kind == "non-json")
+            o.kind = Payment::Outcome::kNonJson;
+        else if (f.kind == "stall")
+            o.kind = Payment::Outcome::kStall;
+        else
+            o.kind = Payment::Outcome::kDrop;
+        o.times = f.count;
+        o.every = f.every > 0 ? f.every : 1;
+        std::string command, query;
+        SplitTarget(f.target, command, query);
+        payment.script(command.empty() ? std::string(Payment::kProductList) : command, o);
+    }
+}
+
+bool FaultPlan::Apply(TableEmulator& table, const Fault& f)
+{
+    if (f.kind == "socket-close")
+    {
+        int closed = 0;
+        const Json::Value snapshot = table.Snapshot();
+        for (const Json::Value& t : snapshot["tables"])
+            closed += table.CloseSockets(t["table_id"].asInt64());
+        return closed > 0;
+    }
     if (f.kind == "txn-drop")
         table.DropGameTxns(1);
     else if (f.kind == "txn-duplicate")
@@ -121,12 +193,7 @@ void FaultPlan::Apply(TableEmulator& table, const Fault& f)
         table.RefuseNext(f.target, TableEmulator::kErrRefused);
     else if (f.kind == "out-of-sync")
         table.RefuseNext(f.target, TableEmulator::kErrOutOfSync);
-    else if (f.kind == "socket-close")
-    {
-        const Json::Value snapshot = table.Snapshot();
-        for (const Json::Value& t : snapshot["tables"])
-            table.CloseSockets(t["table_id"].asInt64());
-    }
+    return true;
 }
 
 void FaultPlan::Tick(TableEmulator& table, long long now)
@@ -135,7 +202,7 @@ void FaultPlan::Tick(TableEmulator& table, long long now)
     {
         if (IsHttp(f.kind) || f.count == 0 || now < f.nextDue)
             continue;
-        if (f.every == 0)
+        if (f.every == 0 && f.kind != "socket-close")
         {
             // At once: every planned time goes in now, the table uses them as it goes.
             for (int i = 0; i < (f.count < 0 ? 1 : f.count); ++i)
@@ -143,7 +210,9 @@ void FaultPlan::Tick(TableEmulator& table, long long now)
             f.count = 0;
             continue;
         }
-        Apply(table, f);
+        // A close that finds no socket open is not spent: it stays due.
+        if (!Apply(table, f))
+            continue;
         f.nextDue = now + f.every;
         if (f.count > 0)
             --f.count;

@@ -1,19 +1,26 @@
 #pragma once
-// Faults on switches, for a run of the server program against an app: the game API's scripted
-// misbehaviours and the table's transaction and socket faults, by command, once, a number of
-// times, or at a rate. One switch is one fault:
+// Faults on switches, for a run of the server program against an app: the game API's and the
+// payment interface's scripted misbehaviours and the table's transaction and socket faults, by
+// request, once, a number of times, or at a rate. One switch is one fault:
 //
 //   KIND[:TARGET][*COUNT][@EVERY]
 //
-//   HTTP (TARGET "controller/action", none: any request; EVERY: every Nth matching request)
+//   HTTP (EVERY: every Nth matching request)
+//     TARGET  controller/action         requests of that command
+//             ?query                    requests that carry that getinfo query (?client_info)
+//             controller/action?query   both
+//             none                      any request of the game API (the payment interface's
+//                                       requests only when named: gpayment/..., amazon_payment/...,
+//                                       ?iap_product_list, ?amazon_iap_product_list)
 //     http-NNN  an HTTP error status      failure   "suc" 0 with an error code (refuse)
-//     non-json  a page that is not JSON   salt      the session has expired
+//     non-json  a page that is not JSON   salt      the session has expired (not for payment)
 //     stall     no answer (delay for good) drop     the connection closes mid-answer
 //   table (EVERY: once every that many seconds of the table's clock)
 //     txn-drop, txn-duplicate, txn-reorder, txn-repeat (again in a later frame),
-//     txn-late (held past two frames), player-txn-drop, socket-close (every table's sockets),
-//     refuse:ACTION (the table's refusal 10003; ACTION a command or a perform_act type such as
-//     bj_set_bet), out-of-sync:ACTION (refused 20000)
+//     txn-late (held past two frames), player-txn-drop, refuse:ACTION (the table's refusal
+//     10003; ACTION a command or a perform_act type such as bj_set_bet), out-of-sync:ACTION
+//     (refused 20000), socket-close (every table socket open then; it waits, not spent, until
+//     one is open: once means the first table socket)
 //
 //   COUNT: how many times (default 1; -1 for ever, the default with EVERY).
 #include <string>
@@ -22,6 +29,7 @@
 namespace testserver {
 
 class GameApi;
+class Payment;
 class TableEmulator;
 
 class FaultPlan
@@ -41,12 +49,18 @@ public:
     const std::vector<Fault>& Faults() const { return m_faults; }
     // The game API's faults, installed at once.
     void InstallHttp(GameApi& api) const;
+    // The faults aimed at the payment interface's requests, installed at once.
+    void InstallPayment(Payment& payment) const;
     // The table's faults that are due by the table's clock (the program calls it several times a second).
     void Tick(TableEmulator& table, long long now);
 
 private:
     static bool IsHttp(const std::string& kind);
-    static void Apply(TableEmulator& table, const Fault& f);
+    // A target's command and getinfo query (either may be empty).
+    static void SplitTarget(const std::string& target, std::string& command, std::string& query);
+    static bool IsPaymentTarget(const std::string& target);
+    // Whether the fault did something (a socket-close finds no socket open).
+    static bool Apply(TableEmulator& table, const Fault& f);
     std::vector<Fault> m_faults;
 };
 

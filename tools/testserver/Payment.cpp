@@ -171,6 +171,8 @@ bool Payment::take(const std::string& command, Outcome& out)
     if (it == m_scripts.end() || it->second.empty())
         return false;
     Outcome& front = it->second.front();
+    if (front.every > 1 && ++front.matched % front.every != 0)
+        return false;
     out = front;
     if (front.times > 0 && --front.times == 0)
         it->second.pop_front();
@@ -211,6 +213,18 @@ void Payment::handle(Exchange& ex)
     {
         l.unlock();
         ex.send(Reply::json("{\"suc\":1}").cutAt(0));
+        return;
+    }
+    if (isScripted && scripted.kind == Outcome::kHttpError)
+    {
+        l.unlock();
+        ex.send(Reply::text("scripted server error", scripted.status));
+        return;
+    }
+    if (isScripted && scripted.kind == Outcome::kStall)
+    {
+        l.unlock();
+        ex.send(Reply::stalled());
         return;
     }
 

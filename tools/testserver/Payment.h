@@ -26,15 +26,20 @@ public:
     {
         enum Kind
         {
-            kAnswer,  // {"suc":suc,"vstatus":vstatus} (vstatus left out when !hasVstatus)
-            kNonJson, // an HTML page with 200
-            kDrop,    // the connection closed before any byte of the body
+            kAnswer,    // {"suc":suc,"vstatus":vstatus} (vstatus left out when !hasVstatus)
+            kNonJson,   // an HTML page with 200
+            kDrop,      // the connection closed before any byte of the body
+            kHttpError, // the HTTP status below with a plain-text body
+            kStall,     // no answer until the server stops
         };
         Kind kind = kAnswer;
         int suc = 1;
         bool hasVstatus = true;
         int vstatus = 1; // 1 credits the purchase
+        int status = 500; // kHttpError
         int times = 1;   // requests it applies to; -1 for ever
+        int every = 1;   // applies to every Nth request of the command only (1: each one)
+        int matched = 0; // requests of the command seen so far, for every
         // kAnswer: the request is carried out (a purchase credited) but the reply leaves this late,
         // as when the server stalls past the client's time-out and then answers.
         long delayMs = 0;

@@ -141,8 +141,8 @@ public:
     // The next `count` player transactions are not pushed (list_player_txn still answers them).
     void DropPlayerTxns(int count);
     void WithholdListAnswers(bool withhold);
-    // Closes every socket at the table, as a dropped connection mid-hand.
-    void CloseSockets(long long tableId);
+    // Closes every socket at the table, as a dropped connection mid-hand; how many were open.
+    int CloseSockets(long long tableId);
     // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused;
     // a retry time above 0 goes out as the refusal's "retry_sec".
     void RefuseNext(const std::string& what, int errCode, int count = 1, double retrySec = 0);

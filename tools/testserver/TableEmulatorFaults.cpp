@@ -48,18 +48,21 @@ void TableEmulator::WithholdListAnswers(bool withhold)
     m_withholdLists = withhold;
 }
 
-void TableEmulator::CloseSockets(long long tableId)
+int TableEmulator::CloseSockets(long long tableId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    int open = 0;
     for (auto& entry : m_connections)
     {
         if (entry.second.tableId == tableId)
         {
+            open += entry.second.initialised ? 1 : 0;
             entry.second.initialised = false;
             entry.second.link->Close();
             Log("socket " + std::to_string(entry.first) + " closed on command");
         }
     }
+    return open;
 }
 
 void TableEmulator::OverfillNextJoinReply()

@@ -28,10 +28,13 @@ void usage(std::FILE* out)
                  "usage: felthaven-testserver [--port N] [--tls-port N] [--bad-tls-port N] [--no-tls] [--fault F]...\n"
                  "  Listens on 127.0.0.1 only; port 0 lets the system choose.\n"
                  "  --fault KIND[:TARGET][*COUNT][@EVERY], once for each fault:\n"
-                 "    HTTP:  http-NNN failure non-json salt stall drop   (TARGET controller/action;\n"
-                 "           @N every Nth matching request)\n"
+                 "    HTTP:  http-NNN failure non-json salt stall drop   (TARGET controller/action,\n"
+                 "           ?query (a getinfo query the request carries) or both; payment requests\n"
+                 "           when named: gpayment/verify, ?iap_product_list, ...; @N every Nth\n"
+                 "           matching request)\n"
                  "    table: txn-drop txn-duplicate txn-reorder txn-repeat txn-late player-txn-drop\n"
-                 "           socket-close refuse:ACTION out-of-sync:ACTION  (@N every N seconds)\n"
+                 "           socket-close refuse:ACTION out-of-sync:ACTION  (@N every N seconds;\n"
+                 "           socket-close waits for an open table socket)\n"
                  "    COUNT: how many times (default 1, -1 for ever; for ever with @).\n"
                  "  GET /ledger?pid=N reports an account's chips and seat.\n");
 }
@@ -150,6 +153,7 @@ int main(int argc, char** argv)
             std::printf("bad   %s\n", server.badTlsUrl("/").c_str());
         std::fflush(stdout);
         faults.InstallHttp(*services.api);
+        faults.InstallPayment(*services.payment);
         std::atomic<bool> stopping{false};
         std::thread ticker([&] {
             while (!stopping.load())
