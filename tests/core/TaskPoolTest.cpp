@@ -243,7 +243,8 @@ TEST_F(TaskPoolTest, BaseTaskReportsOnceToItsRegisteredHandlerOnly)
 
 // The handler a task answers is the registration it was made for: while the task runs, the
 // handler may go and another object register at its address (here the same object registered
-// anew), or a handler that was not registered may register; neither receives the result.
+// anew), which does not receive the result. A handler that registers only once its task is made
+// (as a picture does that downloads before the core existed) is answered.
 TEST_F(TaskPoolTest, BaseTaskReportsToTheRegistrationItWasMadeForOnly)
 {
     enum Change
@@ -261,7 +262,7 @@ TEST_F(TaskPoolTest, BaseTaskReportsToTheRegistrationItWasMadeForOnly)
     } cases[] = {
         {"registered throughout", true, NONE, 1},
         {"replaced at the same address", true, REPLACED, 0},
-        {"registered after the task was made", false, REGISTERED, 0},
+        {"registered after the task was made", false, REGISTERED, 1},
     };
     for (const auto& c : cases)
     {

@@ -952,7 +952,10 @@ TEST_F(ProfilePopup, AReplyAboutAnotherPlayerChangesNothingInThisProfile)
         {"details statistics", CProfilePopupControllerAbstract::kOpProfileStat,
          [&] { return withQuery(new QVTemplate::storage::CGetInfoUserStatList({2}, someoneElse), counters); }},
         {"trophies", CProfilePopupControllerAbstract::kOpUserTrophy,
-         [&] { return withQuery(new QVTemplate::storage::CGetInfoUserTrophyList(someoneElse), Json::Value(Json::arrayValue)); }},
+         [&] {
+             return withQuery(new QVTemplate::storage::CGetInfoUserTrophyList(someoneElse),
+                              Json::Value(Json::arrayValue));
+         }},
         {"gifts", CProfilePopupControllerAbstract::kOpUserGift,
          [&] {
              return withQuery(new QVTemplate::storage::CGetInfoUserGiftList(

@@ -92,8 +92,10 @@ bool FaultPlan::Add(const std::string& spec, std::string& error)
         std::string command, query;
         SplitTarget(f.target, command, query);
         const size_t slash = command.find('/');
-        const bool commandReads = command.empty() || (slash > 0 && slash != std::string::npos && slash + 1 < command.size());
-        const bool queryReads = f.target.find('?') == std::string::npos || (!query.empty() && query.find('?') == std::string::npos);
+        const bool commandReads =
+            command.empty() || (slash != std::string::npos && slash > 0 && slash + 1 < command.size());
+        const bool queryReads =
+            f.target.find('?') == std::string::npos || (!query.empty() && query.find('?') == std::string::npos);
         if (!commandReads || !queryReads || (command.empty() && query.empty()))
         {
             error = "'" + spec + "': the target is controller/action, ?query or controller/action?query";

@@ -24,6 +24,17 @@ namespace QVTemplate { namespace iap {
 
 namespace {
 
+// The handler's registration as the request is made; one not registered yet is answered under the
+// registration it holds when the result comes.
+unsigned long long RegistrationOf(const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+                                  task::IIAPTaskHandler* handler)
+{
+    if (!handler || !group || !group->GetMessageManager())
+        return 0;
+    const unsigned long long held = group->GetMessageManager()->GetIAPHandlerRegistration(handler);
+    return held != 0 ? held : manager::CMessageManager::kCurrentRegistration;
+}
+
 const int eOP_IAP_PURCHASE_TASK = 35;
 // The result the purchase screens treat as "nothing to show".
 const int kIgnoredResult = -50000;
@@ -152,9 +163,7 @@ CIAPPurchaseTask::CIAPPurchaseTask(const long long& taskId, const Poco::SharedPt
                    : QVFramework::CQVShopFactory::GetInstance(
                          static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop))),
       m_pIAPHandler(handler),
-      m_ullIAPHandlerRegistration(handler && group && group->GetMessageManager()
-                                      ? group->GetMessageManager()->GetIAPHandlerRegistration(handler)
-                                      : 0),
+      m_ullIAPHandlerRegistration(RegistrationOf(group, handler)),
       m_iResultCode(kPending),
       m_bAnswered(false),
       m_bReported(false),

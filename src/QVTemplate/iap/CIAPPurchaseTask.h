@@ -48,7 +48,7 @@ private:
     std::string m_strProductId;
     QVFramework::IQVShop* m_pShop;
     task::IIAPTaskHandler* m_pIAPHandler;
-    // The handler's registration when the task was made (0: none); the result is for it alone.
+    // The handler's registration when the task was made; the result is for it alone.
     const unsigned long long m_ullIAPHandlerRegistration;
     mutable Poco::Mutex m_mutex;
     Poco::Condition m_condition;

@@ -20,6 +20,17 @@ namespace QVTemplate { namespace iap {
 
 namespace {
 
+// The handler's registration as the request is made; one not registered yet is answered under the
+// registration it holds when the result comes.
+unsigned long long RegistrationOf(const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
+                                  task::IIAPTaskHandler* handler)
+{
+    if (!handler || !group || !group->GetMessageManager())
+        return 0;
+    const unsigned long long held = group->GetMessageManager()->GetIAPHandlerRegistration(handler);
+    return held != 0 ? held : manager::CMessageManager::kCurrentRegistration;
+}
+
 const int eOP_UPDATE_IAP_PRODUCT_LIST_TASK = 34;
 
 // A late answer, after the task stopped waiting, goes nowhere.
@@ -51,9 +62,7 @@ CUpdateIAPProductListTask::CUpdateIAPProductListTask(const long long& taskId,
                    : QVFramework::CQVShopFactory::GetInstance(
                          static_cast<QVFramework::CQVShopFactory::EQVShop>(Config::s_eQVShop))),
       m_pIAPHandler(handler),
-      m_ullIAPHandlerRegistration(handler && group && group->GetMessageManager()
-                                      ? group->GetMessageManager()->GetIAPHandlerRegistration(handler)
-                                      : 0),
+      m_ullIAPHandlerRegistration(RegistrationOf(group, handler)),
       m_bAnswered(false),
       m_bWaiting(false),
       m_lWaitMs(waitMs),

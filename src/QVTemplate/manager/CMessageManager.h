@@ -94,9 +94,12 @@ public:
     void OnIAPTaskCompleted(task::IIAPTaskHandler* handler, int code, int operation,
                             task::CAbstractTaskPtr task);
 
+    // Stands for whichever registration the handler holds when the result is posted.
+    static constexpr unsigned long long kCurrentRegistration = ~0ULL;
+
     // Any thread. The same, for the given registration only (the number Get...Registration gave
-    // when the request was made): dropped unless the handler holds exactly that one, so also when
-    // the handler was not registered then (0).
+    // when the request was made): dropped unless the handler holds exactly that one (so always
+    // for 0), or, for kCurrentRegistration, whichever it holds then.
     void OnTaskCompleted(task::ITaskHandler* handler, unsigned long long registration, int code, int operation,
                          task::CAbstractTaskPtr task);
     void OnServerCompleted(task::IServerHandler* handler, unsigned long long registration, int code,
@@ -120,8 +123,6 @@ public:
     unsigned long long GetIAPHandlerRegistration(task::IIAPTaskHandler* handler) const;
 
 private:
-    // Stands for whichever registration the handler holds when the result is posted.
-    static const unsigned long long kCurrentRegistration = ~0ULL;
     // Queues the completion make(registration) makes while the handler holds the registration;
     // false when nothing was queued.
     template <class H, class Make>

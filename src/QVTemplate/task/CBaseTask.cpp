@@ -10,17 +10,20 @@ namespace task
 
 namespace
 {
+// A handler that registers only as its first request goes out (a picture that downloads before
+// the core existed) is answered under the registration it holds by then.
 unsigned long long RegistrationOf(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, ITaskHandler* handler)
 {
     if (!handler || group.isNull() || group->GetMessageManager().isNull())
         return 0;
-    return group->GetMessageManager()->GetTaskHandlerRegistration(handler);
+    const unsigned long long held = group->GetMessageManager()->GetTaskHandlerRegistration(handler);
+    return held != 0 ? held : manager::CMessageManager::kCurrentRegistration;
 }
 } // namespace
 
 CBaseTask::CBaseTask(const long long& taskId, const Poco::SharedPtr<storage::CCoreManagerGroup>& group)
     : CAbstractTask(taskId), m_pTaskHandler(nullptr), m_eOperation(-1), m_spCoreManagerGroup(group),
-      m_ullTaskHandlerRegistration(0)
+      m_ullTaskHandlerRegistration(manager::CMessageManager::kCurrentRegistration)
 {
 }
 

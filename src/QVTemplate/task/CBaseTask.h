@@ -41,8 +41,9 @@ protected:
     Poco::SharedPtr<storage::CCoreManagerGroup> m_spCoreManagerGroup;
 
 private:
-    // The handler's registration when the task was made (0: none): the result is the reply to
-    // that registration, never to an object that registered later at the handler's address.
+    // The handler's registration when the task was made: the result is the reply to that
+    // registration, never to an object that registered later at the handler's address (a handler
+    // not registered then: the registration it holds when the result comes).
     const unsigned long long m_ullTaskHandlerRegistration;
 };
 

@@ -19,7 +19,9 @@ unsigned long long RegistrationOf(const Poco::SharedPtr<QVTemplate::storage::CCo
 {
     if (!handler || group.isNull() || group->GetMessageManager().isNull())
         return 0;
-    return group->GetMessageManager()->GetServerHandlerRegistration(handler);
+    // A handler not registered yet is answered under the registration it holds by then.
+    const unsigned long long held = group->GetMessageManager()->GetServerHandlerRegistration(handler);
+    return held != 0 ? held : manager::CMessageManager::kCurrentRegistration;
 }
 } // namespace
 
@@ -32,7 +34,8 @@ CServerTask::CServerTask(const long long& taskId, Poco::SharedPtr<QVTemplate::st
 
 CServerTask::~CServerTask() {}
 
-void CServerTask::ReportServerCompleted(int code, int operation, const Poco::AutoPtr<CQVServerCommunicator>& communicator,
+void CServerTask::ReportServerCompleted(int code, int operation,
+                                        const Poco::AutoPtr<CQVServerCommunicator>& communicator,
                                         const Poco::AutoPtr<CQVServerData>& data)
 {
     if (m_spCoreManagerGroup.isNull())

@@ -41,7 +41,7 @@ protected:
     IServerHandler* m_pServerHandler; // not owned; set by the constructor only
 
 private:
-    const unsigned long long m_ullServerHandlerRegistration; // 0: not registered then
+    const unsigned long long m_ullServerHandlerRegistration; // at the making, as CBaseTask's
 };
 
 } // namespace task
