@@ -839,9 +839,52 @@ bool WorkersIdle()
     return true;
 }
 
+class ProfileAfterProfile : public ProfilePopup
+{
+protected:
+    void SetUp() override
+    {
+        ProfilePopup::SetUp();
+        CProfilePopupControllerAbstract::s_fpProfilePopupController = &MakeInSlot;
+    }
+    // Queues a profile the way its openers do and lets it show.
+    Poco::AutoPtr<CProfilePopupControllerAbstract> OpenInSlot(QVTemplate::storage::CPlayerPtr player)
+    {
+        Poco::AutoPtr<CProfilePopupControllerAbstract> controller = CProfilePopupControllerAbstract::MakeController(
+            player, false, CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, nullptr, true);
+        QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
+            Poco::AutoPtr<QVTemplate::controller::CBasePopupController>(controller.get(), true),
+            new QVTemplate::storage::CBaseInfo(), true);
+        Advance(0.5);
+        return controller;
+    }
+    // Closes the profile and lets its controller go (the queue lets a closed popup's controller go
+    // when the next popup closes); false when it is still there.
+    bool CloseUntilGone(CProfilePopupAbstract* popup)
+    {
+        popup->ClosePopup();
+        if (!Pump([&] {
+                Advance(0.1);
+                return engine::NodeFinder::allOf<CProfilePopupAbstract>(Running()).empty();
+            }))
+            return false;
+        Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> note = new QVTemplate::storage::CGenericPopupInfo();
+        note->SetTitle("Note");
+        QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(
+            new QVTemplate::controller::CGenericPopupController(), note.cast<QVTemplate::storage::CBaseInfo>());
+        Advance(0.5);
+        for (auto* message : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
+            message->Close();
+        return Pump([&] {
+            Advance(0.1);
+            return !SlotController::s_used;
+        });
+    }
+};
+
 // A's profile asks for its trophies and details, closes before they come, and B's opens in its
 // place: B shows B's own, never A's.
-TEST_F(ProfilePopup, AClosedProfilesRepliesNeverShowInTheProfileOpenedAfterIt)
+TEST_F(ProfileAfterProfile, AClosedProfilesRepliesNeverShowInTheProfileOpenedAfterIt)
 {
     long long a = 0, b = 0;
     {
@@ -851,21 +894,11 @@ TEST_F(ProfilePopup, AClosedProfilesRepliesNeverShowInTheProfileOpenedAfterIt)
         s_world->social(a).trophies = {3, 5};
         s_world->social(b).trophies = {7};
     }
-    auto player = [](long long pid) {
+    auto open = [&](long long pid) {
         QVTemplate::storage::CPlayerPtr p(new QVTemplate::storage::CPlayer());
         p->SetPid(pid);
         p->SetName("Player " + std::to_string(pid));
-        return p;
-    };
-    CProfilePopupControllerAbstract::s_fpProfilePopupController = &MakeInSlot;
-    auto open = [&](long long pid) {
-        Poco::AutoPtr<CProfilePopupControllerAbstract> controller = CProfilePopupControllerAbstract::MakeController(
-            player(pid), false, CGetInfoUserFriendStatus::eFRIENDSTATUS_FRIEND, nullptr, true);
-        QVTemplate::controller::CPopupQueueController::GetInstance()->AddPopup(
-            Poco::AutoPtr<QVTemplate::controller::CBasePopupController>(controller.get(), true),
-            new QVTemplate::storage::CBaseInfo(), true);
-        Advance(0.5);
-        return controller;
+        return OpenInSlot(p);
     };
     auto held = std::make_unique<HeldProfileReplies>(s_api);
 
@@ -875,23 +908,7 @@ TEST_F(ProfilePopup, AClosedProfilesRepliesNeverShowInTheProfileOpenedAfterIt)
     ASSERT_NE(closing, nullptr);
     closing->SwitchToTab(QVTemplate::ui::ePROFILE_TAB_TROPHY);
     first = nullptr; // the popup queue holds it while it shows
-    closing->ClosePopup();
-    ASSERT_TRUE(Pump([&] {
-        Advance(0.1);
-        return engine::NodeFinder::allOf<CProfilePopupAbstract>(Running()).empty();
-    }));
-    // The queue lets a closed popup's controller go when the next popup closes.
-    Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> note = new QVTemplate::storage::CGenericPopupInfo();
-    note->SetTitle("Note");
-    QVTemplate::controller::CPopupQueueController::GetInstance()->PopNow(
-        new QVTemplate::controller::CGenericPopupController(), note.cast<QVTemplate::storage::CBaseInfo>());
-    Advance(0.5);
-    for (auto* message : engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()))
-        message->Close();
-    ASSERT_TRUE(Pump([&] {
-        Advance(0.1);
-        return !SlotController::s_used;
-    })) << "the first profile is gone";
+    ASSERT_TRUE(CloseUntilGone(closing));
     while (Scene()->GetLoadingCount() > 0) // its requests' overlay, which the closed profile left
         Scene()->RemoveLoading();
 
@@ -910,6 +927,39 @@ TEST_F(ProfilePopup, AClosedProfilesRepliesNeverShowInTheProfileOpenedAfterIt)
     EXPECT_EQ(popup->GetPlayerProfileTrophyLayer()->GetEarned(), (std::vector<int>{7}));
     EXPECT_EQ(popup->GetPlayerProfileTrophyLayer()->GetRefreshCount(), 1);
     EXPECT_EQ(popup->GetPlayerProfileDetailsLayer()->GetUpdateStatCount(), 1);
+}
+
+// A's profile asks Facebook for a log-in and goes before the answer; B's opens at its address:
+// the answer was A's, and B neither asks for the Facebook user nor shows an overlay for it.
+TEST_F(ProfileAfterProfile, TheFacebookAnswerOfAProfileThatWentReachesNoProfileAfterIt)
+{
+    jvmharness::StandInScript fb("org/qvframework/qvfacebook/QVFBCpp2Java");
+    fb.Reset();
+    fb.Set("getAccessToken", ""); // not logged in: the press asks for a log-in
+    fb.Set("silent", "true");     // whose answer the test sends later
+    Poco::AutoPtr<CProfilePopupControllerAbstract> first = OpenInSlot(Other());
+    ASSERT_TRUE(SlotController::InSlot(first.get()));
+    CProfilePopupAbstract* closing = first->GetPopup();
+    ASSERT_NE(closing, nullptr);
+    first->ConnectFB();
+    ASSERT_EQ(fb.Calls("login"), 1);
+    const std::string session = fb.LastArgs("login").at(0);
+    fb.Set("getAccessToken", "a-session-token"); // the log-in will have opened a session
+    first = nullptr;
+    ASSERT_TRUE(CloseUntilGone(closing));
+    while (Scene()->GetLoadingCount() > 0)
+        Scene()->RemoveLoading();
+
+    Poco::AutoPtr<CProfilePopupControllerAbstract> next = OpenInSlot(Other("Another"));
+    ASSERT_TRUE(SlotController::InSlot(next.get())) << "made at the first one's address";
+    Pump([&] { return Scene()->GetLoadingCount() == 0; }); // its own details
+    fb.Act("answerSessionRaw", session + ",1,3");
+    ASSERT_TRUE(fb.AwaitIdle());
+    Advance(1.5);
+    EXPECT_EQ(fb.Calls("getUserInfo"), 0);
+    EXPECT_EQ(Scene()->GetLoadingCount(), 0);
+    fb.Reset();
+    s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_FB_TOKEN, "");
 }
 
 // Replies name the player their request asked about; one about another player (a request of some

@@ -123,6 +123,11 @@ CProfilePopupControllerAbstract::CProfilePopupControllerAbstract(
 
 CProfilePopupControllerAbstract::~CProfilePopupControllerAbstract()
 {
+    // A Facebook log-in it asked for answers nobody once it has gone, not whoever comes next at
+    // its address.
+    Poco::AutoPtr<manager::CCore> core = manager::CCore::GetExisting();
+    if (!core.isNull() && core->GetFbManager())
+        core->GetFbManager()->UnSetImanagerHandler(this);
     if (m_pPopup)
     {
         m_pPopup->SetPopupListener(nullptr);
