@@ -1,6 +1,6 @@
 // The server's set-ups for the screens' stretches of the main job: the next hand dealt to bring a
-// split, the insurance question or the dealer's natural, and the experience that makes the next
-// claim a level-up.
+// split, the insurance question, the dealer's natural or a loss, and the experience that makes the
+// next claim a level-up.
 #include "TableFixture.h"
 
 #include "testserver/TableRules.h"
@@ -124,6 +124,19 @@ TEST(ScreenScenes, ADealerNaturalDealEndsTheHandOnceTheInsuranceIsAnswered)
                                                         {"win", "0"}});
         EXPECT_TRUE(claim.suc) << claim.errMsg;
     }
+}
+
+TEST(ScreenScenes, ALosingDealGivesTheUser17AgainstATenUpWithoutTheInsuranceQuestion)
+{
+    TableFixture f;
+    Deal(f, "lose");
+    ASSERT_EQ(2, f.emulator.GetStage(f.table)) << "no insurance question below a 10 up";
+    ASSERT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+    EXPECT_EQ((std::vector<int>{10, 7}), OwnRanks(f));
+    const Json::Value snapshot = f.emulator.Snapshot();
+    for (const Json::Value& table : snapshot["tables"])
+        if (table["table_id"].asInt64() == f.table)
+            EXPECT_EQ(10, Rank(table["dealer"]["hand"][0]["cards"][1].asInt())) << "the up card, over a 10 in the hole";
 }
 
 TEST(ScreenScenes, ADealIsRefusedForAPlayerAtNoTableAndForAnUnknownKind)

@@ -8,6 +8,7 @@
 #include "testserver/Payment.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
+#include "testserver/TourSwitches.h"
 #include "testserver/screens/GiftAnswers.h"
 #include "testserver/screens/BjRoomTables.h"
 #include "testserver/screens/PurchaseCredits.h"
@@ -65,7 +66,9 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
     s.payment = &server.install<Payment>();
     InstallPurchaseCredits(*s.payment, *s.api, &s.table->emulator());
     NameUpsellPacks(*s.world, *s.payment);
-    s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name()};
+    // The main job's set-ups and faults, on the loopback route beside the ledger.
+    const TourSwitches& switches = server.install<TourSwitches>(*s.api, *s.world, *s.table);
+    s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name(), switches.name()};
     for (const std::string& name : ModuleRegistry::names())
     {
         if (name == s.api->name())

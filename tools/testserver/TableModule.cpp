@@ -154,6 +154,11 @@ void TableModule::ServeLedger(Exchange& ex)
     Json::Value out(Json::objectValue);
     out["pid"] = Json::Value(static_cast<Json::Int64>(pid));
     out["chips"] = Json::Value(static_cast<Json::Int64>(LedgerChips(pid)));
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_api.world().mutex());
+        if (const GameApiPlayer* account = m_api.world().findByPid(pid))
+            out["gold"] = Json::Value(static_cast<Json::Int64>(account->gold));
+    }
     long long tableId = 0, roomId = 0;
     int mode = 0;
     const bool seated = m_emulator->SeatedAt(pid, tableId, roomId, mode);
@@ -173,6 +178,18 @@ void TableModule::ServeLedger(Exchange& ex)
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     ex.send(Reply::json(Json::writeString(writer, out)));
+}
+
+void TableModule::RefuseSockets(bool refused)
+{
+    if (!m_server)
+        return;
+    m_server->refuseWebSockets("/", refused);
+    if (!refused)
+        return;
+    const Json::Value snapshot = m_emulator->Snapshot();
+    for (const Json::Value& table : snapshot["tables"])
+        m_emulator->CloseSockets(table["table_id"].asInt64());
 }
 
 void TableModule::install(TestServer& server)

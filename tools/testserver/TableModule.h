@@ -29,9 +29,13 @@ public:
     // The account's chips as the server's ledger holds them (the account record; the table's own
     // balance for a player the game world does not know). Read only.
     long long LedgerChips(long long pid);
-    // GET kLedgerPath?pid=N answers {"pid", "chips", "seated", "table_id", "room_id", "players"}:
+    // GET kLedgerPath?pid=N answers {"pid", "chips", "gold" (an account's), "seated", "table_id",
+    // "room_id", "players"}:
     // the ledger and the seat, for a tool that plays against this server from outside.
     static const char* const kLedgerPath;
+    // Refused, the table socket's open connections are closed and new ones answered 503 before
+    // their handshake, so a client's reconnects fail until it gives up; taken again, they open.
+    void RefuseSockets(bool refused);
     // The server program's table acts on its own time-outs: a thread runs the emulator's Expire
     // once a second until the module goes. Tests call Expire themselves instead.
     void StartOwnTimeouts();

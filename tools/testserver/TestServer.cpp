@@ -373,6 +373,15 @@ void TestServer::webSocket(const std::string& path, WebSocketHandler handler)
     m_webSockets[path] = std::move(handler);
 }
 
+void TestServer::refuseWebSockets(const std::string& path, bool refused)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (refused)
+        m_refusedWebSockets.insert(path);
+    else
+        m_refusedWebSockets.erase(path);
+}
+
 void TestServer::removeRoute(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -581,14 +590,22 @@ void TestServer::handleWebSocket(Poco::Net::HTTPServerRequest& request, Poco::Ne
                                  const RecordedRequest& rec)
 {
     WebSocketHandler handler;
+    bool refused = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(rec);
         auto it = m_webSockets.find(rec.path);
         if (it != m_webSockets.end())
             handler = it->second;
+        refused = m_refusedWebSockets.count(rec.path) > 0;
     }
     m_changed.notify_all();
+    if (refused)
+    {
+        Exchange ex(*this, request, response, rec);
+        ex.send(Reply::text("web socket at " + rec.path + " refused", 503));
+        return;
+    }
     if (!handler)
     {
         Exchange ex(*this, request, response, rec);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ public:
     Handler routeOf(const std::string& path) const;
     void routePrefix(const std::string& prefix, Handler handler);
     void webSocket(const std::string& path, WebSocketHandler handler);
+    // While refused, an upgrade at the path is answered 503 before any handshake, as a table
+    // server that cannot be reached: the client's connect fails instead of opening.
+    void refuseWebSockets(const std::string& path, bool refused);
     void removeRoute(const std::string& path);
 
     // Scripted replies for a path, used in order, one per request; the last one repeats.
@@ -167,6 +171,7 @@ private:
     std::map<std::string, Handler> m_exact;
     std::map<std::string, Handler> m_prefix;
     std::map<std::string, WebSocketHandler> m_webSockets;
+    std::set<std::string> m_refusedWebSockets;
     std::map<std::string, Script> m_scripts;
     std::vector<RecordedRequest> m_requests;
     std::map<int, Poco::Net::WebSocket> m_openSockets;

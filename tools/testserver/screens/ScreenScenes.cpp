@@ -108,6 +108,8 @@ bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kin
         // An ace up over a king: the dealer's natural, against 19 and against 17.
         {"dealer-natural-19", {Card(10, 3), Card(9, 1)}, Card(13, 0), Card(1, 2), {}},
         {"dealer-natural-17", {Card(10, 3), Card(7, 1)}, Card(13, 0), Card(1, 2), {}},
+        // 17 against a 10 up over a 10: no question, the player stands and loses to 20.
+        {"lose", {Card(10, 3), Card(7, 1)}, Card(10, 0), Card(10, 2), {}},
     };
     const Deal* deal = nullptr;
     for (const Deal& d : deals)

@@ -23,8 +23,8 @@ bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level);
 // The next hand at the player's table, the table's bots dealt 18 (anyone else seated is taken to
 // sit the hand out): "split" a pair of eights and "aces" a pair of aces, against the dealer's 17;
 // "insurance" 19 against an ace up without a natural; "dealer-natural-19" and
-// "dealer-natural-17" that holding against the dealer's natural. False when the player sits at no
-// table or the kind is none of these.
+// "dealer-natural-17" that holding against the dealer's natural; "lose" 17 against the dealer's 20.
+// False when the player sits at no table or the kind is none of these.
 bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error);
 
 // The account holds that many mini-game tickets; false when there is no such account.

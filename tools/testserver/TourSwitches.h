@@ -1,0 +1,59 @@
+#pragma once
+// The main job's switches, on the server's loopback route beside the ledger, so that a player
+// outside this process (through any proxy) sets up the same road as one inside it: what a fresh
+// account would not meet in one run, and the faults its roads of failure need.
+//
+//   POST kPath  {"switch": "deal", "pid": N, "args": ["split"]}
+//   -> 200 {"ok": true, ...} when it took; 400 {"ok": false, "error": "..."} when it did not
+//
+//   deal split|insurance|lose   the next hand at pid's table (ScriptNextDeal)
+//   friend-request NAME         a new player NAME asks pid to be its friend
+//   account NAME PASSCODE       a new account signing in with PASSCODE; "value": its friend code
+//   exp-to-level LEVEL          pid's experience one hand short of LEVEL
+//   tickets N                   pid's account holds N mini-game tickets
+//   chips N                     pid's account holds N chips (the table takes them up at its next command)
+//   seat ROOM                   Alice (the first of the world's players) sits at a table of ROOM
+//   invite ROOM                 Alice sits at a table of ROOM and invites pid; "push": the message
+//                               pid's device gets
+//   fault SPEC                  one fault as the program's --fault takes it (FaultPlan), put in at
+//                               once; not one at a rate (@EVERY), which needs the program's ticks
+//   table-socket down|up        the table socket's open connections closed and new ones refused,
+//                               or taken again
+//   faults-off                  every HTTP fault still planned is dropped, the table socket taken again
+#include "testserver/Module.h"
+
+#include <string>
+#include <vector>
+
+namespace Json { class Value; }
+
+namespace testserver {
+
+class GameApi;
+class GameWorld;
+class TableModule;
+class Exchange;
+
+class TourSwitches : public Module
+{
+public:
+    static const char* const kPath; // "/switch"
+
+    TourSwitches(GameApi& api, GameWorld& world, TableModule& table);
+
+    const char* name() const override { return "tour-switches"; }
+    void install(TestServer& server) override;
+
+    // One switch; false with the reason when it did not take. out gets what the switch gives back.
+    bool Apply(const std::string& what, long long pid, const std::vector<std::string>& args, Json::Value& out,
+               std::string& error);
+
+private:
+    void Serve(Exchange& ex);
+
+    GameApi& m_api;
+    GameWorld& m_world;
+    TableModule& m_table;
+};
+
+} // namespace testserver
