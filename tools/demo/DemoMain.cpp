@@ -470,9 +470,7 @@ int main(int argc, char** argv)
             po.ledger = [upstream](long long pid) { return demo::LedgerOverHttp(upstream, pid); };
         }
         demo::DemoScreens::Server screens;
-        screens.api = services.api;
-        screens.world = services.world;
-        screens.table = services.table;
+        screens.upstream = upstream;
         screens.push = [](const std::string& message) { return demo::DeliverPush(message, true, true); };
         screens.answerAlert = [](int button) {
             return demo::ActOnStandIn("org/framework/qvdeviceutil/CQVDeviceUtilsCpp2java", "answerAlert",
@@ -480,7 +478,6 @@ int main(int argc, char** argv)
         };
         screens.standInCalls = &demo::StandInCalls;
         screens.answerStandIn = &demo::AnswerStandIn;
-        screens.crossSell = services.crossSell;
         demo::DemoScreens::SetServer(screens);
         demo::DemoPlayer player(*host, &tap, quiet ? silent : transcript, po);
         std::string problem;

@@ -7,10 +7,14 @@
 #include "QVTemplate/ui/CChangeUserPopupAbstract.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/lobby/CRoomCellLayerAbstract.h"
+#include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/storage/CBJPlayer.h"
 #include "blackjack/storage/CBJRoom.h"
+#include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/layer/CBJPlayerLayer.h"
 #include "demo/DemoPlayer.h"
+#include "demo/DemoTap.h"
 #include "engine/base/Director.h"
 #include "engine/debug/SceneDump.h"
 #include "engine/nodes/Node.h"
@@ -18,12 +22,8 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
-#include "testserver/CrossSellService.h"
-#include "testserver/GameApi.h"
-#include "testserver/GameWorld.h"
-#include "testserver/TableModule.h"
-#include "testserver/screens/ScreenScenes.h"
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -73,13 +73,24 @@ engine::Node* FindTagged(engine::Node* node, int tag)
 
 engine::Scene* Running() { return engine::Director::getInstance()->getRunningScene(); }
 
-long long UserPid()
+QVTemplate::storage::CUserPtr User()
 {
     Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
     Poco::AutoPtr<QVTemplate::manager::CAccountManager> accounts =
         core.isNull() ? Poco::AutoPtr<QVTemplate::manager::CAccountManager>() : core->GetAccountManager();
-    QVTemplate::storage::CUserPtr user = accounts.isNull() ? QVTemplate::storage::CUserPtr() : accounts->GetCurrentUser();
+    return accounts.isNull() ? QVTemplate::storage::CUserPtr() : accounts->GetCurrentUser();
+}
+
+long long UserPid()
+{
+    QVTemplate::storage::CUserPtr user = User();
     return user.isNull() ? 0 : user->GetPid();
+}
+
+long long UserChips()
+{
+    QVTemplate::storage::CUserPtr user = User();
+    return user.isNull() ? -1 : user->GetChip();
 }
 
 // The touchable button of the lobby's cell of that room, null while the list does not show it;
@@ -116,6 +127,21 @@ std::vector<blackjack::ui::CBJPlayerLayer*> OtherSeats()
             seat->GetPlayer()->GetPlayerId() != me && seat->isVisibleInTree())
             others.push_back(seat);
     return others;
+}
+
+// The hand at the table now and its stage, as the table's own state holds them (0 and -1 away
+// from a table).
+long long TableGame(int& stage)
+{
+    stage = -1;
+    auto* scene = dynamic_cast<blackjack::ui::CBJInGameScene*>(Running());
+    Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
+        scene ? scene->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
+    blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+    if (game.isNull())
+        return 0;
+    stage = static_cast<int>(game->GetGameStage());
+    return game->GetGameId();
 }
 
 std::string Substituted(std::string text)
@@ -161,7 +187,7 @@ struct Account
     std::string shownChips, shownGold;
 };
 
-Account ReadAccount(const std::function<long long(long long)>& ledger)
+Account ReadAccount()
 {
     Account a;
     Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
@@ -171,17 +197,21 @@ Account ReadAccount(const std::function<long long(long long)>& ledger)
         return a;
     a.chips = user->GetChip();
     a.gold = user->GetGold();
+    // The server's account over its ledger route, in this process or apart: a few times a second
+    // of real time, not every frame a wait checks.
+    static long long askedPid = 0, serverChips = -1, serverGold = -1;
+    static std::chrono::steady_clock::time_point asked;
     const long long pid = user->GetPid();
-    if (g_server.table)
-        a.serverChips = g_server.table->LedgerChips(pid);
-    else if (ledger)
-        a.serverChips = ledger(pid);
-    if (g_server.api)
+    const auto now = std::chrono::steady_clock::now();
+    if (pid != askedPid || now - asked >= std::chrono::milliseconds(100))
     {
-        std::lock_guard<std::recursive_mutex> lock(g_server.api->world().mutex());
-        if (const testserver::GameApiPlayer* account = g_server.api->world().findByPid(pid))
-            a.serverGold = account->gold;
+        askedPid = pid;
+        asked = now;
+        if (!AccountOverHttp(g_server.upstream, pid, serverChips, serverGold))
+            serverChips = serverGold = -1;
     }
+    a.serverChips = serverChips;
+    a.serverGold = serverGold;
     if (auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindVisible("ChipLabel")))
         a.shownChips = label->getString();
     if (auto* label = dynamic_cast<engine::Label*>(DemoPlayer::FindVisible("GoldLabel")))
@@ -201,7 +231,8 @@ int DemoScreens::Arity(const std::string& op)
         {"enter-table", 1}, {"tap-tag", 1},         {"type", 1},   {"tap-seat", 1},
         {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
         {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}, {"tap-text", 1}, {"wait-popup", 1},
-        {"wait-opened", 1}, {"note-account", 0}, {"wait-account", 2}, {"wait-called", 2}, {"device", 2}};
+        {"wait-opened", 1}, {"note-account", 0}, {"wait-account", 2}, {"wait-called", 2}, {"device", 2},
+        {"ledger", 0}, {"tap-button", 1}, {"close-popups-until", 0}, {"wait-hand-over", 0}};
     auto it = arity.find(op);
     return it == arity.end() ? -1 : it->second;
 }
@@ -424,7 +455,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
     }
     if (op == "note-account")
     {
-        g_noted = ReadAccount(p.m_options.ledger);
+        g_noted = ReadAccount();
         p.Say("account: " + std::to_string(g_noted.chips) + " chips, " + std::to_string(g_noted.gold) + " gold" +
               (g_noted.serverChips >= 0 ? "; the server " + std::to_string(g_noted.serverChips) + " chips" : "") +
               (g_noted.serverGold >= 0 ? ", " + std::to_string(g_noted.serverGold) + " gold" : ""));
@@ -446,7 +477,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         const long long server = gold ? g_noted.serverGold : g_noted.serverChips;
         Account now;
         auto agree = [&] {
-            now = ReadAccount(p.m_options.ledger);
+            now = ReadAccount();
             const long long serverNow = gold ? now.serverGold : now.serverChips;
             const std::string& shown = gold ? now.shownGold : now.shownChips;
             return (gold ? now.gold : now.chips) == app && (server < 0 || serverNow == server + change) &&
@@ -559,106 +590,206 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
     }
     if (op == "server")
     {
-        if (!g_server.api || !g_server.world || !g_server.table)
+        if (g_server.upstream.empty())
         {
-            p.Say("server: the switch needs the test server in this process");
+            p.Say("server: no server address to send the switch to");
             return false;
         }
         std::istringstream words(rest);
-        std::string arg;
-        words >> arg;
+        std::vector<std::string> switchArgs;
+        for (std::string w; words >> w;)
+            switchArgs.push_back(w);
+        const std::string arg = switchArgs.empty() ? std::string() : switchArgs[0];
         const long long me = UserPid();
-        std::string error;
-        bool ok = false;
+        // What the switch sets up, as the transcript tells it (never a passcode).
+        std::string said;
         if (a == "deal")
+            said = "the next hand at the table is dealt as " + arg;
+        else if (a == "friend-request")
+            said = arg + " asks to be your friend";
+        else if (a == "exp-to-level")
+            said = "your experience one hand short of level " + arg;
+        else if (a == "tickets")
+            said = "your account holds " + arg + " tickets";
+        else if (a == "chips")
+            said = "your account holds " + arg + " chips";
+        else if (a == "seat")
+            said = "Alice sits down at a table of room " + arg;
+        else if (a == "invite")
+            said = "Alice sits at a table of room " + arg + " and invites you";
+        else if (a == "fault")
+            said = "fault " + arg;
+        else if (a == "table-socket")
+            said = arg == "down" ? "the table socket closed and refused" : "the table socket taken again";
+        else if (a == "faults-off")
+            said = "no faults planned";
+        else if (a == "cross-sell")
+            said = arg == "popup" ? "the cross-sell service offers the lobby's popup a campaign, and answers late"
+                                  : "the cross-sell service answers";
+        const SwitchReply reply = SwitchOverHttp(g_server.upstream, a, me, switchArgs);
+        if (!reply.ok)
         {
-            ok = testserver::ScriptNextDeal(g_server.table->emulator(), me, arg, error);
-            if (ok)
-                p.Say("server: the next hand at the table is dealt as " + arg);
+            p.Say("server: " + a + (rest.empty() ? std::string() : " " + (a == "account" ? arg : rest)) +
+                  " did not take: " + reply.error);
+            return false;
         }
-        else if (a == "friend-request" && !arg.empty())
+        if (a == "account")
         {
-            testserver::AddFriendRequest(*g_server.api, *g_server.world, me, arg);
-            p.Say("server: " + arg + " asks to be your friend");
-            ok = true;
+            g_values[arg] = reply.value;
+            said = "account " + arg + " with friend code " + reply.value;
         }
-        else if (a == "account" && !arg.empty())
+        p.Say("server: " + (said.empty() ? a : said));
+        if (a == "invite")
         {
-            std::string passcode;
-            words >> passcode;
-            if (!passcode.empty())
+            // The invitation reaches the device as the push service would hand it over.
+            if (!g_server.push || !g_server.push(reply.push))
             {
-                g_values[arg] = std::to_string(testserver::AddPasscodeAccount(*g_server.api, arg, passcode));
-                p.Say("server: account " + arg + " with friend code " + g_values[arg]);
-                ok = true;
+                p.Say("server: the push did not reach the device");
+                return false;
             }
         }
-        else if (a == "chips" && !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
+        return true;
+    }
+    if (op == "ledger")
+    {
+        // Nothing lost: once nothing is on its way, the chips the app holds for the signed-in user
+        // are the server's own count; "ledger unchanged" also wants the account and the chips the
+        // last ledger step found.
+        static long long lastPid = 0, lastChips = -1;
+        const bool unchanged = rest == "unchanged";
+        if (!rest.empty() && !unchanged)
         {
-            // The account's own record; the table's balance follows it on its next command.
-            std::lock_guard<std::recursive_mutex> lock(g_server.api->world().mutex());
-            testserver::GameApiPlayer* account = g_server.api->world().findByPid(me);
-            ok = account != nullptr;
-            error = "no account for you";
-            if (account)
-                account->chips = std::stoll(arg);
-            p.Say("server: your account holds " + arg + " chips");
+            p.Say("ledger: '" + rest + "' is not 'unchanged'");
+            return false;
         }
-        else if (a == "cross-sell" && (arg == "popup" || arg == "answer"))
+        long long server = -1, app = -1, pid = 0;
+        auto lastAsked = std::chrono::steady_clock::time_point();
+        const bool agree = p.RunUntil(
+            [&] {
+                pid = UserPid();
+                app = UserChips();
+                if (pid <= 0 || !p.OnItsWay().empty())
+                    return false;
+                // The ledger is asked over HTTP: a few times a second, not every frame.
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastAsked < std::chrono::milliseconds(200))
+                    return false;
+                lastAsked = now;
+                server = LedgerOverHttp(g_server.upstream, pid);
+                return server >= 0 && server == app;
+            },
+            bound, "the app's chips to agree with the server's ledger");
+        p.Say("ledger: account " + std::to_string(pid) + ": the app holds " + std::to_string(app) +
+              " chips, the server's ledger " + std::to_string(server));
+        if (!agree)
+            return false;
+        if (unchanged && (pid != lastPid || app != lastChips))
         {
-            // popup: the service offers the lobby's popup a campaign and keeps its answers back;
-            // answer: the answers held go out (the switch returns once they have been written).
-            ok = g_server.crossSell != nullptr;
-            error = "no cross-sell service in this process";
-            if (ok && arg == "popup")
+            p.Say("ledger: it was account " + std::to_string(lastPid) + " with " + std::to_string(lastChips) + " chips");
+            return false;
+        }
+        lastPid = pid;
+        lastChips = app;
+        return true;
+    }
+    if (op == "wait-hand-over")
+    {
+        // The hand at the table when the step begins is over once the table takes bets for another.
+        int stage = -1;
+        const long long hand = TableGame(stage);
+        if (hand == 0)
+        {
+            p.Say("wait-hand-over: no hand at a table");
+            return false;
+        }
+        const bool over = p.RunUntil(
+            [&] {
+                const long long now = TableGame(stage);
+                return now != 0 && now != hand && stage == blackjack::transaction::EBJGameStage_Betting;
+            },
+            2 * bound, "game " + std::to_string(hand) + " to end and the next to take bets");
+        p.Say(over ? "game " + std::to_string(hand) + " is over" : "wait-hand-over: game " + std::to_string(hand) + " goes on");
+        return over;
+    }
+    if (op == "close-popups-until")
+    {
+        // The popup the road leads to may wait in the queue behind the screen's own (the lobby's
+        // entry popups): those are closed as they come, as close-popups does, until it is on top.
+        auto title = [](engine::Node* popup) -> std::string {
+            std::vector<engine::Node*> titles;
+            DemoPlayer::FindAll(popup, "TitleLabel", titles);
+            auto* label = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
+            return label && label->isVisibleInTree() ? label->getString() : std::string();
+        };
+        for (int closed = 0; closed < 20; ++closed)
+        {
+            if (!p.RunUntil([] { return DemoPlayer::TopPopup() != nullptr; }, bound, "a popup \"" + rest + "\""))
+                return false;
+            engine::Node* popup = DemoPlayer::TopPopup();
+            if (title(popup) == rest)
             {
-                g_server.crossSell->setList(testserver::CrossSellService::kPopupPlace,
-                                            testserver::CrossSellService::PopupCampaigns());
-                g_server.crossSell->hold("/r/list.php");
-                p.Say("server: the cross-sell service offers the lobby's popup a campaign, and answers late");
+                p.Say("popup up: \"" + rest + "\"");
+                return true;
             }
-            else if (ok)
+            for (int i = 0; i < 40; ++i)
+                p.Frame();
+            popup = DemoPlayer::TopPopup();
+            if (!popup || title(popup) == rest)
+                continue;
+            engine::Node* close = nullptr;
+            for (const char* name : {"CloseButton", "CloseBtn", "OkBtn"})
             {
-                ok = g_server.crossSell->release("/r/list.php", 10000);
-                error = "the held answers were not written";
-                p.Say("server: the cross-sell service answers");
+                std::vector<engine::Node*> found;
+                DemoPlayer::FindAll(popup, name, found);
+                for (engine::Node* n : found)
+                    if (!close && n->isVisibleInTree())
+                        close = n;
             }
-        }
-        else if (a == "exp-to-level" && !arg.empty())
-        {
-            ok = testserver::SetExpShortOfLevel(g_server.table->emulator(), me, std::stoi(arg));
-            error = "the table does not know you below level " + arg;
-            p.Say("server: your experience one hand short of level " + arg);
-        }
-        else if (a == "tickets" && !arg.empty())
-        {
-            ok = testserver::SetTickets(*g_server.api, me, std::stoi(arg));
-            error = "no account for you";
-            p.Say("server: your account holds " + arg + " tickets");
-        }
-        else if (a == "seat" && !arg.empty())
-        {
-            ok = testserver::SeatAtTable(*g_server.api, g_server.world->npc(0), std::stoll(arg), error) != 0;
-            if (ok)
-                p.Say("server: Alice sits down at a table of room " + arg);
-        }
-        else if (a == "invite" && !arg.empty())
-        {
-            std::string push;
-            ok = testserver::InviteFromTable(*g_server.api, *g_server.world, g_server.world->npc(0), me,
-                                             std::stoll(arg), push, error);
-            if (ok)
+            if (!close)
             {
-                p.Say("server: Alice sits at a table of room " + arg + " and invites you");
-                ok = g_server.push && g_server.push(push);
-                error = "the push did not reach the device";
+                p.Say("close-popups-until: " + engine::SceneDump::className(popup) + " came first, without a close control");
+                return false;
             }
+            p.Say("touch: " + close->getName() + " (" + engine::SceneDump::className(popup) + " came first)");
+            engine::Director::getInstance()->getTouchDispatcher()->tapNode(close);
+            p.Frame();
         }
-        else
-            error = "no switch '" + a + " " + rest + "'";
-        if (!ok)
-            p.Say("server: " + error);
-        return ok;
+        p.Say("close-popups-until: \"" + rest + "\" never came on top");
+        return false;
+    }
+    if (op == "tap-button")
+    {
+        // A popup's button by what it reads: the button the user is offered, and his touch on it.
+        auto reads = [&](engine::Node* node) {
+            std::vector<engine::Label*> labels;
+            FindOfKind(node, labels);
+            for (engine::Label* label : labels)
+                if (label->getString() == rest)
+                    return true;
+            return false;
+        };
+        engine::Node* node = touchable([&]() -> engine::Node* {
+            engine::Node* found = DemoPlayer::FindTouchable(a);
+            return found && reads(found) ? found : nullptr;
+        });
+        if (!node)
+        {
+            engine::Node* found = DemoPlayer::FindTouchable(a);
+            std::vector<engine::Label*> labels;
+            FindOfKind(found, labels);
+            p.Say("tap-button: " + a + (found ? " reads \"" + (labels.empty() ? std::string() : labels[0]->getString()) + "\""
+                                             : std::string(" is not on the screen the user can touch")) +
+                  ", not \"" + rest + "\"");
+            return false;
+        }
+        p.Say("touch: " + a + " \"" + rest + "\"");
+        if (!engine::Director::getInstance()->getTouchDispatcher()->tapNode(node))
+        {
+            p.Say("touch: " + a + " taken by nothing");
+            return false;
+        }
+        p.Frame();
+        return true;
     }
     return false;
 }

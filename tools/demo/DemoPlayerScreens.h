@@ -29,10 +29,22 @@
 //   device facebook-session closed|open
 //                              the device's Facebook has no session (no log-in, no token), or
 //                              the one it keeps
-//   server WHAT [ARGS]         a switch of the in-process test server (fails with --server):
+//   wait-hand-over             at a table, until the hand there when the step begins has ended and
+//                              the next takes bets
+//   close-popups-until TITLE   until the top popup's title reads TITLE; popups that come before it
+//                              (a screen's own, the lobby's entry popups) are closed as close-popups
+//                              closes them
+//   tap-button NAME TEXT       touches the button NAME the user can touch now (on the top popup
+//                              when one is up) once it reads TEXT; fails when nothing takes it
+//   ledger [unchanged]         once nothing is on its way, the chips the app holds for the signed-in
+//                              user are the server's ledger; "unchanged": the account and the chips
+//                              are also those the last ledger step found
+//   server WHAT [ARGS]         a switch of the test server, on its loopback route beside the ledger
+//                              (in this process or apart; testserver/TourSwitches.h has them all):
 //     deal KIND                the next hand at the user's table: split (a pair of eights to
 //                              the user), aces (a pair of aces), insurance (19 against an ace up),
-//                              dealer-natural-19, dealer-natural-17 (that against the dealer's natural)
+//                              dealer-natural-19, dealer-natural-17 (that against the dealer's
+//                              natural), lose (17 against the dealer's 20)
 //     friend-request NAME      a new player NAME asks to be the user's friend
 //     exp-to-level LEVEL       the user's experience one hand short of that level
 //     tickets N                the user's account holds N mini-game tickets
@@ -45,11 +57,12 @@
 //     seat ROOM                Alice sits down at a table of ROOM (the server plays her)
 //     invite ROOM              Alice sits at a table of ROOM and invites the user; the
 //                              invitation arrives as a push through the device's push bridge
+//     fault SPEC               a fault as the server program's --fault reads it (drop:user/login)
+//     table-socket down|up     the table socket closed and refused, or taken again
+//     faults-off               the faults still planned dropped, the table socket taken again
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace testserver { class CrossSellService; class GameApi; class GameWorld; class TableModule; }
 
 namespace demo {
 
@@ -58,12 +71,11 @@ class DemoPlayer;
 class DemoScreens
 {
 public:
-    // What the host gives the player of the server and the device (all empty with --server).
+    // What the host gives the player of the server and the device.
     struct Server
     {
-        testserver::GameApi* api = nullptr;
-        testserver::GameWorld* world = nullptr;
-        testserver::TableModule* table = nullptr;
+        // The test server's address ("http://127.0.0.1:P"), in this process or apart.
+        std::string upstream;
         // Hands a push message to the device's push bridge, as the push service does.
         std::function<bool(const std::string& message)> push;
         // Presses a button of the device's oldest open alert.
@@ -76,7 +88,6 @@ public:
         // Sets what a Java stand-in answers for a method (set false: its default again).
         std::function<bool(const std::string& standIn, const std::string& method, bool set, const std::string& value)>
             answerStandIn;
-        testserver::CrossSellService* crossSell = nullptr;
     };
     static void SetServer(const Server& server);
 

@@ -2,6 +2,7 @@
 
 #include "testserver/MultipartForm.h"
 #include "testserver/Reply.h"
+#include "testserver/TourSwitches.h"
 
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -222,7 +223,7 @@ std::string DemoTap::Note::outcome() const
     return "ok";
 }
 
-long long LedgerOverHttp(const std::string& upstream, long long pid)
+bool AccountOverHttp(const std::string& upstream, long long pid, long long& chips, long long& gold)
 {
     try
     {
@@ -238,12 +239,70 @@ long long LedgerOverHttp(const std::string& upstream, long long pid)
         Json::Value v;
         if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK && Json::Reader().parse(text, v) &&
             v.isObject() && v["chips"].isIntegral())
-            return v["chips"].asInt64();
+        {
+            chips = v["chips"].asInt64();
+            gold = v["gold"].isIntegral() ? v["gold"].asInt64() : -1;
+            return true;
+        }
     }
     catch (const std::exception&)
     {
     }
-    return -1;
+    return false;
+}
+
+long long LedgerOverHttp(const std::string& upstream, long long pid)
+{
+    long long chips = -1, gold = -1;
+    return AccountOverHttp(upstream, pid, chips, gold) ? chips : -1;
+}
+
+SwitchReply SwitchOverHttp(const std::string& upstream, const std::string& what, long long pid,
+                           const std::vector<std::string>& args)
+{
+    SwitchReply out;
+    Json::Value body(Json::objectValue);
+    body["switch"] = what;
+    body["pid"] = Json::Value(static_cast<Json::Int64>(pid));
+    body["args"] = Json::Value(Json::arrayValue);
+    for (const std::string& a : args)
+        body["args"].append(a);
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    const std::string text = Json::writeString(writer, body);
+    try
+    {
+        Poco::URI uri(upstream);
+        Poco::Net::HTTPClientSession session(uri.getHost(), uri.getPort());
+        // A switch may wait on the server (the cross-sell answers written): longer than the ledger.
+        session.setTimeout(Poco::Timespan(30, 0));
+        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, testserver::TourSwitches::kPath,
+                                       Poco::Net::HTTPMessage::HTTP_1_1);
+        request.setContentType("application/json");
+        request.setContentLength(static_cast<std::streamsize>(text.size()));
+        session.sendRequest(request) << text;
+        Poco::Net::HTTPResponse response;
+        std::string answer;
+        Poco::StreamCopier::copyToString(session.receiveResponse(response), answer);
+        Json::Value v;
+        if (!Json::Reader().parse(answer, v) || !v.isObject())
+        {
+            out.error = "the switch route answered HTTP " + std::to_string(static_cast<int>(response.getStatus())) +
+                        " with no reply that reads";
+            return out;
+        }
+        out.ok = v["ok"].isBool() && v["ok"].asBool();
+        out.error = v["error"].isString() ? v["error"].asString() : std::string();
+        out.value = v["value"].isString() ? v["value"].asString()
+                    : v["value"].isIntegral() ? std::to_string(v["value"].asInt64())
+                                              : std::string();
+        out.push = v["push"].isString() ? v["push"].asString() : std::string();
+    }
+    catch (const std::exception& e)
+    {
+        out.error = std::string("the switch route did not answer: ") + e.what();
+    }
+    return out;
 }
 
 } // namespace demo

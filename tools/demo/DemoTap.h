@@ -65,5 +65,20 @@ private:
 
 // The chips of an account as the server's ledger route reports them; -1 when it does not answer.
 long long LedgerOverHttp(const std::string& upstream, long long pid);
+// The chips and gold of an account as the ledger route reports them; false when it does not answer.
+bool AccountOverHttp(const std::string& upstream, long long pid, long long& chips, long long& gold);
+
+// One of the server's switches for the tour, on its loopback route beside the ledger
+// (testserver::TourSwitches): true when it took, with what it gave back in reply ("value",
+// "push"); false with the server's reason, or why it could not be asked.
+struct SwitchReply
+{
+    bool ok = false;
+    std::string error;
+    std::string value;
+    std::string push;
+};
+SwitchReply SwitchOverHttp(const std::string& upstream, const std::string& what, long long pid,
+                           const std::vector<std::string>& args);
 
 } // namespace demo

@@ -66,9 +66,7 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
     s.payment = &server.install<Payment>();
     InstallPurchaseCredits(*s.payment, *s.api, &s.table->emulator());
     NameUpsellPacks(*s.world, *s.payment);
-    // The main job's set-ups and faults, on the loopback route beside the ledger.
-    const TourSwitches& switches = server.install<TourSwitches>(*s.api, *s.world, *s.table);
-    s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name(), switches.name()};
+    s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name()};
     for (const std::string& name : ModuleRegistry::names())
     {
         if (name == s.api->name())
@@ -83,6 +81,9 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
         }
         s.modules.push_back(name);
     }
+    // The main job's set-ups and faults, on the loopback route beside the ledger.
+    const TourSwitches& switches = server.install<TourSwitches>(*s.api, *s.world, *s.table, s.crossSell);
+    s.modules.push_back(switches.name());
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "testserver/TourSwitches.h"
 
+#include "testserver/CrossSellService.h"
 #include "testserver/FaultPlan.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
@@ -29,7 +30,8 @@ bool Number(const std::vector<std::string>& args, size_t i, long long& out)
 
 const char* const TourSwitches::kPath = "/switch";
 
-TourSwitches::TourSwitches(GameApi& api, GameWorld& world, TableModule& table) : m_api(api), m_world(world), m_table(table)
+TourSwitches::TourSwitches(GameApi& api, GameWorld& world, TableModule& table, CrossSellService* crossSell)
+    : m_api(api), m_world(world), m_table(table), m_crossSell(crossSell)
 {
 }
 
@@ -90,6 +92,24 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         }
         player->chips = n;
         return true;
+    }
+    if (what == "cross-sell" && (first == "popup" || first == "answer") && args.size() == 1)
+    {
+        if (!m_crossSell)
+        {
+            error = "no cross-sell service on this server";
+            return false;
+        }
+        if (first == "popup")
+        {
+            m_crossSell->setList(CrossSellService::kPopupPlace, CrossSellService::PopupCampaigns());
+            m_crossSell->hold("/r/list.php");
+            return true;
+        }
+        if (m_crossSell->release("/r/list.php", 10000))
+            return true;
+        error = "the held answers were not written";
+        return false;
     }
     if (what == "seat" && Number(args, 0, n))
         return SeatAtTable(m_api, m_world.npc(0), n, error) != 0;

@@ -12,6 +12,9 @@
 //   exp-to-level LEVEL          pid's experience one hand short of LEVEL
 //   tickets N                   pid's account holds N mini-game tickets
 //   chips N                     pid's account holds N chips (the table takes them up at its next command)
+//   cross-sell popup|answer     the cross-promotion service offers the lobby's popup a campaign and
+//                               holds its campaign answers back; the answers held go out (the
+//                               switch returns once they are written)
 //   seat ROOM                   Alice (the first of the world's players) sits at a table of ROOM
 //   invite ROOM                 Alice sits at a table of ROOM and invites pid; "push": the message
 //                               pid's device gets
@@ -31,6 +34,7 @@ namespace testserver {
 
 class GameApi;
 class GameWorld;
+class CrossSellService;
 class TableModule;
 class Exchange;
 
@@ -39,7 +43,8 @@ class TourSwitches : public Module
 public:
     static const char* const kPath; // "/switch"
 
-    TourSwitches(GameApi& api, GameWorld& world, TableModule& table);
+    // crossSell may be null: the cross-sell switch then says so.
+    TourSwitches(GameApi& api, GameWorld& world, TableModule& table, CrossSellService* crossSell);
 
     const char* name() const override { return "tour-switches"; }
     void install(TestServer& server) override;
@@ -54,6 +59,7 @@ private:
     GameApi& m_api;
     GameWorld& m_world;
     TableModule& m_table;
+    CrossSellService* m_crossSell;
 };
 
 } // namespace testserver
