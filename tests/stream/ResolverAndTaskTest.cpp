@@ -264,7 +264,9 @@ TEST_P(ConflictHeldTest, ARequestHeldForItsGapIsDecidedWhenTheStreamMovesOn)
     EXPECT_EQ(1u, query->Calls().size()) << "the gap is asked for once; the stream's own recovery goes on";
     EXPECT_TRUE(handler.replies.empty());
     if (*c.log)
+    {
         EXPECT_EQ(1, CountLog(c.log));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

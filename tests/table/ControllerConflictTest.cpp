@@ -2,8 +2,10 @@
 // come late, or they hold the request itself, which the server took all the same.
 #include "TableFixture.h"
 
+#include "blackjack/controller/CBJIdlePlayerActionController.h"
 #include "blackjack/manager/CBJBlackJackManager.h"
 #include "blackjack/storage/CBJGameInfo.h"
+#include "testserver/FaultPlan.h"
 
 namespace tabletest {
 namespace {
@@ -90,6 +92,181 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCase{"late_during_the_turn",
                               [](testserver::TableEmulator& e) { e.HoldNextGameTxnPastTwoFrames(); }, true}),
     [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
+
+// The server program's switch that refuses with a real number: a gift the user sends at the table
+// reaches the server just before his request and moves his number on. The refusal names that
+// transaction; once the app holds it (its frame read, or asked for when it was lost) the request
+// goes out again with the new number and is taken.
+struct RealNumberCase
+{
+    const char* name;
+    std::string request;
+    std::deque<std::string> moves;
+    std::string ownHands;
+    bool frameLost; // the gift's frame does not reach the app
+};
+
+void PrintTo(const RealNumberCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedOnARealNumberTest : public TableControllerTest, public ::testing::WithParamInterface<RealNumberCase>
+{
+};
+
+TEST_P(RefusedOnARealNumberTest, TheRequestGoesOutAgainWithTheServersNumber)
+{
+    const RealNumberCase& c = GetParam();
+    const size_t mark = Emulator().Trace().size();
+    ASSERT_TRUE(SitDownToAPlainHand());
+    streamtest::ScopedDebugLog debug;
+    const long long before = Emulator().GetChips(user);
+    testserver::FaultPlan plan;
+    std::string error;
+    ASSERT_TRUE(plan.Add("out-of-sync-real:" + c.request, error)) << error;
+    auto arm = [&] {
+        if (c.frameLost)
+            Emulator().DropGameTxns(1);
+        plan.Tick(Emulator(), s_clock->Now());
+    };
+    if (c.request == "bj_set_bet")
+        arm();
+    else
+        beforeMove = [&](int index) {
+            if (index == 0)
+                arm();
+        };
+    std::string hands;
+    view->onEndGame = [&] { hands = OwnHands(); };
+    ASSERT_TRUE(PlayHand(c.moves)) << Join(view->log) << Join(TraceSince(Emulator(), mark));
+    const std::vector<std::string> trace = TraceSince(Emulator(), mark);
+    EXPECT_EQ(1, Count(trace, "sn moved before " + c.request + " pid=" + std::to_string(user))) << Join(trace);
+    EXPECT_EQ(1, Count(trace, "refuse perform_act/" + c.request + " code=20000 (out of sync)")) << Join(trace);
+    EXPECT_EQ(1, CountLog("CBJConflictResolver::ResendRequest"));
+    EXPECT_EQ(0, CountLog("unable to resolve the conflict"));
+    if (c.frameLost)
+    {
+        EXPECT_TRUE(HasLine(trace, "(list)")) << "the lost gift was asked for" << Join(trace);
+    }
+    EXPECT_EQ(1, CountTxns(trace, user, c.request.substr(3))) << "taken once";
+    EXPECT_EQ(c.ownHands, hands);
+    EXPECT_EQ(before - kBet, Emulator().GetChips(user));
+    EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+    EXPECT_FALSE(HasLine(view->log, "ConnectionProblem"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealNumber, RefusedOnARealNumberTest,
+    ::testing::Values(RealNumberCase{"bet", "bj_set_bet", {"stand"}, "5,6", false},
+                      RealNumberCase{"bet_its_gift_lost", "bj_set_bet", {"stand"}, "5,6", true},
+                      RealNumberCase{"hit", "bj_hit", {"hit", "stand"}, "5,6,4", false},
+                      RealNumberCase{"hit_its_gift_lost", "bj_hit", {"hit", "stand"}, "5,6,4", true},
+                      RealNumberCase{"stand", "bj_stand", {"stand"}, "5,6", false}),
+    [](const ::testing::TestParamInfo<RealNumberCase>& info) { return std::string(info.param.name); });
+
+// The server refuses a request as out of sync with a number one past the player's (the server
+// program's out-of-sync switch), whose transaction is not his. When that transaction exists the
+// range is all held and nothing of his explains the refusal; when it does not (his own last move is
+// the table's last transaction, or his bet is) the refusal is kept for a range that never comes, and
+// waits the stream's missing wait. Either way it is left unresolved, nothing of it is sent again,
+// and the hand goes on: the user is asked for his bet or his move again, and what he sends then is
+// taken.
+struct NeverCase
+{
+    const char* name;
+    std::string request;            // the refused action type
+    int refusedAt;                  // the index of the refused move (0 for a bet)
+    int refusals;                   // one after the other
+    std::deque<std::string> moves;  // the user's answers to his panels, the refused ones among them
+    std::string ownHands;
+    bool kept;                      // the refusal waits for a range that never comes
+    bool reconnect;                 // the table socket drops and comes back while a refusal is kept
+};
+
+void PrintTo(const NeverCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedOnANumberNotExplainedTest : public TableControllerTest, public ::testing::WithParamInterface<NeverCase>
+{
+};
+
+TEST_P(RefusedOnANumberNotExplainedTest, TheRefusalIsLeftUnresolvedAndTheUserIsAskedAgain)
+{
+    const NeverCase& c = GetParam();
+    const size_t mark = Emulator().Trace().size();
+    ASSERT_TRUE(SitDownToAPlainHand());
+    streamtest::ScopedDebugLog debug;
+    const long long before = Emulator().GetChips(user);
+    bool dropped = false;
+    eachTick = [&] {
+        if (c.reconnect && !dropped && CountLog("failed to get tran list") > 0)
+        {
+            dropped = true;
+            Emulator().CloseSockets(tableId);
+        }
+    };
+    std::vector<double> waits; // from each refused request to the question asked again
+    if (c.request == "bj_set_bet")
+    {
+        RunFor(2); // the join's frames have been shown
+        Emulator().RefuseNext(c.request, testserver::TableEmulator::kErrOutOfSync, c.refusals);
+        for (int i = 0; i < c.refusals; ++i)
+        {
+            const double sent = elapsed;
+            const int panels = Count(view->log, "SetBetPanel");
+            controller->SetBet(kBet, false);
+            ASSERT_TRUE(RunUntil([&] { return Count(view->log, "SetBetPanel") > panels; }, 30))
+                << "refusal " << i << Join(view->log);
+            waits.push_back(elapsed - sent);
+            EXPECT_TRUE(controller->GetIdlePlayerActionController()->IsLeaveGameRunning())
+                << "the idle minute without a bet counts again";
+        }
+    }
+    else
+    {
+        std::vector<double> asked;
+        beforeMove = [&](int index) {
+            asked.push_back(elapsed);
+            if (index == c.refusedAt)
+                Emulator().RefuseNext(c.request, testserver::TableEmulator::kErrOutOfSync, c.refusals);
+            if (index > c.refusedAt && index <= c.refusedAt + c.refusals)
+                waits.push_back(elapsed - asked[static_cast<size_t>(index) - 1]);
+        };
+    }
+    std::string hands;
+    view->onEndGame = [&] { hands = OwnHands(); };
+    ASSERT_TRUE(PlayHand(c.moves)) << Join(view->log) << Join(TraceSince(Emulator(), mark));
+    const std::vector<std::string> trace = TraceSince(Emulator(), mark);
+    EXPECT_EQ(c.refusals, Count(trace, "refuse perform_act/" + c.request + " code=20000 (refused on command)"))
+        << Join(trace);
+    EXPECT_EQ(c.kept ? c.refusals : 0, CountLog("unable to resolve the conflict"));
+    EXPECT_EQ(0, CountLog("CBJConflictResolver::ResendRequest")) << "nothing of the refused request is sent again";
+    ASSERT_EQ(static_cast<size_t>(c.refusals), waits.size());
+    for (double wait : waits)
+    {
+        EXPECT_LT(wait, c.kept ? 12.0 : 2.0) << "asked again";
+        EXPECT_GT(wait, c.kept ? 9.0 : 0.0) << "a kept refusal waits for its range first";
+    }
+    EXPECT_EQ(c.reconnect, dropped);
+    EXPECT_EQ(c.ownHands, hands);
+    EXPECT_EQ(1, CountTxns(trace, user, "set_bet"));
+    // U 5+6 (and a 4 when he hits) loses to the dealer's 10+8.
+    EXPECT_EQ(before - kBet, Emulator().GetChips(user));
+    EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+    EXPECT_FALSE(HasLine(view->log, "ConnectionProblem"));
+    EXPECT_FALSE(HasLine(view->log, "RejoinOffer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unexplained, RefusedOnANumberNotExplainedTest,
+    ::testing::Values(NeverCase{"bet", "bj_set_bet", 0, 1, {"stand"}, "5,6", true, false},
+                      NeverCase{"bet_twice", "bj_set_bet", 0, 2, {"stand"}, "5,6", true, false},
+                      NeverCase{"bet_with_a_reconnect", "bj_set_bet", 0, 1, {"stand"}, "5,6", true, true},
+                      NeverCase{"hit", "bj_hit", 0, 1, {"hit", "hit", "stand"}, "5,6,4", false, false},
+                      NeverCase{"stand", "bj_stand", 0, 1, {"stand", "stand"}, "5,6", false, false},
+                      NeverCase{"stand_after_a_hit", "bj_stand", 1, 1, {"hit", "stand", "stand"}, "5,6,4", true, false},
+                      NeverCase{"stand_after_a_hit_twice", "bj_stand", 1, 2, {"hit", "stand", "stand", "stand"}, "5,6,4",
+                                true, false},
+                      NeverCase{"stand_after_a_hit_with_a_reconnect", "bj_stand", 1, 1, {"hit", "stand", "stand"},
+                                "5,6,4", true, true}),
+    [](const ::testing::TestParamInfo<NeverCase>& info) { return std::string(info.param.name); });
 
 struct TakenCase
 {

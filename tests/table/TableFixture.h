@@ -152,6 +152,7 @@ public:
     void EndGame(blackjack::transaction::CBJTransactionManager* manager, const long long& next) override;
     void LeaveGame(const PlayerPtr& p) override { Add("Leave " + Name(p)); }
     void RejoinGame() override { Add("RejoinOffer"); }
+    void ShowSetBetPanel() override { Add("SetBetPanel"); }
     void RemoveRetryClaimRewardRecord(const long long&, const long long&, const long long&,
                                       const long long& gameId) override
     {

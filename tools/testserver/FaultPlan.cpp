@@ -11,7 +11,7 @@ namespace testserver {
 namespace {
 
 const char* const kTableKinds[] = {"txn-drop",   "txn-duplicate",   "txn-reorder",  "txn-repeat", "txn-late",
-                                   "player-txn-drop", "socket-close", "refuse", "out-of-sync"};
+                                   "player-txn-drop", "socket-close", "refuse", "out-of-sync", "out-of-sync-real"};
 
 bool HttpStatus(const std::string& kind, int& status)
 {
@@ -82,7 +82,7 @@ bool FaultPlan::Add(const std::string& spec, std::string& error)
         error = "'" + spec + "': no such fault";
         return false;
     }
-    if ((f.kind == "refuse" || f.kind == "out-of-sync") && f.target.empty())
+    if ((f.kind == "refuse" || f.kind == "out-of-sync" || f.kind == "out-of-sync-real") && f.target.empty())
     {
         error = "'" + spec + "': which action is refused (refuse:bj_set_bet)";
         return false;
@@ -195,6 +195,8 @@ bool FaultPlan::Apply(TableEmulator& table, const Fault& f)
         table.RefuseNext(f.target, TableEmulator::kErrRefused);
     else if (f.kind == "out-of-sync")
         table.RefuseNext(f.target, TableEmulator::kErrOutOfSync);
+    else if (f.kind == "out-of-sync-real")
+        table.MoveSnBeforeNext(f.target);
     return true;
 }
 

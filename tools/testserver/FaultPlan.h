@@ -19,8 +19,11 @@
 //     txn-drop, txn-duplicate, txn-reorder, txn-repeat (again in a later frame),
 //     txn-late (held past two frames), player-txn-drop, refuse:ACTION (the table's refusal
 //     10003; ACTION a command or a perform_act type such as bj_set_bet), out-of-sync:ACTION
-//     (refused 20000), socket-close (every table socket open then; it waits, not spent, until
-//     one is open: once means the first table socket)
+//     (refused 20000, the number one past the player's: nothing of his there),
+//     out-of-sync-real:ACTION (a perform_act type: a gift he sends first moves his number on, so
+//     the refusal names a transaction that exists and the request can be sent again), socket-close
+//     (every table socket open then; it waits, not spent, until one is open: once means the first
+//     table socket)
 //
 //   COUNT: how many times (default 1; -1 for ever, the default with EVERY).
 #include <string>

@@ -146,6 +146,10 @@ public:
     // The next `count` requests of this action (or "perform_act" action type, such as "bj_hit") are refused;
     // a retry time above 0 goes out as the refusal's "retry_sec".
     void RefuseNext(const std::string& what, int errCode, int count = 1, double retrySec = 0);
+    // The next `count` requests of this perform_act action type find the player's sequence number
+    // moved on just before they are read (a gift he sends at the table, pushed like any transaction),
+    // so they are refused out of sync with a number whose transaction exists.
+    void MoveSnBeforeNext(const std::string& what, int count = 1);
     // Every refusal still planned is forgotten.
     void ClearRefusals();
     // Every transaction fault still planned is forgotten, and what waits for a later frame is dropped.
@@ -314,6 +318,8 @@ private:
     void ExpireTable(Table& t);
     bool ActsFor(const Player& who, const Player& target) const;
     TableReply CheckSn(const Table& t, const Player& p, const TableFields& f) const;
+    // A number move planned for this action type happens now.
+    void MoveSnIfPlanned(Table& t, Player& p, const std::string& type);
     TableReply MoveReply(const Table& t, const Player& p, long long gtid) const;
 
     void Deal(Table& t);
@@ -389,6 +395,7 @@ private:
     long long m_nextPgid = 1;
     bool m_withholdLists = false;
     std::map<std::string, Refusal> m_refusals;
+    std::map<std::string, int> m_snMoves;
     bool m_overfillJoin = false;
 
     std::vector<std::string> m_trace;

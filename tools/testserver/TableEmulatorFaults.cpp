@@ -96,6 +96,35 @@ void TableEmulator::ClearRefusals()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_refusals.clear();
+    m_snMoves.clear();
+}
+
+void TableEmulator::MoveSnBeforeNext(const std::string& what, int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_snMoves[what] = count;
+}
+
+void TableEmulator::MoveSnIfPlanned(Table& t, Player& p, const std::string& type)
+{
+    auto planned = m_snMoves.find(type);
+    if (planned == m_snMoves.end() || planned->second <= 0)
+        return;
+    --planned->second;
+    // The free gift of the catalogue, sent to the others at the table: a transaction of the player
+    // that is no decision of his.
+    Json::Value action = NewAction("send_gift");
+    action["frm_pid"] = Json::Value(static_cast<Json::Int64>(p.pid));
+    action["to_pid"] = Json::Value(Json::arrayValue);
+    for (long long seat : t.seats)
+        if (seat > 0 && seat != p.pid)
+            action["to_pid"].append(Json::Value(static_cast<Json::Int64>(seat)));
+    action["iid"] = 6;
+    action["dur"] = 1800;
+    Json::Value txns(Json::arrayValue);
+    txns.append(Record(t, p.pid, action));
+    Log("sn moved before " + type + " pid=" + std::to_string(p.pid));
+    PushGameTxns(t, txns);
 }
 
 void TableEmulator::ClearFaults()

@@ -394,6 +394,7 @@ TableReply TableEmulator::PerformAct(Player& who, const TableFields& f)
     }
     if (!ActsFor(who, *target))
         return TableReply::Error(kErrRefused, "not your player");
+    MoveSnIfPlanned(*t, *target, type);
     TableReply sn = CheckSn(*t, *target, f);
     if (!sn.suc)
         return sn;

@@ -47,6 +47,7 @@ class CBJBlackJackManager;
 }
 namespace transaction
 {
+class CBJConflictItem;
 class CBJConflictResolver;
 }
 namespace virtualPlayer
@@ -272,6 +273,12 @@ private:
     void OnServerError(int operation, Poco::AutoPtr<QVTemplate::server::CQVServerData> data);
     void GiveBackFailedBet(const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
     void ResolveHeldConflicts();
+    // After the resolver's pass: a refusal that nothing explains lets the hand go on now; one kept
+    // for transactions that do not come waits a bounded time, then it is left unresolved and the
+    // hand goes on: the bet panel or the move's panel is back.
+    void AfterConflictsResolved();
+    void OnHeldConflictsWaitedOut();
+    void GoOnAfterUnresolved(const Poco::SharedPtr<transaction::CBJConflictItem>& item);
     void OnGetTableReply(int code,
                          const Poco::AutoPtr<QVTemplate::server::CQVServerCommunicator>& communicator,
                          const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);

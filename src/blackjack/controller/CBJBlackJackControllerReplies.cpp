@@ -164,6 +164,7 @@ void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServe
         item->SetTargetGameTransId(action->GetCurrentSn());
         m_pConflictResolver->AddConflictItem(item);
         m_pConflictResolver->Resolve();
+        AfterConflictsResolved();
         return;
     }
     case kErrIgnorable:

@@ -2,6 +2,8 @@
 // to the game in the order the server sent them.
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/controller/CBJBlackJackControllerPrivate.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 
 namespace blackjack
 {
@@ -18,6 +20,10 @@ namespace
 {
 
 const int kReceiveGiftAction = 100;
+// How long a refused request waits for the transactions its refusal names, once they were asked
+// for: the stream's own wait for a missing transaction.
+const float kHeldRefusalSeconds = 10.0f;
+const char* const kHeldRefusalKey = "held-refusal";
 
 } // namespace
 
@@ -43,7 +49,91 @@ void CBJBlackJackController::ResolveHeldConflicts()
 {
     // A refused request waits for the transactions the stream has just brought.
     if (!m_bGameStateCleared && m_pConflictResolver->HasHeldItems())
+    {
         m_pConflictResolver->Resolve();
+        AfterConflictsResolved();
+    }
+}
+
+void CBJBlackJackController::AfterConflictsResolved()
+{
+    for (const Poco::SharedPtr<transaction::CBJConflictItem>& item : m_pConflictResolver->TakeUnexplained())
+        GoOnAfterUnresolved(item);
+    // The idle-player controller carries the table's timers: it stops them with the table.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    const bool armed = scheduler->isScheduled(kHeldRefusalKey, m_pIdlePlayerActionController);
+    if (!m_pConflictResolver->HasHeldItems())
+    {
+        if (armed)
+            scheduler->unschedule(kHeldRefusalKey, m_pIdlePlayerActionController);
+        return;
+    }
+    if (!armed)
+        scheduler->scheduleOnce([this](float) { OnHeldConflictsWaitedOut(); }, m_pIdlePlayerActionController,
+                                kHeldRefusalSeconds, kHeldRefusalKey);
+}
+
+void CBJBlackJackController::OnHeldConflictsWaitedOut()
+{
+    if (m_bGameStateCleared)
+        return;
+    for (const Poco::SharedPtr<transaction::CBJConflictItem>& item : m_pConflictResolver->GiveUpHeld())
+        GoOnAfterUnresolved(item);
+}
+
+void CBJBlackJackController::GoOnAfterUnresolved(const Poco::SharedPtr<transaction::CBJConflictItem>& item)
+{
+    Poco::SharedPtr<server::CBJGameActionServerData> request = item->GetServerDataAction();
+    if (request.isNull() || request->GetGameId() != m_pGameInfo->GetGameId())
+        return;
+    const long long pid = item->GetPid();
+    const bool own = IsOwn(pid);
+    if (!own && !IsVirtual(pid))
+        return;
+    const int stage = m_pGameInfo->GetGameStage();
+    switch (item->GetOp())
+    {
+    case eOP_SET_BET:
+        // The bet was not placed: the user bets again, and an idle minute without a bet counts again.
+        if (own && !m_bOwnPlayerBet && stage == transaction::EBJGameStage_Betting)
+        {
+            if (HasView())
+                m_pViewController->ShowSetBetPanel();
+            m_pIdlePlayerActionController->StartLeaveGameAction(static_cast<float>(kNoBetLeaveSeconds));
+        }
+        break;
+    case eOP_HIT:
+    case eOP_STAND:
+    case eOP_DOUBLE:
+    case eOP_SPLIT:
+    {
+        PlayerPtr active = m_pGameInfo->GetActivePlayer();
+        if (stage != transaction::EBJGameStage_PlayersTurn || !active || active->GetPlayerId() != pid ||
+            request->GetHand() != m_iCurrentHand)
+            break;
+        // Still his turn on that hand: he is asked again.
+        if (own)
+        {
+            if (ShowActionPanelForCurrentPlayer(m_iCurrentHand, false) && HasView())
+                m_pViewController->NextPlayer(active);
+        }
+        else
+        {
+            VirtualPlayerDoCardAction(m_iCurrentHand, active->GetNumOfHands() > 2 ? 3 : 2);
+        }
+        break;
+    }
+    case eOP_INSURANCE:
+        if (stage != transaction::EBJGameStage_Insurance)
+            break;
+        if (own && HasView())
+            m_pViewController->ShowInsurancePopup();
+        else if (!own)
+            VirtualPlayerBuyInsurence();
+        break;
+    default:
+        break;
+    }
 }
 
 void CBJBlackJackController::OnPlayerActionMsgReceived(

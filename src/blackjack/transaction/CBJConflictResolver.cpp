@@ -124,9 +124,37 @@ bool CBJConflictResolver::HasHeldItems() const
     return false;
 }
 
+std::vector<CBJConflictResolver::ItemPtr> CBJConflictResolver::GiveUpHeld()
+{
+    std::vector<ItemPtr> given, kept;
+    for (const ItemPtr& item : m_vItems)
+    {
+        if (item.isNull() || !item->GetHeld())
+        {
+            kept.push_back(item);
+            continue;
+        }
+        const long long gameId = item->GetServerDataAction().isNull() ? 0 : item->GetServerDataAction()->GetGameId();
+        QV_LOG_DEBUG("CBJConflictResolver::Resolve unable to resolve the conflict for game id %lld pid %lld from tid "
+                     "%lld to tid %lld: the transactions it waited for did not come",
+                     gameId, item->GetPid(), item->GetFromGameTransId(), item->GetTargetGameTransId());
+        given.push_back(item);
+    }
+    m_vItems.swap(kept);
+    return given;
+}
+
+std::vector<CBJConflictResolver::ItemPtr> CBJConflictResolver::TakeUnexplained()
+{
+    std::vector<ItemPtr> taken;
+    taken.swap(m_vUnexplained);
+    return taken;
+}
+
 void CBJConflictResolver::Clear()
 {
     m_vItems.clear();
+    m_vUnexplained.clear();
     m_mapResends.clear();
     m_llResendGameId = 0;
     m_setAnswered.clear();
@@ -239,7 +267,10 @@ void CBJConflictResolver::Resolve()
             continue;
         }
         if (list.empty())
+        {
+            m_vUnexplained.push_back(item);
             continue;
+        }
         if (!CountResend(item))
         {
             QV_LOG_DEBUG("CBJConflictResolver::Resolve stopped re-sending for game id %lld pid %lld OP %d after %d "

@@ -52,6 +52,12 @@ public:
     void Resolve();
     // Items kept for a gap that has not arrived yet.
     bool HasHeldItems() const;
+    // The kept items waited as long as they may: each leaves the list unresolved, and its request
+    // is not sent again.
+    std::vector<ItemPtr> GiveUpHeld();
+    // The items of the last passes whose range, all held, has nothing of the player: nothing there
+    // explains the refusal, nothing is sent again; the caller lets the hand go on.
+    std::vector<ItemPtr> TakeUnexplained();
     // The table was left: nothing of it is resolved any more.
     void Clear();
     void ResendRequest(const ItemPtr& item);
@@ -81,6 +87,7 @@ private:
     Poco::SharedPtr<manager::CBJBlackJackManager> m_spManager;
     Poco::SharedPtr<storage::CBJGameInfo> m_spGameInfo;
     std::vector<ItemPtr> m_vItems;
+    std::vector<ItemPtr> m_vUnexplained;
     // Re-sends in the current hand by player, operation and hand index.
     long long m_llResendGameId;
     std::map<std::tuple<long long, int, int>, int> m_mapResends;

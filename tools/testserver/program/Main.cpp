@@ -33,8 +33,8 @@ void usage(std::FILE* out)
                  "           when named: gpayment/verify, ?iap_product_list, ...; @N every Nth\n"
                  "           matching request)\n"
                  "    table: txn-drop txn-duplicate txn-reorder txn-repeat txn-late player-txn-drop\n"
-                 "           socket-close refuse:ACTION out-of-sync:ACTION  (@N every N seconds;\n"
-                 "           socket-close waits for an open table socket)\n"
+                 "           socket-close refuse:ACTION out-of-sync:ACTION out-of-sync-real:ACTION\n"
+                 "           (@N every N seconds; socket-close waits for an open table socket)\n"
                  "    COUNT: how many times (default 1, -1 for ever; for ever with @).\n"
                  "  GET /ledger?pid=N reports an account's chips and seat.\n");
 }
