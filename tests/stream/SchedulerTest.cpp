@@ -217,6 +217,27 @@ TEST_F(SchedulerTest, AResetForgetsWhatWasOwed)
     EXPECT_TRUE(query->Calls().empty());
 }
 
+// The table shown from a game status asked apart from the stream: until the stream releases
+// something it asks for nothing (from 0 the server would send the hand again), whatever asks.
+TEST_F(SchedulerTest, AStreamShownFromAStatusAsksFromNowhereUntilItReleases)
+{
+    game->SetCurrentTranCatId(7);
+    game->StartListeningGameTranQueue();
+    game->SetShownFromStatus(7);
+    EXPECT_FALSE(game->QueryMissedWhileDown());
+    game->QueryMissingNow();
+    game->ExpectTransaction(7, 9);
+    Settle();
+    Advance(10000);
+    EXPECT_TRUE(query->Calls().empty());
+    File({8, 9}, 7);
+    Settle();
+    EXPECT_EQ((Ids{8, 9}), listener.Released("game")) << "the first frame that comes starts it";
+    EXPECT_TRUE(game->QueryMissedWhileDown());
+    ASSERT_EQ(1u, query->Calls().size());
+    EXPECT_EQ(9, query->Calls()[0].id);
+}
+
 TEST_F(SchedulerTest, SilentHandIsQueriedAfterThirtySecondsOrThreeMinutesWhilePaused)
 {
     game->StartListeningGameTranQueue();

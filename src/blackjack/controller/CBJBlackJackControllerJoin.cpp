@@ -269,7 +269,10 @@ void CBJBlackJackController::OnGameStatusReply(int code, const Poco::AutoPtr<CQV
     // The stream got there first: its status is the newer one.
     if (m_bSnapshotShown)
         return;
-    ApplyGameStatus(status, m_iGameStatusTranId, std::map<long long, int>());
+    // The status has no place in the stream: whatever the stream releases after it is newer, and
+    // what it brought before is in it (the stream asks for nothing from 0 after it).
+    m_pTranMgr->GameShownFromStatus(m_pGameInfo->GetGameId());
+    ApplyGameStatus(status, 0, std::map<long long, int>());
 }
 
 void CBJBlackJackController::InitForNewTable(bool armLeaveTimer)

@@ -213,6 +213,11 @@ void CBJTransactionManager::ExpectGameTransaction(const long long& gameId, const
     m_spGameScheduler->ExpectTransaction(gameId, transactionId);
 }
 
+void CBJTransactionManager::GameShownFromStatus(const long long& gameId)
+{
+    m_spGameScheduler->SetShownFromStatus(gameId);
+}
+
 void CBJTransactionManager::NoteGameOfFrame(const long long& gameId)
 {
     const long long current = m_spGameScheduler->GetCurrentTranCatId();

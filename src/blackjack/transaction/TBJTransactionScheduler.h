@@ -78,6 +78,7 @@ public:
           m_iCurrentTimeout(kMissingTimeout),
           m_bQueriesMissing(true),
           m_llOwedId(0),
+          m_bShownFromStatus(false),
           m_uLoopRound(0),
           m_iLoopsRunning(0)
     {
@@ -300,6 +301,7 @@ public:
         m_mapSkipped.clear();
         m_lateRun.clear();
         m_llOwedId = 0;
+        m_bShownFromStatus = false;
         m_spIdentity->SetGameId(0);
     }
 
@@ -308,7 +310,10 @@ public:
         Poco::Mutex::ScopedLock lock(m_mutex);
         QV_LOG_DEBUG("SetCurrentTranCatId: %lld", id);
         if (id != m_llCurrentCatId)
+        {
             m_llOwedId = 0;
+            m_bShownFromStatus = false;
+        }
         m_llCurrentCatId = id;
         m_spIdentity->SetGameId(id);
     }
@@ -349,10 +354,20 @@ public:
     bool QueryMissedWhileDown()
     {
         Poco::Mutex::ScopedLock lock(m_mutex);
-        if (!m_bListening || !m_bQueriesMissing || (IsPlayerStream() && m_llLastReleasedId == 0))
+        if (!m_bListening || !m_bQueriesMissing || (IsPlayerStream() && m_llLastReleasedId == 0) || HasNoPlace())
             return false;
         Query();
         return true;
+    }
+
+    // The table of game `categoryId` was shown from a game status asked apart from the stream: it
+    // holds what the stream has brought of the game so far, but not at which id. Until the stream
+    // releases something it has no place to ask from: from 0 the server would send the hand again.
+    void SetShownFromStatus(const long long& categoryId)
+    {
+        Poco::Mutex::ScopedLock lock(m_mutex);
+        if (categoryId == m_llCurrentCatId && m_llLastReleasedId == 0)
+            m_bShownFromStatus = true;
     }
 
     // The stream owes transaction `id` of `categoryId`: a reply named it as the record of a move, or
@@ -362,7 +377,7 @@ public:
     void ExpectTransaction(const long long& categoryId, const long long& id)
     {
         Poco::Mutex::ScopedLock lock(m_mutex);
-        if (categoryId != m_llCurrentCatId || id <= m_llLastReleasedId || id <= m_llOwedId)
+        if (categoryId != m_llCurrentCatId || id <= m_llLastReleasedId || id <= m_llOwedId || HasNoPlace())
             return;
         m_llOwedId = id;
         // The loop takes it up at once and starts a full missing wait; while delivery is held the
@@ -557,9 +572,13 @@ private:
             Query();
     }
 
+    // Own mutex held. Shown from a game status and nothing released since: the first frame that
+    // comes starts the stream; there is no id to ask after.
+    bool HasNoPlace() const { return m_bShownFromStatus && m_llLastReleasedId == 0; }
+
     void Query()
     {
-        if (m_bQueriesMissing)
+        if (m_bQueriesMissing && !HasNoPlace())
             m_spTransHelper->QueryMissingTrans(m_llLastReleasedId, TPtr(), m_spIdentity);
     }
 
@@ -703,6 +722,8 @@ private:
     bool m_bQueriesMissing;
     // The highest id the stream was told it owes (0: none).
     long long m_llOwedId;
+    // The current game was shown from a game status before the stream released anything of it.
+    bool m_bShownFromStatus;
     // Gaps a player stream gave up on (first id -> last id), and what came of them since.
     std::map<long long, long long> m_mapSkipped;
     TranList m_lateRun;
