@@ -56,19 +56,25 @@ for kind in "${kinds[@]}"; do
   export TSAN_OPTIONS="$common:suppressions=$supp/tsan.supp:print_suppressions=0:second_deadlock_stack=1:atexit_sleep_ms=0:report_thread_leaks=0"
 
   tests_ok=1
+  # The demo's tour runs beside the suite: it mostly waits on the app's real-time pace and the
+  # server's answers, so the two together take little longer than the suite alone.
+  demo_start=$SECONDS
+  "$dir/tools/felthaven-demo" --fast --cache-dir "$root/$dir/demo-cache" --port 0 >"$reports/../demo.log" 2>&1 &
+  demo_pid=$!
   for ((run = 1; run <= runs; run++)); do
     start=$SECONDS
     # As in scripts/test.sh, a failed test runs once more; its sanitizer reports still count.
     (cd "$dir" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2) || tests_ok=0
     echo "   suite run $run: $((SECONDS - start)) s"
   done
-  start=$SECONDS
-  if ! "$dir/tools/felthaven-demo" --fast --cache-dir "$root/$dir/demo-cache" --port 0 >"$reports/../demo.log" 2>&1; then
+  demo_rc=0
+  wait "$demo_pid" || demo_rc=$?
+  if [ "$demo_rc" -ne 0 ]; then
     echo "$name: the demo failed; its last lines:" >&2
     tail -n 20 "$reports/../demo.log" >&2
     tests_ok=0
   fi
-  echo "   demo: $((SECONDS - start)) s"
+  echo "   demo (beside the suite): $((SECONDS - demo_start)) s"
 
   shopt -s nullglob
   files=("$reports"/report.*)
