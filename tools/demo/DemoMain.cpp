@@ -110,12 +110,12 @@ private:
 // times out (ten seconds of the app's clock, half a second with --fast, after the deal).
 const long long kFastStartDelay = 2;
 
-// A stretch of the tour with three hands at the table, and what each further hand adds, in
-// seconds of real time.
-const int kRealStretchSeconds = 33;
-const int kRealHandSeconds = 30;
-const int kFastStretchSeconds = 3;
-const int kFastHandSeconds = 4;
+// A stretch of the tour on average with three hands at the table (a few table stretches take
+// minutes, most a few seconds), and what each further hand adds, in seconds of real time.
+const double kRealStretchSeconds = 27;
+const double kRealHandSeconds = 45;
+const double kFastStretchSeconds = 2.4;
+const double kFastHandSeconds = 4.8;
 
 using demo::DemoOptions;
 
@@ -213,13 +213,13 @@ int RunBench(const std::string& self, const DemoOptions& o, std::ostream& out)
 }
 
 // How long the tour takes, as measured on the shared build machine (fifteen cores, other builds
-// running): most of the real-time run is the game's own pace (count-downs, animations, a hand's
+// running, load average about 9): most of the real-time run is the game's own pace (count-downs, animations, a hand's
 // 20 s end); --fast steps the app's clock ahead of real time and waits only for the server.
 std::string RunLength(const DemoOptions& o, int stretches)
 {
     const int extra = std::max(0, o.hands - 3);
-    const int real = stretches * kRealStretchSeconds + extra * kRealHandSeconds;
-    const int fast = stretches * kFastStretchSeconds + extra * kFastHandSeconds;
+    const int real = static_cast<int>(stretches * kRealStretchSeconds + extra * kRealHandSeconds);
+    const int fast = static_cast<int>(stretches * kFastStretchSeconds + extra * kFastHandSeconds);
     char text[256];
     std::snprintf(text, sizeof(text),
                   "demo: %d stretch(es), %d hand(s) at the table: about %d min at the game's real pace (60 frames a "
