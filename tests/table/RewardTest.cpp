@@ -4,6 +4,8 @@
 #include "blackjack/storage/CBJDealer.h"
 #include "blackjack/storage/CBJPlayer.h"
 
+#include <limits>
+
 namespace tabletest {
 namespace {
 
@@ -65,7 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{"player_higher", {10, 7}, {10, 8}, 100, 200, 3, true, false, false},
                       // The house rule: a dealer natural only pushes a three-card 21.
                       RewardCase{"three_card_21_pushes_a_dealer_natural", {A, K}, {7, 7, 7}, 100, 100, 2, false,
-                                 true, false}),
+                                 true, false},
+                      // Stakes whose return a balance cannot hold return the most it holds.
+                      RewardCase{"a_win_beyond_the_most_chips", {10, 7}, {10, 8}, 1LL << 62,
+                                 std::numeric_limits<long long>::max(), 3, true, false, false},
+                      RewardCase{"a_natural_beyond_the_most_chips", {10, 8}, {A, K}, 1LL << 62,
+                                 std::numeric_limits<long long>::max(), 5, true, false, true},
+                      RewardCase{"the_largest_win_that_fits", {10, 7}, {10, 8}, (1LL << 62) - 1,
+                                 std::numeric_limits<long long>::max() - 1, 3, true, false, false},
+                      RewardCase{"a_push_of_a_huge_stake", {10, 8}, {9, 9}, 1LL << 62, 1LL << 62, 2, false, true,
+                                 false}),
     [](const ::testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
 
 struct PatternCase

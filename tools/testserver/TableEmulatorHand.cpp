@@ -167,12 +167,12 @@ void TableEmulator::SettleClaims(Table& t)
         for (const Hand& h : p->hands)
         {
             const TableRules::HandResult r = TableRules::Settle(t.dealer, h.cards, h.split, h.bet);
-            claim.chips += r.chips;
+            claim.chips = TableRules::ChipsPlus(claim.chips, r.chips);
             claim.exp += r.exp;
             wins += r.win ? 1 : 0;
         }
         if (p->insured && t.insuranceWins)
-            claim.chips += p->insuranceStake * 3;
+            claim.chips = TableRules::ChipsPlus(claim.chips, TableRules::ChipsTimes(p->insuranceStake, 3));
         claim.win = wins > 0;
         g.claims[p->pid] = claim;
         Log("result pid=" + std::to_string(p->pid) + " game=" + std::to_string(g.id) +

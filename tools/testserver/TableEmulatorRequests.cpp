@@ -763,7 +763,7 @@ TableReply TableEmulator::ClaimReward(Player& who, const TableFields& f)
     if (chips != claim->second.chips || exp != claim->second.exp || win != claim->second.win)
         return TableReply::Error(kErrRefused, "claim does not match the hand");
     claim->second.claimed = true;
-    target->chips += claim->second.chips;
+    target->chips = TableRules::ChipsPlus(target->chips, claim->second.chips);
     target->exp += claim->second.exp;
     const int level = 1 + static_cast<int>(target->exp / 50);
     if (level > target->level)

@@ -1,5 +1,7 @@
 #include "testserver/TableRules.h"
 
+#include <limits>
+
 namespace testserver {
 namespace TableRules {
 
@@ -53,6 +55,36 @@ bool CanSplit(const std::vector<int>& codes)
 
 bool DealerMustHit(const std::vector<int>& codes) { return SoftTotal(codes) < 17; }
 
+long long ChipsPlus(long long a, long long b)
+{
+    long long out = 0;
+    if (__builtin_add_overflow(a, b, &out))
+        return b < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    return out;
+}
+
+long long ChipsTimes(long long amount, long long factor)
+{
+    long long out = 0;
+    if (__builtin_mul_overflow(amount, factor, &out))
+        return (amount < 0) != (factor < 0) ? std::numeric_limits<long long>::min()
+                                            : std::numeric_limits<long long>::max();
+    return out;
+}
+
+namespace {
+
+long long ChipsOf(double amount)
+{
+    if (amount >= 9223372036854775808.0)
+        return std::numeric_limits<long long>::max();
+    if (amount <= -9223372036854775808.0)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(amount);
+}
+
+} // namespace
+
 HandResult Settle(const std::vector<int>& dealer, const std::vector<int>& hand, bool splitHand, long long bet)
 {
     HandResult r;
@@ -63,13 +95,13 @@ HandResult Settle(const std::vector<int>& dealer, const std::vector<int>& hand, 
         if (natural)
         {
             r.exp = 5;
-            r.chips = static_cast<long long>(static_cast<double>(bet) * 2.5);
+            r.chips = ChipsOf(static_cast<double>(bet) * 2.5);
             r.natural = true;
         }
         else
         {
             r.exp = 3;
-            r.chips = 2 * bet;
+            r.chips = ChipsTimes(bet, 2);
         }
         r.win = true;
     };

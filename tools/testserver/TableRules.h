@@ -17,6 +17,10 @@ bool CanSplit(const std::vector<int>& codes);
 // The dealer draws below 17 and stands on every 17.
 bool DealerMustHit(const std::vector<int>& codes);
 
+// Sums and multiples of chips within what a balance holds: beyond it, the most (or least) it holds.
+long long ChipsPlus(long long a, long long b);
+long long ChipsTimes(long long amount, long long factor);
+
 struct HandResult
 {
     long long chips = 0; // returned, stake included

@@ -3,6 +3,9 @@
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/controller/CBJBlackJackControllerPrivate.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace blackjack
 {
 namespace controller
@@ -10,6 +13,40 @@ namespace controller
 
 using storage::CBJCards;
 using namespace manager;
+
+namespace {
+
+// Amounts beyond what a balance holds are paid as the most it holds instead of wrapping around.
+const long long kMostChips = std::numeric_limits<long long>::max();
+const long long kLeastChips = std::numeric_limits<long long>::min();
+
+long long ChipsTimes(long long bet, long long factor)
+{
+    long long out = 0;
+    if (__builtin_mul_overflow(bet, factor, &out))
+        return (bet < 0) != (factor < 0) ? kLeastChips : kMostChips;
+    return out;
+}
+
+long long ChipsPlus(long long a, long long b)
+{
+    long long out = 0;
+    if (__builtin_add_overflow(a, b, &out))
+        return b < 0 ? kLeastChips : kMostChips;
+    return out;
+}
+
+// A double amount truncated to whole chips, within what a balance holds.
+long long ChipsOf(double amount)
+{
+    if (amount >= 9223372036854775808.0)
+        return kMostChips;
+    if (amount <= -9223372036854775808.0)
+        return kLeastChips;
+    return static_cast<long long>(amount);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Rewards
@@ -55,13 +92,13 @@ bool CBJBlackJackController::CalculateReward(long long& chips, int& exp, bool& w
     if (naturalWin)
     {
         exp = 5;
-        chips = static_cast<long long>(static_cast<double>(bet) * 2.5);
+        chips = ChipsOf(static_cast<double>(bet) * 2.5);
         natural = true;
     }
     else
     {
         exp = 3;
-        chips = 2 * bet;
+        chips = ChipsTimes(bet, 2);
     }
     return true;
 }
@@ -151,7 +188,7 @@ CBJBlackJackController::HandsResult CBJBlackJackController::SettleHands(const Pl
     ForEachSettledHand(player, dealerHand, [&](int i, const Poco::SharedPtr<CBJCards>& hand, const HandOutcome& o) {
         if (settled)
             settled(i, hand, o.chips, o.win);
-        r.chips += o.chips;
+        r.chips = ChipsPlus(r.chips, o.chips);
         r.exp += o.exp;
         if (o.win)
             ++r.wins;
@@ -177,7 +214,11 @@ void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim
     const HandsResult r = SettleHands(
         player, dealerHand, [&](int i, const Poco::SharedPtr<CBJCards>& hand, long long chips, bool win) {
             if (chips != 0)
-                player->AddChip(chips);
+            {
+                // What the balance cannot hold beyond its most is not paid.
+                const long long room = kMostChips - std::max(0LL, player->GetChipStock());
+                player->AddChip(std::min(chips, room));
+            }
             if (!hand->IsBust())
             {
                 if (HasView())
@@ -188,7 +229,7 @@ void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim
     long long total = r.chips;
     const long long biggest = r.biggest;
     const int totalExp = r.exp, wins = r.wins, pushes = r.pushes, losses = r.losses, naturals = r.naturals;
-    total += player->GetWinInsuranceChip();
+    total = ChipsPlus(total, player->GetWinInsuranceChip());
     player->SetLastChipDelta(total);
     player->SetLastExpDelta(totalExp);
     const long long pid = player->GetPlayerId();
