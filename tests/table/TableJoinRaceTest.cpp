@@ -1,8 +1,9 @@
 // Where the road into a seat crosses the table's own events: a join reply that comes late, a table
 // socket that never opens, and an app back in a hand it left.
-#include "TableFixture.h"
+#include "TableOnScreen.h"
 
 #include "QVFramework/socket/CQVSocket.h"
+#include "blackjack/controller/CBJIdlePlayerActionController.h"
 
 #include <atomic>
 #include <memory>
@@ -161,6 +162,130 @@ TEST_F(TableJoinRaceTest, ATableSocketThatNeverOpensFailsTheEntryOnce)
     MakeController();
     EXPECT_TRUE(EnterAndJoin(0)) << Join(Emulator().Trace());
 }
+
+// The app killed on the user's turn and started again at once: the new table scene enters the same
+// table while the hand is still on, into the seat the server kept, or (the lobby's recovery took
+// the user out of that game first) into a seat given his stake back. The table shows the hand as it
+// is: the user is not asked for a bet and sends none the table would refuse, nor a move, and the
+// hand is settled with the chips the server has.
+struct BackQuicklyCase
+{
+    const char* name;
+    bool outFirst;  // the recovery's leave went in before the user sat down again
+    bool otherNext; // another player sits after the user, his hand still to play
+    bool stoodFirst; // killed once his stand was taken
+    const char* hand; // the user's cards, as the scripted shoe deals them
+};
+void PrintTo(const BackQuicklyCase& c, std::ostream* os) { *os << c.name; }
+
+class TableBackQuicklyTest : public TableViewEndToEndTest, public ::testing::WithParamInterface<BackQuicklyCase>
+{
+protected:
+    // Everything of the app goes at once: its table socket, its scene, its table.
+    void Kill()
+    {
+        Poco::AutoPtr<blackjack::transaction::CBJTransactionManager> manager = controller->GetTranMgr();
+        controller->StopTransactionManager();
+        Pump();
+        EXPECT_TRUE(manager->GetGameScheduler()->WaitLoopLeft(5000));
+        screen->removeFromParent();
+        screen->release();
+        screen = nullptr;
+        screenController->Shutdown();
+        screenController = CBJInGameViewControllerPtr();
+        controller = nullptr;
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        engine::Director::getInstance()->advance(0);
+        QVTemplate::controller::CPopupQueueController::ResetInstance();
+        QVTemplate::controller::CPopupQueueController::GetInstance();
+        scene->release();
+        scene = engine::Scene::create();
+        scene->retain();
+        listener = RecordingListener();
+    }
+    bool OwnTurn() const
+    {
+        auto* panel = Bottom()->GetImmediatePanel();
+        return panel && panel->isVisible() && panel->GetStandButton() && panel->GetStandButton()->isEnabled();
+    }
+};
+
+TEST_P(TableBackQuicklyTest, BackInALiveHandTheTableShowsItAsItIs)
+{
+    OpenTable({{"stand"}});
+    // Alone with the bot, the user holds 5 and 6 against the dealer's 10 and 8; the bot stands.
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    BetByTouch();
+    if (GetParam().otherNext)
+    {
+        const std::string other = "other-player-" + std::to_string(tableId);
+        const long long alice = Emulator().AddUser(other, "Alice", 5000);
+        ASSERT_TRUE(Emulator()
+                        .Handle("game", "join_game", other,
+                                {{"gamble_id", "2"}, {"room_id", std::to_string(room)}, {"table_id", std::to_string(tableId)}})
+                        .suc);
+        ASSERT_TRUE(Emulator()
+                        .Handle("game", "perform_act", other,
+                                {{"table_id", std::to_string(tableId)}, {"game_id", std::to_string(GameId())},
+                                 {"pid", std::to_string(alice)}, {"action_type", "bj_set_bet"}, {"bet_amount", "100"}})
+                        .suc);
+    }
+    ASSERT_TRUE(RunUntil([&] { return OwnTurn(); }, 40)) << Join(Emulator().Trace());
+    if (GetParam().stoodFirst)
+    {
+        ASSERT_TRUE(Tap(Bottom()->GetImmediatePanel()->GetStandButton()));
+        ASSERT_TRUE(RunUntil([&] { return OwnTxns("stand") == 1; }, 5)) << Join(Emulator().Trace());
+    }
+    const long long game = GameId();
+    Kill();
+    if (GetParam().outFirst)
+        ASSERT_TRUE(Emulator()
+                        .Handle("game", "leave_game", token,
+                                {{"table_id", std::to_string(tableId)}, {"pid", std::to_string(user)}})
+                        .suc);
+    RunFor(1.5);
+
+    const size_t sent = s_api->seen().size();
+    const size_t traced = Emulator().Trace().size();
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    ASSERT_EQ(game, GameId()) << "back in the hand";
+    bool asked = false;
+    RunUntil([&] { return (asked = asked || PopupTitled("Set Bet") != nullptr), false; }, 3);
+    EXPECT_FALSE(asked) << "no bet is asked for in a hand the user has a stake in";
+    EXPECT_TRUE(controller->IsOwnPlayerBet());
+    EXPECT_FALSE(controller->GetIdlePlayerActionController()->IsLeaveGameRunning())
+        << "not taken out for not betting";
+    EXPECT_EQ(GetParam().hand, OwnHands());
+
+    // Longer than a turn's count-down on screen; then the server moves on what nobody moved.
+    RunFor(10);
+    serverTimeouts = true;
+    ASSERT_TRUE(RunUntil([&] { return GameId() != game; }, 90)) << Join(Emulator().Trace());
+    std::vector<std::string> trace = Emulator().Trace();
+    trace.erase(trace.begin(), trace.begin() + static_cast<long>(traced));
+    for (const std::string& line : trace)
+        for (const char* move : {"bj_set_bet", "bj_hit", "bj_stand", "bj_double", "bj_split", "bj_insure"})
+            EXPECT_NE(0u, line.rfind(std::string("refuse perform_act/") + move + " ", 0)) << line;
+    const std::vector<testserver::GameApi::Seen> requests = s_api->seen();
+    for (size_t i = sent; i < requests.size(); ++i)
+        if (requests[i].fields.count("action_type"))
+            EXPECT_NE("bj_set_bet", requests[i].fields.at("action_type"));
+    EXPECT_EQ(Emulator().GetChips(user), controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock());
+    // The hand he came back into is over: now he is asked for a bet.
+    EXPECT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Back, TableBackQuicklyTest,
+                         ::testing::Values(BackQuicklyCase{"into_the_seat_kept", false, false, false, "5,6"},
+                                           BackQuicklyCase{"into_the_seat_kept_after_his_stand", false, true, true, "5,8"},
+                                           BackQuicklyCase{"after_the_recovery_took_him_out", true, false, false, "5,6"},
+                                           BackQuicklyCase{"after_the_recovery_with_another_player_next", true, true,
+                                                           false, "5,8"}),
+                         [](const ::testing::TestParamInfo<BackQuicklyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace tabletest

@@ -84,8 +84,10 @@ TEST_F(TableViewEndToEndTest, RejoiningAfterTheNoBetKickSeatsTheUserAgainThrough
     ASSERT_NE(seat, nullptr);
     EXPECT_TRUE(seat->GetOwnSeatBackground()->isVisible());
 
-    // And the user plays there: the new table asks for a bet, which reaches the server.
+    // And the user plays there: the new table asks for a bet (once it knows the table), which
+    // reaches the server.
     ASSERT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 3));
+    RunFor(0.6); // scaled in
     ASSERT_TRUE(Tap(PopupTitled("Set Bet")->GetOkButton()));
     RunFor(1);
     ASSERT_NE(view->GetBottomLayer(), nullptr);

@@ -244,6 +244,8 @@ public:
     int GetIdleStandCnt() const { return m_iIdleStandCnt; }
     int GetInsuranceCount() const { return m_iInsuranceCount; }
     bool IsOwnPlayerBet() const { return m_bOwnPlayerBet; }
+    // The table's first status has been shown: who sits where and what the hand holds are known.
+    bool IsSnapshotShown() const { return m_bSnapshotShown; }
     Poco::SharedPtr<QVTemplate::controller::CGiftConsumer> GetGiftConsumer() const { return m_pGiftConsumer; }
     // The gift-for-table popup while it is open at this table.
     void SetGiftForTablePopupController(
@@ -322,6 +324,8 @@ private:
     void OnRepeatJoinReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data,
                            const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action);
     void ApplyOwnJoin(const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action);
+    // The first status at the table shows the user a stake in the hand on: it is his hand.
+    void TakeUpOwnStake();
     // The status asked for after a join into a seat the server already held for the user.
     void OnGameStatusReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
 

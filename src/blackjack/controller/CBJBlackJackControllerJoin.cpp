@@ -275,6 +275,23 @@ void CBJBlackJackController::OnGameStatusReply(int code, const Poco::AutoPtr<CQV
     ApplyGameStatus(status, 0, std::map<long long, int>());
 }
 
+void CBJBlackJackController::TakeUpOwnStake()
+{
+    // Back in a hand he had bet in (the app went away mid-hand and came back, the server kept his
+    // stake): the seat's hand is his to play, so he is neither asked for a bet the table would refuse
+    // nor taken out for not betting.
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (m_bOwnPlayerBet || !own || own->GetIsViewing() || own->GetBet() <= 0 ||
+        m_pGameInfo->GetGameStage() == transaction::EBJGameStage_Ended)
+        return;
+    QV_LOG_DEBUG("CBJBlackJackController the user's stake of %lld is in game %lld", own->GetBet(),
+                 m_pGameInfo->GetGameId());
+    m_bOwnPlayerBet = true;
+    m_pIdlePlayerActionController->StopLeaveGameAction();
+    if (HasView())
+        m_pViewController->CloseSetBetQuestion();
+}
+
 void CBJBlackJackController::InitForNewTable(bool armLeaveTimer)
 {
     m_iInsuranceCount = 0;

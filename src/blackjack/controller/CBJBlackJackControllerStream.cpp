@@ -489,6 +489,8 @@ void CBJBlackJackController::ApplyGameStatus(const Poco::SharedPtr<transaction::
     for (const auto& entry : leaves)
         if (entry.second > 0)
             m_pGameInfo->SetPlayerAsLeft(entry.first);
+    if (!m_bSnapshotShown)
+        TakeUpOwnStake();
     if (status->GetGameStage() == transaction::EBJGameStage_Betting && m_bOwnPlayerBet)
     {
         const double seconds =
@@ -509,7 +511,11 @@ void CBJBlackJackController::ApplyGameStatus(const Poco::SharedPtr<transaction::
             if (last != 0)
             {
                 active = m_pGameInfo->UpdateActivePlayer(last);
-                if (active && active->GetIsViewing())
+                // The user himself as the last to act means a move this client never saw (it has only
+                // just sat down): a stand, or his seat taken again, has passed the turn on. As for a
+                // viewer, it goes to the next player rather than to a count-down that would stand
+                // for him where the table no longer lets him.
+                if (active && (active->GetIsViewing() || IsOwn(last)))
                     active = m_pGameInfo->GetNextPlayer(last);
             }
             else

@@ -259,6 +259,16 @@ void CBJInGameView::onEnter()
 
 void CBJInGameView::ShowSetBetPopup(float /*delta*/)
 {
+    CBJInGameViewControllerPtr viewController = GetViewController();
+    ControllerPtr table = viewController.isNull() ? ControllerPtr() : viewController->GetController();
+    // Asked once the table is known (its first status shown) and the user can bet: one back in a
+    // hand he had bet in is asked when that hand is over, not for a bet the table would refuse.
+    if (!table.isNull() && (table->IsOwnPlayerBet() || !table->IsSnapshotShown()))
+    {
+        m_bSetBetQuestionWaits = true;
+        return;
+    }
+    m_bSetBetQuestionWaits = false;
     Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info(new QVTemplate::storage::CGenericPopupInfo());
     info->SetType(QVTemplate::storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
     info->SetButtonType(QVTemplate::storage::CGenericPopupInfo::eBUTTONTYPE_OK);
@@ -288,7 +298,22 @@ void CBJInGameView::ShowInsurancePopup()
     PopNow(new controller::CBJGenericPopupController(), info.cast<QVTemplate::storage::CBaseInfo>());
 }
 
-void CBJInGameView::CloseTableQuestions()
+void CBJInGameView::CloseTableQuestions() { CloseQuestions(std::string()); }
+
+void CBJInGameView::CloseSetBetQuestion()
+{
+    // Closed while it cannot be answered; asked (again) once the user can bet.
+    CloseQuestions(kSetBetPopupTag);
+    m_bSetBetQuestionWaits = true;
+}
+
+void CBJInGameView::AskForBetIfWaiting()
+{
+    if (m_bSetBetQuestionWaits)
+        ShowSetBetPopup(0);
+}
+
+void CBJInGameView::CloseQuestions(const std::string& tag)
 {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running)
@@ -310,7 +335,8 @@ void CBJInGameView::CloseTableQuestions()
         Poco::AutoPtr<QVTemplate::storage::CGenericPopupInfo> info =
             entry->GetPopupInfo().cast<QVTemplate::storage::CGenericPopupInfo>();
         if (info.isNull() ||
-            std::find(handlers.begin(), handlers.end(), info->GetHandler()) == handlers.end())
+            std::find(handlers.begin(), handlers.end(), info->GetHandler()) == handlers.end() ||
+            (!tag.empty() && info->GetPopupTag() != tag))
             continue;
         Poco::AutoPtr<QVTemplate::controller::CGenericPopupController> popup =
             entry->GetPopup().cast<QVTemplate::controller::CGenericPopupController>();

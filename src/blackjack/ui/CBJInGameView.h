@@ -156,6 +156,11 @@ public:
     // Closes the table's own questions still open (set bet, insurance, leave, an earlier rejoin
     // offer): once the table is given up none of them applies, and none stays under what follows.
     virtual void CloseTableQuestions();
+    // The user holds a bet in the hand on: the "Set Bet" question, when it is open, goes until he
+    // can bet again.
+    virtual void CloseSetBetQuestion();
+    // The table is known and the user has no bet in its hand: the question that waited for it.
+    virtual void AskForBetIfWaiting();
     virtual void ShowSetBetPopup(float delta);
     // The bottom bar's bet panel with its maximum brought up to date.
     virtual void ShowChangeBetPanel();
@@ -206,6 +211,8 @@ protected:
     engine::Point AnchorPosition(const std::vector<engine::Node*>& anchors, int seat);
     void ShowRejoinQuestion(const ControllerPtr& controller, const std::string& title,
                             const std::string& message);
+    // The table's questions left open, those of one tag when it is not empty.
+    void CloseQuestions(const std::string& tag);
 
     bool m_bLayerListsBuilt;
     storage::CBJGameInfoPtr m_spGameInfo;
@@ -230,6 +237,9 @@ protected:
     CBJButtonBlocker* m_pPanelMask;
     std::vector<CBJCardsLayer*> m_vCardsLayerList; // children, one per seat
     Poco::AutoPtr<storage::CBJRoom> m_spRoom;
+    // The "Set Bet" question of the entry waits for the table's first status and for a hand the
+    // user can bet in.
+    bool m_bSetBetQuestionWaits = false;
     // The registry the view joined, left again in the destructor.
     Poco::SharedPtr<QVTemplate::manager::CMessageManager> m_spMessages;
 };

@@ -126,6 +126,8 @@ public:
     virtual void ShowInsurancePopup();
     virtual void ShowActionPanel(int buttonBits, int hand, bool checkBoxForm);
     virtual void ShowSetBetPanel();
+    // The user holds a bet in the hand on: the question asking him for one goes, if it is open.
+    virtual void CloseSetBetQuestion();
     virtual void EnablePanelMask(bool enable);
     virtual void StopTimer(const PlayerPtr& player);
     virtual void StartTimer(const PlayerPtr& player, int seconds);

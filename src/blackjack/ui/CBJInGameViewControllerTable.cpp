@@ -148,6 +148,15 @@ void CBJInGameViewController::ShowActionPanel(int buttonBits, int hand, bool che
 void CBJInGameViewController::ShowSetBetPanel()
 {
     QV_LOG_DEBUG("CBJInGameViewController::ShowSetBetPanel");
+    if (m_pView)
+        m_pView->AskForBetIfWaiting();
+}
+
+void CBJInGameViewController::CloseSetBetQuestion()
+{
+    QV_LOG_DEBUG("CBJInGameViewController::CloseSetBetQuestion");
+    if (m_pView)
+        m_pView->CloseSetBetQuestion();
 }
 
 void CBJInGameViewController::EnablePanelMask(bool enable)
