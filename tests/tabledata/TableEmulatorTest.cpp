@@ -96,6 +96,36 @@ TEST(TableEmulatorHand, ScriptedHandPlaysThroughWithConsistentNumbering)
     EXPECT_EQ("", CheckNumbering(f.socket->Frames()));
 }
 
+TEST(TableEmulatorHand, ThinkingBotsMoveOnlyOnceTheirSecondIsUp)
+{
+    TableFixture f;
+    f.emulator.BotsThink(f.table);
+    f.DealScriptedHand();
+    ASSERT_EQ(2, f.emulator.GetStage(f.table));
+    // Each bot takes two of the clock's seconds; a request or a tick before they are up moves nothing.
+    for (long long bot : {f.bot1, f.bot2})
+    {
+        for (int second = 0; second < 2; ++second)
+        {
+            EXPECT_EQ(bot, f.emulator.GetTurnPid(f.table));
+            f.emulator.Expire();
+            EXPECT_EQ(TableEmulator::kErrRefused, f.UserMove("bj_hit").errCode) << "not the user's turn yet";
+            EXPECT_EQ(bot, f.emulator.GetTurnPid(f.table));
+            f.clock.Advance(1);
+        }
+        f.emulator.Expire();
+    }
+    EXPECT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+    // Thinking changed when the bots moved, not how: the hand's stream is that of the scripted hand.
+    TableReply hit = f.UserMove("bj_hit");
+    ASSERT_TRUE(hit.suc) << hit.errMsg;
+    ASSERT_TRUE(f.UserMove("bj_stand").suc);
+    const std::vector<std::string> played = Actions(*f.socket, f.emulator.GetGameId(f.table));
+    EXPECT_EQ(std::vector<std::string>({"join", "set_bet", "set_bet", "set_bet", "prepare_start", "start", "stand", "hit",
+                                        "stand", "hit", "stand"}),
+              played);
+}
+
 TEST(TableEmulatorHand, StartWaitsForThePlannedTimeOnTheInjectedClock)
 {
     TableFixture f;

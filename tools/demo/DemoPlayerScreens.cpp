@@ -8,11 +8,15 @@
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/lobby/CRoomCellLayerAbstract.h"
 #include "blackjack/controller/CBJBlackJackController.h"
+#include "blackjack/storage/CBJCards.h"
 #include "blackjack/storage/CBJGameInfo.h"
 #include "blackjack/storage/CBJPlayer.h"
 #include "blackjack/storage/CBJRoom.h"
+#include "blackjack/transaction/EBJGameStage.h"
 #include "blackjack/ui/CBJInGameScene.h"
 #include "blackjack/ui/layer/CBJPlayerLayer.h"
+#include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
+#include "blackjack/ui/panel/CBJActionPanelLayer.h"
 #include "demo/DemoPlayer.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Director.h"
@@ -22,6 +26,7 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MenuItemSprite.h"
 
 #include <chrono>
 #include <cmath>
@@ -232,7 +237,7 @@ int DemoScreens::Arity(const std::string& op)
         {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
         {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}, {"tap-text", 1}, {"wait-popup", 1},
         {"wait-opened", 1}, {"note-account", 0}, {"wait-account", 2}, {"wait-called", 2}, {"device", 2},
-        {"ledger", 0}, {"tap-button", 1}, {"close-popups-until", 0}, {"wait-hand-over", 0}};
+        {"ledger", 0}, {"tap-button", 1}, {"close-popups-until", 0}, {"wait-hand-over", 0}, {"swipe", 2}, {"preselect", 1}};
     auto it = arity.find(op);
     return it == arity.end() ? -1 : it->second;
 }
@@ -373,7 +378,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
     }
     if (op == "wait-text")
     {
-        // Any visible label of that name will do: a list's rows share their names. A line's end
+        // Any label of that name that shows will do: a list's rows share their names. A line's end
         // is not part of what it reads (a chat line ends with one). On the top popup when one is
         // up: the screen under it may bind the same name (a seat's PlayerNameLabel).
         auto reads = [&] {
@@ -385,7 +390,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
                 std::string text = label->getString();
                 while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
                     text.pop_back();
-                if (label->getName() == a && label->isVisibleInTree() && text == rest)
+                if (label->getName() == a && DemoPlayer::Shown(label) && text == rest)
                     return true;
             }
             return false;
@@ -402,7 +407,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             std::vector<engine::Label*> labels;
             FindOfKind(top ? top : Running(), labels);
             for (engine::Label* l : labels)
-                if (l->getName() == a && l->getString() == rest && l->isVisibleInTree())
+                if (l->getName() == a && l->getString() == rest && DemoPlayer::Shown(l))
                     return l;
             return nullptr;
         });
@@ -412,6 +417,108 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             return false;
         }
         return touch(label, a + " \"" + rest + "\"");
+    }
+    if (op == "swipe")
+    {
+        // A finger put down on the node, drawn 300 points that way in ten moves and lifted.
+        static const std::map<std::string, engine::Point> ways = {
+            {"left", engine::Point(-1, 0)}, {"right", engine::Point(1, 0)}, {"up", engine::Point(0, 1)}, {"down", engine::Point(0, -1)}};
+        if (!ways.count(args[1]))
+        {
+            p.Say("swipe: left, right, up or down, not '" + args[1] + "'");
+            return false;
+        }
+        engine::Node* node = touchable([&] { return DemoPlayer::FindTouchable(a); });
+        if (!node)
+            return false;
+        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+        const engine::Point from = node->getWorldCenter();
+        const engine::Point way = ways.at(args[1]);
+        p.Say("swipe: " + args[1] + " from " + a);
+        if (!touches->touchBegan(from))
+        {
+            p.Say("swipe: nothing took the touch on " + a);
+            return false;
+        }
+        for (int step = 1; step <= 10; ++step)
+        {
+            touches->touchMoved(engine::Point(from.x + way.x * 30 * step, from.y + way.y * 30 * step));
+            p.Frame();
+        }
+        touches->touchEnded(engine::Point(from.x + way.x * 300, from.y + way.y * 300));
+        p.Frame();
+        return true;
+    }
+    if (op == "preselect")
+    {
+        // The pre-select panel shows while the seats before the user act: a decision marked there
+        // is carried out by itself when his turn comes (no turn panel), and the mark is used up.
+        static const std::map<std::string, int> decisions = {{"stand", 0}, {"split", 1}, {"hit", 2}, {"double", 3}};
+        if (!decisions.count(a) || !p.m_tap)
+        {
+            p.Say(p.m_tap ? "preselect: stand, split, hit or double, not '" + a + "'" : "preselect: no requests to watch");
+            return false;
+        }
+        auto slidIn = [](engine::Node* panel) {
+            return panel && DemoPlayer::Shown(panel) && std::abs(panel->getPositionY()) < 0.5f;
+        };
+        blackjack::ui::CBJActionPanelLayer* panel = nullptr;
+        if (!p.RunUntil(
+                [&] {
+                    std::vector<blackjack::ui::CBJActionPanelLayer*> found;
+                    FindOfKind(Running(), found);
+                    panel = found.empty() ? nullptr : found[0];
+                    return slidIn(panel);
+                },
+                2 * bound, "the pre-select panel, while a seat before the user acts"))
+            return false;
+        engine::MenuItemSprite* button = a == "stand"  ? panel->GetStandButton()
+                                         : a == "hit"  ? panel->GetHitButton()
+                                         : a == "split" ? panel->GetSplitButton()
+                                                        : panel->GetDoubleButton();
+        if (!button || !button->isEnabled())
+        {
+            p.Say("preselect: the panel's " + a + " button is not enabled");
+            return false;
+        }
+        if (!touch(button, "the pre-select panel's " + a))
+            return false;
+        if (panel->GetSelectedValue() != decisions.at(a))
+        {
+            p.Say("preselect: the panel marks " + std::to_string(panel->GetSelectedValue()) + ", not " + a);
+            return false;
+        }
+        p.Say("pre-select: " + a + " marked");
+        // His turn: the mark is read and carried out, and the turn panel never comes for it; the
+        // seats before him take their time on the server's clock (real time), so the app's clock
+        // keeps real time meanwhile, as it would on a phone: its idle timers for them stay quiet.
+        bool turnPanel = false;
+        int cards = 0;
+        const bool realTime = p.m_keepRealTime;
+        p.m_keepRealTime = true;
+        auto decided = [&] {
+            std::vector<blackjack::ui::CBJActionImmediatelyPanelLayer*> turn;
+            FindOfKind(Running(), turn);
+            turnPanel = turnPanel || (!turn.empty() && slidIn(turn[0]));
+            // The mark read (his turn began): the app's clock may run ahead again.
+            if (panel->GetSelectedValue() == 9)
+                p.m_keepRealTime = realTime;
+            auto* scene = dynamic_cast<blackjack::ui::CBJInGameScene*>(Running());
+            Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
+                scene ? scene->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
+            blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+            Poco::SharedPtr<blackjack::storage::CBJPlayer> own = game.isNull() ? nullptr : game->GetCurrentPlayer();
+            Poco::SharedPtr<blackjack::storage::CBJCards> hand = own.isNull() ? nullptr : own->GetCards(0);
+            cards = hand.isNull() ? 0 : hand->GetSizeOfDeck();
+            return turnPanel || (!game.isNull() && game->GetGameStage() >= blackjack::transaction::EBJGameStage_DealersTurn);
+        };
+        const bool over = p.RunUntil(decided, 2 * bound, "the user's turn to carry out the mark");
+        p.m_keepRealTime = realTime;
+        // Stand keeps the two cards; the other marks go on as the rules let them.
+        const bool carried = over && !turnPanel && (a != "stand" || cards == 2);
+        p.Say(carried ? "pre-select: " + a + " carried out when the user's turn came"
+                      : turnPanel ? "preselect: the turn panel came instead" : "preselect: the mark was not carried out");
+        return carried;
     }
     if (op == "wait-popup")
     {
@@ -623,6 +730,8 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             said = arg == "down" ? "the table socket closed and refused" : "the table socket taken again";
         else if (a == "faults-off")
             said = "no faults planned";
+        else if (a == "bots-think")
+            said = "the table's bots take a second or two over their next move";
         else if (a == "cross-sell")
             said = arg == "popup" ? "the cross-sell service offers the lobby's popup a campaign, and answers late"
                                   : "the cross-sell service answers";

@@ -6,11 +6,13 @@
 //   type NAME TEXT             touches the edit box NAME (tag:N: the one tagged N; *: the top
 //                              popup's only one), types TEXT (the rest of the line) over what it
 //                              held and returns
-//   wait-text NAME TEXT        until a visible label bound NAME (any of a list's rows; on the top
+//   wait-text NAME TEXT        until a label bound NAME that shows (any of a list's rows; on the top
 //                              popup when one is up) reads TEXT
 //   tap-text NAME TEXT         touches the visible label bound NAME that reads TEXT (a list's row),
 //                              on the top popup when one is up
 //   wait-popup CLASS           until the top popup is of that class
+//   swipe NAME left|right|up|down   puts a finger down on the node NAME, draws it 300 points that
+//                              way and lifts it; fails when nothing takes the touch
 //   wait-opened URL            until the device has been asked to open URL (a link the app hands
 //                              to the system) since the last wait-opened
 //   wait-called facebook|device METHOD
@@ -23,6 +25,10 @@
 //                              (where there is one) all hold N more (-N: less) than when noted
 //   tap-seat NAME              at a table, touches the seat of the player NAME (not the user)
 //   expect-seat NAME           at a table, the player NAME sits at a seat
+//   preselect stand|hit|double|split   at a table, while a seat before the user acts: marks the
+//                              decision on the pre-select panel, then until his turn has carried it
+//                              out by itself (sent to the server, no turn panel shown); play-hand
+//                              then follows the hand to its end
 //   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
 //                              only clicks)
 //   answer-alert BUTTON        presses a button of the device's open alert (1, 2; else cancel)
@@ -49,6 +55,8 @@
 //     exp-to-level LEVEL       the user's experience one hand short of that level
 //     tickets N                the user's account holds N mini-game tickets
 //     chips N                  the user's account holds N chips
+//     bots-think               the bots at the user's table take a second or two over their
+//                              next move
 //     cross-sell popup         the cross-promotion service offers a campaign for the lobby's
 //                              popup and keeps its campaign answers back until
 //     cross-sell answer        it lets them go

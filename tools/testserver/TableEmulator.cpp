@@ -165,6 +165,16 @@ void TableEmulator::ScriptDeck(long long tableId, const std::vector<int>& codes)
         t->shoe->Script(codes);
 }
 
+void TableEmulator::BotsThink(long long tableId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Table* t = TableById(tableId))
+        for (long long seat : t->seats)
+            if (Player* p = PlayerById(seat))
+                if (p->bot)
+                    p->script.push_front("think");
+}
+
 void TableEmulator::SetWsPort(int port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -80,10 +80,14 @@ public:
     long long OpenTable(long long roomId);
     // A bot seated at the table; its moves follow the script ("hit", "stand", "double", "split"), then
     // it hits below 17 and stands. A script that starts with "no-insurance" leaves the next insurance
-    // question unanswered.
+    // question unanswered; "think" in it: the bot takes over a second of the table's clock over its
+    // next move (the server's own time-outs make it then, two of the clock's seconds on), as a
+    // player does.
     long long AddBot(long long tableId, const std::string& name, long long chips,
                      const std::vector<std::string>& script = {});
     void ScriptDeck(long long tableId, const std::vector<int>& codes);
+    // Every bot at the table thinks over its next move (a "think" first in its script).
+    void BotsThink(long long tableId);
     // A bot gets up from its table at once, as a player who closes the app between hands.
     bool LeaveBot(long long pid);
     void SetWsPort(int port);
@@ -251,6 +255,7 @@ private:
         int turnSeat = -1;
         int turnHand = 0;
         long long turnTs = 0;
+        long long botThinksUntil = 0; // the bot whose turn it is moves at this time of the clock
         std::vector<long long> left;       // players who left during this game
         std::map<long long, Player> leftAsTheyWent; // a dealt hand's leavers, as they left it
         std::unique_ptr<TableShoe> shoe;

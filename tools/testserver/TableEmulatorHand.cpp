@@ -108,6 +108,21 @@ void TableEmulator::RunBots(Table& t)
         Player* bot = PlayerById(t.seats[t.turnSeat]);
         if (!bot || !bot->bot)
             return;
+        // A bot thinking over its move makes it when its time is up (ExpireTable).
+        if (t.botThinksUntil > 0)
+        {
+            if (m_clock.Now() < t.botThinksUntil)
+                return;
+            t.botThinksUntil = 0;
+        }
+        else if (!bot->script.empty() && bot->script.front() == "think")
+        {
+            bot->script.pop_front();
+            // The clock counts whole seconds: two of them are more than one second from now.
+            t.botThinksUntil = m_clock.Now() + 2;
+            Log("bot thinks pid=" + std::to_string(bot->pid));
+            return;
+        }
         const int hand = t.turnHand;
         const std::vector<int>& cards = bot->hands[hand].cards;
         std::string move;
@@ -312,6 +327,8 @@ void TableEmulator::ExpireTable(Table& t)
         Log("time-out next stage 2 game=" + std::to_string(t.gameId));
         NextStage(t, 2);
     }
+    if (t.stage == 2 && t.botThinksUntil > 0 && now >= t.botThinksUntil)
+        RunBots(t);
     // Bounded: each round stands one player's hand.
     for (int guard = 0; guard < 32 && t.stage == 2 && t.turnSeat >= 0; ++guard)
     {

@@ -55,6 +55,8 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
     };
     if (what == "deal" && !first.empty())
         return ScriptNextDeal(m_table.emulator(), pid, first, error);
+    if (what == "bots-think" && args.empty())
+        return BotsThink(m_table.emulator(), pid, error);
     if (what == "friend-request" && !first.empty())
     {
         if (!account())

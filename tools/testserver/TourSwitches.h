@@ -7,6 +7,7 @@
 //   -> 200 {"ok": true, ...} when it took; 400 {"ok": false, "error": "..."} when it did not
 //
 //   deal split|insurance|lose   the next hand at pid's table (ScriptNextDeal)
+//   bots-think                  the bots at pid's table take a second or two over their next move
 //   friend-request NAME         a new player NAME asks pid to be its friend
 //   account NAME PASSCODE       a new account signing in with PASSCODE; "value": its friend code
 //   exp-to-level LEVEL          pid's experience one hand short of LEVEL

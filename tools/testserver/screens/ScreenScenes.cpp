@@ -81,6 +81,19 @@ bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level)
     return true;
 }
 
+bool BotsThink(TableEmulator& tables, long long pid, std::string& error)
+{
+    long long tableId = 0, roomId = 0;
+    int mode = 0;
+    if (!tables.SeatedAt(pid, tableId, roomId, mode))
+    {
+        error = "the player sits at no table";
+        return false;
+    }
+    tables.BotsThink(tableId);
+    return true;
+}
+
 bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error)
 {
     long long tableId = 0, roomId = 0;

@@ -27,6 +27,10 @@ bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level);
 // False when the player sits at no table or the kind is none of these.
 bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error);
 
+// The table's bots at the player's table take a second or two over their next move, so the seats
+// before the player are still to act a while after the deal; false when the player sits at no table.
+bool BotsThink(TableEmulator& tables, long long pid, std::string& error);
+
 // The account holds that many mini-game tickets; false when there is no such account.
 bool SetTickets(GameApi& api, long long pid, int tickets);
 
