@@ -102,8 +102,10 @@ long long UserChips()
 // shown gets the rooms the list shows.
 engine::Node* RoomButton(long long roomId, std::string* shown = nullptr)
 {
+    // The play-with-friends popup lists the rooms again over the list: its cells when it is up.
     std::vector<QVTemplate::ui::CRoomCellLayerAbstract*> cells;
-    FindOfKind(Running(), cells);
+    engine::Node* top = DemoPlayer::TopPopup();
+    FindOfKind(top ? top : Running(), cells);
     for (QVTemplate::ui::CRoomCellLayerAbstract* cell : cells)
     {
         QVTemplate::storage::CGameRoomPtr room = cell->GetGameRoom();
@@ -237,7 +239,7 @@ int DemoScreens::Arity(const std::string& op)
         {"expect-no-popup", 1}, {"answer-alert", 1}, {"server", 1}, {"expect-seat", 1},
         {"wait-text", 1}, {"note", 1}, {"wait-changed", 1}, {"tap-text", 1}, {"wait-popup", 1},
         {"wait-opened", 1}, {"note-account", 0}, {"wait-account", 2}, {"wait-called", 2}, {"device", 2},
-        {"ledger", 0}, {"tap-button", 1}, {"close-popups-until", 0}, {"wait-hand-over", 0}, {"swipe", 2}, {"preselect", 1}};
+        {"ledger", 0}, {"tap-button", 1}, {"close-popups-until", 0}, {"wait-hand-over", 0}, {"swipe", 2}, {"preselect", 1}, {"expect-table-mode", 1}};
     auto it = arity.find(op);
     return it == arity.end() ? -1 : it->second;
 }
@@ -519,6 +521,18 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         p.Say(carried ? "pre-select: " + a + " carried out when the user's turn came"
                       : turnPanel ? "preselect: the turn panel came instead" : "preselect: the mark was not carried out");
         return carried;
+    }
+    if (op == "expect-table-mode")
+    {
+        // The server's word on the user's seat: the mode of the table it seats him at.
+        long long table = 0;
+        int mode = -1;
+        const bool seated = p.RunUntil(
+            [&] { return SeatOverHttp(g_server.upstream, UserPid(), table, mode) && table > 0; }, bound,
+            "the server to seat the user");
+        p.Say(seated ? "server: seats you at table " + std::to_string(table) + ", mode " + std::to_string(mode)
+                     : std::string("expect-table-mode: the server seats you at no table"));
+        return seated && std::to_string(mode) == a;
     }
     if (op == "wait-popup")
     {

@@ -1,7 +1,10 @@
 #pragma once
 // The player's steps for the game's screens, beside DemoPlayer's own:
 //   enter-table ROOM           in the lobby: opens the room list when it is not up and touches
-//                              the room's cell, as a user enters a table
+//                              the room's cell, as a user enters a table (the play-with-friends
+//                              popup's cell when that popup is up)
+//   expect-table-mode MODE     the server seats the user at a table of that mode (0 open, 1
+//                              friends only, 2 by invitation)
 //   tap-tag TAG                touches the visible node tagged TAG (on the top popup when one is up)
 //   type NAME TEXT             touches the edit box NAME (tag:N: the one tagged N; *: the top
 //                              popup's only one), types TEXT (the rest of the line) over what it

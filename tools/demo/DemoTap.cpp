@@ -223,7 +223,10 @@ std::string DemoTap::Note::outcome() const
     return "ok";
 }
 
-bool AccountOverHttp(const std::string& upstream, long long pid, long long& chips, long long& gold)
+namespace {
+
+// The ledger route's answer for the account; false when it does not answer with one.
+bool LedgerReply(const std::string& upstream, long long pid, Json::Value& v)
 {
     try
     {
@@ -236,19 +239,35 @@ bool AccountOverHttp(const std::string& upstream, long long pid, long long& chip
         Poco::Net::HTTPResponse response;
         std::string text;
         Poco::StreamCopier::copyToString(session.receiveResponse(response), text);
-        Json::Value v;
-        if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK && Json::Reader().parse(text, v) &&
-            v.isObject() && v["chips"].isIntegral())
-        {
-            chips = v["chips"].asInt64();
-            gold = v["gold"].isIntegral() ? v["gold"].asInt64() : -1;
-            return true;
-        }
+        return response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK && Json::Reader().parse(text, v) &&
+               v.isObject() && v["chips"].isIntegral();
     }
     catch (const std::exception&)
     {
     }
     return false;
+}
+
+} // namespace
+
+bool AccountOverHttp(const std::string& upstream, long long pid, long long& chips, long long& gold)
+{
+    Json::Value v;
+    if (!LedgerReply(upstream, pid, v))
+        return false;
+    chips = v["chips"].asInt64();
+    gold = v["gold"].isIntegral() ? v["gold"].asInt64() : -1;
+    return true;
+}
+
+bool SeatOverHttp(const std::string& upstream, long long pid, long long& tableId, int& mode)
+{
+    Json::Value v;
+    if (!LedgerReply(upstream, pid, v))
+        return false;
+    tableId = v["table_id"].isIntegral() ? v["table_id"].asInt64() : 0;
+    mode = v["table_mode"].isIntegral() ? v["table_mode"].asInt() : -1;
+    return true;
 }
 
 long long LedgerOverHttp(const std::string& upstream, long long pid)

@@ -67,6 +67,9 @@ private:
 long long LedgerOverHttp(const std::string& upstream, long long pid);
 // The chips and gold of an account as the ledger route reports them; false when it does not answer.
 bool AccountOverHttp(const std::string& upstream, long long pid, long long& chips, long long& gold);
+// Where the ledger route says the account sits: the table (0: none) and its mode; false when it
+// does not answer.
+bool SeatOverHttp(const std::string& upstream, long long pid, long long& tableId, int& mode);
 
 // One of the server's switches for the tour, on its loopback route beside the ledger
 // (testserver::TourSwitches): true when it took, with what it gave back in reply ("value",

@@ -165,6 +165,7 @@ void TableModule::ServeLedger(Exchange& ex)
     out["seated"] = seated;
     out["table_id"] = Json::Value(static_cast<Json::Int64>(seated ? tableId : 0));
     out["room_id"] = Json::Value(static_cast<Json::Int64>(seated ? roomId : 0));
+    out["table_mode"] = seated ? mode : 0;
     out["players"] = Json::Value(Json::arrayValue);
     if (seated)
     {

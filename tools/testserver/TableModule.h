@@ -30,7 +30,7 @@ public:
     // balance for a player the game world does not know). Read only.
     long long LedgerChips(long long pid);
     // GET kLedgerPath?pid=N answers {"pid", "chips", "gold" (an account's), "seated", "table_id",
-    // "room_id", "players"}:
+    // "room_id", "table_mode" (0 open, 1 friends only, 2 by invitation), "players"}:
     // the ledger and the seat, for a tool that plays against this server from outside.
     static const char* const kLedgerPath;
     // Refused, the table socket's open connections are closed and new ones answered 503 before
