@@ -113,6 +113,9 @@ TEST_F(TableControllerTest, BackAtATableAfterAHandElsewhereHisSeatHoldsNoneOfTha
     {
         SCOPED_TRACE(c.what);
         OpenTable({{"stand"}});
+        // A plain hand (no ace up, so no insurance question before the user's turn).
+        Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                        Code(3)});
         const long long firstRoom = room, firstTable = tableId;
         const testserver::TableFields join = {
             {"gamble_id", "2"}, {"room_id", std::to_string(room)}, {"table_id", std::to_string(tableId)}};
