@@ -114,7 +114,7 @@ const long long kFastStartDelay = 2;
 // minutes, most a few seconds), and what each further hand adds, in seconds of real time.
 const double kRealStretchSeconds = 31;
 const double kRealHandSeconds = 47;
-const double kFastStretchSeconds = 2.7;
+const double kFastStretchSeconds = 2.8;
 const double kFastHandSeconds = 4.7;
 
 using demo::DemoOptions;
