@@ -221,6 +221,143 @@ TEST_F(InterruptedHandTest, TheNextLaunchSettlesTheInterruptedHandOnce)
     }
 }
 
+// The table scene's view controller as far as the queue goes: attached to the table, holding the
+// hand it shows from one deal to the next, and taking a hand out of the queue once the table's
+// claim of it is taken.
+class QueueingViewController : public RecordingViewController
+{
+public:
+    explicit QueueingViewController(const Poco::AutoPtr<CBJBlackJackController>& table) : RecordingViewController(table) {}
+    void StartNewGame(const blackjack::storage::CBJGameInfoPtr& game) override
+    {
+        RecordingViewController::StartNewGame(game);
+        SetGameInfo(game->Clone());
+    }
+    void RemoveRetryClaimRewardRecord(const long long& gambleId, const long long& roomId, const long long& tableId,
+                                      const long long& gameId) override
+    {
+        RecordingViewController::RemoveRetryClaimRewardRecord(gambleId, roomId, tableId, gameId);
+        blackjack::ui::CBJInGameViewController::RemoveRetryClaimRewardRecord(gambleId, roomId, tableId, gameId);
+    }
+};
+
+struct RefusedClaimCase
+{
+    const char* what;
+    int userSecond;      // the user holds 10 and this; the dealer 10 and 8
+    int refusals;        // claims refused from the table's own on (2: the lobby's too)
+    bool anotherHand;    // a won hand played before the user leaves
+    bool leaveOnHisTurn; // "Leave Now" while the hand is still played (no claim is made)
+    long long paidLater; // what the lobby claims for the hand's bet of 500
+    std::string text;    // part of the result popup's text; empty: no popup
+};
+
+// The server refuses the table's claim of a hand the user stays seated through: the table does not
+// ask again and the hand stays queued, also when he then leaves at once ("Leave Now" forfeits only a
+// hand still being played); back in the lobby, it claims what the hand owes him, once.
+TEST_F(InterruptedHandTest, AClaimRefusedAtTheTableIsSettledFromTheLobby)
+{
+    const std::vector<RefusedClaimCase> cases = {
+        {"a win, another hand played after it", 9, 1, true, false, 1000, "You won 1000 chips"},
+        {"a push", 8, 1, false, false, 500, "push: your 500 chips were returned"},
+        {"a loss owes nothing", 7, 1, false, false, 0, ""},
+        {"a win whose claim the lobby's run is refused too", 9, 2, false, false, 0, ""},
+        {"a win left on his turn is forfeited", 9, 0, false, true, 0, ""},
+    };
+    for (const RefusedClaimCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            static int s_device = 0;
+            testserver::GameApiPlayer& player =
+                s_api->world().registerGuest("refused-claim-device-" + std::to_string(++s_device));
+            player.chips = 10000;
+            user = player.pid;
+            token = s_api->world().issueToken(player);
+        }
+        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
+        SignedInUser()->SetPid(user);
+
+        OpenTable({{"stand", "stand"}});
+        MakeController();
+        view = new QueueingViewController(controller);
+        view->names[user] = "U";
+        controller->SetViewController(view);
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(c.userSecond), Code(8)});
+        if (c.refusals > 0)
+            Emulator().RefuseNext("claim_reward", testserver::TableEmulator::kErrRefused, c.refusals);
+        long long atLeave = 9500;
+        if (c.leaveOnHisTurn)
+        {
+            controller->SetBet(500, false);
+            ASSERT_TRUE(RunUntil([&] { return !view->panels.empty(); }, 30)) << Join(view->log);
+        }
+        else
+        {
+            ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log) << Join(Emulator().Trace());
+            RunFor(3);
+            EXPECT_EQ(0, Claims()) << "the refused claim is not sent again: " << Join(Emulator().Trace());
+            EXPECT_EQ(atLeave, Emulator().GetChips(user));
+            EXPECT_EQ(atLeave, controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock())
+                << "the table holds what the server holds, not the win it did not pay";
+            EXPECT_EQ(1u, Queued()) << "the refused hand stays queued";
+        }
+        if (c.anotherHand)
+        {
+            Emulator().ScriptDeck(tableId, {Code(10), Code(10), Code(10, 2), Code(7), Code(9), Code(8)});
+            ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log) << Join(Emulator().Trace());
+            atLeave += 500;
+            EXPECT_TRUE(RunUntil([&] { return Emulator().GetChips(user) == atLeave; }, 10));
+            EXPECT_EQ(1, Claims());
+            EXPECT_EQ(1u, Queued()) << "the hand claimed at the table leaves the queue, the refused one stays";
+        }
+        const int claimsAtTheTable = Claims();
+        // The leave question answered "Leave Now", as the table's header passes it on.
+        view->blackjack::ui::CBJInGameViewController::RemoveRetryClaimRewardRecord();
+        view->OnLeaveGame(true);
+        EXPECT_EQ(c.leaveOnHisTurn ? 0u : 1u, Queued());
+        long long at = 0, inRoom = 0;
+        int mode = 0;
+        ASSERT_TRUE(RunUntil([&] { return !Emulator().SeatedAt(user, at, inRoom, mode); }, 10)) << Join(view->log);
+        if (c.leaveOnHisTurn)
+        {
+            ASSERT_TRUE(TableFinishesTheHand(GameId())) << Join(Emulator().Trace());
+        }
+        controller->StopTransactionManager();
+        Pump();
+        view->Shutdown();
+        controller = nullptr;
+        view = nullptr;
+        Pump();
+        // What the table queued (its gift suggestion) is left behind with it.
+        CPopupQueueController::ResetInstance();
+
+        // Two builds of the lobby in a row: one run, one claim.
+        NextLaunch(2);
+        const std::vector<std::string> popups = QueuedPopups();
+        EXPECT_EQ(atLeave + c.paidLater, Emulator().GetChips(user)) << Join(Emulator().Trace());
+        EXPECT_EQ(0u, Queued()) << "settled: out of the queue";
+        if (c.text.empty())
+        {
+            EXPECT_TRUE(popups.empty()) << Join(popups);
+        }
+        else
+        {
+            ASSERT_EQ(1u, popups.size()) << Join(popups);
+            EXPECT_EQ(0u, popups[0].rfind("message Connection Interupted|", 0)) << popups[0];
+            EXPECT_NE(std::string::npos, popups[0].find(c.text)) << popups[0];
+        }
+        const int claims = Claims();
+        EXPECT_EQ(c.paidLater > 0 ? 1 : 0, claims - claimsAtTheTable);
+        NextLaunch();
+        EXPECT_EQ(claims, Claims()) << "a later launch claims nothing more";
+        EXPECT_EQ(popups.size(), QueuedPopups().size());
+    }
+}
+
 // A hand the user sits out while the others play it owes him nothing: it is not queued for the
 // recovery, so after his leave the lobby sends nothing about it (no leave from a table he is not
 // at, no status of a game he did not play).
@@ -480,8 +617,20 @@ TEST_F(TableControllerTest, TheRecoveryWorksOutAnInterruptedHandByTheTablesRules
          true, true, false, 150, "You won 150 chips", true},
         {"a lost hand owes nothing", Status(4, dealer18, none, List({Player(pid, {Hand({Code(10), Code(7)}, 100)})})),
          true, false, false, 0, "", true},
-        {"still seated, never left",
-         Status(4, dealer18, List({Player(pid, {Hand({Code(10), Code(9)}, 100)})}), none), true, false, false, 0, "",
+        // Seated to the end, the reward not taken (the table's claim refused): owed, its statistics
+        // the table's.
+        {"seated to the end, the reward not taken",
+         Status(4, dealer18, List({Player(pid, {Hand({Code(10), Code(9)}, 100)})}), none), true, true, true, 200,
+         "You won 200 chips", false},
+        {"seated to the end, the reward taken", []
+         {
+             Json::Value claimed = Player(pid, {Hand({Code(10), Code(9)}, 100)});
+             claimed["claimed"] = true;
+             return Status(4, List({Code(10, 2), Code(8)}), List({claimed}), Json::Value(Json::arrayValue));
+         }(),
+         true, false, false, 0, "", false},
+        {"still seated, the dealer still to end the hand",
+         Status(3, dealer18, List({Player(pid, {Hand({Code(10), Code(9)}, 100)})}), none), true, false, false, 0, "",
          false},
         {"unreadable status", Json::Value("not a status"), true, false, false, 0, "", false},
     };
@@ -521,3 +670,4 @@ TEST_F(TableControllerTest, TheRecoveryWorksOutAnInterruptedHandByTheTablesRules
 
 } // namespace
 } // namespace tabletest
+

@@ -104,6 +104,12 @@ public:
     typedef blackjack::ui::CBJInGameViewController::CardPtr CardPtr;
 
     RecordingViewController() { view.log = &log; }
+    // Attached to the table controller, as the table scene's is.
+    explicit RecordingViewController(const Poco::AutoPtr<CBJBlackJackController>& table)
+        : blackjack::ui::CBJInGameViewController(table)
+    {
+        view.log = &log;
+    }
 
     void PreOnEnter(const Poco::AutoPtr<blackjack::storage::CBJRoom>&,
                     const Poco::SharedPtr<blackjack::storage::CBJTable>&) override;

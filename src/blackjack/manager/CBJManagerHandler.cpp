@@ -47,9 +47,20 @@ Poco::SharedPtr<QVTemplate::storage::CRetryClaimResultInfo> CBJManagerHandler::C
 
     const transaction::CBJGameStatus::PlayerMap left = game.GetLeftPlayerList();
     transaction::CBJGameStatus::PlayerMap::const_iterator it = left.find(playerId);
-    if (it == left.end() || it->second.isNull())
+    Poco::SharedPtr<storage::CBJPlayer> player = it == left.end() ? nullptr : it->second;
+    // Seated to the hand's end, his reward not taken: the server refused the table's claim (the
+    // table does not ask again) or never got it, and he has left since. The hand is owed as if he
+    // had left during it; its statistics are not sent again (the table sends them as it settles).
+    const bool seatedToTheEnd = player.isNull();
+    if (seatedToTheEnd && stage == transaction::EBJGameStage_Ended)
+    {
+        const transaction::CBJGameStatus::PlayerMap seated = game.GetPlayerList();
+        it = seated.find(playerId);
+        if (it != seated.end() && !it->second.isNull() && !it->second->GetHaveClaimed())
+            player = it->second;
+    }
+    if (player.isNull())
         return settledWithNothing;
-    const Poco::SharedPtr<storage::CBJPlayer>& player = it->second;
     Poco::SharedPtr<storage::CBJDealer> dealer = game.GetDealer();
     Poco::SharedPtr<storage::CBJCards> dealerHand = dealer ? dealer->GetCards(0) : Poco::SharedPtr<storage::CBJCards>();
 
@@ -76,7 +87,7 @@ Poco::SharedPtr<QVTemplate::storage::CRetryClaimResultInfo> CBJManagerHandler::C
                                               WithAmount(won ? kWonMessage : kPushMessage, total), wins > 0));
 
     Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetExisting();
-    if (!core.isNull())
+    if (!core.isNull() && !seatedToTheEnd)
     {
         CBJBlackJackManager statistics(core->GetCoreManagerGroup());
         statistics.UpdateUserStatistics(QVTemplate::task::CAbstractTask::GenerateTaskId(), nullptr,

@@ -192,8 +192,15 @@ void CBJInGameViewController::OnProgressTimerEnds(PlayerPtr player)
 
 void CBJInGameViewController::RemoveRetryClaimRewardRecord()
 {
-    RemoveRetryClaimRewardRecord(m_spGameInfo->GetGamebleId(), m_spGameInfo->GetRoomId(),
-                                 m_spGameInfo->GetTableId(), m_spGameInfo->GetGameId());
+    // Leaving at once forfeits the hand the table is playing (or taking bets for), not the one this
+    // view shows until the next deal. A hand the dealer has played keeps its entry until its claim
+    // is taken or the lobby's recovery settles it: the claim may be on its way, or refused.
+    storage::CBJGameInfoPtr live = m_spController.isNull() ? storage::CBJGameInfoPtr() : m_spController->GetGameInfo();
+    if (live.isNull())
+        live = m_spGameInfo;
+    if (live->GetGameStage() >= transaction::EBJGameStage_DealersTurn)
+        return;
+    RemoveRetryClaimRewardRecord(live->GetGamebleId(), live->GetRoomId(), live->GetTableId(), live->GetGameId());
 }
 
 void CBJInGameViewController::RemoveRetryClaimRewardRecord(const long long& gambleId, const long long& roomId,
