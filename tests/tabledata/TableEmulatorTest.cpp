@@ -908,4 +908,43 @@ TEST(TableEmulatorFaultPlan, SwitchesReadAndTheTablesFaultsActOnTheirClock)
     EXPECT_EQ(2, drops());
 }
 
+struct PlannedRefusal
+{
+    const char* spec;
+    int refused; // of five status queries in a row
+    int code;
+};
+
+// A refusal names its command as the HTTP faults do or by its action alone, and refuses as many
+// requests as its count says.
+TEST(TableEmulatorFaultPlan, ARefusalTakesItsCommandEitherWayAndRefusesItsCount)
+{
+    const PlannedRefusal cases[] = {
+        {"refuse:get_game_status", 1, testserver::TableEmulator::kErrRefused},
+        {"refuse:game/get_game_status", 1, testserver::TableEmulator::kErrRefused},
+        {"refuse:game/get_game_status*3", 3, testserver::TableEmulator::kErrRefused},
+        {"refuse:get_game_status*-1", 5, testserver::TableEmulator::kErrRefused},
+        {"out-of-sync:game/get_game_status*2", 2, testserver::TableEmulator::kErrOutOfSync},
+    };
+    for (const PlannedRefusal& c : cases)
+    {
+        SCOPED_TRACE(c.spec);
+        TableFixture f;
+        testserver::FaultPlan plan;
+        std::string error;
+        ASSERT_TRUE(plan.Add(c.spec, error)) << error;
+        plan.Tick(f.emulator, f.clock.Now());
+        int refused = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            const TableReply reply = f.Act("get_game_status", {});
+            if (reply.suc)
+                continue;
+            ++refused;
+            EXPECT_EQ(c.code, reply.errCode);
+        }
+        EXPECT_EQ(c.refused, refused);
+    }
+}
+
 } // namespace

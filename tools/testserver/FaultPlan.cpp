@@ -6,6 +6,8 @@
 
 #include <Poco/NumberParser.h>
 
+#include <limits>
+
 namespace testserver {
 
 namespace {
@@ -169,7 +171,7 @@ void FaultPlan::InstallPayment(Payment& payment) const
     }
 }
 
-bool FaultPlan::Apply(TableEmulator& table, const Fault& f)
+bool FaultPlan::Apply(TableEmulator& table, const Fault& f, int times)
 {
     if (f.kind == "socket-close")
     {
@@ -191,10 +193,14 @@ bool FaultPlan::Apply(TableEmulator& table, const Fault& f)
         table.HoldNextGameTxnPastTwoFrames();
     else if (f.kind == "player-txn-drop")
         table.DropPlayerTxns(1);
-    else if (f.kind == "refuse")
-        table.RefuseNext(f.target, TableEmulator::kErrRefused);
-    else if (f.kind == "out-of-sync")
-        table.RefuseNext(f.target, TableEmulator::kErrOutOfSync);
+    else if (f.kind == "refuse" || f.kind == "out-of-sync")
+    {
+        // The table knows a command by its action ("game/claim_reward" is claim_reward).
+        const size_t slash = f.target.find('/');
+        const std::string action = slash == std::string::npos ? f.target : f.target.substr(slash + 1);
+        table.RefuseNext(action, f.kind == "refuse" ? TableEmulator::kErrRefused : TableEmulator::kErrOutOfSync,
+                         times);
+    }
     else if (f.kind == "out-of-sync-real")
         table.MoveSnBeforeNext(f.target);
     return true;
@@ -208,9 +214,13 @@ void FaultPlan::Tick(TableEmulator& table, long long now)
             continue;
         if (f.every == 0 && f.kind != "socket-close")
         {
-            // At once: every planned time goes in now, the table uses them as it goes.
-            for (int i = 0; i < (f.count < 0 ? 1 : f.count); ++i)
-                Apply(table, f);
+            // At once: every planned time goes in now, the table uses them as it goes (a refusal
+            // counts its own).
+            if (f.kind == "refuse" || f.kind == "out-of-sync")
+                Apply(table, f, f.count < 0 ? std::numeric_limits<int>::max() : f.count);
+            else
+                for (int i = 0; i < (f.count < 0 ? 1 : f.count); ++i)
+                    Apply(table, f);
             f.count = 0;
             continue;
         }

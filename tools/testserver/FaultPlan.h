@@ -18,7 +18,8 @@
 //   table (EVERY: once every that many seconds of the table's clock)
 //     txn-drop, txn-duplicate, txn-reorder, txn-repeat (again in a later frame),
 //     txn-late (held past two frames), player-txn-drop, refuse:ACTION (the table's refusal
-//     10003; ACTION a command or a perform_act type such as bj_set_bet), out-of-sync:ACTION
+//     10003; ACTION a command, game/claim_reward or claim_reward, or a perform_act type such as
+//     bj_set_bet), out-of-sync:ACTION
 //     (refused 20000, the number one past the player's: nothing of his there),
 //     out-of-sync-real:ACTION (a perform_act type: a gift he sends first moves his number on, so
 //     the refusal names a transaction that exists and the request can be sent again), socket-close
@@ -62,8 +63,9 @@ private:
     // A target's command and getinfo query (either may be empty).
     static void SplitTarget(const std::string& target, std::string& command, std::string& query);
     static bool IsPaymentTarget(const std::string& target);
-    // Whether the fault did something (a socket-close finds no socket open).
-    static bool Apply(TableEmulator& table, const Fault& f);
+    // Whether the fault did something (a socket-close finds no socket open); a refusal is made for
+    // that many requests.
+    static bool Apply(TableEmulator& table, const Fault& f, int times = 1);
     std::vector<Fault> m_faults;
 };
 
