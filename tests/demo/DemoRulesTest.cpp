@@ -100,4 +100,28 @@ TEST(DemoRules, AHandsChangeCountsEveryStake)
         EXPECT_EQ(demo::rules::Change(c.book), c.change) << c.what;
 }
 
+// What a claim the server refused leaves owed: the chips the claim would have brought back.
+TEST(DemoRules, WhatAHandsClaimBringsBack)
+{
+    struct Case
+    {
+        const char* what;
+        Book book;
+        long long claimed;
+    } cases[] = {
+        {"a lost hand brings nothing", {{10, 9}, {{{10, 7}, 1000, false}}, 0}, 0},
+        {"a push brings its stake", {{10, 8}, {{{9, 9}, 1000, false}}, 0}, 1000},
+        {"a win brings the stake and as much again", {{10, 7}, {{{10, 9}, 1000, false}}, 0}, 2000},
+        {"split eights, one doubled and won, one pushed",
+         {{10, 8}, {{{8, 3, 9}, 2000, true}, {{8, 10}, 1000, true}}, 0},
+         5000},
+        {"insurance against the dealer's natural, the hand lost: the insurance's stake and twice more",
+         {{K, A}, {{{10, 9}, 1000, false}}, 500},
+         1500},
+        {"insurance lost without a dealer natural brings nothing of it", {{6, A, 10}, {{{10, 10}, 1000, false}}, 500}, 2000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(demo::rules::Claimed(c.book), c.claimed) << c.what;
+}
+
 } // namespace

@@ -3,7 +3,15 @@
 #include "demo/DemoPlayer.h"
 
 #include "demo/DemoRules.h"
+#include "demo/DemoTap.h"
 
+#include "QVTemplate/manager/CAccountManager.h"
+#include "QVTemplate/manager/CCore.h"
+#include "QVTemplate/manager/CRetryClaimRewardManager.h"
+#include "QVTemplate/storage/model/game/CInGameIdentity.h"
+#include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/storage/store/CGameDataProcessor.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/storage/CBJCard.h"
 #include "blackjack/storage/CBJCards.h"
@@ -22,10 +30,13 @@
 #include "engine/ui/MenuItemSprite.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -452,6 +463,9 @@ bool DemoPlayer::CheckHand()
     const long long change = rules::Change(book);
     const long long before = b.atDeal + b.bet;
     const long long expected = before + change;
+    // What the claim brings back: a claim the server refused leaves it owed to the lobby's recovery.
+    const long long claim = rules::Claimed(book);
+    bool refused = false;
 
     long long held = 0, ledger = 0;
     std::string shown;
@@ -462,10 +476,24 @@ bool DemoPlayer::CheckHand()
         engine::Label* balance = OwnBalanceLabel(t.scene, b.pid);
         shown = balance ? balance->getString() : std::string();
     };
+    auto claimOnItsWay = [&] {
+        for (const std::string& name : m_tap->onTheirWay())
+            if (Names(name, "game/claim_reward"))
+                return true;
+        return false;
+    };
     auto agree = [&] {
         figures();
         // A lost hand's chips agree without its claim: the server's taking of the claim is awaited too.
-        return held == expected && ledger == expected && ShowsChips(shown, expected) && (!m_tap || b.claimed > 0);
+        if (!m_tap || b.claimed > 0)
+            return held == expected && ledger == expected && ShowsChips(shown, expected);
+        // Refused, and a moment later not on its way again: the app and the server hold the hand
+        // without what its claim would have brought back. The seat may still show the table's own
+        // reckoning until the next deal shows the server's figure.
+        refused = b.claimRefused && m_engineSeconds - b.claimAnsweredAt >= 1 && !claimOnItsWay() &&
+                  QVTemplate::task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0;
+        const long long unpaid = expected - claim;
+        return refused && held == unpaid && ledger == unpaid && (ShowsChips(shown, unpaid) || ShowsChips(shown, expected));
     };
     // The claim and the app's own settling may still be on their way when the next hand opens.
     const bool settled = RunUntil(agree, m_options.waitBound / 3, "the chips of " + label + " to settle");
@@ -481,14 +509,18 @@ bool DemoPlayer::CheckHand()
     std::string faults;
     for (const std::string& f : b.claimFaults)
         faults += (faults.empty() ? "" : ", ") + f;
-    if (!faults.empty())
+    refused = refused && settled;
+    if (refused)
+        Say(label + ": the claim was answered " + faults + " and not sent again: the hand is left to the lobby's recovery" +
+            (claim > 0 ? ", owed the " + Chips(claim) + " its claim brings back" : ", owed nothing (its claim brings nothing back)"));
+    else if (!faults.empty())
         Say(label + ": the claim was answered " + faults + (b.claimed > 0 ? ", then taken" : ""));
     // Taken once: a second taking would pay the hand twice.
     if (!settled || !betTaken || b.claimed > 1)
     {
         Say("HAND CHECK FAILED: " + text);
         if (m_tap && b.claimed == 0)
-            Say("  the server never took the hand's claim");
+            Say(b.claimFaults.empty() ? "  the hand's claim was never answered" : "  the server never took the hand's claim");
         else if (b.claimed > 1)
             Say("  the server took the hand's claim " + std::to_string(b.claimed) + " times");
         Say("  by the table's rules: " + Chips(expected) + "; the app holds " + Chips(held) + " and shows \"" + shown +
@@ -497,9 +529,22 @@ bool DemoPlayer::CheckHand()
                                             Chips(before)));
         return false;
     }
-    Say("check: " + text + ": the app " + Chips(held) + " (shows " + shown + "), the server " + Chips(ledger) +
-        ", the rules " + Chips(expected) + ": agree");
-    m_lastEnd = expected;
+    const long long owed = refused ? claim : 0;
+    const bool stillShown = owed > 0 && !ShowsChips(shown, held);
+    Say("check: " + text + ": the app " + Chips(held) + " (shows " + shown +
+        (stillShown ? ", the table's own reckoning until the next deal" : "") + "), the server " + Chips(ledger) +
+        ", the rules " + Chips(expected) + (owed > 0 ? " less the " + Chips(owed) + " owed" : std::string()) + ": agree");
+    // The next hand's stake comes off what the server holds; the recovery pays the rest in the lobby.
+    m_lastEnd = expected - owed;
+    if (owed > 0)
+    {
+        Owed o;
+        o.label = label;
+        o.pid = b.pid;
+        o.gameId = b.gameId;
+        o.chips = owed;
+        m_owed.push_back(o);
+    }
 
     ++m_tally.hands;
     if (b.hands.size() == 1 && rules::Natural(b.hands[0], false))
@@ -615,6 +660,196 @@ bool DemoPlayer::WaitNextBets(long long last)
         return !popup && !t.game.isNull() && t.gameId != last && t.stage == blackjack::transaction::EBJGameStage_Betting;
     };
     return RunUntil(betting, 2 * m_options.waitBound, "the next hand to take bets");
+}
+
+namespace {
+
+const char* const kLobby = "CMainMenuSceneAbstract";
+
+// The signed-in user's player id and chips as the app holds them; 0 and -1 when nobody is signed in.
+void SignedInUser(long long& pid, long long& chips)
+{
+    pid = 0;
+    chips = -1;
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+    QVTemplate::storage::CUserPtr user =
+        core.isNull() || core->GetAccountManager().isNull() ? nullptr : core->GetAccountManager()->GetCurrentUser();
+    if (user.isNull())
+        return;
+    pid = user->GetPid();
+    chips = user->GetChip();
+}
+
+// The store gives the recovery's queue ten entries at a time; a hand beyond them is not seen.
+const size_t kQueueShown = 10;
+
+// The games the app's reward-recovery queue holds for the player (the first kQueueShown).
+std::vector<long long> QueuedGames(long long pid)
+{
+    std::vector<long long> games;
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+    if (core.isNull() || core->GetGameDataProcessor().isNull())
+        return games;
+    QVTemplate::storage::CInGameIdentityListPtr entries = core->GetGameDataProcessor()->GetClaimRewardQueues(pid);
+    if (!entries.isNull())
+        for (const auto& entry : *entries)
+            if (!entry.isNull())
+                games.push_back(entry->GetGameId());
+    return games;
+}
+
+bool RecoveryRunning()
+{
+    Poco::AutoPtr<QVTemplate::manager::CCore> core = QVTemplate::manager::CCore::GetInstance();
+    return !core.isNull() && !core->GetRetryClaimRewardManager().isNull() &&
+           core->GetRetryClaimRewardManager()->IsRetryProcessRunning();
+}
+
+// The chips a result popup's message names ("... You won 2000 chips."), -1 when it names none.
+long long AmountIn(const std::string& message)
+{
+    const size_t at = message.find_first_of("0123456789");
+    if (at == std::string::npos)
+        return -1;
+    long long amount = 0;
+    for (size_t i = at; i < message.size() && (std::isdigit(static_cast<unsigned char>(message[i])) || message[i] == ','); ++i)
+        if (message[i] != ',')
+            amount = 10 * amount + (message[i] - '0');
+    return amount;
+}
+
+} // namespace
+
+void DemoPlayer::ObserveRecovery(const std::string& newPopupTitle, engine::Node* popup)
+{
+    if (m_owed.empty() || !m_failure.empty())
+    {
+        m_quietFrom = -1;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const bool lobby = SceneName() == kLobby;
+    for (Owed& o : m_owed)
+        if (lobby && !o.inLobby)
+        {
+            o.inLobby = true;
+            Say("recovery: back in the lobby, " + o.label + " is owed " + Chips(o.chips));
+        }
+    // The recovery tells each hand it pays with a result popup, in the order the hands were queued.
+    if (popup && newPopupTitle == "Connection Interupted")
+    {
+        std::vector<engine::Node*> messages;
+        FindAll(popup, "MessageLabel", messages);
+        auto* message = messages.empty() ? nullptr : dynamic_cast<engine::Label*>(messages[0]);
+        const long long amount = message ? AmountIn(message->getString()) : -1;
+        auto owed = std::find_if(m_owed.begin(), m_owed.end(),
+                                 [&](const Owed& o) { return !o.paid && o.inLobby && o.chips == amount; });
+        if (owed == m_owed.end())
+            Say("recovery: the result popup names " + (amount < 0 ? std::string("no chips") : Chips(amount)) +
+                ", for none of the hands owed");
+        else
+        {
+            owed->paid = true;
+            owed->waitFrom = m_engineSeconds;
+            owed->waitSince = now;
+            Say("recovery: " + owed->label + " is settled from the lobby: \"Connection Interupted\" with the " +
+                Chips(amount) + " owed");
+        }
+    }
+    // A hand whose entry has left the queue without its popup: the popup may still wait behind
+    // another in the popup queue, or the recovery settled it without paying.
+    if (lobby && now - m_queueRead >= std::chrono::milliseconds(200))
+    {
+        m_queueRead = now;
+        std::map<long long, std::vector<long long>> queued;
+        for (Owed& o : m_owed)
+        {
+            if (o.paid || !o.inLobby || o.waitFrom >= 0)
+                continue;
+            if (!queued.count(o.pid))
+                queued[o.pid] = QueuedGames(o.pid);
+            const std::vector<long long>& games = queued[o.pid];
+            if (games.size() < kQueueShown && std::find(games.begin(), games.end(), o.gameId) == games.end())
+            {
+                o.waitFrom = m_engineSeconds;
+                o.waitSince = now;
+            }
+        }
+    }
+    const bool calm = OnItsWay().empty();
+    // The recovery done and nothing on its way or up, for a moment of the app's clock and of real
+    // time: a result popup is no longer to come.
+    if (!calm || RecoveryRunning() || TopPopup())
+        m_quietFrom = -1;
+    else if (m_quietFrom < 0)
+    {
+        m_quietFrom = m_engineSeconds;
+        m_quietSince = now;
+    }
+    const bool noPopupToCome = m_quietFrom >= 0 && m_engineSeconds - m_quietFrom >= 1 &&
+                               now - m_quietSince >= std::chrono::milliseconds(300);
+    long long pid = 0, app = -1;
+    SignedInUser(pid, app);
+    for (auto it = m_owed.begin(); it != m_owed.end();)
+    {
+        // Paid: once nothing is on its way, the app holds the chips the ledger has.
+        if (it->paid && calm && pid == it->pid && now - m_ledgerAsked >= std::chrono::milliseconds(200))
+        {
+            m_ledgerAsked = now;
+            const long long server = m_options.ledger ? m_options.ledger(pid) : app;
+            if (server == app)
+            {
+                Say("recovery: " + it->label + " paid: the app holds " + Chips(app) + ", the server's ledger " +
+                    Chips(server) + ": agree");
+                it = m_owed.erase(it);
+                continue;
+            }
+        }
+        // Within a wait's bound of the app's clock and of real time, or the real-time guard; a
+        // popup no longer to come is not waited for.
+        const double real = std::chrono::duration<double>(now - it->waitSince).count();
+        const double bound = m_options.waitBound;
+        if (it->waitFrom >= 0 && ((!it->paid && noPopupToCome) || (m_engineSeconds - it->waitFrom >= bound && real >= bound) ||
+                                  real >= std::max(10 * bound, m_options.realGuard)))
+        {
+            const long long server = m_options.ledger && pid > 0 ? m_options.ledger(pid) : -1;
+            m_failure = it->label + ": " +
+                        (it->paid ? std::string("the recovery paid it, but the chips never agreed")
+                                  : "it left the reward-recovery queue without the " + Chips(it->chips) +
+                                        " it is owed being paid" +
+                                        (m_recoveryRefusals > 0 ? " (the server refused " +
+                                                                      std::to_string(m_recoveryRefusals) +
+                                                                      " of its claims)"
+                                                                : std::string())) +
+                        "; the app holds " + Chips(app) + ", the server's ledger " + Chips(server);
+            Say("HAND CHECK FAILED: " + m_failure);
+            return;
+        }
+        ++it;
+    }
+}
+
+bool DemoPlayer::SettleOwed()
+{
+    if (!m_failure.empty())
+        return false;
+    if (m_owed.empty())
+        return true;
+    // What the recovery is doing when the script ends is let finish; a hand it has not reached
+    // (ten a visit to the lobby) or that the run never took back to the lobby stays owed.
+    RunUntil(
+        [&] {
+            return m_owed.empty() ||
+                   (!RecoveryRunning() && OnItsWay().empty() &&
+                    std::none_of(m_owed.begin(), m_owed.end(), [](const Owed& o) { return o.waitFrom >= 0; }));
+        },
+        2 * m_options.waitBound, "the lobby's recovery to settle the hands owed");
+    if (!m_failure.empty())
+        return false;
+    for (const Owed& o : m_owed)
+        Say("HAND CHECK FAILED: " + o.label + ": the run ended with the " + Chips(o.chips) + " it is owed unpaid" +
+            (o.inLobby ? ", still in the recovery's queue" : ", never back in the lobby"));
+    return m_owed.empty();
 }
 
 } // namespace demo

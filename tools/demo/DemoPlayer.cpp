@@ -322,6 +322,8 @@ void DemoPlayer::Observe()
             FindAll(const_cast<engine::Node*>(p.first), "TitleLabel", titles);
             auto* t = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
             Say("popup shown: " + p.second + (t ? " \"" + t->getString() + "\"" : std::string()));
+            if (t)
+                ObserveRecovery(t->getString(), const_cast<engine::Node*>(p.first));
         }
     for (const auto& p : m_popups)
         if (!popups.count(p.first))
@@ -339,12 +341,17 @@ void DemoPlayer::Observe()
                     ++m_book.claimed;
                 else
                     m_book.claimFaults.push_back(note.outcome());
+                m_book.claimRefused = note.status == 200 && note.json && !note.suc && !note.salt;
+                m_book.claimAnsweredAt = m_engineSeconds;
+                if (m_book.claimRefused && SceneName() == "CMainMenuSceneAbstract")
+                    ++m_recoveryRefusals;
             }
             m_replies.push_back({note.what, note.ok(), note.outcome()});
             const bool earlyStart = Names(note.what, "game/start_game") && !note.ok() &&
                                     StartRefusedEarly(m_options.serverTrace);
             Say("request: " + note.what + " -> " + note.outcome() + (earlyStart ? kStartAskedEarly : ""));
         }
+    ObserveRecovery(std::string(), nullptr);
 }
 
 bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds, const std::string& what)
@@ -358,6 +365,9 @@ bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds, con
     Observe();
     while (!done())
     {
+        // A hand the recovery never settled ends the run; it was told as it was found.
+        if (!m_failure.empty())
+            return false;
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realFrom).count();
         const double app = m_engineSeconds - appFrom;
         if ((app >= seconds && real >= seconds) || real >= guard)
@@ -842,18 +852,17 @@ bool DemoPlayer::RunSteps()
             m_out << "  -- scene tree after " << s.where << " (" << s.op << ")\n"
                   << engine::SceneDump::dump(engine::Director::getInstance()->getRunningScene());
         }
-        if (!ok)
+        if (!ok || !m_failure.empty())
         {
             Say("FAILED at " + s.where + ": " + s.op + (s.args.empty() ? std::string() : " " + s.args[0]) + " (scene " +
                 SceneName() + ")");
             return false;
         }
         if (stop)
-        {
-            Say("done: " + SceneName() + " reached");
-            return true;
-        }
+            break;
     }
+    if (!SettleOwed())
+        return false;
     Say("done: " + SceneName() + " reached");
     return true;
 }

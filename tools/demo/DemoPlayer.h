@@ -42,7 +42,14 @@
 //                              and checks each: the chips the app shows, the server's ledger and
 //                              what the cards and stakes give by the table's rules must agree, and
 //                              the server took the hand's claim once (answers the app recovered
-//                              from are told)
+//                              from are told). A claim the server refused, which the table does not
+//                              send again, leaves the hand owed to the lobby's recovery: the app
+//                              and the ledger must then agree on the rules' figure less what the
+//                              claim would have brought, and once the user is back in the lobby the
+//                              recovery must pay that (its "Connection Interupted" popup naming the
+//                              chips) and leave the app's chips the ledger's; a hand that leaves the
+//                              recovery's queue unpaid, or is still owed when the run ends, fails
+//                              the run, named
 //   wait-bets                  at a table, waits until the hand after the last one played takes bets
 //   frames N                   lets N frames pass
 //   dump                       prints the scene tree
@@ -176,6 +183,8 @@ private:
         bool final = false;
         int claimed = 0;         // the server's answers that took the hand's claim
         std::vector<std::string> claimFaults; // its other answers, as the transcript tells them
+        bool claimRefused = false; // its last answer was the server's refusal
+        double claimAnsweredAt = 0; // the app's clock at its last answer
         std::vector<std::string> lines; // the table's lines of this hand, told with its check
     };
 
@@ -201,6 +210,28 @@ private:
     bool SitOut(int number);
     // After the hand in m_book has ended: the three figures agree, else the hand is told and false.
     bool CheckHand();
+    // A hand whose claim the server refused, owed to the lobby's recovery.
+    struct Owed
+    {
+        std::string label;       // "hand 2 (game 5000000004)"
+        long long pid = 0;
+        long long gameId = 0;
+        long long chips = 0;     // what its claim would have brought back
+        bool inLobby = false;    // the user has been back in the lobby since
+        bool paid = false;       // its result popup came
+        // Since when it waits for the chips to agree once paid, or for its popup once its entry
+        // has left the recovery's queue (the app's clock, real time); below 0 while neither.
+        double waitFrom = -1;
+        std::chrono::steady_clock::time_point waitSince;
+    };
+    // Each frame: the recovery's result popups matched to the hands owed, each paid hand's chips
+    // held against the ledger, and a hand the recovery took out of its queue without paying it
+    // made the run's failure. The recovery takes ten queued hands each time the lobby is built;
+    // a hand still queued waits for a later one.
+    void ObserveRecovery(const std::string& newPopupTitle, engine::Node* popup);
+    // At the script's end: once the recovery has done what it was doing, the hands still owed
+    // fail the run, each named.
+    bool SettleOwed();
     // Whether a request is at the server, its answer still to come.
     bool NetworkBusy() const;
     // Until the hand of that game has ended at the table.
@@ -249,7 +280,14 @@ private:
     long long m_lastHandPlayed = 0; // the game id of the last hand play-hand(s) played
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over
     HandBook m_book;                     // the hand play-hands plays now
-    long long m_lastEnd = -1;            // the chips the last checked hand ended with
+    long long m_lastEnd = -1;            // the chips the last checked hand left on the server
+    std::vector<Owed> m_owed;            // hands owed to the recovery, oldest first
+    std::string m_failure;               // a failure found between steps (a hand never settled)
+    std::chrono::steady_clock::time_point m_ledgerAsked; // the ledger and the queue are read a few
+    std::chrono::steady_clock::time_point m_queueRead;   // times a second, not every frame
+    int m_recoveryRefusals = 0;          // claims the server refused while the user was in the lobby
+    double m_quietFrom = -1;             // since when the recovery is done and nothing is on its way
+    std::chrono::steady_clock::time_point m_quietSince;
     long long m_lastEndGame = 0;
     int m_stretches = 0;                 // stretches in the loaded script
     Tally m_tally;

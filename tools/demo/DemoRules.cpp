@@ -43,13 +43,21 @@ long long Returned(const std::vector<int>& dealer, const std::vector<int>& hand,
     return natural && !DealerNatural(dealer) ? win : bet;
 }
 
+long long Claimed(const Book& book)
+{
+    long long back = 0;
+    for (const Hand& hand : book.hands)
+        back += Returned(book.dealer, hand.ranks, hand.split, hand.bet);
+    if (book.insuranceStake > 0 && DealerNatural(book.dealer))
+        back += 3 * book.insuranceStake;
+    return back;
+}
+
 long long Change(const Book& book)
 {
-    long long change = -book.insuranceStake;
+    long long change = Claimed(book) - book.insuranceStake;
     for (const Hand& hand : book.hands)
-        change += Returned(book.dealer, hand.ranks, hand.split, hand.bet) - hand.bet;
-    if (book.insuranceStake > 0 && DealerNatural(book.dealer))
-        change += 3 * book.insuranceStake;
+        change -= hand.bet;
     return change;
 }
 

@@ -34,8 +34,11 @@ struct Book
     long long insuranceStake = 0; // 0 when not bought
 };
 
-// The hand's change to the player's chips: what comes back less every stake (bets, doubles,
-// split bets, insurance); insurance pays its stake back and twice more on a dealer natural.
+// What the hand's claim brings back: every hand's return, its stake included, and on a dealer
+// natural the insurance's stake and twice more.
+long long Claimed(const Book& book);
+// The hand's change to the player's chips: what the claim brings back less every stake (bets,
+// doubles, split bets, insurance).
 long long Change(const Book& book);
 
 } // namespace rules
