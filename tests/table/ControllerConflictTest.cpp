@@ -203,6 +203,7 @@ TEST_P(RefusedOnANumberNotExplainedTest, TheRefusalIsLeftUnresolvedAndTheUserIsA
         }
     };
     std::vector<double> waits; // from each refused request to the question asked again
+    std::vector<double> asked; // when each move was asked for
     if (c.request == "bj_set_bet")
     {
         RunFor(2); // the join's frames have been shown
@@ -221,7 +222,6 @@ TEST_P(RefusedOnANumberNotExplainedTest, TheRefusalIsLeftUnresolvedAndTheUserIsA
     }
     else
     {
-        std::vector<double> asked;
         beforeMove = [&](int index) {
             asked.push_back(elapsed);
             if (index == c.refusedAt)
