@@ -326,6 +326,71 @@ TEST_F(DeviceUtilsTest, IdsWithAnOutput)
     EXPECT_EQ(device.Calls("IsOpenUDIDInited") + device.Calls("GetOpenUDID") + device.Calls("GetAndroidID"), asked);
 }
 
+// The device's ids as the Java stand-in answers them, asked straight (the library keeps its first
+// answers for the process).
+static std::vector<std::string> StandInIds()
+{
+    JNIEnv* env = jvmharness::Env();
+    jclass cls = jvmharness::FindClass(kDevice);
+    std::vector<std::string> ids;
+    for (const char* method : {"GetOpenUDID", "GetAndroidID", "GetDeviceID", "GetMACAddress"})
+    {
+        jmethodID m = env->GetStaticMethodID(cls, method, "()Ljava/lang/String;");
+        auto* text = m ? static_cast<jstring>(env->CallStaticObjectMethod(cls, m)) : nullptr;
+        if (jvmharness::FailOnJavaException(env, method) || !text)
+        {
+            ids.push_back("<none>");
+            continue;
+        }
+        const char* chars = env->GetStringUTFChars(text, nullptr);
+        ids.push_back(chars);
+        env->ReleaseStringUTFChars(text, chars);
+        env->DeleteLocalRef(text);
+    }
+    return ids;
+}
+
+// Two device folders are two devices: each gets ids of its own the first time, keeps them in its
+// folder and gives them again, also to a process started later (the file is all it reads).
+TEST_F(DeviceUtilsTest, EachDeviceFolderHasIdsOfItsOwn)
+{
+    namespace fs = std::filesystem;
+    const fs::path first = fs::path(jvmharness::DataDir()) / "device-a";
+    const fs::path second = fs::path(jvmharness::DataDir()) / "device-b";
+    device.Set("dataDir", first.string());
+    const std::vector<std::string> a = StandInIds();
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].size(), 40u) << a[0];
+    EXPECT_EQ(a[0].find_first_not_of("0123456789abcdef"), std::string::npos) << a[0];
+    EXPECT_EQ(a[1].size(), 16u) << a[1];
+    EXPECT_EQ(a[2].size(), 15u) << a[2];
+    EXPECT_EQ(a[3].size(), 17u) << a[3];
+    EXPECT_EQ(StandInIds(), a) << "the same device asked again";
+
+    device.Set("dataDir", second.string());
+    const std::vector<std::string> b = StandInIds();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_NE(a[i], b[i]) << "another device, id " << i;
+
+    device.Set("dataDir", first.string());
+    EXPECT_EQ(StandInIds(), a) << "the first device again";
+    struct stat kept{};
+    ASSERT_EQ(::stat((first / "device-ids.txt").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 0777, 0600u);
+
+    // A folder that already holds ids (a device kept from an earlier run) gives those.
+    const fs::path earlier = fs::path(jvmharness::DataDir()) / "device-c";
+    fs::create_directories(earlier);
+    std::ofstream(earlier / "device-ids.txt") << "open_udid\tudid-c\nandroid_id\taid-c\ndevice_id\tdev-c\n"
+                                                 "mac_address\t02:00:00:00:00:0C\n";
+    device.Set("dataDir", earlier.string());
+    EXPECT_EQ(StandInIds(), (std::vector<std::string>{"udid-c", "aid-c", "dev-c", "02:00:00:00:00:0C"}));
+
+    // Scripted ids still take the stand-in's place.
+    device.Set("GetOpenUDID", "udid-1");
+    EXPECT_EQ(StandInIds()[0], "udid-1");
+}
+
 // A Java exception is cleared and the operation gives its failure value.
 TEST_F(DeviceUtilsTest, ThrowingJavaGivesTheFailureValue)
 {

@@ -20,7 +20,11 @@ public final class KeptRecords {
     private final File file;
 
     public KeptRecords(String name) {
-        String dir = System.getProperty("felthaven.datadir", System.getProperty("java.io.tmpdir"));
+        this(new File(System.getProperty("felthaven.datadir", System.getProperty("java.io.tmpdir"))), name);
+    }
+
+    /** A file of this name in another folder of the device's. */
+    public KeptRecords(File dir, String name) {
         file = new File(dir, name);
     }
 
