@@ -105,6 +105,27 @@ protected:
         EXPECT_EQ(ends + 2, view->endGames.size());
     }
 
+    // The user sits down with a waiting gift, which the table puts into use at once; the server
+    // holds the frame of that use back, so only the use's reply has reached the app.
+    void SitDownWithAGiftWhoseFrameIsLate()
+    {
+        SetWaiting(user, {1}, 60);
+        OpenTable({{"stand"}});
+        MakeController();
+        ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+        ASSERT_EQ(0, Count(view->log, "Mask on")) << "the use went out before its frame could be held";
+        Emulator().HoldNextGameTxnPastTwoFrames();
+        ASSERT_TRUE(RunUntil([&] { return Count(view->log, "Mask off") == 1; }, 10)) << Join(view->log);
+        ASSERT_EQ(0, Count(view->log, "UseGift U 1 60")) << "the use's frame came in time" << Join(view->log);
+    }
+    // The server's lines since `mark` (the emulator serves the whole suite).
+    std::vector<std::string> TraceSince(size_t mark) const
+    {
+        std::vector<std::string> trace = Emulator().Trace();
+        trace.erase(trace.begin(), trace.begin() + static_cast<long>(std::min(mark, trace.size())));
+        return trace;
+    }
+
     static testserver::GameWorld* s_world;
 };
 
@@ -157,6 +178,20 @@ TEST_F(GiftsAtTheTable, AGiftBoughtForTheTableReachesEverySeat)
     // Only the user's own use masks the panels, until its reply.
     EXPECT_EQ(1, Count(view->log, "Mask on")) << Join(view->log);
     EXPECT_EQ(1, Count(view->log, "Mask off")) << Join(view->log);
+}
+
+// The gift's use is a transaction of the user's: the bet he makes as soon as the use is answered
+// carries its number and is taken, though the frame that shows the use has not come yet.
+TEST_F(GiftsAtTheTable, TheBetRightAfterTheUsersGiftUseIsTakenThoughTheUsesFrameIsLate)
+{
+    const size_t mark = Emulator().Trace().size();
+    SitDownWithAGiftWhoseFrameIsLate();
+    controller->SetBet(500, false);
+    const std::string bet = "pid=" + std::to_string(user) + " action=set_bet";
+    ASSERT_TRUE(RunUntil([&] { return HasLine(TraceSince(mark), bet); }, 10))
+        << Join(view->log) << Join(TraceSince(mark));
+    EXPECT_FALSE(HasLine(TraceSince(mark), "code=20000")) << "refused out of sync" << Join(TraceSince(mark));
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "UseGift U 1 60") == 1; }, 30)) << Join(view->log);
 }
 
 // The hands go on after a gift bought at the table.

@@ -195,6 +195,9 @@ public:
                          Poco::SharedPtr<QVTemplate::storage::CInGameIdentity> identity);
     // After every game status: the gift consumer knows the user's and the virtual player's seats.
     void UpdateGiftConsumerPlayers();
+    // The user's own gift use answered: the number its transaction took, which the reply wrote to
+    // his seat, is what his next request carries.
+    void TakeGiftUseNumber();
     // After a won hand, once a table: a gift for everyone at the table suggested by how much the
     // user won against the room's minimum bet; false when none is offered.
     bool ShowGiftForTablePopup();
@@ -376,6 +379,9 @@ private:
     Poco::AutoPtr<QVTemplate::manager::CCore> m_pCore;
     // Resends of "not idle yet" answers this hand, by the player asked about.
     std::map<long long, int> m_mapNotIdleResends;
+    // The user's gift use on its way: the hand it was sent in and his seat's number then.
+    long long m_llGiftUseGameId = 0;
+    long long m_llGiftUseSn = -1;
 };
 
 typedef Poco::AutoPtr<CBJBlackJackController> CBJBlackJackControllerPtr;

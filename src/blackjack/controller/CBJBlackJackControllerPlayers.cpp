@@ -48,12 +48,33 @@ void CBJBlackJackController::OnPreGiftUse()
 {
     if (HasView())
         m_pViewController->EnablePanelMask(true);
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    m_llGiftUseGameId = m_pGameInfo->GetGameId();
+    m_llGiftUseSn = own ? own->GetSN() : -1;
 }
 
 void CBJBlackJackController::OnPostGiftUse()
 {
     if (HasView())
         m_pViewController->EnablePanelMask(false);
+    TakeGiftUseNumber();
+}
+
+void CBJBlackJackController::TakeGiftUseNumber()
+{
+    // The reply was read on a worker, which wrote the use's number to the seat the request named;
+    // the table's own numbers move only with the stream, whose frame of the use may come after the
+    // user's next request. A number from a hand gone since, or none written (a refused use),
+    // changes nothing.
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (!own || m_pGameInfo->GetGameId() != m_llGiftUseGameId)
+        return;
+    const long long sn = own->GetSN();
+    if (sn <= 0 || sn == m_llGiftUseSn)
+        return;
+    QV_LOG_DEBUG("CBJBlackJackController the user's gift use is transaction %lld of game %lld", sn,
+                 m_llGiftUseGameId);
+    m_pGameInfo->SetPlayerSN(own->GetPlayerId(), sn);
 }
 
 void CBJBlackJackController::OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>& gift)
