@@ -194,6 +194,16 @@ TEST_F(GiftsAtTheTable, TheBetRightAfterTheUsersGiftUseIsTakenThoughTheUsesFrame
     ASSERT_TRUE(RunUntil([&] { return Count(view->log, "UseGift U 1 60") == 1; }, 30)) << Join(view->log);
 }
 
+// The use's reply tells the app that its frame is owed: a frame that does not come is asked for
+// after the stream's wait for a missing transaction, not after its 30 s of silence.
+TEST_F(GiftsAtTheTable, TheLateFrameOfTheUsersGiftUseIsAskedForAsAMissingOne)
+{
+    SitDownWithAGiftWhoseFrameIsLate();
+    const double answered = elapsed;
+    ASSERT_TRUE(RunUntil([&] { return Count(view->log, "UseGift U 1 60") == 1; }, 60)) << Join(view->log);
+    EXPECT_LT(elapsed - answered, 15.0) << Join(view->log);
+}
+
 // The hands go on after a gift bought at the table.
 TEST_F(GiftsAtTheTable, HandsGoOnAfterAGiftBoughtBeforeTheFirstHand)
 {

@@ -196,7 +196,7 @@ public:
     // After every game status: the gift consumer knows the user's and the virtual player's seats.
     void UpdateGiftConsumerPlayers();
     // The user's own gift use answered: the number its transaction took, which the reply wrote to
-    // his seat, is what his next request carries.
+    // his seat, is what his next request carries, and the stream owes that transaction.
     void TakeGiftUseNumber();
     // After a won hand, once a table: a gift for everyone at the table suggested by how much the
     // user won against the room's minimum bet; false when none is offered.

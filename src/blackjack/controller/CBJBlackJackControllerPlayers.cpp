@@ -64,8 +64,9 @@ void CBJBlackJackController::TakeGiftUseNumber()
 {
     // The reply was read on a worker, which wrote the use's number to the seat the request named;
     // the table's own numbers move only with the stream, whose frame of the use may come after the
-    // user's next request. A number from a hand gone since, or none written (a refused use),
-    // changes nothing.
+    // user's next request, or late: the stream owes it from now on and asks for it as for a
+    // missing one. A number from a hand gone since, or none written (a refused use), changes
+    // nothing.
     PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
     if (!own || m_pGameInfo->GetGameId() != m_llGiftUseGameId)
         return;
@@ -75,6 +76,7 @@ void CBJBlackJackController::TakeGiftUseNumber()
     QV_LOG_DEBUG("CBJBlackJackController the user's gift use is transaction %lld of game %lld", sn,
                  m_llGiftUseGameId);
     m_pGameInfo->SetPlayerSN(own->GetPlayerId(), sn);
+    m_pTranMgr->ExpectGameTransaction(m_llGiftUseGameId, sn);
 }
 
 void CBJBlackJackController::OnGiftUse(const Poco::SharedPtr<QVTemplate::storage::CConsumedGift>& gift)
