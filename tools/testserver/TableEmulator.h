@@ -156,7 +156,8 @@ public:
     void MoveSnBeforeNext(const std::string& what, int count = 1);
     // Every refusal still planned is forgotten.
     void ClearRefusals();
-    // Every transaction fault still planned is forgotten, and what waits for a later frame is dropped.
+    // Every transaction fault still planned is forgotten, what waits for a later frame is dropped, and
+    // the listings answer again.
     void ClearFaults();
     // The next join reply lists one seat more than a table has.
     void OverfillNextJoinReply();

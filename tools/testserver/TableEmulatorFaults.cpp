@@ -138,6 +138,7 @@ void TableEmulator::ClearFaults()
     m_holdPastFrames = 0;
     m_later.clear();
     m_dropPlayerTxns = 0;
+    m_withholdLists = false;
 }
 
 std::vector<std::string> TableEmulator::Trace() const
