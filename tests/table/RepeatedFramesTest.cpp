@@ -142,5 +142,56 @@ INSTANTIATE_TEST_SUITE_P(Owed, OwedTransactionTest,
                          ::testing::Values(OwedCase{"the_users_stand", false}, OwedCase{"the_end_of_a_hand_sat_out", true}),
                          [](const ::testing::TestParamInfo<OwedCase>& info) { return std::string(info.param.name); });
 
+// Alice, after the user, stands, and the frame of her stand is lost; nothing else comes while the
+// server waits for the dealer's turn to be asked for. The app's count-down for her runs out and its
+// idle notice is refused as her turn is over: the stream is owed the move that ended it and asks
+// for it after its missing wait, so the hand goes on before the stream's 30 s of silence are up.
+TEST_F(TableControllerTest, AnIdleNoticeRefusedForATurnTheServerHasEndedAsksForTheMove)
+{
+    const size_t mark = Emulator().Trace().size();
+    // The user first (his notice goes out 3 s after the count-down), Alice after him.
+    OpenTable({});
+    Emulator().ScriptDeck(tableId, {Code(10), Code(5), Code(10, 2), Code(7), Code(6), Code(8), Code(4), Code(2),
+                                    Code(3)});
+    MakeController();
+    ASSERT_TRUE(EnterAndJoin(0)) << Join(view->log);
+    const std::string other = "other-player-" + std::to_string(tableId);
+    const long long alice = Emulator().AddUser(other, "Alice", 5000);
+    view->names[alice] = "A";
+    auto act = [&](const std::string& action, testserver::TableFields fields) {
+        fields["gamble_id"] = "2";
+        fields["room_id"] = std::to_string(room);
+        fields["table_id"] = std::to_string(tableId);
+        return Emulator().Handle("game", action, other, fields).suc;
+    };
+    ASSERT_TRUE(act("join_game", {}));
+    ASSERT_TRUE(act("perform_act", {{"game_id", std::to_string(GameId())}, {"pid", std::to_string(alice)},
+                                    {"action_type", "bj_set_bet"}, {"bet_amount", "100"}}));
+    double dropped = -1; // when her stand was made and lost
+    double shown = -1;   // when the view showed it
+    eachTick = [&] {
+        if (dropped < 0 && Count(view->log, "Next A") > 0)
+        {
+            Pump();
+            Emulator().DropGameTxns(1);
+            ASSERT_TRUE(act("perform_act", {{"game_id", std::to_string(GameId())}, {"pid", std::to_string(alice)},
+                                            {"action_type", "bj_stand"}, {"hand", "0"}}));
+            dropped = elapsed;
+            // The view's count-down for her ran out.
+            controller->PlayerActionTimeout(controller->GetGameInfo()->GetPlayer(alice));
+        }
+        if (dropped >= 0 && shown < 0 && Count(view->log, "Stand A 0") > 0)
+            shown = elapsed;
+    };
+    ASSERT_TRUE(PlayHand({"stand"})) << Join(view->log) << Join(TraceSince(Emulator(), mark));
+    const std::vector<std::string> trace = TraceSince(Emulator(), mark);
+    ASSERT_GE(dropped, 0) << Join(view->log);
+    ASSERT_TRUE(HasLine(trace, "drop gtid")) << Join(trace);
+    EXPECT_TRUE(HasLine(trace, "refuse perform_act/bj_player_idle code=10002")) << Join(trace);
+    ASSERT_GE(shown, 0) << Join(view->log);
+    EXPECT_LT(shown - dropped, 20.0) << "shown only after the stream's silence";
+    EXPECT_FALSE(HasLine(view->log, "ConnectionProblem"));
+}
+
 } // namespace
 } // namespace tabletest

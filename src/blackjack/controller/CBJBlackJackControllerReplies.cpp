@@ -172,6 +172,17 @@ void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServe
         QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted invalid action that can be ignored for eOP: %d error "
                      "code: %d",
                      operation, error);
+        // An idle player's stand refused while the table still shows his turn: the server has
+        // ended it, and the move that did is owed to the stream (a frame lost, with nothing after
+        // it while the table waits on the next player).
+        if (operation == eOP_IDLE && error == kErrIgnorable && !action.isNull() &&
+            action->GetInputParam1() == server::CBJGameActionServerData::EActionTypeToString(
+                                            storage::EBJActionType_Stand))
+        {
+            PlayerPtr active = m_pGameInfo->GetActivePlayer();
+            if (active && active->GetPlayerId() == action->GetPid() && action->GetGameId() == m_pGameInfo->GetGameId())
+                m_pTranMgr->ExpectNextGameTransaction(action->GetGameId());
+        }
         return;
     case kErrGameLogic:
         QV_LOG_DEBUG("CBJBlackJackController OnServerCompleted invalid game logic action that can be ignored for "

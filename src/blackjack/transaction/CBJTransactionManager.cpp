@@ -218,6 +218,11 @@ void CBJTransactionManager::GameShownFromStatus(const long long& gameId)
     m_spGameScheduler->SetShownFromStatus(gameId);
 }
 
+void CBJTransactionManager::ExpectNextGameTransaction(const long long& gameId)
+{
+    m_spGameScheduler->ExpectTransaction(gameId, m_spGameScheduler->GetLastReleasedId() + 1);
+}
+
 void CBJTransactionManager::NoteGameOfFrame(const long long& gameId)
 {
     const long long current = m_spGameScheduler->GetCurrentTranCatId();

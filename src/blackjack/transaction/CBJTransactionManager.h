@@ -75,6 +75,9 @@ public:
     // A reply named `transactionId` of game `gameId` as the record of a move: the game stream waits
     // for it as for a missing transaction until it is released.
     void ExpectGameTransaction(const long long& gameId, const long long& transactionId);
+    // The server answered that game `gameId` has gone past what the stream released: the
+    // transaction after the last one released is owed.
+    void ExpectNextGameTransaction(const long long& gameId);
     // The table of `gameId` was shown from a game status asked over HTTP, not from the stream.
     void GameShownFromStatus(const long long& gameId);
 
