@@ -282,6 +282,23 @@ TEST_F(GooglePlayShopTest, PurchaseOutcomes)
     shoptest::Server().clearScript(testserver::Payment::kPath);
 }
 
+// Another device's store buying from the same game server: its orders are its own, never one the
+// server has been paid for already, so each device's first purchase is credited.
+TEST_F(GooglePlayShopTest, AFreshDevicesOrderIsNoOrderOfAnEarlierDevice)
+{
+    for (int device = 1; device <= 2; ++device)
+    {
+        SCOPED_TRACE(device);
+        billing.Act("erase");
+        shoptest::PurchaseEvents ev;
+        Buy(ev);
+        EXPECT_EQ(ev.Successes(), 1);
+        EXPECT_TRUE(ev.Fails().empty());
+        EXPECT_EQ(Pay().totalCredits(), device);
+        EXPECT_EQ(Owned(), 0);
+    }
+}
+
 TEST_F(GooglePlayShopTest, UnsettledPurchaseIsSettledByResumeWithOneCredit)
 {
     Pay().script(testserver::Payment::kGoogleVerify, Answer(-1, 0, false));

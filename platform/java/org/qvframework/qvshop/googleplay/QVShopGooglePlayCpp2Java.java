@@ -3,6 +3,7 @@ package org.qvframework.qvshop.googleplay;
 import felthaven.standin.KeptRecords;
 import felthaven.standin.Script;
 
+import java.security.SecureRandom;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
@@ -13,7 +14,9 @@ import java.util.Map;
  * Stand-in of the Google Play billing bridge object. The store keeps the purchases that were paid
  * and not consumed, and the purchases still pending, and numbers its orders on: all of it in
  * googleplay-store.txt in the device's folder, so that the app started again finds them and a new
- * order never takes an earlier one's id. Scripted answers (by method name):
+ * order never takes an earlier one's id. Its order ids also carry the store's own id, drawn at
+ * random for a fresh device folder, so no two devices give the same order id, as Google's never
+ * do. Scripted answers (by method name):
  * <ul>
  * <li>"listProduct": "async" (default), "sync" (answer inside the call) or "never";
  * "listProductDetails": lines "id=details" answered instead of a price per asked id;
@@ -28,7 +31,8 @@ import java.util.Map;
  * </ul>
  * Actions: "answerPurchase" ("" pays, "refuse" refuses the oldest pending purchase), "own" (a paid,
  * unconsumed purchase of that product), "reportOwned" (records "owned" with the count), "forget"
- * (the pending and unconsumed purchases; the order numbers go on).
+ * (the pending and unconsumed purchases; the order numbers go on), "erase" (the store as a fresh
+ * device folder has it: nothing kept, a new store id, the numbers from the start).
  */
 public final class QVShopGooglePlayCpp2Java {
     public static final String PATH = "org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java";
@@ -39,6 +43,7 @@ public final class QVShopGooglePlayCpp2Java {
     private static final Map<String, String> OWNED = new LinkedHashMap<>();
     private static final KeptRecords KEPT = new KeptRecords("googleplay-store.txt");
     private static int lastOrder; // under LOCK
+    private static String storeId; // under LOCK
 
     static {
         load();
@@ -72,6 +77,15 @@ public final class QVShopGooglePlayCpp2Java {
                 keep();
             }
         });
+        S.onAction("erase", arg -> {
+            synchronized (LOCK) {
+                PENDING.clear();
+                OWNED.clear();
+                lastOrder = 0;
+                storeId = newStoreId();
+                keep();
+            }
+        });
     }
 
     /** What the store kept before the app was started again. */
@@ -84,18 +98,34 @@ public final class QVShopGooglePlayCpp2Java {
                     } catch (NumberFormatException e) {
                         System.err.println("google play stand-in: an order number that does not read is skipped");
                     }
+                } else if (r.length == 2 && "store".equals(r[0]) && !r[1].isEmpty()) {
+                    storeId = r[1];
                 } else if (r.length == 3 && "owned".equals(r[0])) {
                     OWNED.put(r[1], r[2]);
                 } else if (r.length == 3 && "pending".equals(r[0])) {
                     PENDING.add(new String[] {r[1], r[2]});
                 }
             }
+            if (storeId == null) {
+                storeId = newStoreId();
+                keep();
+            }
         }
+    }
+
+    private static String newStoreId() {
+        byte[] b = new byte[6];
+        new SecureRandom().nextBytes(b);
+        StringBuilder id = new StringBuilder();
+        for (byte x : b)
+            id.append(String.format("%02x", x & 0xff));
+        return id.toString();
     }
 
     /** Under LOCK, after every change. */
     private static void keep() {
         List<String[]> records = new ArrayList<>();
+        records.add(new String[] {"store", storeId});
         records.add(new String[] {"order", Integer.toString(lastOrder)});
         for (Map.Entry<String, String> e : OWNED.entrySet())
             records.add(new String[] {"owned", e.getKey(), e.getValue()});
@@ -113,7 +143,7 @@ public final class QVShopGooglePlayCpp2Java {
     /** Takes the payment: the store now holds the purchase until it is consumed. */
     private static String[] buy(String productId, String payload) {
         synchronized (LOCK) {
-            int n = ++lastOrder;
+            String n = storeId + "-" + ++lastOrder;
             String data = "{\"orderId\":\"GPA.SECRET-" + n + "\",\"productId\":\"" + productId
                     + "\",\"developerPayload\":\"" + payload + "\",\"purchaseToken\":\"ptok-SECRET-" + n + "\"}";
             String sig = "SIG-SECRET-" + n;
