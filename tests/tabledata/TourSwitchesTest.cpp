@@ -98,6 +98,34 @@ protected:
         }
     }
 
+    // The lobby popup's campaigns as the cross-sell service answers the app's list request; -1
+    // when it does not answer.
+    int PopupCampaigns()
+    {
+        const std::string boundary = testserver::kClientBoundary;
+        const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\n" +
+                                 "{\"place_id\":\"2\"}\r\n--" + boundary + "--\r\n";
+        Poco::Net::HTTPClientSession session("127.0.0.1", server.port());
+        session.setTimeout(Poco::Timespan(2, 0));
+        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, "/xs/r/list.php",
+                                       Poco::Net::HTTPMessage::HTTP_1_1);
+        request.setContentType("multipart/form-data; boundary=" + boundary);
+        request.setContentLength(static_cast<std::streamsize>(body.size()));
+        try
+        {
+            session.sendRequest(request) << body;
+            Poco::Net::HTTPResponse response;
+            std::string answer;
+            Poco::StreamCopier::copyToString(session.receiveResponse(response), answer);
+            const Json::Value reply = Parse(answer);
+            return response.getStatus() == 200 && reply["list"].isArray() ? static_cast<int>(reply["list"].size()) : -1;
+        }
+        catch (const Poco::TimeoutException&)
+        {
+            return -1;
+        }
+    }
+
     testserver::TableManualClock clock;
     testserver::TestServer server;
     testserver::AppServices services;
@@ -170,6 +198,27 @@ TEST_F(TourSwitchesTest, TheTableSocketIsRefusedBeforeItsHandshakeUntilTakenAgai
     ASSERT_TRUE(Switched("table-socket", {"down"}));
     ASSERT_TRUE(Switched("faults-off"));
     EXPECT_TRUE(TableSocketOpens()) << "faults-off takes the table socket again too";
+}
+
+// The popup's campaign is the service's until taken back: a run that offered it leaves the next
+// device, or the next start, nothing that a server started anew would not offer.
+TEST_F(TourSwitchesTest, TheCrossSellPopupCampaignStaysOfferedUntilTakenBack)
+{
+    EXPECT_EQ(0, PopupCampaigns()) << "a new server's service offers the popup nothing";
+    ASSERT_TRUE(Switched("cross-sell", {"popup"}));
+    ASSERT_TRUE(Switched("cross-sell", {"answer"}));
+    EXPECT_EQ(1, PopupCampaigns());
+    EXPECT_EQ(1, PopupCampaigns()) << "still offered to whoever asks next";
+    ASSERT_TRUE(Switched("cross-sell", {"off"}));
+    EXPECT_EQ(0, PopupCampaigns());
+
+    // Taken back while its answers are held: they go out at once, with nothing in them.
+    ASSERT_TRUE(Switched("cross-sell", {"popup"}));
+    ASSERT_TRUE(Switched("cross-sell", {"off"}));
+    EXPECT_EQ(0, PopupCampaigns());
+    int status = 0;
+    EXPECT_FALSE(Switch("cross-sell", {"sideways"}, status)["ok"].asBool());
+    EXPECT_EQ(400, status);
 }
 
 } // namespace

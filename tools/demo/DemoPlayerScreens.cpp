@@ -748,6 +748,7 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             said = "the table's bots take a second or two over their next move";
         else if (a == "cross-sell")
             said = arg == "popup" ? "the cross-sell service offers the lobby's popup a campaign, and answers late"
+                   : arg == "off" ? "the cross-sell service offers the lobby's popup nothing again"
                                   : "the cross-sell service answers";
         const SwitchReply reply = SwitchOverHttp(g_server.upstream, a, me, switchArgs);
         if (!reply.ok)

@@ -95,7 +95,7 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         player->chips = n;
         return true;
     }
-    if (what == "cross-sell" && (first == "popup" || first == "answer") && args.size() == 1)
+    if (what == "cross-sell" && (first == "popup" || first == "answer" || first == "off") && args.size() == 1)
     {
         if (!m_crossSell)
         {
@@ -106,6 +106,14 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         {
             m_crossSell->setList(CrossSellService::kPopupPlace, CrossSellService::PopupCampaigns());
             m_crossSell->hold("/r/list.php");
+            return true;
+        }
+        if (first == "off")
+        {
+            // The campaign withdrawn: the devices that come later, and the next start of this
+            // one, find the service as it was before the popup's set-up.
+            m_crossSell->setList(CrossSellService::kPopupPlace, Json::Value(Json::arrayValue));
+            m_crossSell->release("/r/list.php");
             return true;
         }
         if (m_crossSell->release("/r/list.php", 10000))

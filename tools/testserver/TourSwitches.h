@@ -13,9 +13,10 @@
 //   exp-to-level LEVEL          pid's experience one hand short of LEVEL
 //   tickets N                   pid's account holds N mini-game tickets
 //   chips N                     pid's account holds N chips (the table takes them up at its next command)
-//   cross-sell popup|answer     the cross-promotion service offers the lobby's popup a campaign and
+//   cross-sell popup|answer|off the cross-promotion service offers the lobby's popup a campaign and
 //                               holds its campaign answers back; the answers held go out (the
-//                               switch returns once they are written)
+//                               switch returns once they are written); the campaign taken back
+//                               (what a server started anew offers), answers no longer held
 //   seat ROOM                   Alice (the first of the world's players) sits at a table of ROOM
 //   invite ROOM                 Alice sits at a table of ROOM and invites pid; "push": the message
 //                               pid's device gets
