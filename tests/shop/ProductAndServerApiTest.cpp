@@ -42,7 +42,8 @@ bool Logged(const std::string& text)
 TEST(ShopProducts, RecordBecomesProductAndKeepsEveryMember)
 {
     Json::Value record = ParseJson(R"({"ref_id":"101","id":"bj.chips.small","name":"Small chips","price":"$0.99",
-        "unit":"USD","type":1,"amount":100000,"new_amount":120000,"tag":"best","desc":"d","is_csm":1})");
+        "unit":"USD","type":0,"amount":{"gold":0,"chip":100000,"ticket":0},"new_amount":{"gold":0,"chip":120000,"ticket":0},
+        "tag":"best","desc":"d","is_csm":1})");
     CQVProductPtr p = CQVProductHelper::NewQVProduct(record);
     EXPECT_EQ(p->GetItemId(), 101);
     EXPECT_EQ(p->GetProductId(), "bj.chips.small");

@@ -48,6 +48,22 @@ protected:
                 ids.push_back(cell->GetIAPProduct()->GetIdentifier());
         return ids;
     }
+    // Per cell: gold, chips and tickets of its pack, then the same during an offer.
+    static std::vector<std::vector<long long>> Amounts(CBuyLayerAbstractBase* tab)
+    {
+        std::vector<std::vector<long long>> amounts;
+        engine::TableView* list = tab ? tab->GetListView() : nullptr;
+        const unsigned rows = list ? list->getDataSource()->numberOfCellsInTableView(list) : 0;
+        for (unsigned i = 0; i < rows; ++i)
+            if (CBuyLayerCellAbstract* cell = CellAt(tab, i))
+            {
+                const auto& p = cell->GetIAPProduct();
+                amounts.push_back({p->GetGoldAmount(), p->GetChipAmount(), static_cast<long long>(p->GetTicketAmount()),
+                                   p->GetNewGoldAmount(), p->GetNewChipAmount(),
+                                   static_cast<long long>(p->GetNewTicketAmount())});
+            }
+        return amounts;
+    }
     static CBuyLayerCellAbstract* CellAt(CBuyLayerAbstractBase* tab, unsigned i)
     {
         engine::TableViewCell* cell = tab->GetListView() ? tab->GetListView()->cellAtIndex(i) : nullptr;
@@ -73,6 +89,9 @@ TEST_F(StoreEndToEndTest, TheStoreListsTheShopsPacksOnBothTabsAndATouchedPackIsB
     EXPECT_EQ(Overlays(), 1);
     ASSERT_TRUE(Pump([&] { return Overlays() == 0; }));
     EXPECT_EQ(Ids(chips), (std::vector<std::string>{"bj.chips.small", "bj.chips.large"}));
+    // The packs behind the cells give what the payment peer's list says they give.
+    EXPECT_EQ(Amounts(chips), (std::vector<std::vector<long long>>{{0, 100000, 0, 0, 120000, 0},
+                                                                   {0, 600000, 0, 0, 720000, 0}}));
 
     // To gold and back through the tabs' own buttons.
     Frames(1);
@@ -81,6 +100,7 @@ TEST_F(StoreEndToEndTest, TheStoreListsTheShopsPacksOnBothTabsAndATouchedPackIsB
     ASSERT_NE(gold, nullptr);
     EXPECT_EQ(view->GetCurrentTab(), CStorePopupAbstract::eSTORE_TAB_GOLD);
     EXPECT_EQ(Ids(gold), std::vector<std::string>{"bj.gold.pack"}) << "products known: the list at once";
+    EXPECT_EQ(Amounts(gold), (std::vector<std::vector<long long>>{{50, 0, 0, 60, 0, 0}}));
     EXPECT_EQ(gold->GetNoticeLabel()->getString(), "");
     Frames(1);
     ASSERT_TRUE(Tap(engine::NodeFinder::byTag(gold, 501)));

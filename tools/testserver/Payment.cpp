@@ -15,6 +15,17 @@ const char* const Payment::kProductList = "product_list";
 
 namespace {
 
+// What a pack gives, as the product list writes it: gold, chips and tickets, the kind's own
+// member holding the amount.
+Json::Value Amounts(int type, long long amount)
+{
+    Json::Value a(Json::objectValue);
+    a["gold"] = type == 1 ? Json::Int64(amount) : Json::Int64(0);
+    a["chip"] = type == 0 ? Json::Int64(amount) : Json::Int64(0);
+    a["ticket"] = type == 2 ? Json::Int64(amount) : Json::Int64(0);
+    return a;
+}
+
 Json::Value Product(int refId, const std::string& id, const std::string& name, const std::string& price, int type,
                     long long amount)
 {
@@ -25,8 +36,8 @@ Json::Value Product(int refId, const std::string& id, const std::string& name, c
     p["price"] = price;
     p["unit"] = "USD";
     p["type"] = type;
-    p["amount"] = Json::Int64(amount);
-    p["new_amount"] = Json::Int64(amount + amount / 5);
+    p["amount"] = Amounts(type, amount);
+    p["new_amount"] = Amounts(type, amount + amount / 5);
     p["tag"] = type == 0 ? "best" : "";
     p["desc"] = name + " for the tables";
     p["is_csm"] = 1;

@@ -22,8 +22,11 @@ void InstallPurchaseCredits(Payment& payment, GameApi& api, TableEmulator* table
     payment.onCredit([a, tables](const std::string& token, const Json::Value& product) {
         if (!product.isObject())
             return;
-        const long long amount = product["amount"].asInt64();
+        // The pack's own amount of its kind ("amount": {"gold", "chip", "ticket"}).
         const int type = product["type"].asInt();
+        const Json::Value& amounts = product["amount"];
+        const char* member = type == kChipPack ? "chip" : type == kGoldPack ? "gold" : "";
+        const long long amount = amounts.isObject() && amounts[member].isIntegral() ? amounts[member].asInt64() : 0;
         long long chipsPid = 0;
         {
             std::lock_guard<std::recursive_mutex> lock(a->world().mutex());
