@@ -14,7 +14,12 @@
 #include "testserver/TlsMaterial.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/StreamCopier.h>
 #include <Poco/Thread.h>
 #include <Poco/Timestamp.h>
 
@@ -147,6 +152,34 @@ TEST_F(ImageDownloads, GraphLookupThenDownloadDeliversTheBytes)
     EXPECT_EQ(lookups[0].method, "GET");
     EXPECT_EQ(lookups[0].query, "redirect=false&type=square");
     EXPECT_EQ(server.hits(testserver::PictureHost::imagePath("100200300")), 1u);
+}
+
+// A Facebook user without a picture of his own: Graph answers the address of its silhouette, as
+// JSON like every lookup, and the silhouette is what the task delivers. A path that is no
+// lookup is still not found.
+TEST_F(ImageDownloads, AUserWithoutAPictureGetsTheSilhouette)
+{
+    RunToCompletion(new CDownloadFbProfilePicTask(task::CAbstractTask::GenerateTaskId(), group, &handler, "424242"));
+    ASSERT_EQ(handler.got.size(), 1u);
+    ASSERT_TRUE(handler.got[0].hasData);
+    EXPECT_EQ(handler.got[0].bytes, testserver::PictureHost::silhouette());
+    EXPECT_EQ(server.hits(testserver::PictureHost::kSilhouettePath), 1u);
+
+    Poco::Net::HTTPClientSession session("127.0.0.1", server.port());
+    Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, "/424242/picture?redirect=false&type=square");
+    session.sendRequest(request);
+    Poco::Net::HTTPResponse response;
+    std::string body;
+    Poco::StreamCopier::copyToString(session.receiveResponse(response), body);
+    Json::Value reply;
+    ASSERT_TRUE(Json::Reader().parse(body, reply)) << body;
+    EXPECT_TRUE(reply["data"]["is_silhouette"].asBool());
+    EXPECT_EQ(reply["data"]["url"].asString(), server.url(testserver::PictureHost::kSilhouettePath));
+
+    Poco::Net::HTTPRequest other(Poco::Net::HTTPRequest::HTTP_GET, "/424242/friends");
+    session.sendRequest(other);
+    Poco::StreamCopier::copyToString(session.receiveResponse(response), body);
+    EXPECT_EQ(response.getStatus(), 404);
 }
 
 TEST_F(ImageDownloads, AnImageByUrlIsFetchedOverTlsExactlyWhenItBeginsWithHttps)
