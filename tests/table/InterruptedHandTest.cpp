@@ -61,6 +61,25 @@ protected:
 
     QVTemplate::storage::CUserPtr SignedInUser() { return s_core->GetAccountManager()->GetCurrentUser(); }
 
+    // A guest of his own for each case, with 10,000 chips, signed in on the device.
+    void SignInAFreshGuest(int level = -1)
+    {
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            static int s_device = 0;
+            testserver::GameApiPlayer& player =
+                s_api->world().registerGuest("interrupted-device-" + std::to_string(++s_device));
+            player.chips = 10000;
+            if (level >= 0)
+                player.level = level;
+            user = player.pid;
+            token = s_api->world().issueToken(player);
+        }
+        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
+        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
+        SignedInUser()->SetPid(user);
+    }
+
     size_t Queued()
     {
         auto entries = s_core->GetGameDataProcessor()->GetClaimRewardQueues(user);
@@ -150,19 +169,7 @@ TEST_F(InterruptedHandTest, TheNextLaunchSettlesTheInterruptedHandOnce)
     for (const InterruptedCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        {
-            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
-            static int s_device = 0;
-            testserver::GameApiPlayer& player =
-                s_api->world().registerGuest("interrupted-device-" + std::to_string(++s_device));
-            player.chips = 10000;
-            player.level = c.levelAfter;
-            user = player.pid;
-            token = s_api->world().issueToken(player);
-        }
-        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
-        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
-        SignedInUser()->SetPid(user);
+        SignInAFreshGuest(c.levelAfter);
         CPopupQueueController::ResetInstance();
 
         OpenTable({{"stand"}});
@@ -267,18 +274,7 @@ TEST_F(InterruptedHandTest, AClaimRefusedAtTheTableIsSettledFromTheLobby)
     for (const RefusedClaimCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        {
-            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
-            static int s_device = 0;
-            testserver::GameApiPlayer& player =
-                s_api->world().registerGuest("refused-claim-device-" + std::to_string(++s_device));
-            player.chips = 10000;
-            user = player.pid;
-            token = s_api->world().issueToken(player);
-        }
-        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
-        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
-        SignedInUser()->SetPid(user);
+        SignInAFreshGuest();
 
         OpenTable({{"stand", "stand"}});
         MakeController();
@@ -407,18 +403,7 @@ TEST_F(InterruptedHandTest, AStakeLeftBeforeTheDealIsSettledOrGivenBack)
     for (const StakeCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        {
-            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
-            static int s_device = 0;
-            testserver::GameApiPlayer& player =
-                s_api->world().registerGuest("stake-device-" + std::to_string(++s_device));
-            player.chips = 10000;
-            user = player.pid;
-            token = s_api->world().issueToken(player);
-        }
-        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_TOKEN, token);
-        s_core->GetUserDefault()->SetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, user);
-        SignedInUser()->SetPid(user);
+        SignInAFreshGuest();
         CPopupQueueController::ResetInstance();
 
         OpenTable({{"stand"}});
