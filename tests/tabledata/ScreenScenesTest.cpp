@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,3 +162,118 @@ TEST(ScreenScenes, ExperienceIsSetOneShortOfTheAskedLevelAndTheLevelKept)
 }
 
 } // namespace
+
+namespace {
+
+// The dealer's up card as the table's status has it, as a rank.
+int UpRank(TableFixture& f)
+{
+    const Json::Value snapshot = f.emulator.Snapshot();
+    for (const Json::Value& table : snapshot["tables"])
+        if (table["table_id"].asInt64() == f.table)
+            return Rank(table["dealer"]["hand"][0]["cards"][1].asInt());
+    return 0;
+}
+
+// The user's next hand bet and dealt, with no deal scripted for it here.
+void BetAndDeal(TableFixture& f)
+{
+    ASSERT_TRUE(f.Bet(500).suc);
+    f.clock.Advance(5);
+    f.Act("start_game", {{"game_id", std::to_string(f.emulator.GetGameId(f.table))}});
+}
+
+// The hand played out on the server's own time-outs (the user stands on what he holds) and ended.
+void PlayOut(TableFixture& f)
+{
+    const long long game = f.emulator.GetGameId(f.table);
+    for (int second = 0; second < 120 && f.emulator.GetGameId(f.table) == game; ++second)
+    {
+        f.clock.Advance(1);
+        f.emulator.Expire();
+    }
+    ASSERT_NE(game, f.emulator.GetGameId(f.table)) << "the hand never ended";
+}
+
+} // namespace
+
+// A scripted deal is the player's next hand alone: played otherwise than planned, set up while a
+// hand is on, given way to by a later one or left behind by the player, none of its cards reach
+// another hand. Each case is played twice, with the deal scripted and without: the hand that
+// should not have it is dealt the same either way.
+TEST(ScreenScenes, AScriptedDealReachesTheHandItIsForAndNoOther)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TableFixture&, bool scripted)> play;
+    };
+    auto script = [](TableFixture& f, const std::string& kind) {
+        std::string error;
+        ASSERT_TRUE(testserver::ScriptNextDeal(f.emulator, f.user, kind, error)) << error;
+    };
+    const Case cases[] = {
+        // Every card of the scripted hand is its own (the others stand on 18, the dealer on
+        // 17), so the shoe's first hand comes next, unless the draws left come first.
+        {"the split not made: its two draws are left",
+         [&](TableFixture& f, bool scripted) {
+             ASSERT_TRUE(f.Join().suc);
+             if (scripted)
+             {
+                 script(f, "split");
+                 BetAndDeal(f);
+                 PlayOut(f);
+             }
+             BetAndDeal(f);
+         }},
+        {"set up while a hand is on: the hand's hits and the dealer's draws are not its cards",
+         [&](TableFixture& f, bool scripted) {
+             ASSERT_TRUE(f.Join().suc);
+             BetAndDeal(f);
+             if (scripted)
+                 script(f, "split");
+             if (f.emulator.GetTurnPid(f.table) == f.user)
+             {
+                 ASSERT_TRUE(f.UserMove("bj_hit").suc);
+             }
+         }},
+        {"the player gone from the table before the deal: his next hand when he is back",
+         [&](TableFixture& f, bool scripted) {
+             ASSERT_TRUE(f.Join().suc);
+             if (scripted)
+                 script(f, "split");
+             ASSERT_TRUE(f.Act("leave_game", {}).suc);
+             ASSERT_TRUE(f.Join().suc);
+             BetAndDeal(f);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TableFixture plain, f;
+        c.play(plain, false);
+        c.play(f, true);
+        EXPECT_EQ(OwnRanks(plain), OwnRanks(f));
+        EXPECT_EQ(plain.emulator.Snapshot()["tables"][0]["dealer"], f.emulator.Snapshot()["tables"][0]["dealer"]);
+    }
+}
+
+TEST(ScreenScenes, ADealScriptedWhileAHandIsOnIsTheNextHandsAndALaterOneTakesItsPlace)
+{
+    TableFixture f;
+    ASSERT_TRUE(f.Join().suc);
+    BetAndDeal(f);
+    std::string error;
+    ASSERT_TRUE(testserver::ScriptNextDeal(f.emulator, f.user, "split", error)) << error;
+    PlayOut(f);
+    BetAndDeal(f);
+    EXPECT_EQ((std::vector<int>{8, 8}), OwnRanks(f));
+    EXPECT_EQ(7, UpRank(f));
+    PlayOut(f);
+
+    ASSERT_TRUE(testserver::ScriptNextDeal(f.emulator, f.user, "split", error)) << error;
+    ASSERT_TRUE(testserver::ScriptNextDeal(f.emulator, f.user, "lose", error)) << error;
+    BetAndDeal(f);
+    EXPECT_EQ((std::vector<int>{10, 7}), OwnRanks(f));
+    EXPECT_EQ(10, UpRank(f));
+}

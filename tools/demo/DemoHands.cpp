@@ -171,9 +171,53 @@ std::string Chips(long long chips)
 
 } // namespace
 
+void DemoPlayer::PlanDeal(const std::string& kind, const std::vector<int>& own, int up)
+{
+    const TableView t;
+    auto rank = [](int code) { return (code - 1) % 13 + 1; };
+    m_plannedDeal = PlannedDeal();
+    m_plannedDeal.kind = kind;
+    for (int code : own)
+        m_plannedDeal.own.push_back(rank(code));
+    m_plannedDeal.up = rank(up);
+    m_plannedDeal.game = t.gameId;
+    Poco::SharedPtr<blackjack::storage::CBJCards> first = t.own.isNull() ? nullptr : t.own->GetCards(0);
+    m_plannedDeal.gameDealt = t.stage >= blackjack::transaction::EBJGameStage_Insurance && !first.isNull() &&
+                              first->GetSizeOfDeck() > 0;
+    m_dealPlanned = true;
+}
+
 void DemoPlayer::ObserveTable()
 {
     const TableView t;
+    if (m_dealPlanned && m_failure.empty())
+    {
+        // The planned hand, once the user holds its two cards: his ranks and the dealer's up card.
+        Poco::SharedPtr<blackjack::storage::CBJCards> first = t.own.isNull() ? nullptr : t.own->GetCards(0);
+        Poco::SharedPtr<blackjack::storage::CBJDealer> dealer = t.game.isNull() ? nullptr : t.game->GetDealer();
+        Poco::SharedPtr<blackjack::storage::CBJCards> up = dealer.isNull() ? nullptr : dealer->GetCards(0);
+        const PlannedDeal& plan = m_plannedDeal;
+        if (!t.scene && SceneName() == "CMainMenuSceneAbstract")
+        {
+            m_failure = "the hand planned as " + plan.kind + " was never dealt: the table was left before it";
+            Say("DEAL CHECK FAILED: " + m_failure);
+        }
+        else if (!first.isNull() && first->GetSizeOfDeck() == 2 && !up.isNull() &&
+                 t.stage >= blackjack::transaction::EBJGameStage_Insurance && (t.gameId != plan.game || !plan.gameDealt))
+        {
+            m_dealPlanned = false;
+            const std::vector<int> ups = Ranks(*up);
+            const std::string dealt = "you hold " + HandText(*first) + ", the dealer shows " + HandText(*up);
+            if (Ranks(*first) == plan.own && ups.size() == 1 && ups[0] == plan.up)
+                Say("check: game " + std::to_string(t.gameId) + " dealt as " + plan.kind + " (" + dealt + ")");
+            else
+            {
+                m_failure = "game " + std::to_string(t.gameId) + ", planned as " + plan.kind + ", was dealt otherwise: " +
+                            dealt;
+                Say("DEAL CHECK FAILED: " + m_failure);
+            }
+        }
+    }
     // A hand is told once it is over: the next hand began or the table was left.
     if (t.gameId != m_lastHandShown && !m_handText.empty())
     {

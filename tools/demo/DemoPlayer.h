@@ -200,8 +200,12 @@ private:
     void Frame();
     void Observe();
     void Say(const std::string& line);
-    // At a table: once per hand, when it is over, every seat's and the dealer's cards and chips.
+    // At a table: once per hand, when it is over, every seat's and the dealer's cards and chips;
+    // the hand a deal was planned for held against the plan.
     void ObserveTable();
+    // The server planned the user's next hand at the table (card codes): the next hand he is dealt
+    // must show these cards, and the table may not be left before it comes.
+    void PlanDeal(const std::string& kind, const std::vector<int>& own, int up);
     // The game id of the hand played, 0 when none came; number counts the hands of play-hands.
     long long PlayHand(int number = 0);
     bool PlayHands();
@@ -289,6 +293,17 @@ private:
     double m_quietFrom = -1;             // since when the recovery is done and nothing is on its way
     std::chrono::steady_clock::time_point m_quietSince;
     long long m_lastEndGame = 0;
+    // A deal the server planned for the user's next hand, until that hand is dealt.
+    struct PlannedDeal
+    {
+        std::string kind;
+        std::vector<int> own;    // ranks
+        int up = 0;
+        long long game = 0;      // the hand on at the table when it was planned
+        bool gameDealt = false;  // that hand was dealt already: the plan is for a later one
+    };
+    bool m_dealPlanned = false;
+    PlannedDeal m_plannedDeal;
     int m_stretches = 0;                 // stretches in the loaded script
     Tally m_tally;
     std::vector<Reply> m_replies;        // told since the last wait-reply or the stretch's start

@@ -757,6 +757,15 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
                   " did not take: " + reply.error);
             return false;
         }
+        if (a == "deal")
+        {
+            if (reply.own.size() != 2 || reply.up <= 0)
+            {
+                p.Say("server: deal " + arg + " took, but the server did not say the cards it planned");
+                return false;
+            }
+            p.PlanDeal(arg, reply.own, reply.up);
+        }
         if (a == "account")
         {
             g_values[arg] = reply.value;

@@ -50,10 +50,12 @@
 //                              are also those the last ledger step found
 //   server WHAT [ARGS]         a switch of the test server, on its loopback route beside the ledger
 //                              (in this process or apart; testserver/TourSwitches.h has them all):
-//     deal KIND                the next hand at the user's table: split (a pair of eights to
+//     deal KIND                the user's next hand at his table: split (a pair of eights to
 //                              the user), aces (a pair of aces), insurance (19 against an ace up),
 //                              dealer-natural-19, dealer-natural-17 (that against the dealer's
-//                              natural), lose (17 against the dealer's 20)
+//                              natural), lose (17 against the dealer's 20); the next hand he is
+//                              dealt must show his two cards and the dealer's up card as planned,
+//                              and he may not leave the table before it comes
 //     friend-request NAME      a new player NAME asks to be the user's friend
 //     exp-to-level LEVEL       the user's experience one hand short of that level
 //     tickets N                the user's account holds N mini-game tickets

@@ -316,6 +316,10 @@ SwitchReply SwitchOverHttp(const std::string& upstream, const std::string& what,
                     : v["value"].isIntegral() ? std::to_string(v["value"].asInt64())
                                               : std::string();
         out.push = v["push"].isString() ? v["push"].asString() : std::string();
+        for (const Json::Value& card : v["own"])
+            if (card.isIntegral())
+                out.own.push_back(card.asInt());
+        out.up = v["up"].isIntegral() ? v["up"].asInt() : 0;
     }
     catch (const std::exception& e)
     {

@@ -73,13 +73,16 @@ bool SeatOverHttp(const std::string& upstream, long long pid, long long& tableId
 
 // One of the server's switches for the tour, on its loopback route beside the ledger
 // (testserver::TourSwitches): true when it took, with what it gave back in reply ("value",
-// "push"); false with the server's reason, or why it could not be asked.
+// "push", a deal's "own" and "up" cards); false with the server's reason, or why it could not be
+// asked.
 struct SwitchReply
 {
     bool ok = false;
     std::string error;
     std::string value;
     std::string push;
+    std::vector<int> own; // card codes
+    int up = 0;
 };
 SwitchReply SwitchOverHttp(const std::string& upstream, const std::string& what, long long pid,
                            const std::vector<std::string>& args);

@@ -175,6 +175,18 @@ void TableEmulator::BotsThink(long long tableId)
                     p->script.push_front("think");
 }
 
+bool TableEmulator::ScriptNextHand(long long pid, HandLayout layout)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = PlayerById(pid);
+    Table* t = p ? TableById(p->tableId) : nullptr;
+    if (!t || SeatOf(*t, pid) < 0)
+        return false;
+    t->handScriptPid = pid;
+    t->handScript = std::move(layout);
+    return true;
+}
+
 void TableEmulator::SetWsPort(int port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -88,6 +88,12 @@ public:
     void ScriptDeck(long long tableId, const std::vector<int>& codes);
     // Every bot at the table thinks over its next move (a "think" first in its script).
     void BotsThink(long long tableId);
+    // The cards of pid's next hand at his table, laid out when it is dealt from its bettors in seat
+    // order (the cards in the order the table deals them). It waits for a deal in which pid has a
+    // stake, takes the place of one planned before and goes when pid leaves the table; what its
+    // hand does not draw goes with the hand. False when pid sits at no table.
+    typedef std::function<std::vector<int>(const std::vector<long long>& bettors)> HandLayout;
+    bool ScriptNextHand(long long pid, HandLayout layout);
     // A bot gets up from its table at once, as a player who closes the app between hands.
     bool LeaveBot(long long pid);
     void SetWsPort(int port);
@@ -257,6 +263,8 @@ private:
         int turnHand = 0;
         long long turnTs = 0;
         long long botThinksUntil = 0; // the bot whose turn it is moves at this time of the clock
+        long long handScriptPid = 0;  // whose next hand handScript lays out (ScriptNextHand)
+        HandLayout handScript;
         std::vector<long long> left;       // players who left during this game
         std::map<long long, Player> leftAsTheyWent; // a dealt hand's leavers, as they left it
         std::unique_ptr<TableShoe> shoe;

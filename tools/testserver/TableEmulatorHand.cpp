@@ -4,6 +4,8 @@
 #include "testserver/TableEmulatorPrivate.h"
 #include "testserver/TableRules.h"
 
+#include <algorithm>
+
 namespace testserver {
 
 // ---------------------------------------------------------------- the hand
@@ -20,6 +22,19 @@ void TableEmulator::Deal(Table& t)
         p->waiting = !bet;
         if (bet)
             bettors.push_back(p);
+    }
+    if (t.handScript)
+    {
+        std::vector<long long> pids;
+        for (Player* p : bettors)
+            pids.push_back(p->pid);
+        if (std::find(pids.begin(), pids.end(), t.handScriptPid) != pids.end())
+        {
+            t.shoe->ScriptHand(t.handScript(pids));
+            Log("scripted hand pid=" + std::to_string(t.handScriptPid) + " game=" + std::to_string(t.gameId));
+            t.handScript = nullptr;
+            t.handScriptPid = 0;
+        }
     }
     for (Player* p : bettors)
         p->hands[0].cards.push_back(t.shoe->Draw());
@@ -198,6 +213,7 @@ void TableEmulator::SettleClaims(Table& t)
 
 void TableEmulator::EndGame(Table& t)
 {
+    t.shoe->EndHand();
     Game& g = Current(t);
     const long long next = m_nextGameId++;
     Json::Value end = NewAction("end");
@@ -260,6 +276,11 @@ void TableEmulator::RemoveFromSeat(Table& t, Player& p)
         return;
     const bool turn = t.stage == 2 && t.turnSeat == seat;
     t.seats[seat] = 0;
+    if (t.handScriptPid == p.pid)
+    {
+        t.handScript = nullptr;
+        t.handScriptPid = 0;
+    }
     t.left.push_back(p.pid);
     p.tableId = 0;
     p.leaveAfterGame = false;

@@ -11,6 +11,11 @@ void TableShoe::Script(const std::vector<int>& codes)
     m_scripted.insert(m_scripted.end(), codes.begin(), codes.end());
 }
 
+void TableShoe::ScriptHand(const std::vector<int>& codes)
+{
+    m_hand.assign(codes.begin(), codes.end());
+}
+
 void TableShoe::Refill()
 {
     m_cards.clear();
@@ -22,6 +27,12 @@ void TableShoe::Refill()
 
 int TableShoe::Draw()
 {
+    if (!m_hand.empty())
+    {
+        const int code = m_hand.front();
+        m_hand.pop_front();
+        return code;
+    }
     if (!m_scripted.empty())
     {
         const int code = m_scripted.front();

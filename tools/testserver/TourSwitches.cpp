@@ -54,7 +54,17 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         return false;
     };
     if (what == "deal" && !first.empty())
-        return ScriptNextDeal(m_table.emulator(), pid, first, error);
+    {
+        std::vector<int> own;
+        int up = 0;
+        if (!ScriptNextDeal(m_table.emulator(), pid, first, error, &own, &up))
+            return false;
+        out["own"] = Json::Value(Json::arrayValue);
+        for (int card : own)
+            out["own"].append(card);
+        out["up"] = up;
+        return true;
+    }
     if (what == "bots-think" && args.empty())
         return BotsThink(m_table.emulator(), pid, error);
     if (what == "friend-request" && !first.empty())

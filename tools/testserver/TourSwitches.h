@@ -6,7 +6,9 @@
 //   POST kPath  {"switch": "deal", "pid": N, "args": ["split"]}
 //   -> 200 {"ok": true, ...} when it took; 400 {"ok": false, "error": "..."} when it did not
 //
-//   deal split|insurance|lose   the next hand at pid's table (ScriptNextDeal)
+//   deal KIND                   pid's next hand at his table (ScriptNextDeal: split, aces, insurance,
+//                               dealer-natural-19, dealer-natural-17, lose); "own": his two cards,
+//                               "up": the dealer's up card (card codes)
 //   bots-think                  the bots at pid's table take a second or two over their next move
 //   friend-request NAME         a new player NAME asks pid to be its friend
 //   account NAME PASSCODE       a new account signing in with PASSCODE; "value": its friend code

@@ -94,15 +94,9 @@ bool BotsThink(TableEmulator& tables, long long pid, std::string& error)
     return true;
 }
 
-bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error)
+bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error,
+                    std::vector<int>* own, int* up)
 {
-    long long tableId = 0, roomId = 0;
-    int mode = 0;
-    if (!tables.SeatedAt(pid, tableId, roomId, mode))
-    {
-        error = "the player sits at no table";
-        return false;
-    }
     // The player's two cards, the dealer's hole and up cards, and what the player draws after them.
     struct Deal
     {
@@ -133,30 +127,32 @@ bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kin
         error = "no deal called '" + kind + "'";
         return false;
     }
-    std::vector<long long> seats;
-    const Json::Value snapshot = tables.Snapshot();
-    for (const Json::Value& table : snapshot["tables"])
-        if (table["table_id"].asInt64() == tableId)
-            for (const Json::Value& seat : table["seat_order"])
-                // The table's bots bet every hand; anyone else but the player sits it out unless
-                // a client of its own bets for it.
-                if (seat.asInt64() == pid || tables.IsTableBot(seat.asInt64()))
-                    seats.push_back(seat.asInt64());
-    // The deal goes round the bettors in seat order, then the hole card, round again, then the up
-    // card. The others get 10 and 8 and stand.
-    std::vector<int> first, second;
-    for (long long seat : seats)
+    // Laid out at the deal from those who bet in it: round the bettors in seat order, then the
+    // hole card, round again, then the up card. The others get 10 and 8 and stand.
+    auto layout = [deal, pid](const std::vector<long long>& bettors) {
+        std::vector<int> first, second;
+        for (long long seat : bettors)
+        {
+            const bool mine = seat == pid;
+            first.push_back(mine ? deal->own[0] : Card(10, 1));
+            second.push_back(mine ? deal->own[1] : Card(8, 3));
+        }
+        std::vector<int> deck = first;
+        deck.push_back(deal->hole);
+        deck.insert(deck.end(), second.begin(), second.end());
+        deck.push_back(deal->up);
+        deck.insert(deck.end(), deal->draws.begin(), deal->draws.end());
+        return deck;
+    };
+    if (!tables.ScriptNextHand(pid, layout))
     {
-        const bool own = seat == pid;
-        first.push_back(own ? deal->own[0] : Card(10, 1));
-        second.push_back(own ? deal->own[1] : Card(8, 3));
+        error = "the player sits at no table";
+        return false;
     }
-    std::vector<int> deck = first;
-    deck.push_back(deal->hole);
-    deck.insert(deck.end(), second.begin(), second.end());
-    deck.push_back(deal->up);
-    deck.insert(deck.end(), deal->draws.begin(), deal->draws.end());
-    tables.ScriptDeck(tableId, deck);
+    if (own)
+        own->assign(deal->own, deal->own + 2);
+    if (up)
+        *up = deal->up;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // request, an account to switch to, a level about to be gained, a hand dealt a pair or an ace
 // up, a friend at a table inviting the player. Each takes the world's lock itself.
 #include <string>
+#include <vector>
 
 namespace testserver {
 
@@ -20,12 +21,15 @@ long long AddPasscodeAccount(GameApi& api, const std::string& name, const std::s
 // false when the table does not know the player or the level is not above the current one.
 bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level);
 
-// The next hand at the player's table, the table's bots dealt 18 (anyone else seated is taken to
-// sit the hand out): "split" a pair of eights and "aces" a pair of aces, against the dealer's 17;
+// The player's next hand at his table (the next deal in which he has a stake; the others who bet
+// in it are dealt 18): "split" a pair of eights and "aces" a pair of aces, against the dealer's 17;
 // "insurance" 19 against an ace up without a natural; "dealer-natural-19" and
 // "dealer-natural-17" that holding against the dealer's natural; "lose" 17 against the dealer's 20.
-// False when the player sits at no table or the kind is none of these.
-bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error);
+// A deal planned before it is dealt gives way to it; the cards its hand does not draw go with the
+// hand. own and up, when given, get the player's two cards and the dealer's up card. False when the
+// player sits at no table or the kind is none of these.
+bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error,
+                    std::vector<int>* own = nullptr, int* up = nullptr);
 
 // The table's bots at the player's table take a second or two over their next move, so the seats
 // before the player are still to act a while after the deal; false when the player sits at no table.
