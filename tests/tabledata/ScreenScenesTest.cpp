@@ -277,3 +277,46 @@ TEST(ScreenScenes, ADealScriptedWhileAHandIsOnIsTheNextHandsAndALaterOneTakesIts
     EXPECT_EQ((std::vector<int>{10, 7}), OwnRanks(f));
     EXPECT_EQ(10, UpRank(f));
 }
+
+TEST(ScreenScenes, HeldBotsMoveWhenLetGoOrWhenTheirTurnsTimeIsUp)
+{
+    // The room gives a move ten seconds: for nine the bot to act still holds its move.
+    auto holdsNineSeconds = [](TableFixture& f, long long bot) {
+        for (int second = 1; second <= 9; ++second)
+        {
+            f.clock.Advance(1);
+            f.emulator.Expire();
+            ASSERT_EQ(bot, f.emulator.GetTurnPid(f.table)) << "second " << second;
+        }
+    };
+    for (const bool letGo : {true, false})
+    {
+        SCOPED_TRACE(letGo ? "let go" : "never let go");
+        TableFixture f;
+        ASSERT_TRUE(f.Join().suc);
+        std::string error;
+        bool held = true;
+        ASSERT_TRUE(testserver::BotsGo(f.emulator, f.user, held, error)) << error;
+        EXPECT_FALSE(held) << "nothing held yet";
+        ASSERT_TRUE(testserver::BotsHold(f.emulator, f.user, error)) << error;
+        BetAndDeal(f);
+        ASSERT_EQ(2, f.emulator.GetStage(f.table));
+        holdsNineSeconds(f, f.bot1);
+        if (letGo)
+        {
+            // Let go, it moves at once; the next bot's hold, not yet begun, goes with it.
+            ASSERT_TRUE(testserver::BotsGo(f.emulator, f.user, held, error)) << error;
+            EXPECT_TRUE(held);
+        }
+        else
+        {
+            // Its time up, it moves by its rule; the next bot holds its own move in turn.
+            f.clock.Advance(1);
+            f.emulator.Expire();
+            holdsNineSeconds(f, f.bot2);
+            f.clock.Advance(1);
+            f.emulator.Expire();
+        }
+        EXPECT_EQ(f.user, f.emulator.GetTurnPid(f.table));
+    }
+}

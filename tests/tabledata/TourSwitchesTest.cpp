@@ -148,6 +148,8 @@ TEST_F(TourSwitchesTest, EachSwitchSaysWhetherItTookAndWhy)
         {"friend-request", {"Dana"}, 200, ""},
         {"seat", {"2"}, 200, ""},
         {"deal", {"split"}, 400, "sits at no table"},
+        {"bots-hold", {}, 400, "sits at no table"},
+        {"bots-go", {}, 400, "sits at no table"},
         {"chips", {"many"}, 400, "no switch 'chips many'"},
         {"account", {"Erin"}, 400, "no switch 'account Erin'"},
         {"fault", {"no-such"}, 400, "no such fault"},

@@ -346,7 +346,7 @@ void DemoPlayer::Observe()
                 if (m_book.claimRefused && SceneName() == "CMainMenuSceneAbstract")
                     ++m_recoveryRefusals;
             }
-            m_replies.push_back({note.what, note.ok(), note.outcome()});
+            m_replies.push_back({note.what, note.ok(), note.outcome(), note.act});
             const bool earlyStart = Names(note.what, "game/start_game") && !note.ok() &&
                                     StartRefusedEarly(m_options.serverTrace);
             Say("request: " + note.what + " -> " + note.outcome() + (earlyStart ? kStartAskedEarly : ""));

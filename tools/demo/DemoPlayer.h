@@ -262,6 +262,7 @@ private:
         std::string what;
         bool ok = false;
         std::string outcome;
+        std::string act; // a table command's action type
     };
 
     engine::Application& m_app;

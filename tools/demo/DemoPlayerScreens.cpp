@@ -464,6 +464,23 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
         auto slidIn = [](engine::Node* panel) {
             return panel && DemoPlayer::Shown(panel) && std::abs(panel->getPositionY()) < 0.5f;
         };
+        auto tableGame = [] {
+            auto* scene = dynamic_cast<blackjack::ui::CBJInGameScene*>(Running());
+            Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
+                scene ? scene->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
+            return logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+        };
+        // The seats before him take their time on the server's clock (real time), so the app's
+        // clock keeps real time meanwhile, as it would on a phone: its idle timers for them stay
+        // quiet.
+        struct Restore
+        {
+            bool& flag;
+            const bool was;
+            ~Restore() { flag = was; }
+        } restore{p.m_keepRealTime, p.m_keepRealTime};
+        const bool realTime = restore.was;
+        p.m_keepRealTime = true;
         blackjack::ui::CBJActionPanelLayer* panel = nullptr;
         if (!p.RunUntil(
                 [&] {
@@ -478,6 +495,18 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
                                          : a == "hit"  ? panel->GetHitButton()
                                          : a == "split" ? panel->GetSplitButton()
                                                         : panel->GetDoubleButton();
+        // Marked while a seat before him acts: the table has not passed the turn to him.
+        {
+            blackjack::storage::CBJGameInfoPtr game = tableGame();
+            Poco::SharedPtr<blackjack::storage::CBJPlayer> own = game.isNull() ? nullptr : game->GetCurrentPlayer();
+            Poco::SharedPtr<blackjack::storage::CBJPlayer> active = game.isNull() ? nullptr : game->GetActivePlayer();
+            if (own.isNull() || active.isNull() || active->GetPlayerId() == own->GetPlayerId())
+            {
+                p.Say(own.isNull() || active.isNull() ? "preselect: no seat before the user is acting"
+                                                      : "preselect: the user's turn came before the mark");
+                return false;
+            }
+        }
         if (!button || !button->isEnabled())
         {
             p.Say("preselect: the panel's " + a + " button is not enabled");
@@ -491,13 +520,22 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             return false;
         }
         p.Say("pre-select: " + a + " marked");
-        // His turn: the mark is read and carried out, and the turn panel never comes for it; the
-        // seats before him take their time on the server's clock (real time), so the app's clock
-        // keeps real time meanwhile, as it would on a phone: its idle timers for them stay quiet.
+        const size_t repliesBefore = p.m_replies.size();
+        // Bots holding their move (server bots-hold) make it now that the mark is in.
+        if (!g_server.upstream.empty())
+        {
+            const SwitchReply go = SwitchOverHttp(g_server.upstream, "bots-go", UserPid(), {});
+            if (!go.ok)
+            {
+                p.Say("server: bots-go did not take: " + go.error);
+                return false;
+            }
+            if (go.held)
+                p.Say("server: the bot before the user makes the move it held");
+        }
+        // His turn: the mark is read and carried out, and the turn panel never comes for it.
         bool turnPanel = false;
         int cards = 0;
-        const bool realTime = p.m_keepRealTime;
-        p.m_keepRealTime = true;
         auto decided = [&] {
             std::vector<blackjack::ui::CBJActionImmediatelyPanelLayer*> turn;
             FindOfKind(Running(), turn);
@@ -505,21 +543,29 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             // The mark read (his turn began): the app's clock may run ahead again.
             if (panel->GetSelectedValue() == 9)
                 p.m_keepRealTime = realTime;
-            auto* scene = dynamic_cast<blackjack::ui::CBJInGameScene*>(Running());
-            Poco::AutoPtr<blackjack::controller::CBJBlackJackController> logic =
-                scene ? scene->GetBlackJackController() : Poco::AutoPtr<blackjack::controller::CBJBlackJackController>();
-            blackjack::storage::CBJGameInfoPtr game = logic.isNull() ? blackjack::storage::CBJGameInfoPtr() : logic->GetGameInfo();
+            blackjack::storage::CBJGameInfoPtr game = tableGame();
             Poco::SharedPtr<blackjack::storage::CBJPlayer> own = game.isNull() ? nullptr : game->GetCurrentPlayer();
             Poco::SharedPtr<blackjack::storage::CBJCards> hand = own.isNull() ? nullptr : own->GetCards(0);
             cards = hand.isNull() ? 0 : hand->GetSizeOfDeck();
             return turnPanel || (!game.isNull() && game->GetGameStage() >= blackjack::transaction::EBJGameStage_DealersTurn);
         };
         const bool over = p.RunUntil(decided, 2 * bound, "the user's turn to carry out the mark");
-        p.m_keepRealTime = realTime;
-        // Stand keeps the two cards; the other marks go on as the rules let them.
-        const bool carried = over && !turnPanel && (a != "stand" || cards == 2);
-        p.Say(carried ? "pre-select: " + a + " carried out when the user's turn came"
-                      : turnPanel ? "preselect: the turn panel came instead" : "preselect: the mark was not carried out");
+        // The app's own move, taken by the server (not the server's time-out for a turn the app
+        // never saw); the stand keeps the two cards, the other marks go on as the rules let them.
+        bool sent = false;
+        auto answered = [&] {
+            for (size_t i = repliesBefore; i < p.m_replies.size() && !sent; ++i)
+                sent = p.m_replies[i].ok && p.m_replies[i].act == "bj_" + a;
+            return sent;
+        };
+        // Its answer may pass the tap a moment after the table has moved on.
+        if (over && !turnPanel && !answered())
+            p.RunUntil(answered, bound / 3, "the server's answer to the app's " + a);
+        const bool carried = over && !turnPanel && sent && (a != "stand" || cards == 2);
+        p.Say(carried     ? "pre-select: " + a + " carried out when the user's turn came"
+              : turnPanel ? "preselect: the turn panel came instead"
+              : over && !sent ? "preselect: the app never sent the " + a + " (the server's time-out played the turn)"
+                              : "preselect: the mark was not carried out");
         return carried;
     }
     if (op == "expect-table-mode")
@@ -744,8 +790,10 @@ bool DemoScreens::Run(DemoPlayer& p, const std::string& op, const std::vector<st
             said = arg == "down" ? "the table socket closed and refused" : "the table socket taken again";
         else if (a == "faults-off")
             said = "no faults planned";
-        else if (a == "bots-think")
-            said = "the table's bots take a second or two over their next move";
+        else if (a == "bots-hold")
+            said = "the table's bots hold their next move until let go";
+        else if (a == "bots-go")
+            said = "the table's bots make the move they hold";
         else if (a == "cross-sell")
             said = arg == "popup" ? "the cross-sell service offers the lobby's popup a campaign, and answers late"
                    : arg == "off" ? "the cross-sell service offers the lobby's popup nothing again"

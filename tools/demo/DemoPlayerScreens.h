@@ -28,10 +28,11 @@
 //                              (where there is one) all hold N more (-N: less) than when noted
 //   tap-seat NAME              at a table, touches the seat of the player NAME (not the user)
 //   expect-seat NAME           at a table, the player NAME sits at a seat
-//   preselect stand|hit|double|split   at a table, while a seat before the user acts: marks the
-//                              decision on the pre-select panel, then until his turn has carried it
-//                              out by itself (sent to the server, no turn panel shown); play-hand
-//                              then follows the hand to its end
+//   preselect stand|hit|double|split   at a table, while a seat before the user acts (the table
+//                              has not passed him the turn): marks the decision on the pre-select
+//                              panel, lets bots that hold their move (server bots-hold) make it,
+//                              then until his turn has carried the mark out by itself (sent to the
+//                              server, no turn panel shown); play-hand then follows the hand to its end
 //   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
 //                              only clicks)
 //   answer-alert BUTTON        presses a button of the device's open alert (1, 2; else cancel)
@@ -60,8 +61,9 @@
 //     exp-to-level LEVEL       the user's experience one hand short of that level
 //     tickets N                the user's account holds N mini-game tickets
 //     chips N                  the user's account holds N chips
-//     bots-think               the bots at the user's table take a second or two over their
-//                              next move
+//     bots-hold                the bots at the user's table hold their next move until
+//     bots-go                  lets them make it (preselect does once it has marked), or until
+//                              their turn's time is up
 //     cross-sell popup         the cross-promotion service offers a campaign for the lobby's
 //                              popup and keeps its campaign answers back until
 //     cross-sell answer        it lets them go

@@ -110,6 +110,7 @@ void DemoTap::forward(testserver::Exchange& ex)
         const std::string action = form.value("action");
         const std::string queries = NamesOf(form.value("getinfo"));
         note.what = controller.empty() ? std::string() : controller + "/" + action;
+        note.act = form.value("action_type");
         if (!queries.empty())
             note.what += (note.what.empty() ? "" : " + ") + queries;
     }
@@ -320,6 +321,7 @@ SwitchReply SwitchOverHttp(const std::string& upstream, const std::string& what,
             if (card.isIntegral())
                 out.own.push_back(card.asInt());
         out.up = v["up"].isIntegral() ? v["up"].asInt() : 0;
+        out.held = v["held"].isBool() && v["held"].asBool();
     }
     catch (const std::exception& e)
     {

@@ -20,6 +20,7 @@ public:
     struct Note
     {
         std::string what;  // "user/login", "getinfo[client_info]", "user/update_gcmdt + getinfo[user_info]"
+        std::string act;   // a table command's action type ("bj_stand"), "" for others
         int status = 0;    // the upstream's HTTP status, 0 when it could not be reached
         bool json = false; // the answer read as a JSON object
         bool suc = false;  // the reply's "suc"
@@ -73,8 +74,8 @@ bool SeatOverHttp(const std::string& upstream, long long pid, long long& tableId
 
 // One of the server's switches for the tour, on its loopback route beside the ledger
 // (testserver::TourSwitches): true when it took, with what it gave back in reply ("value",
-// "push", a deal's "own" and "up" cards); false with the server's reason, or why it could not be
-// asked.
+// "push", a deal's "own" and "up" cards, "held"); false with the server's reason, or why it could
+// not be asked.
 struct SwitchReply
 {
     bool ok = false;
@@ -83,6 +84,7 @@ struct SwitchReply
     std::string push;
     std::vector<int> own; // card codes
     int up = 0;
+    bool held = false;
 };
 SwitchReply SwitchOverHttp(const std::string& upstream, const std::string& what, long long pid,
                            const std::vector<std::string>& args);

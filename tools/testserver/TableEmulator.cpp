@@ -175,6 +175,40 @@ void TableEmulator::BotsThink(long long tableId)
                     p->script.push_front("think");
 }
 
+void TableEmulator::BotsHold(long long tableId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Table* t = TableById(tableId))
+        for (long long seat : t->seats)
+            if (Player* p = PlayerById(seat))
+                if (p->bot)
+                    p->script.push_front("hold");
+}
+
+bool TableEmulator::BotsGo(long long tableId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Table* t = TableById(tableId);
+    if (!t)
+        return false;
+    bool held = false;
+    for (long long seat : t->seats)
+        if (Player* p = PlayerById(seat))
+            if (p->bot && !p->script.empty() && p->script.front() == "hold")
+            {
+                p->script.pop_front();
+                held = true;
+            }
+    const long long now = m_clock.Now();
+    if (t->botThinksUntil > now)
+    {
+        t->botThinksUntil = now;
+        RunBots(*t);
+        held = true;
+    }
+    return held;
+}
+
 bool TableEmulator::ScriptNextHand(long long pid, HandLayout layout)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

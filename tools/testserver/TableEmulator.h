@@ -88,6 +88,12 @@ public:
     void ScriptDeck(long long tableId, const std::vector<int>& codes);
     // Every bot at the table thinks over its next move (a "think" first in its script).
     void BotsThink(long long tableId);
+    // Every bot at the table holds its next move (a "hold" first in its script) until BotsGo lets
+    // it go or its turn's time is up, as a player who takes the time the table gives him.
+    void BotsHold(long long tableId);
+    // The bot holding its move makes it now, and holds not yet begun are dropped; false when no
+    // bot at the table held one.
+    bool BotsGo(long long tableId);
     // The cards of pid's next hand at his table, laid out when it is dealt from its bettors in seat
     // order (the cards in the order the table deals them). It waits for a deal in which pid has a
     // stake, takes the place of one planned before and goes when pid leaves the table; what its

@@ -138,6 +138,14 @@ void TableEmulator::RunBots(Table& t)
             Log("bot thinks pid=" + std::to_string(bot->pid));
             return;
         }
+        else if (!bot->script.empty() && bot->script.front() == "hold")
+        {
+            bot->script.pop_front();
+            // Up to the end of its turn's time, before the server's own time-out stands it.
+            t.botThinksUntil = std::max(t.turnTs + t.actionTimeout, m_clock.Now() + 1);
+            Log("bot holds pid=" + std::to_string(bot->pid));
+            return;
+        }
         const int hand = t.turnHand;
         const std::vector<int>& cards = bot->hands[hand].cards;
         std::string move;

@@ -65,8 +65,16 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         out["up"] = up;
         return true;
     }
-    if (what == "bots-think" && args.empty())
-        return BotsThink(m_table.emulator(), pid, error);
+    if (what == "bots-hold" && args.empty())
+        return BotsHold(m_table.emulator(), pid, error);
+    if (what == "bots-go" && args.empty())
+    {
+        bool held = false;
+        if (!BotsGo(m_table.emulator(), pid, held, error))
+            return false;
+        out["held"] = held;
+        return true;
+    }
     if (what == "friend-request" && !first.empty())
     {
         if (!account())

@@ -9,7 +9,9 @@
 //   deal KIND                   pid's next hand at his table (ScriptNextDeal: split, aces, insurance,
 //                               dealer-natural-19, dealer-natural-17, lose); "own": his two cards,
 //                               "up": the dealer's up card (card codes)
-//   bots-think                  the bots at pid's table take a second or two over their next move
+//   bots-hold                   the bots at pid's table hold their next move until bots-go (or until
+//                               their turn's time is up)
+//   bots-go                     the bot holding its move makes it now; "held": whether one did
 //   friend-request NAME         a new player NAME asks pid to be its friend
 //   account NAME PASSCODE       a new account signing in with PASSCODE; "value": its friend code
 //   exp-to-level LEVEL          pid's experience one hand short of LEVEL

@@ -81,7 +81,7 @@ bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level)
     return true;
 }
 
-bool BotsThink(TableEmulator& tables, long long pid, std::string& error)
+bool BotsHold(TableEmulator& tables, long long pid, std::string& error)
 {
     long long tableId = 0, roomId = 0;
     int mode = 0;
@@ -90,7 +90,20 @@ bool BotsThink(TableEmulator& tables, long long pid, std::string& error)
         error = "the player sits at no table";
         return false;
     }
-    tables.BotsThink(tableId);
+    tables.BotsHold(tableId);
+    return true;
+}
+
+bool BotsGo(TableEmulator& tables, long long pid, bool& held, std::string& error)
+{
+    long long tableId = 0, roomId = 0;
+    int mode = 0;
+    if (!tables.SeatedAt(pid, tableId, roomId, mode))
+    {
+        error = "the player sits at no table";
+        return false;
+    }
+    held = tables.BotsGo(tableId);
     return true;
 }
 

@@ -31,9 +31,13 @@ bool SetExpShortOfLevel(TableEmulator& tables, long long pid, int level);
 bool ScriptNextDeal(TableEmulator& tables, long long pid, const std::string& kind, std::string& error,
                     std::vector<int>* own = nullptr, int* up = nullptr);
 
-// The table's bots at the player's table take a second or two over their next move, so the seats
-// before the player are still to act a while after the deal; false when the player sits at no table.
-bool BotsThink(TableEmulator& tables, long long pid, std::string& error);
+// The table's bots at the player's table hold their next move until BotsGo lets them make it (or
+// their turn's time is up), so the seats before the player are still to act however long the
+// player's screen takes; false when the player sits at no table.
+bool BotsHold(TableEmulator& tables, long long pid, std::string& error);
+// The bot holding its move at the player's table makes it now; false when the player sits at no
+// table. held tells whether a bot held one.
+bool BotsGo(TableEmulator& tables, long long pid, bool& held, std::string& error);
 
 // The account holds that many mini-game tickets; false when there is no such account.
 bool SetTickets(GameApi& api, long long pid, int tickets);
