@@ -112,10 +112,10 @@ const long long kFastStartDelay = 2;
 
 // A stretch of the tour on average with three hands at the table (a few table stretches take
 // minutes, most a few seconds), and what each further hand adds, in seconds of real time.
-const double kRealStretchSeconds = 31;
+const double kRealStretchSeconds = 29.9;
 const double kRealHandSeconds = 47;
-const double kFastStretchSeconds = 2.8;
-const double kFastHandSeconds = 4.7;
+const double kFastStretchSeconds = 3.3;
+const double kFastHandSeconds = 5.0;
 
 using demo::DemoOptions;
 
@@ -213,7 +213,7 @@ int RunBench(const std::string& self, const DemoOptions& o, std::ostream& out)
 }
 
 // How long the tour takes, as measured on the shared build machine (fifteen cores, other builds
-// running, load average 2 to 7): most of the real-time run is the game's own pace (count-downs,
+// running, load average 0.3 to 6): most of the real-time run is the game's own pace (count-downs,
 // animations, a hand's 20 s end); --fast steps the app's clock ahead of real time and waits only
 // for the server.
 std::string RunLength(const DemoOptions& o, int stretches)
