@@ -165,24 +165,24 @@ void TableEmulator::ScriptDeck(long long tableId, const std::vector<int>& codes)
         t->shoe->Script(codes);
 }
 
-void TableEmulator::BotsThink(long long tableId)
+void TableEmulator::BotsFirst(long long tableId, const char* step)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (Table* t = TableById(tableId))
         for (long long seat : t->seats)
             if (Player* p = PlayerById(seat))
                 if (p->bot)
-                    p->script.push_front("think");
+                    p->script.push_front(step);
+}
+
+void TableEmulator::BotsThink(long long tableId)
+{
+    BotsFirst(tableId, "think");
 }
 
 void TableEmulator::BotsHold(long long tableId)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (Table* t = TableById(tableId))
-        for (long long seat : t->seats)
-            if (Player* p = PlayerById(seat))
-                if (p->bot)
-                    p->script.push_front("hold");
+    BotsFirst(tableId, "hold");
 }
 
 bool TableEmulator::BotsGo(long long tableId)

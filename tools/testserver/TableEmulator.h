@@ -194,6 +194,8 @@ public:
     Json::Value GetGameTxns(long long tableId, long long gameId) const;
 
 private:
+    // Puts STEP first in the script of every bot at the table.
+    void BotsFirst(long long tableId, const char* step);
     struct Hand
     {
         std::vector<int> cards;
