@@ -17,7 +17,6 @@ public:
     void ScriptHand(const std::vector<int>& codes);
     void EndHand() { m_hand.clear(); }
     int Draw();
-    size_t ScriptedLeft() const { return m_hand.size() + m_scripted.size(); }
 
 private:
     void Refill();
