@@ -342,6 +342,14 @@ TEST_F(LayoutTest, NestedCustomNodesBindTheirOwnChildren)
         EXPECT_EQ(c.panel->getPosition(), c.position); // outer properties after its own file
     }
     EXPECT_EQ(second->button, nullptr);
+    // Each node knows the file that named it: the panel and what the outer file gave it the
+    // outer file, what the panel read into itself the panel's own; a node made in code none.
+    EXPECT_EQ(root->getLayoutFile(), "ccb/PopupWithPanels.ccbi");
+    EXPECT_EQ(first->getLayoutFile(), "ccb/PopupWithPanels.ccbi");
+    EXPECT_EQ(first->value->getLayoutFile(), "ccb/PopupWithPanels.ccbi");
+    EXPECT_EQ(first->button->getLayoutFile(), "ccb/PopupWithPanels.ccbi");
+    EXPECT_EQ(first->caption->getLayoutFile(), "ccb/Panel.ccbi");
+    EXPECT_EQ(owner->getLayoutFile(), "");
     // The owner only took what targets it; it saw the panels' names offered for them only
     // when a panel declined (none did).
     EXPECT_EQ(owner->assigned, (std::vector<std::string>{"FirstPanel", "SecondPanel", "Footer"}));

@@ -255,6 +255,8 @@ Node* LayoutReader::readNode(const Json::Value& json, Node* parent, Node* custom
         return nullptr;
     }
     node->retain(); // kept alive while its subtree loads, whatever happens to the pool
+    // The file that names the node, also for a custom node that read its own file while made.
+    node->setLayoutFile(m_path);
 
     const Json::Value& props = json["properties"];
     if (!props.isNull() && !props.isArray())

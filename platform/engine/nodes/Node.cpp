@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 namespace engine {
 
@@ -26,6 +28,26 @@ Node* Node::create()
 }
 
 Node::Node() = default;
+
+const std::string& Node::getLayoutFile() const
+{
+    static const std::string none;
+    return m_layoutFile ? *m_layoutFile : none;
+}
+
+void Node::setLayoutFile(const std::string& path)
+{
+    // Thousands of nodes come from a few dozen files: each keeps a pointer to its file's one copy.
+    static std::mutex mutex;
+    static std::set<std::string> paths;
+    if (path.empty())
+    {
+        m_layoutFile = nullptr;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    m_layoutFile = &*paths.insert(path).first;
+}
 
 Node::~Node()
 {

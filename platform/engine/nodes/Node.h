@@ -55,6 +55,10 @@ public:
     // The member name a layout file bound this node under; shown by the scene dump.
     const std::string& getName() const { return m_name; }
     void setName(const std::string& name) { m_name = name; }
+    // The layout file that made this node, as the reader was given it ("ccb/SettingsPopup.ccbi");
+    // "" for a node made in code. A node a custom class read from its own file keeps that file.
+    const std::string& getLayoutFile() const;
+    void setLayoutFile(const std::string& path);
     void* getUserData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }
     Object* getUserObject() const { return m_userObject; }
@@ -183,6 +187,7 @@ protected:
     int m_zOrder = 0;
     uint64_t m_orderOfArrival = 0;
     std::string m_name;
+    const std::string* m_layoutFile = nullptr; // interned: one copy of each file's path for the run
     void* m_userData = nullptr;
     Object* m_userObject = nullptr;
 
