@@ -51,6 +51,7 @@ public:
     void onTouchEnded(Touch*) override { m_log->push_back(m_label + ":ended"); }
     void onTouchCancelled(Touch*) override { m_log->push_back(m_label + ":cancelled"); }
     std::function<void()> onBegan;
+    const std::string& label() const { return m_label; }
 
 private:
     std::string m_label;
@@ -95,23 +96,29 @@ TEST_F(TouchTest, PrioritiesSwallowingAndEqualPriorities)
         const char* name;
         std::vector<Handler> handlers; // registered in this order
         std::vector<std::string> expected;
+        std::vector<std::string> claimants; // lastClaimants, in order
     };
     const Case cases[] = {
         {"overlay_over_popup_over_menu",
          {{"menu", Menu::kDefaultPriority, true, true}, {"popup", -130, true, true}, {"overlay", -500, true, true}},
-         {"overlay:began", "overlay:ended"}},
+         {"overlay:began", "overlay:ended"},
+         {"overlay"}},
         {"declining_overlay_passes_to_popup",
          {{"menu", Menu::kDefaultPriority, true, true}, {"popup", -130, true, true}, {"overlay", -500, false, true}},
-         {"overlay:began", "popup:began", "popup:ended"}},
+         {"overlay:began", "popup:began", "popup:ended"},
+         {"popup"}},
         {"non_swallowing_claim_lets_others_see_it",
          {{"watcher", -129, true, false}, {"menu", Menu::kDefaultPriority, true, true}},
-         {"watcher:began", "menu:began", "watcher:ended", "menu:ended"}},
+         {"watcher:began", "menu:began", "watcher:ended", "menu:ended"},
+         {"watcher", "menu"}},
         {"equal_priorities_in_registration_order",
          {{"first", 0, false, true}, {"second", 0, false, true}, {"third", 0, true, true}, {"fourth", 0, true, true}},
-         {"first:began", "second:began", "third:began", "third:ended"}},
+         {"first:began", "second:began", "third:began", "third:ended"},
+         {"third"}},
         {"nobody_claims",
          {{"a", 5, false, true}, {"b", -5, false, true}},
-         {"b:began", "a:began"}},
+         {"b:began", "a:began"},
+         {}},
     };
     for (const Case& c : cases)
     {
@@ -124,6 +131,10 @@ TEST_F(TouchTest, PrioritiesSwallowingAndEqualPriorities)
             scene->addChild(Probe::make(h.name, h.priority, h.claims, h.swallows, &log));
         touches()->tap(Point(100, 100));
         EXPECT_EQ(log, c.expected) << c.name;
+        std::vector<std::string> claimants;
+        for (const TouchDelegate* d : touches()->lastClaimants())
+            claimants.push_back(dynamic_cast<const Probe*>(d) ? dynamic_cast<const Probe*>(d)->label() : "?");
+        EXPECT_EQ(claimants, c.claimants) << c.name;
     }
 }
 

@@ -145,6 +145,7 @@ TouchDelegate* TouchDispatcher::touchBegan(const Point& world, int id)
     m_touches.push_back(touch);
     touch->retain();
     TouchDelegate* first = nullptr;
+    m_lastClaimants.clear();
     std::vector<HandlerPtr> snapshot = m_handlers;
     for (auto& h : snapshot)
     {
@@ -154,6 +155,7 @@ TouchDelegate* TouchDispatcher::touchBegan(const Point& world, int id)
         if (claimed && !h->removed)
         {
             h->claimed.push_back(id);
+            m_lastClaimants.push_back(h->delegate);
             if (!first)
                 first = h->delegate;
             if (h->swallows)

@@ -49,6 +49,10 @@ public:
     TouchDelegate* tapNode(const Node* node, int id = 0);
     // Window pixels, top-left origin, y down.
     TouchDelegate* tapInView(const Point& view, int id = 0);
+    // Every delegate that claimed the last began, in dispatch order (the first swallowing one
+    // ends the list): a tap's taker beside handlers that watch without swallowing. For comparing
+    // only: a delegate may have gone since.
+    const std::vector<const TouchDelegate*>& lastClaimants() const { return m_lastClaimants; }
 
 private:
     struct Handler
@@ -68,6 +72,7 @@ private:
 
     std::vector<HandlerPtr> m_handlers;
     std::vector<Touch*> m_touches;
+    std::vector<const TouchDelegate*> m_lastClaimants;
     uint64_t m_order = 0;
     bool m_enabled = true;
 };
