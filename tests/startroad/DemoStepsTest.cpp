@@ -255,7 +255,8 @@ TEST_F(DemoRoomSteps, EnterTableTouchesTheRoomsCellInTheLobbysList)
     // Room 1 is one of the lobby's normal rooms with the fast tables on; room 99 is in no list.
     text = Play("enter-table 1\n", ok);
     EXPECT_TRUE(ok) << text;
-    EXPECT_EQ(MissingInOrder(text, {"touch: GameMode1Btn", "touch: the cell of room 1"}), "") << text;
+    EXPECT_EQ(MissingInOrder(text, {"touch: GameMode1Btn (tag 1) in MainMenuLayer.ccbi",
+                                    "touch: RoomButton (tag -1) in BJRoomCellLayer.ccbi, the cell of room 1"}), "") << text;
     EXPECT_TRUE(Until([&] { return Count("game/get_table") > asked; })) << "the touch did not reach the lobby";
 }
 

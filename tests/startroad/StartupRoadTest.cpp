@@ -437,14 +437,14 @@ TEST_F(StartupRoad, TheMainJobsWalkThroughs)
         std::vector<std::string> transcript; // in order, each a line of the transcript
     } cases[] = {
         {"a fresh guest closes the Facebook offer", demo::DemoPlayer::DefaultScript(),
-         {"scene: CLoadingSceneAbstract", "request: user/login -> ok", "touch: GuestBtn (tag 1002)",
+         {"scene: CLoadingSceneAbstract", "request: user/login -> ok", "touch: GuestBtn (tag 1002) in StartupLayer.ccbi",
           "popup shown: CLoginWithFbPopup",
-          "touch: CloseBtn (tag 1000)", "scene: CMainMenuSceneAbstract",
-          "popup shown: CDailyBonusPopupAbstract", "touch: CloseButton", "popup closed: CDailyBonusPopupAbstract"}},
+          "touch: CloseBtn (tag 1000) in LoginWithFbPopup.ccbi", "scene: CMainMenuSceneAbstract",
+          "popup shown: CDailyBonusPopupAbstract", "touch: CloseButton (tag -1) in DailyBonusPopup.ccbi", "popup closed: CDailyBonusPopupAbstract"}},
         {"the guest links Facebook on the next start",
          "wait-scene CLoadingSceneAbstract\nwait-either LoginContentLayer CMainMenuSceneAbstract\n"
          "tap FbLoginBtn|FbLinkBtn\nwait-scene CMainMenuSceneAbstract\n",
-         {"touch: FbLinkBtn (tag 1001)", "scene: CMainMenuSceneAbstract"}},
+         {"touch: FbLinkBtn (tag 1001) in StartupLayer.ccbi", "scene: CMainMenuSceneAbstract"}},
         {"the linked player goes straight to the main menu", demo::DemoPlayer::DefaultScript(),
          {"scene: CLoadingSceneAbstract", "scene: CMainMenuSceneAbstract", "done: CMainMenuSceneAbstract reached"}},
     };

@@ -335,8 +335,7 @@ long long DemoPlayer::PlayHand(int number)
                             Say("decision: " + label + ", your hand: insurance " + (buy ? "bought" : "declined") +
                                 " holding " + std::to_string(holding));
                         }
-                        else
-                            Say("touch: " + std::string(name) + " of " + engine::SceneDump::className(popup));
+                        Say(TouchLine(n));
                         engine::Director::getInstance()->getTouchDispatcher()->tapNode(n);
                         return false;
                     }
@@ -380,6 +379,7 @@ long long DemoPlayer::PlayHand(int number)
         Say("decision: " + label + ", your hand" +
             (hands > 1 ? " " + std::to_string(handIndex + 1) + " of " + std::to_string(hands) : std::string()) + ": " +
             what + " on " + HandText(*hand));
+        Say(TouchLine(button));
         engine::Director::getInstance()->getTouchDispatcher()->tapNode(button);
         return false;
     };
@@ -422,7 +422,7 @@ bool DemoPlayer::PlayHands()
                 engine::Node* node = FindVisible(name);
                 if (!node)
                     return false;
-                Say("touch: " + node->getName());
+                Say(TouchLine(node));
                 engine::Director::getInstance()->getTouchDispatcher()->tapNode(node);
                 Frame();
             }
@@ -694,7 +694,7 @@ bool DemoPlayer::WaitNextBets(long long last)
                 for (engine::Node* n : found)
                     if (n->isVisibleInTree())
                     {
-                        Say("touch: " + std::string(name) + " of " + engine::SceneDump::className(popup));
+                        Say(TouchLine(n));
                         engine::Director::getInstance()->getTouchDispatcher()->tapNode(n);
                         return false;
                     }

@@ -150,6 +150,13 @@ public:
     static engine::Node* TopPopup();
     // Whether the node is visible, on the screen and inside every clip around it.
     static bool Shown(const engine::Node* node);
+    // "touch: StandButton (tag -1) in BJInGame/BJActionPanelLayer.ccbi": the node touched, by the
+    // name and tag its layout file gives it and that file's path under assets/ccb; a node made in
+    // code is told by its class and the layout of the nearest node around it from one. What the
+    // step meant by it follows when given ("touch: RoomButton (tag -1) in ..., the cell of room 3").
+    static std::string TouchLine(const engine::Node* node, const std::string& what = std::string());
+    // The layout file that made the node, as its path under assets/ccb ("" for one made in code).
+    static std::string LayoutOf(const engine::Node* node);
 
 private:
     friend class DemoScreens;
@@ -240,6 +247,9 @@ private:
     bool NetworkBusy() const;
     // Until the hand of that game has ended at the table.
     bool WaitHandOver(long long game);
+    // tap NAME and close-popups (DemoPlayerTouch.cpp).
+    bool Tap(const std::string& names);
+    bool ClosePopups(const Step& step);
     // Touches the node; false (told) when nothing took the touch.
     bool Touch(engine::Node* node, const std::string& what);
     // Whether the reply's name ("user/like + getinfo[...]") is the command's.

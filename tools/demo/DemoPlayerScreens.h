@@ -79,6 +79,8 @@
 #include <string>
 #include <vector>
 
+namespace engine { class Node; }
+
 namespace demo {
 
 class DemoPlayer;
@@ -111,6 +113,21 @@ public:
     // Runs a screen step; false when it did not hold (the player says why).
     static bool Run(DemoPlayer& player, const std::string& op, const std::vector<std::string>& args,
                     const std::string& rest);
+
+private:
+    using Runner = bool (*)(DemoPlayer&, const std::string&, const std::vector<std::string>&, const std::string&);
+    // The runner of the step's kind and its number of words; null (-1) when op is not one.
+    static Runner RunnerOf(const std::string& op, int* arity);
+    // The steps by kind: the screens' touches and texts (DemoPlayerScreens.cpp), a table's seats
+    // and hands (DemoPlayerTable.cpp), the server, the account and the device (DemoPlayerDevice.cpp).
+    static bool RunScreen(DemoPlayer& p, const std::string& op, const std::vector<std::string>& args, const std::string& rest);
+    static bool RunTable(DemoPlayer& p, const std::string& op, const std::vector<std::string>& args, const std::string& rest);
+    static bool RunDevice(DemoPlayer& p, const std::string& op, const std::vector<std::string>& args, const std::string& rest);
+    // Touches the node, told as what; false when nothing took the touch.
+    static bool TouchNode(DemoPlayer& p, engine::Node* node, const std::string& what);
+    // Until find gives a node the user can touch now (on the top popup when one is up, no overlay
+    // over it); null when the wait's bound passed.
+    static engine::Node* WaitTouchable(DemoPlayer& p, const std::function<engine::Node*()>& find);
 };
 
 } // namespace demo
