@@ -22,8 +22,10 @@ kinds=("$@")
 failed=()
 for kind in "${kinds[@]}"; do
   case $kind in
-    address) name="AddressSanitizer+UndefinedBehaviorSanitizer"; flags=address,undefined; dir=${ASAN_BUILD_DIR:-build-asan} ;;
-    thread)  name="ThreadSanitizer"; flags=thread; dir=${TSAN_BUILD_DIR:-build-tsan} ;;
+    # The address tree's tour also dumps every scene it reaches, so a freed node still pointed
+    # to by another is read there and reported.
+    address) name="AddressSanitizer+UndefinedBehaviorSanitizer"; flags=address,undefined; dir=${ASAN_BUILD_DIR:-build-asan}; demo_flags=(--dump) ;;
+    thread)  name="ThreadSanitizer"; flags=thread; dir=${TSAN_BUILD_DIR:-build-tsan}; demo_flags=() ;;
     *) echo "usage: $0 [address|thread]..." >&2; exit 2 ;;
   esac
   echo "== $name tree ($dir); free disk: $(df -h --output=avail . | tail -n 1 | tr -d ' ')"
@@ -59,7 +61,8 @@ for kind in "${kinds[@]}"; do
   # The demo's tour runs beside the suite: it mostly waits on the app's real-time pace and the
   # server's answers, so the two together take little longer than the suite alone.
   demo_start=$SECONDS
-  "$dir/tools/felthaven-demo" --fast --cache-dir "$root/$dir/demo-cache" --port 0 >"$reports/../demo.log" 2>&1 &
+  # Its transcript (and the address tree's scene dumps) go to demo.log; only its last lines are printed on a failure.
+  "$dir/tools/felthaven-demo" --fast "${demo_flags[@]}" --cache-dir "$root/$dir/demo-cache" --port 0 >"$reports/../demo.log" 2>&1 &
   demo_pid=$!
   for ((run = 1; run <= runs; run++)); do
     start=$SECONDS

@@ -230,6 +230,44 @@ TEST_F(TouchTest, MenuPressesTheItemUnderTheFinger)
     EXPECT_EQ(pressedA, 1);
 }
 
+// An item taken out of the menu while the finger is on it (a list refilled by a reply) is neither
+// pressed nor read after it is freed when the finger moves or lifts.
+TEST_F(TouchTest, AnItemRemovedUnderTheFingerIsNotPressed)
+{
+    Texture2D* tex = Texture2D::create(100, 40);
+    for (bool lifts : {true, false})
+    {
+        SCOPED_TRACE(lifts ? "lifted" : "moved then cancelled");
+        int pressedA = 0, pressedB = 0;
+        auto* a = MenuItemSprite::create(Sprite::createWithTexture(tex), Sprite::createWithTexture(tex), nullptr,
+                                         [&](Object*) { ++pressedA; });
+        auto* b = MenuItemSprite::create(Sprite::createWithTexture(tex), nullptr, nullptr,
+                                         [&](Object*) { ++pressedB; });
+        a->setPosition(0, 100);
+        b->setPosition(0, -100);
+        Menu* menu = Menu::create(a, b, nullptr);
+        scene->addChild(menu);
+        director()->step(0.016f);
+        const Point onA = a->getWorldCenter();
+        touches()->touchBegan(onA);
+        menu->removeChild(a, true);
+        director()->step(0.016f); // nothing else holds it
+        if (lifts)
+            touches()->touchEnded(onA);
+        else
+        {
+            touches()->touchMoved(b->getWorldCenter());
+            touches()->touchCancelled();
+        }
+        EXPECT_EQ(pressedA, 0);
+        EXPECT_EQ(pressedB, 0);
+        EXPECT_EQ(menu->getSelectedItem(), nullptr);
+        touches()->tapNode(b);
+        EXPECT_EQ(pressedB, 1) << "the menu takes the next touch";
+        scene->removeChild(menu, true);
+    }
+}
+
 TEST_F(TouchTest, ViewCoordinatesAreTopLeftWindowPixels)
 {
     director()->getGLView()->setFrameSize(720, 1280); // show-all: 1.125 scale, 100 px bars top and bottom

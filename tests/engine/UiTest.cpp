@@ -4,6 +4,8 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/ControlSlider.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/nodes/Layer.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/base/GLView.h"
@@ -484,4 +486,53 @@ TEST_F(UiTest, SceneDumpShowsTheTree)
     EXPECT_EQ(SceneDump::dump(scene), "Scene pos=(0,0) size=(640x960) visible=1\n"
                                       "  Node tag=7 name=\"Holder\" pos=(10,20) size=(30x40) visible=1\n"
                                       "    Label pos=(0,0) size=(20x24) visible=0 text=\"Hi\"\n");
+}
+
+// What a widget points to stays its own when other code empties it: the widget goes on working
+// on it, and nothing is read after it is freed (clean under AddressSanitizer).
+TEST_F(UiTest, WidgetsEmptiedByOtherCodeKeepWhatTheyPointTo)
+{
+    {
+        SCOPED_TRACE("scroll view");
+        ScrollView* view = ScrollView::create(Size(200, 200));
+        scene->addChild(view);
+        view->addChild(Sprite::create());
+        Node* container = view->getContainer();
+        view->removeAllChildren(); // the rows go, the container stays
+        director()->step(0.016f);
+        ASSERT_EQ(view->getContainer(), container);
+        EXPECT_EQ(container->getParent(), view);
+        EXPECT_EQ(container->getChildrenCount(), 0u);
+        view->addChild(Sprite::create());
+        view->setContentSize(Size(200, 600));
+        view->setContentOffset(view->minContainerOffset());
+        EXPECT_EQ(container->getChildrenCount(), 1u);
+        EXPECT_EQ(container->getPosition(), Point(0, -400));
+        view->setContainer(Layer::create());
+        EXPECT_NE(view->getContainer(), container);
+        director()->step(0.016f);
+    }
+    {
+        SCOPED_TRACE("control button");
+        ControlButton* b = ControlButton::create("Play", "Arial", 20);
+        scene->addChild(b);
+        Label* title = b->getTitleLabel();
+        b->removeAllChildren();
+        director()->step(0.016f);
+        b->setTitleForState("Again", Control::kStateNormal);
+        EXPECT_EQ(b->getTitleLabel(), title);
+        EXPECT_EQ(title->getString(), "Again");
+    }
+    {
+        SCOPED_TRACE("slider");
+        ControlSlider* s = ControlSlider::create("media/button.png", "media/button.png", "media/button.png");
+        ASSERT_NE(s, nullptr);
+        scene->addChild(s);
+        s->removeAllChildren();
+        director()->step(0.016f);
+        s->setMaximumValue(10);
+        s->setValue(5);
+        EXPECT_FLOAT_EQ(s->getValue(), 5);
+        EXPECT_FLOAT_EQ(s->getThumbSprite()->getPositionX(), s->getContentSize().width / 2);
+    }
 }

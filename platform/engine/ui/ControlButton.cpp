@@ -43,6 +43,8 @@ ControlButton::~ControlButton()
 {
     for (auto& e : m_backgrounds)
         e.second->release();
+    if (m_label)
+        m_label->release();
 }
 
 bool ControlButton::init()
@@ -55,8 +57,16 @@ bool ControlButton::initWithLabelAndBackgroundSprite(Label* title, Scale9Sprite*
     Control::init();
     if (!title)
         title = Label::create();
+    title->retain();
+    if (m_label)
+    {
+        if (m_label->getParent() == this)
+            removeChild(m_label, true);
+        m_label->release();
+    }
     m_label = title;
-    addChildDirect(m_label, 1, kInvalidTag);
+    if (m_label->getParent() != this)
+        addChildDirect(m_label, 1, kInvalidTag);
     m_titles[kStateNormal] = title->getString();
     m_titleColors[kStateNormal] = title->getColor();
     if (background)

@@ -27,15 +27,27 @@ ControlSlider* ControlSlider::create(Sprite* background, Sprite* progress, Sprit
     return s;
 }
 
-ControlSlider::~ControlSlider() = default;
+ControlSlider::~ControlSlider()
+{
+    for (Sprite* sprite : {m_background, m_progress, m_thumb})
+        if (sprite)
+            sprite->release();
+}
 
 bool ControlSlider::initWithSprites(Sprite* background, Sprite* progress, Sprite* thumb)
 {
     // Missing pictures still make a working slider; they are just empty sprites.
     Control::init();
+    Sprite* const old[] = {m_background, m_progress, m_thumb};
+    // Held while pointed to, so a sprite taken out of the slider is never used after it is freed.
     m_background = background ? background : Sprite::create();
     m_progress = progress ? progress : Sprite::create();
     m_thumb = thumb ? thumb : Sprite::create();
+    for (Sprite* sprite : {m_background, m_progress, m_thumb})
+        sprite->retain();
+    for (Sprite* sprite : old)
+        if (sprite)
+            sprite->release();
     setContentSize(m_background->getContentSize());
     const Size s = m_contentSize;
     m_background->setPosition(s.width / 2, s.height / 2);

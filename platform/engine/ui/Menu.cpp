@@ -37,6 +37,23 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
     return m;
 }
 
+Menu::~Menu()
+{
+    hold(m_selectedItem, nullptr);
+}
+
+void Menu::hold(MenuItem*& slot, MenuItem* item)
+{
+    if (slot == item)
+        return;
+    if (item)
+        item->retain();
+    MenuItem* old = slot;
+    slot = item;
+    if (old)
+        old->release();
+}
+
 bool Menu::init()
 {
     return initWithArray({});
@@ -80,7 +97,7 @@ bool Menu::onTouchBegan(Touch* touch)
 {
     if (m_state != kStateWaiting || !m_enabled || !isVisibleInTree())
         return false;
-    m_selectedItem = itemForTouch(touch);
+    hold(m_selectedItem, itemForTouch(touch));
     if (!m_selectedItem)
         return false;
     m_selectedItem->selected();
@@ -95,7 +112,7 @@ void Menu::onTouchMoved(Touch* touch)
         return;
     if (m_selectedItem)
         m_selectedItem->unselected();
-    m_selectedItem = current;
+    hold(m_selectedItem, current);
     if (m_selectedItem)
         m_selectedItem->selected();
 }
@@ -103,20 +120,25 @@ void Menu::onTouchMoved(Touch* touch)
 void Menu::onTouchEnded(Touch*)
 {
     m_state = kStateWaiting;
-    MenuItem* item = m_selectedItem;
+    MenuItem* item = m_selectedItem; // the slot's reference passes to this call
     m_selectedItem = nullptr;
-    if (!item || item->getParent() != this)
+    if (!item)
         return;
-    retain(); // the callback may remove the menu
-    item->unselected();
-    item->activate();
-    autorelease();
+    if (item->getParent() == this)
+    {
+        retain(); // the callback may remove the menu
+        item->unselected();
+        item->activate();
+        autorelease();
+    }
+    item->release();
 }
 
 void Menu::onTouchCancelled(Touch*)
 {
     if (m_selectedItem)
         m_selectedItem->unselected();
+    hold(m_selectedItem, nullptr);
     m_state = kStateWaiting;
 }
 
@@ -127,7 +149,7 @@ void Menu::onExit()
         if (m_selectedItem)
             m_selectedItem->unselected();
         m_state = kStateWaiting;
-        m_selectedItem = nullptr;
+        hold(m_selectedItem, nullptr);
     }
     Layer::onExit();
 }

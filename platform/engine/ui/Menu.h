@@ -26,6 +26,7 @@ public:
     // Null-terminated list of items.
     static Menu* create(MenuItem* item, ...);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    ~Menu() override;
     bool init() override;
     virtual bool initWithArray(const std::vector<MenuItem*>& items);
 
@@ -49,8 +50,11 @@ public:
 protected:
     // Topmost visible, enabled item under the touch.
     virtual MenuItem* itemForTouch(Touch* touch);
+    // Points the slot at the item, holding a reference to it: an item taken out of the menu while
+    // a touch is on it (or while a subclass keeps it chosen) is never used after it is freed.
+    static void hold(MenuItem*& slot, MenuItem* item);
     State m_state = kStateWaiting;
-    MenuItem* m_selectedItem = nullptr;
+    MenuItem* m_selectedItem = nullptr; // held
     bool m_enabled = true;
 };
 

@@ -31,19 +31,26 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
     return true;
 }
 
+MenuItemSprite::~MenuItemSprite()
+{
+    for (Node* image : {m_normal, m_selectedImage, m_disabled})
+        if (image)
+            image->release();
+}
+
 void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag)
 {
     if (slot == image)
         return;
     Node* old = slot;
+    if (image)
+        image->retain(); // the slot's own reference
     slot = image;
     if (image && image->getParent() != this)
     {
-        image->retain();
         if (image->getParent())
             image->removeFromParentAndCleanup(true);
         addChildDirect(image, 0, tag);
-        image->release();
     }
     if (image)
     {
@@ -53,6 +60,8 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag)
     // Swapping images between states leaves the old one in use by another state.
     if (old && old != m_normal && old != m_selectedImage && old != m_disabled && old->getParent() == this)
         removeChild(old, true);
+    if (old)
+        old->release();
 }
 
 void MenuItemSprite::setNormalImage(Node* image)

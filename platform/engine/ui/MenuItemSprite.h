@@ -1,7 +1,8 @@
 #pragma once
 // A menu item drawn by up to three image nodes: normal, selected and disabled (any may be
 // null; a missing selected or disabled image shows the normal one). Its size is the
-// normal image's. Labels may be added as children.
+// normal image's. Labels may be added as children. The item holds a reference to each image it
+// points to, so an image taken out of the tree behind its back is never read after it is freed.
 
 #include "engine/ui/MenuItem.h"
 
@@ -13,6 +14,7 @@ public:
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
                                   MenuHandler handler = nullptr);
     static MenuItemSprite* create();
+    ~MenuItemSprite() override;
     virtual bool initWithImages(Node* normal, Node* selected, Node* disabled, MenuHandler handler);
 
     virtual void setNormalImage(Node* image);

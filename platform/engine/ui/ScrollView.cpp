@@ -23,7 +23,11 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container)
     return s;
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView()
+{
+    if (m_container)
+        m_container->release();
+}
 
 bool ScrollView::init()
 {
@@ -53,8 +57,12 @@ void ScrollView::setContainer(Node* container)
 {
     if (!container || container == m_container)
         return;
+    container->retain();
     if (m_container)
+    {
         removeChild(m_container, true);
+        m_container->release();
+    }
     m_container = container;
     container->ignoreAnchorPointForPosition(false);
     container->setAnchorPoint(Point(0, 0));
@@ -68,6 +76,15 @@ void ScrollView::addChild(Node* child, int zOrder, int tag)
         m_container->addChild(child, zOrder, tag);
     else
         Layer::addChild(child, zOrder, tag);
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    // The children added to the view are the container's; the container itself stays.
+    if (m_container)
+        m_container->removeAllChildrenWithCleanup(cleanup);
+    else
+        Layer::removeAllChildrenWithCleanup(cleanup);
 }
 
 void ScrollView::setViewSize(const Size& size)

@@ -32,6 +32,7 @@ public:
 
     using Layer::addChild;
     void addChild(Node* child, int zOrder, int tag) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     virtual void setContainer(Node* container);
     Node* getContainer() const { return m_container; }
     virtual void setViewSize(const Size& size);
@@ -65,7 +66,7 @@ public:
 
 protected:
     virtual void didScroll();
-    Node* m_container = nullptr;
+    Node* m_container = nullptr; // held
     ScrollViewDelegate* m_delegate = nullptr;
     Size m_viewSize;
     Direction m_direction = kDirectionBoth;

@@ -48,6 +48,7 @@ CButton::~CButton()
 {
     QV_RELEASE_MEMBER(m_pNormalBackground);
     QV_RELEASE_MEMBER(m_pPressedBackground);
+    QV_RELEASE_MEMBER(m_pTitleLabel);
 }
 
 void CButton::SetBackgrounds(bool withInsets, const engine::Size& size)
@@ -90,6 +91,7 @@ bool CButton::InitTextButton(const std::string& text, float fontSize, engine::Ob
     else
     {
         m_pTitleLabel = engine::Label::create(text, "Arial", fontSize);
+        m_pTitleLabel->retain();
         m_pTitleLabel->setHorizontalAlignment(engine::Label::kAlignCenter);
         m_pTitleLabel->setVerticalAlignment(engine::Label::kAlignMiddle);
         m_pTitleLabel->setAnchorPoint(engine::Point(0.5f, 0.5f));

@@ -50,7 +50,7 @@ private:
 
     engine::Scale9Sprite* m_pNormalBackground;  // one reference each
     engine::Scale9Sprite* m_pPressedBackground;
-    engine::Label* m_pTitleLabel; // a child; the scene graph owns it
+    engine::Label* m_pTitleLabel; // a child, and one reference while pointed to
 };
 
 }} // namespace QVTemplate::ui

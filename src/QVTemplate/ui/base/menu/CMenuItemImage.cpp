@@ -14,6 +14,13 @@ CMenuItemImage* CMenuItemImage::create()
 
 CMenuItemImage::CMenuItemImage() : m_pNormalLabel(nullptr), m_pSelectedLabel(nullptr), m_pDisabledLabel(nullptr) {}
 
+CMenuItemImage::~CMenuItemImage()
+{
+    for (CLabel* label : {m_pNormalLabel, m_pSelectedLabel, m_pDisabledLabel})
+        if (label)
+            label->release();
+}
+
 bool CMenuItemImage::init()
 {
     return initWithNormalImageAndLabels("", "", "", nullptr, nullptr, nullptr, nullptr);
@@ -68,12 +75,39 @@ void CMenuItemImage::SetDisabledLabel(CLabel* label)
     AttachLabel(getDisabledImage(), m_pDisabledLabel, label);
 }
 
+void CMenuItemImage::setNormalImage(engine::Node* image)
+{
+    engine::MenuItemImage::setNormalImage(image);
+    ForgetLabelOff(getNormalImage(), m_pNormalLabel);
+}
+
+void CMenuItemImage::setSelectedImage(engine::Node* image)
+{
+    engine::MenuItemImage::setSelectedImage(image);
+    ForgetLabelOff(getSelectedImage(), m_pSelectedLabel);
+}
+
+void CMenuItemImage::setDisabledImage(engine::Node* image)
+{
+    engine::MenuItemImage::setDisabledImage(image);
+    ForgetLabelOff(getDisabledImage(), m_pDisabledLabel);
+}
+
+void CMenuItemImage::ForgetLabelOff(engine::Node* image, CLabel*& slot)
+{
+    if (!slot || (image && slot->getParent() == image))
+        return;
+    slot->release();
+    slot = nullptr;
+}
+
 void CMenuItemImage::AttachLabel(engine::Node* image, CLabel*& slot, CLabel* label)
 {
     if (label == slot || !image)
         return;
     if (label)
     {
+        label->retain();
         const engine::Size size = image->getContentSize();
         image->addChild(label);
         label->setPosition(size.width / 2, size.height / 2);
@@ -83,14 +117,21 @@ void CMenuItemImage::AttachLabel(engine::Node* image, CLabel*& slot, CLabel* lab
         if (label->GetDefaultVAlignment() == -1)
             label->setVerticalAlignment(engine::Label::kAlignMiddle);
     }
-    if (slot && slot->getParent() == image)
-        image->removeChild(slot, true);
+    if (slot)
+    {
+        if (slot->getParent() == image)
+            image->removeChild(slot, true);
+        slot->release();
+    }
     slot = label;
 }
 
 std::string CMenuItemImage::getDumpText() const
 {
-    return m_pNormalLabel ? m_pNormalLabel->getString() : std::string();
+    // Only a caption still on the normal image is what the button shows.
+    const engine::Node* normal = getNormalImage();
+    return m_pNormalLabel && normal && m_pNormalLabel->getParent() == normal ? m_pNormalLabel->getString()
+                                                                              : std::string();
 }
 
 }} // namespace QVTemplate::ui

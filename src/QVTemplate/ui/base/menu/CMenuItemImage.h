@@ -10,13 +10,16 @@ namespace QVTemplate { namespace ui {
 class CLabel;
 
 // An image menu item with one CLabel per state image, centred on it, so a button's text is a
-// label styled by its label class. A label is attached only to a state that has an image.
+// label styled by its label class. A label is attached only to a state that has an image. The item
+// holds a reference to each label it points to; a label goes with its image when the state's image
+// is replaced (the caption was a child of the old image), and the item then forgets it.
 class CMenuItemImage : public engine::MenuItemImage, public TNodeBindable<CMenuItemImage, engine::MenuItemImageLoader>
 {
 public:
     static CMenuItemImage* create();
 
     CMenuItemImage();
+    ~CMenuItemImage() override;
     bool init() override;
     // Empty file names leave that state without an image.
     virtual bool initWithNormalImageAndLabelDetails(const std::string& normal, const std::string& selected,
@@ -37,12 +40,18 @@ public:
     void SetSelectedLabel(CLabel* label);
     void SetDisabledLabel(CLabel* label);
 
+    void setNormalImage(engine::Node* image) override;
+    void setSelectedImage(engine::Node* image) override;
+    void setDisabledImage(engine::Node* image) override;
+
     std::string getDumpText() const override;
 
 private:
     void AttachLabel(engine::Node* image, CLabel*& slot, CLabel* label);
+    // Lets go of the label when it is no longer on the state's image.
+    static void ForgetLabelOff(engine::Node* image, CLabel*& slot);
 
-    // Children of their images; the scene graph owns them.
+    // Children of their images, one reference each.
     CLabel* m_pNormalLabel;
     CLabel* m_pSelectedLabel;
     CLabel* m_pDisabledLabel;

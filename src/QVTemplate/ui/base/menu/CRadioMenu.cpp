@@ -23,6 +23,11 @@ CRadioMenu* CRadioMenu::create()
 
 CRadioMenu::CRadioMenu() : m_pPressedItem(nullptr), m_bAllowUnselected(false) {}
 
+CRadioMenu::~CRadioMenu()
+{
+    hold(m_pPressedItem, nullptr);
+}
+
 engine::MenuItem* CRadioMenu::getSelectedItem()
 {
     return m_pPressedItem;
@@ -32,7 +37,7 @@ void CRadioMenu::setSelectedItem(engine::MenuItem* item)
 {
     if (m_selectedItem)
         m_selectedItem->unselected();
-    m_selectedItem = item;
+    hold(m_selectedItem, item);
     if (m_selectedItem)
         m_selectedItem->selected();
 }
@@ -93,7 +98,7 @@ bool CRadioMenu::onTouchBegan(engine::Touch* touch)
         if (m_selectedItem && m_selectedItem != item)
             m_selectedItem->unselected();
     }
-    m_pPressedItem = item;
+    hold(m_pPressedItem, item);
     m_state = kStateTrackingTouch;
     return true;
 }
@@ -109,7 +114,7 @@ void CRadioMenu::onTouchMoved(engine::Touch* touch)
     if (!m_bAllowUnselected)
     {
         item->selected();
-        m_pPressedItem = item;
+        hold(m_pPressedItem, item);
     }
 }
 
@@ -128,14 +133,21 @@ void CRadioMenu::onTouchEnded(engine::Touch* touch)
     else if (m_bAllowUnselected && item && item == m_selectedItem)
     {
         m_selectedItem->activate();
-        m_selectedItem = nullptr;
+        hold(m_selectedItem, nullptr);
+    }
+    else if (m_pPressedItem && m_pPressedItem->getParent() == this)
+    {
+        hold(m_selectedItem, m_pPressedItem);
+        m_pPressedItem->activate();
     }
     else if (m_pPressedItem)
     {
-        m_selectedItem = m_pPressedItem;
-        m_pPressedItem->activate();
+        // Taken out of the menu during the touch: nothing is chosen.
+        m_pPressedItem->unselected();
+        if (m_selectedItem)
+            m_selectedItem->selected();
     }
-    m_pPressedItem = nullptr;
+    hold(m_pPressedItem, nullptr);
     m_state = kStateWaiting;
 }
 
@@ -159,7 +171,7 @@ void CRadioMenu::Abandon()
         m_pPressedItem->unselected();
     if (m_selectedItem)
         m_selectedItem->selected();
-    m_pPressedItem = nullptr;
+    hold(m_pPressedItem, nullptr);
     m_state = kStateWaiting;
 }
 

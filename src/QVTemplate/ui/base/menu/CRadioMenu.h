@@ -18,6 +18,7 @@ public:
     static CRadioMenu* create();
 
     CRadioMenu();
+    ~CRadioMenu() override;
 
     // The item under the finger: inside the callback of the item being activated, that item;
     // between touches null.
