@@ -243,8 +243,9 @@ TEST_F(TaskPoolTest, BaseTaskReportsOnceToItsRegisteredHandlerOnly)
 
 // The handler a task answers is the registration it was made for: while the task runs, the
 // handler may go and another object register at its address (here the same object registered
-// anew), which does not receive the result. A handler that registers only once its task is made
-// (as a picture does that downloads before the core existed) is answered.
+// anew), which does not receive the result. Nor does a handler that registers only once its task is
+// made: the task holds no registration of it, and an object that registers at that address while the
+// task runs is someone else.
 TEST_F(TaskPoolTest, BaseTaskReportsToTheRegistrationItWasMadeForOnly)
 {
     enum Change
@@ -262,7 +263,7 @@ TEST_F(TaskPoolTest, BaseTaskReportsToTheRegistrationItWasMadeForOnly)
     } cases[] = {
         {"registered throughout", true, NONE, 1},
         {"replaced at the same address", true, REPLACED, 0},
-        {"registered after the task was made", false, REGISTERED, 1},
+        {"registered after the task was made", false, REGISTERED, 0},
     };
     for (const auto& c : cases)
     {

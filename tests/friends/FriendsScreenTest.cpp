@@ -6,6 +6,10 @@
 
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
+#include "QVTemplate/controller/CSocietyControllerAbstract.h"
+#include "QVTemplate/manager/CFbManager.h"
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
 #include "QVTemplate/controller/society/CSocietyPopupControllerAbstract.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
@@ -27,6 +31,7 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
+#include <cstddef>
 #include <mutex>
 
 namespace
@@ -273,6 +278,75 @@ TEST_F(FriendsScreen, AFriendsRowShowsTheVipBadgeFromTierTwoAndItsFigures)
         EXPECT_EQ(TextOf(cell->GetMember("LabelUserChip")), "1.5M");
         EXPECT_EQ(TextOf(cell->GetMember("LabelUserGold")), "9,876");
         EXPECT_EQ(TextOf(cell->GetMember("LabelUserRank")), "7");
+    }
+}
+
+// A friends controller that is made in one fixed place, so the next one made there after it went
+// has its address.
+alignas(std::max_align_t) unsigned char g_societySlot[sizeof(QVTemplate::controller::CSocietyControllerAbstract)];
+
+class SlotSociety : public QVTemplate::controller::CSocietyControllerAbstract
+{
+public:
+    static void* operator new(std::size_t size)
+    {
+        if (s_used || size > sizeof(g_societySlot))
+            return ::operator new(size);
+        s_used = true;
+        return g_societySlot;
+    }
+    static void operator delete(void* p)
+    {
+        if (p == g_societySlot)
+            s_used = false;
+        else
+            ::operator delete(p);
+    }
+    static bool InSlot(const void* p) { return p == g_societySlot; }
+    static bool s_used;
+};
+static_assert(sizeof(SlotSociety) == sizeof(QVTemplate::controller::CSocietyControllerAbstract), "one slot fits");
+bool SlotSociety::s_used = false;
+
+// The friends screen asks Facebook for a log-in and goes before the answer; another friends
+// controller is made at its address, with or without a Facebook request of its own on the way
+// later. The first one's answer reaches neither: nobody asks for the Facebook user or links.
+TEST_F(FriendsScreen, TheFacebookAnswerOfAFriendsScreenThatWentReachesNoControllerAfterIt)
+{
+    for (bool nextRegistersAgain : {false, true})
+    {
+        SCOPED_TRACE(nextRegistersAgain ? "the next one is a manager handler anew" : "the next one only exists");
+        jvmharness::StandInScript fb("org/qvframework/qvfacebook/QVFBCpp2Java");
+        fb.Reset();
+        fb.Set("getAccessToken", ""); // not logged in
+        fb.Set("silent", "true");     // the answer comes when the test sends it
+        Poco::AutoPtr<QVTemplate::controller::CSocietyControllerAbstract> first(new SlotSociety());
+        ASSERT_TRUE(SlotSociety::InSlot(first.get()));
+        first->LoginWithFb();
+        ASSERT_EQ(fb.Calls("login"), 1);
+        const std::string session = fb.LastArgs("login").at(0);
+        fb.Set("getAccessToken", "a-session-token");
+        first = nullptr;
+        ASSERT_FALSE(SlotSociety::s_used) << "the first controller is gone";
+
+        Poco::AutoPtr<QVTemplate::controller::CSocietyControllerAbstract> next(new SlotSociety());
+        ASSERT_TRUE(SlotSociety::InSlot(next.get())) << "made at the first one's address";
+        if (nextRegistersAgain)
+        {
+            // The slot holds it under a registration it has since given up and taken anew.
+            s_core->GetFbManager()->SetIManagerHandle(next.get());
+            s_core->GetMessageManager()->UnRegManagerHandler(next.get());
+            s_core->GetMessageManager()->RegManagerHandler(next.get());
+        }
+        fb.Act("answerSessionRaw", session + ",1,3");
+        ASSERT_TRUE(fb.AwaitIdle());
+        Advance(1.5);
+        EXPECT_EQ(fb.Calls("getUserInfo"), 0);
+        EXPECT_EQ(Scene() ? Scene()->GetLoadingCount() : 0, 0);
+        s_core->GetFbManager()->UnSetImanagerHandler(next.get());
+        next = nullptr;
+        fb.Reset();
+        s_core->GetUserDefault()->SetString(QVFramework::eUSERDEFAULT_FB_TOKEN, "");
     }
 }
 

@@ -254,6 +254,50 @@ TEST_F(FbManagerTest, HandlerSlotsClearOnlyForTheirOwner)
     EXPECT_EQ(screen.reports.size(), 2u) << "a report for an empty slot is dropped";
 }
 
+// A slot answers the registration its handler held when it was set: a screen that went without
+// unsetting itself, and another registered at its address (here the same object registered anew),
+// gets nothing until the newcomer sets itself.
+TEST_F(FbManagerTest, HandlerSlotsAnswerOnlyTheRegistrationTheyWereSetWith)
+{
+    const struct
+    {
+        const char* name;
+        bool registeredWhenSet;
+        bool setAgain; // by the newcomer, after it registered
+        std::size_t delivered;
+    } cases[] = {
+        {"set, then gone and replaced at its address", true, false, 0},
+        {"the newcomer sets itself", true, true, 2},
+        {"set before it registered", false, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        screen.reports.clear();
+        Poco::AutoPtr<manager::CFbManager> fb = WithFake();
+        if (!c.registeredWhenSet)
+            messages->UnRegManagerHandler(&screen);
+        fb->SetIManagerHandle(&screen);
+        fb->SetFbRequestIManagerHandle(&screen);
+        messages->UnRegManagerHandler(&screen);
+        messages->RegManagerHandler(&screen);
+        if (c.setAgain)
+        {
+            fb->SetIManagerHandle(&screen);
+            fb->SetFbRequestIManagerHandle(&screen);
+        }
+        fake->handler->OnSessionStateChanged(QVFramework::IQVFacebookHandler::Status(), 3);
+        fake->handler->OnOutstandingRequestsReceived(QVFramework::IQVFacebookHandler::Status(), {});
+        if (c.delivered > 0)
+        {
+            ASSERT_TRUE(Delivered(c.delivered));
+        }
+        for (int i = 0; i < 3; ++i)
+            Tick();
+        EXPECT_EQ(screen.reports.size(), c.delivered);
+    }
+}
+
 TEST_F(FbManagerTest, UserInfoKeepsOnlyIdAndNameAndAFailedCallStillReports)
 {
     Poco::AutoPtr<manager::CFbManager> fb = WithFake();

@@ -66,7 +66,13 @@ std::string UserDefault(int key)
 
 CSocietyControllerAbstract::CSocietyControllerAbstract() {}
 
-CSocietyControllerAbstract::~CSocietyControllerAbstract() {}
+CSocietyControllerAbstract::~CSocietyControllerAbstract()
+{
+    // A Facebook log-in started from the friends screen must not report to a controller that is gone.
+    if (Poco::AutoPtr<manager::CCore> core = manager::CCore::GetExisting())
+        if (manager::CFbManager* fb = core->GetFbManager())
+            fb->UnSetImanagerHandler(this);
+}
 
 Poco::AutoPtr<CSocietyControllerAbstract> CreateSocietyController()
 {

@@ -24,15 +24,13 @@ namespace QVTemplate { namespace iap {
 
 namespace {
 
-// The handler's registration as the request is made; one not registered yet is answered under the
-// registration it holds when the result comes.
+// The handler's registration as the request is made; one not registered then (0) is told nothing.
 unsigned long long RegistrationOf(const Poco::SharedPtr<storage::CCoreManagerGroup>& group,
                                   task::IIAPTaskHandler* handler)
 {
     if (!handler || !group || !group->GetMessageManager())
         return 0;
-    const unsigned long long held = group->GetMessageManager()->GetIAPHandlerRegistration(handler);
-    return held != 0 ? held : manager::CMessageManager::kCurrentRegistration;
+    return group->GetMessageManager()->GetIAPHandlerRegistration(handler);
 }
 
 const int eOP_IAP_PURCHASE_TASK = 35;

@@ -38,9 +38,7 @@ void PrintStatus(const char* what, const QVFramework::IQVFacebookHandler::Status
 } // namespace
 
 CFbManager::CFbManager(QVFramework::IQVFacebook* bridge)
-    : m_pManagerHandler(nullptr),
-      m_pFbRequestHandler(nullptr),
-      m_refCount(1),
+    : m_refCount(1),
       m_serverDataVersion([] { return 0; }),
       m_randomFreeGiftId([] { return 0; }),
       m_now([] { return static_cast<long long>(std::time(nullptr)); }),
@@ -113,32 +111,51 @@ Poco::SharedPtr<storage::CCoreManagerGroup> CFbManager::Group() const
     return m_spCoreManagerGroup;
 }
 
-void CFbManager::Report(IManagerHandler* handler, int code, int operation,
+void CFbManager::Report(const HandlerSlot& to, int code, int operation,
                         Poco::AutoPtr<storage::CAbstractManagerData> data)
 {
-    if (!handler)
+    if (!to.handler || to.registration == 0)
         return;
     Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
     if (group.isNull() || group->GetMessageManager().isNull())
         return;
-    group->GetMessageManager()->OnActionCompleted(handler, code, operation, data);
+    group->GetMessageManager()->OnActionCompleted(to.handler, to.registration, code, operation, data);
 }
 
-void CFbManager::SetIManagerHandle(IManagerHandler* handler) { m_pManagerHandler.store(handler); }
-
-void CFbManager::UnSetImanagerHandler(IManagerHandler* handler)
+void CFbManager::Set(HandlerSlot& slot, IManagerHandler* handler)
 {
-    IManagerHandler* expected = handler;
-    m_pManagerHandler.compare_exchange_strong(expected, nullptr);
+    // Read before taking the slot's lock: the registry's lock is never taken under it.
+    unsigned long long registration = 0;
+    Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
+    if (handler && !group.isNull() && !group->GetMessageManager().isNull())
+        registration = group->GetMessageManager()->GetManagerHandlerRegistration(handler);
+    if (handler && registration == 0)
+        QV_LOG_DEBUG("CFbManager: handler %p is not registered; it is told nothing", static_cast<void*>(handler));
+    std::lock_guard<std::mutex> lock(m_handlerMutex);
+    slot.handler = handler;
+    slot.registration = registration;
 }
 
-void CFbManager::SetFbRequestIManagerHandle(IManagerHandler* handler) { m_pFbRequestHandler.store(handler); }
-
-void CFbManager::UnSetFbRequestImanagerHandler(IManagerHandler* handler)
+void CFbManager::Unset(HandlerSlot& slot, IManagerHandler* handler)
 {
-    IManagerHandler* expected = handler;
-    m_pFbRequestHandler.compare_exchange_strong(expected, nullptr);
+    std::lock_guard<std::mutex> lock(m_handlerMutex);
+    if (slot.handler == handler)
+        slot = HandlerSlot();
 }
+
+CFbManager::HandlerSlot CFbManager::Read(const HandlerSlot& slot) const
+{
+    std::lock_guard<std::mutex> lock(m_handlerMutex);
+    return slot;
+}
+
+void CFbManager::SetIManagerHandle(IManagerHandler* handler) { Set(m_managerHandler, handler); }
+
+void CFbManager::UnSetImanagerHandler(IManagerHandler* handler) { Unset(m_managerHandler, handler); }
+
+void CFbManager::SetFbRequestIManagerHandle(IManagerHandler* handler) { Set(m_fbRequestHandler, handler); }
+
+void CFbManager::UnSetFbRequestImanagerHandler(IManagerHandler* handler) { Unset(m_fbRequestHandler, handler); }
 
 bool CFbManager::IsLogin()
 {
@@ -270,7 +287,7 @@ void CFbManager::OnSessionStateChanged(const Status& status, QVFramework::QVFace
     }
     else
         code = -1;
-    Report(m_pManagerHandler.load(), code, kOpFbLogin);
+    Report(Read(m_managerHandler), code, kOpFbLogin);
 }
 
 void CFbManager::OnUserInfoReceived(const Status& status, const TextMap& userInfo)
@@ -290,7 +307,7 @@ void CFbManager::OnUserInfoReceived(const Status& status, const TextMap& userInf
     Poco::SharedPtr<storage::CCoreManagerGroup> group = Group();
     if (!group.isNull() && !group->GetMessageManager().isNull())
         group->GetMessageManager()->RegServerHandler(this);
-    Report(m_pManagerHandler.load(), status.bIsSuccess ? 0 : -1, kOpFbGetUserInfo);
+    Report(Read(m_managerHandler), status.bIsSuccess ? 0 : -1, kOpFbGetUserInfo);
 }
 
 void CFbManager::OnOutstandingRequestsReceived(const Status&, const std::vector<CQVFBAppRequest>& requests)
@@ -309,7 +326,7 @@ void CFbManager::OnOutstandingRequestsReceived(const Status&, const std::vector<
         list->push_back(data);
     }
     result->SetFbRequestDataList(list);
-    Report(m_pFbRequestHandler.load(), 0, kOpFbRequests,
+    Report(Read(m_fbRequestHandler), 0, kOpFbRequests,
            Poco::AutoPtr<storage::CAbstractManagerData>(result.get(), true));
 }
 
@@ -353,7 +370,7 @@ void CFbManager::OnServerCompleted(int, int operation, Poco::AutoPtr<server::CQV
                                    Poco::AutoPtr<server::CQVServerData>)
 {
     if (operation == kOpUserNameChange)
-        Report(m_pManagerHandler.load(), 0, kOpFbGetUserInfo);
+        Report(Read(m_managerHandler), 0, kOpFbGetUserInfo);
 }
 
 void CFbManager::OnTaskCompleted(int, int, task::CAbstractTaskPtr) {}

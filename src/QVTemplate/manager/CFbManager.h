@@ -51,6 +51,9 @@ public:
     virtual void duplicate();
     virtual void release();
 
+    // A handler is answered under the registration it holds with the message manager when it is
+    // set: an answer that comes after it went never reaches an object registered later at its
+    // address. Unsetting clears the slot only while it still holds that handler.
     virtual void SetIManagerHandle(IManagerHandler* handler);
     virtual void UnSetImanagerHandler(IManagerHandler* handler);
     virtual void SetFbRequestIManagerHandle(IManagerHandler* handler);
@@ -91,13 +94,22 @@ public:
     QVFramework::IQVFacebook* GetFacebook() const { return m_pFacebook.get(); }
 
 private:
-    void Report(IManagerHandler* handler, int code, int operation,
+    struct HandlerSlot
+    {
+        IManagerHandler* handler = nullptr;
+        unsigned long long registration = 0;
+    };
+    void Set(HandlerSlot& slot, IManagerHandler* handler);
+    void Unset(HandlerSlot& slot, IManagerHandler* handler);
+    HandlerSlot Read(const HandlerSlot& slot) const;
+    void Report(const HandlerSlot& to, int code, int operation,
                 Poco::AutoPtr<storage::CAbstractManagerData> data = Poco::AutoPtr<storage::CAbstractManagerData>());
     Poco::SharedPtr<QVFramework::IQVUserDefault> UserDefault() const;
     Poco::SharedPtr<storage::CCoreManagerGroup> Group() const;
 
-    std::atomic<IManagerHandler*> m_pManagerHandler;
-    std::atomic<IManagerHandler*> m_pFbRequestHandler;
+    mutable std::mutex m_handlerMutex; // guards the two slots; never held while posting
+    HandlerSlot m_managerHandler;
+    HandlerSlot m_fbRequestHandler;
     const std::vector<std::string> m_vecPermissions; // stays empty
     std::atomic<int> m_refCount;
 

@@ -113,7 +113,10 @@ void CTestManager::AddTestTask(IManagerHandler*)
 
 void CTestManager::RegisterSocketHandler(IManagerHandler* handler)
 {
+    Poco::AutoPtr<CCore> core = CCore::GetExisting();
     m_pSocketHandler = handler;
+    m_ullSocketHandlerRegistration =
+        handler && core ? core->GetMessageManager()->GetManagerHandlerRegistration(handler) : 0;
 }
 
 void CTestManager::UnRegisterSocketHandler(IManagerHandler* handler)
@@ -151,7 +154,7 @@ void CTestManager::OnConnectDidOpen()
     std::cout << "CTestManager::OnConnectDidOpen" << std::endl;
     Poco::AutoPtr<CCore> core = CCore::GetExisting();
     if (m_pSocketHandler && core)
-        core->GetMessageManager()->OnActionCompleted(m_pSocketHandler, 0, -1,
+        core->GetMessageManager()->OnActionCompleted(m_pSocketHandler, m_ullSocketHandlerRegistration, 0, -1,
                                                      Poco::AutoPtr<storage::CAbstractManagerData>());
     // No reference is dropped here: the reply already gave back the one its request took, and
     // dropping another would free the manager under its owner from inside the socket's call.

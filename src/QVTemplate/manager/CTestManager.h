@@ -63,6 +63,7 @@ private:
 
     std::atomic<int> m_iCount;
     IManagerHandler* m_pSocketHandler;
+    unsigned long long m_ullSocketHandlerRegistration = 0; // its registration when it was set
     QVFramework::CQVSocket* m_pSocket;
     Poco::AutoPtr<CSocketEvents> m_spSocketEvents;
 };

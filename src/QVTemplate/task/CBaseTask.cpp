@@ -10,14 +10,13 @@ namespace task
 
 namespace
 {
-// A handler that registers only as its first request goes out (a picture that downloads before
-// the core existed) is answered under the registration it holds by then.
+// The handler's registration as the task is made; a handler not registered then (0) is told nothing,
+// so it registers before it makes its task.
 unsigned long long RegistrationOf(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, ITaskHandler* handler)
 {
     if (!handler || group.isNull() || group->GetMessageManager().isNull())
         return 0;
-    const unsigned long long held = group->GetMessageManager()->GetTaskHandlerRegistration(handler);
-    return held != 0 ? held : manager::CMessageManager::kCurrentRegistration;
+    return group->GetMessageManager()->GetTaskHandlerRegistration(handler);
 }
 } // namespace
 

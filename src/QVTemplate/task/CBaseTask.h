@@ -43,7 +43,7 @@ protected:
 private:
     // The handler's registration when the task was made: the result is the reply to that
     // registration, never to an object that registered later at the handler's address (a handler
-    // not registered then: the registration it holds when the result comes).
+    // not registered then is told nothing).
     const unsigned long long m_ullTaskHandlerRegistration;
 };
 

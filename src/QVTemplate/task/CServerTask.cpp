@@ -19,9 +19,7 @@ unsigned long long RegistrationOf(const Poco::SharedPtr<QVTemplate::storage::CCo
 {
     if (!handler || group.isNull() || group->GetMessageManager().isNull())
         return 0;
-    // A handler not registered yet is answered under the registration it holds by then.
-    const unsigned long long held = group->GetMessageManager()->GetServerHandlerRegistration(handler);
-    return held != 0 ? held : manager::CMessageManager::kCurrentRegistration;
+    return group->GetMessageManager()->GetServerHandlerRegistration(handler);
 }
 } // namespace
 

@@ -23,7 +23,7 @@ CInviteFriendPopupControllerAbstract::CInviteFriendPopupControllerAbstract() : m
 
 CInviteFriendPopupControllerAbstract::~CInviteFriendPopupControllerAbstract()
 {
-    Poco::AutoPtr<manager::CCore> core = manager::CCore::GetInstance();
+    Poco::AutoPtr<manager::CCore> core = manager::CCore::GetExisting();
     if (core && core->GetFbManager())
         core->GetFbManager()->UnSetImanagerHandler(this);
 }

@@ -37,6 +37,7 @@ void CProfilePicSprite::LoadFbPicImage(std::string facebookId)
 void CProfilePicSprite::LoadUrlImageAsync()
 {
     Poco::AutoPtr<manager::CCore> core = manager::CCore::GetInstance();
+    Register();
     StartDownload(new task::CDownloadFbProfilePicTask(task::CAbstractTask::GenerateTaskId(),
                                                       core->GetCoreManagerGroup(), this, m_strFbId));
 }

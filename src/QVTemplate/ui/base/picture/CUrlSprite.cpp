@@ -71,6 +71,7 @@ const bool& CUrlSprite::GetLoadAsync() const { return m_bLoadAsync; }
 void CUrlSprite::LoadUrlImageAsync()
 {
     Poco::AutoPtr<manager::CCore> core = manager::CCore::GetInstance();
+    Register();
     StartDownload(new task::CDownloadImageTask(task::CAbstractTask::GenerateTaskId(), core->GetCoreManagerGroup(),
                                                this, m_strUrl));
 }
@@ -78,7 +79,6 @@ void CUrlSprite::LoadUrlImageAsync()
 void CUrlSprite::StartDownload(task::CAbstractTask* download)
 {
     task::CAbstractTaskPtr owned(download); // takes the task's first reference
-    Register();
     retain(); // given back when the completion arrives, so a closed screen's sprite waits for it
     m_mapPendingKeys[owned->GetTaskId()] = m_strCacheKey;
     manager::CCore::GetInstance()->GetTaskManager()->AddTask(owned);

@@ -41,16 +41,16 @@ public:
     size_t GetPendingCount() const { return m_mapPendingKeys.size(); }
 
 protected:
-    // Starts the task, holding the sprite until its completion.
+    // Starts the task, holding the sprite until its completion. The sprite registers (Register)
+    // before it makes the task: a task answers the registration its handler held when it was made.
     void StartDownload(task::CAbstractTask* download);
+    void Register();
 
     std::string m_strUrl;
     std::string m_strCacheKey;
     bool m_bLoadAsync;
 
 private:
-    void Register();
-
     bool m_bRegistered;
     std::map<long long, std::string> m_mapPendingKeys; // task id -> key it was requested for
 };
