@@ -29,9 +29,14 @@
 #include "engine/ui/Control.h"
 #include "testserver/GameApi.h"
 
+#include "QVTemplate/manager/CMessageManager.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
+
 #include <Poco/SharedPtr.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -181,7 +186,7 @@ TEST_F(LobbyRoadTest, ChipsAtTheMinimumBetEnterTheTableAndOneChipFewerOpensTheSt
     EXPECT_FALSE(BJLobby()->GetTableEntry().IsPrepared());
 }
 
-TEST_F(LobbyRoadTest, ARefusedTableShowsItsErrorAndThePreparedSceneGoesOnALaterTick)
+TEST_F(LobbyRoadTest, ARefusedTableShowsItsErrorAndLetsThePreparedSceneGoAtOnce)
 {
     struct Case
     {
@@ -208,10 +213,54 @@ TEST_F(LobbyRoadTest, ARefusedTableShowsItsErrorAndThePreparedSceneGoesOnALaterT
         EXPECT_EQ(ShownMessage(), c.shown);
         EXPECT_EQ(m_menu->GetLoadingCount(), 0);
         EXPECT_EQ(Running(), m_menu);
-        EXPECT_TRUE(BJLobby()->GetTableEntry().IsPrepared()) << "not inside the table's call";
-        EXPECT_TRUE(Pump([this] { return !BJLobby()->GetTableEntry().IsPrepared(); }));
+        EXPECT_FALSE(BJLobby()->GetTableEntry().IsPrepared()) << "let go as the error shows";
         CloseQueuedPopups();
     }
+}
+
+// The refused entry's completion waits behind other render-thread items (one each 0.3 s): a room
+// picked as soon as the "Error" shows enters all the same, and the late completion leaves the
+// new entry alone.
+TEST_F(LobbyRoadTest, ARoomPickedRightAfterARefusalEntersWhileTheRefusalsCompletionStillWaits)
+{
+    SetOwnChips(1000000);
+    testserver::GameApi::Misbehaviour refuse;
+    refuse.command = "game/get_table";
+    refuse.times = 2;
+    s_api->misbehave(refuse);
+    QVTemplate::task::GLDispatcher* dispatcher = QVTemplate::task::GLDispatcher::sharedGLDispatcher();
+    dispatcher->Pause();
+    Pick(Cell(1));
+    const size_t picked = dispatcher->GetPendingCount();
+    // The refusal's reply reaches the queue from a worker.
+    for (int i = 0; i < 1500 && (Requests("game/get_table") == 0 || dispatcher->GetPendingCount() <= picked); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(dispatcher->GetPendingCount(), picked) << "the reply came";
+    const int kAhead = 6;
+    for (int i = 0; i < kAhead; ++i)
+        s_core->GetMessageManager()->OnTaskCompleted(BJLobby(), 0, 999000 + i, QVTemplate::task::CAbstractTaskPtr());
+    dispatcher->Resume();
+    ASSERT_TRUE(Pump([] { return ShownMessage() != "(none)"; }));
+    EXPECT_EQ(ShownMessage(), "Error: No available table.");
+    const size_t waiting = dispatcher->GetPendingCount();
+    ASSERT_GT(waiting, static_cast<size_t>(kAhead)) << "the refusal's completion waits behind the six";
+    EXPECT_FALSE(BJLobby()->GetTableEntry().IsPrepared());
+
+    dispatcher->Pause();
+    CloseQueuedPopups();
+    ASSERT_EQ(dispatcher->GetPendingCount(), waiting);
+    Pick(Cell(1));
+    EXPECT_TRUE(BJLobby()->GetTableEntry().IsPrepared()) << "the pick is taken";
+    blackjack::ui::CBJInGameScene* second = BJLobby()->GetTableEntry().GetScene();
+    // What waited when the error showed, the refusal's completion last: the new entry stays.
+    for (size_t i = 0; i < waiting; ++i)
+        dispatcher->DispatchATask(0);
+    EXPECT_EQ(BJLobby()->GetTableEntry().GetScene(), second);
+    dispatcher->Resume();
+    ASSERT_TRUE(Pump([] { return Requests("game/get_table") == 2 && ShownMessage() != "(none)"; }));
+    EXPECT_FALSE(BJLobby()->GetTableEntry().IsPrepared());
+    EXPECT_EQ(m_menu->GetLoadingCount(), 0);
+    CloseQueuedPopups();
 }
 
 TEST_F(LobbyRoadTest, JoinRepliesAreReadByCodeAndErrorText)

@@ -146,6 +146,7 @@ bool CBJTableEntry::OnGetTable(QVTemplate::task::ITaskHandler* handler, int code
     if (Succeeded(code, action ? action->GetErrMsg() : std::string()))
         return true;
     ShowError("No available table.");
+    LetGo();
     PostFailure(handler, code, kOpGetTableFailed);
     return false;
 }
@@ -165,29 +166,43 @@ bool CBJTableEntry::OnJoinGame(QVTemplate::task::ITaskHandler* handler, int code
         ShowError(errMsg);
     else
         ShowError("Unable to enter room.");
+    LetGo();
     PostFailure(handler, code, kOpJoinFailed);
     return false;
 }
 
-void CBJTableEntry::Drop()
+ui::CBJInGameScene* CBJTableEntry::Detach()
 {
-    if (!m_pScene)
-        return;
     ui::CBJInGameScene* scene = m_pScene;
+    if (!scene)
+        return nullptr;
     m_pScene = nullptr;
     // The shown scene's table goes on talking to its view, not to the screen that sent the user.
     if (!scene->GetBlackJackController().isNull())
         scene->GetBlackJackController()->WithdrawListener(m_pListener);
     m_pListener = nullptr;
-    scene->release();
+    return scene;
+}
+
+void CBJTableEntry::Drop()
+{
+    if (ui::CBJInGameScene* scene = Detach())
+        scene->release();
+}
+
+void CBJTableEntry::LetGo()
+{
+    // Free for the next pick at once; the scene itself goes at the end of the frame, since its
+    // table controller is still inside the call that told of the failure.
+    if (ui::CBJInGameScene* scene = Detach())
+        scene->autorelease();
 }
 
 bool CBJTableEntry::DropOnFailure(int operation)
 {
-    if (operation != kOpGetTableFailed && operation != kOpJoinFailed)
-        return false;
-    Drop();
-    return true;
+    // The failed entry let go of its scene when it showed the error; what is prepared now
+    // belongs to a later pick.
+    return operation == kOpGetTableFailed || operation == kOpJoinFailed;
 }
 
 } // namespace controller

@@ -34,8 +34,8 @@ class IBJBlackJackControllerListener;
 class CBJTableEntry
 {
 public:
-    // Completions a screen posts to itself after a failed entry; the scene goes with them, a
-    // tick after the table controller's call.
+    // Completions a screen posts to itself after a failed entry. The entry has let go of its
+    // scene already when they come: the next pick may be under way.
     static constexpr int kOpGetTableFailed = 3000;
     static constexpr int kOpJoinFailed = 3001;
 
@@ -67,20 +67,25 @@ public:
     // Posts the failure completion to the handler through the core's message manager.
     static void PostFailure(QVTemplate::task::ITaskHandler* handler, int code, int operation);
     // The table's two replies, as every screen reads them: false on a failure, whose "Error"
-    // popup is shown, the overlay removed and 3000 or 3001 posted to the handler. A join that
-    // succeeded shows the prepared scene.
+    // popup is shown, the overlay removed, the prepared scene let go and 3000 or 3001 posted to
+    // the handler. A join that succeeded shows the prepared scene.
     bool OnGetTable(QVTemplate::task::ITaskHandler* handler, int code,
                     const QVTemplate::storage::CActionGameGetTable* action);
     bool OnJoinGame(QVTemplate::task::ITaskHandler* handler, int code, const QVTemplate::storage::CActionGameJoin* action);
     // Releases the prepared scene, if any.
     void Drop();
-    // A failure completion of this entry (3000 or 3001) drops the prepared scene; true for those.
+    // True for a failure completion of an entry (3000 or 3001), which needs nothing more.
     bool DropOnFailure(int operation);
 
     bool IsPrepared() const { return m_pScene != nullptr; }
     ui::CBJInGameScene* GetScene() const { return m_pScene; }
 
 private:
+    // The prepared scene, no longer the entry's nor telling this entry's listener; null when none.
+    ui::CBJInGameScene* Detach();
+    // A failed entry's scene: released once the frame is over.
+    void LetGo();
+
     ui::CBJInGameScene* m_pScene;
     IBJBlackJackControllerListener* m_pListener;
 };
