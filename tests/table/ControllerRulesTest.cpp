@@ -2,6 +2,8 @@
 // pre-selected decision, the delay before an idle player is moved on, and a socket failure.
 #include "TableFixture.h"
 
+#include "QVFramework/socket/IQVSocketHandler.h"
+
 #include "blackjack/storage/CBJCards.h"
 #include "blackjack/transaction/model/CBJGameAction.h"
 #include "blackjack/transaction/model/CBJGameStatus.h"
@@ -126,17 +128,23 @@ INSTANTIATE_TEST_SUITE_P(Delays, IdleOtherTest,
                                            IdleOtherCase{"another_player_next", false, 10}),
                          [](const ::testing::TestParamInfo<IdleOtherCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TableControllerTest, ASocketThatFailsBeforeItsOpeningAnswerLeavesTheRoom)
+// Lost before the table answered its opening exchange, with no screen waiting on the entry (the
+// table asked for again from the table itself): the view shows the connection problem, once, and
+// takes nothing else from that socket.
+TEST_F(TableControllerTest, ASocketLostBeforeItsOpeningAnswerWithNoScreenWaitingShowsTheConnectionProblemOnce)
 {
     MakeController();
     auto manager = controller->GetTranMgr();
     controller->OnTransactionConnectionEstablised(manager.get());
-    controller->OnTransactionConnectionFailed(manager.get(), 1);
-    EXPECT_EQ(1, Count(view->log, "LeaveRoom"));
+    controller->OnTransactionConnectionFailed(manager.get(), QVFramework::IQVSocketHandler::eFailWhileClosing);
+    EXPECT_EQ(1, Count(view->log, "ConnectionProblem"));
+    EXPECT_EQ(0, Count(view->log, "LeaveRoom"));
     controller->OnTransactionConnectionEstablised(manager.get());
     controller->OnTransactionConnectionInitialized(manager.get());
-    controller->OnTransactionConnectionFailed(manager.get(), 1);
-    EXPECT_EQ(1, Count(view->log, "LeaveRoom")) << "a failure after the opening exchange is the socket's to mend";
+    controller->OnTransactionConnectionFailed(manager.get(), QVFramework::IQVSocketHandler::eRetryExhausted);
+    EXPECT_EQ(1, Count(view->log, "ConnectionProblem")) << Join(view->log);
+    for (const testserver::GameApi::Seen& seen : s_api->seen())
+        EXPECT_NE("game/join_game", seen.command) << "nothing follows from a table given up";
 }
 
 Json::Value PlayerJson(long long pid, int seat, const std::vector<int>& cards, long long chips = 5000, long long bet = 100)

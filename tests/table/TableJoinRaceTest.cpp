@@ -39,6 +39,56 @@ private:
     std::shared_ptr<QVFramework::IQVSocketImplHandler*> m_handler;
 };
 
+// A table socket that opens but whose opening exchange the table ends by closing it, as a table
+// that refuses the socket's init; with `reopens` false every later attempt to connect fails.
+class ClosedOnOpeningBridge : public ::IQVSocketImpl
+{
+public:
+    struct Counts
+    {
+        std::atomic<int> connects{0};
+        std::atomic<int> exchanges{0};
+    };
+    ClosedOnOpeningBridge(streamtest::Mailbox& mail, std::shared_ptr<Counts> counts, bool reopens)
+        : m_mail(mail), m_counts(counts), m_reopens(reopens),
+          m_handler(std::make_shared<QVFramework::IQVSocketImplHandler*>(nullptr))
+    {
+    }
+    ~ClosedOnOpeningBridge() override { *m_handler = nullptr; }
+    void connect(const std::string&) override
+    {
+        const bool opens = ++m_counts->connects == 1 || m_reopens;
+        auto handler = m_handler;
+        m_mail.Post([handler, opens] {
+            if (!*handler)
+                return;
+            if (opens)
+                (*handler)->OnConnectDidOpen();
+            else
+                (*handler)->OnFailWithError(1);
+        });
+    }
+    void send(const std::string& text) override
+    {
+        if (text.find("\"init_ws\"") == std::string::npos)
+            return;
+        ++m_counts->exchanges;
+        auto handler = m_handler;
+        m_mail.Post([handler] {
+            if (*handler)
+                (*handler)->OnCloseWithCode(1008);
+        });
+    }
+    void close() override {}
+    void registerCallBack(QVFramework::IQVSocketImplHandler* handler) override { *m_handler = handler; }
+
+private:
+    streamtest::Mailbox& m_mail;
+    std::shared_ptr<Counts> m_counts;
+    bool m_reopens;
+    std::shared_ptr<QVFramework::IQVSocketImplHandler*> m_handler;
+};
+
 class TableJoinRaceTest : public TableControllerTest
 {
 protected:
@@ -286,6 +336,73 @@ INSTANTIATE_TEST_SUITE_P(Back, TableBackQuicklyTest,
                          [](const ::testing::TestParamInfo<BackQuicklyCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct OpeningCase
+{
+    const char* name;
+    bool reopens;  // the socket opens again after each close, or never again
+    int exchanges; // opening exchanges the table saw
+    int connects;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class SocketClosedOnOpeningTest : public TableJoinRaceTest, public ::testing::WithParamInterface<OpeningCase>
+{
+};
+
+// The table socket opens but the table closes it on its opening exchange: the entry fails once,
+// as for a socket that never opens; the socket is not opened again past its own tries, no join
+// goes out, and the next pick seats the user.
+TEST_P(SocketClosedOnOpeningTest, TheEntryFailsOnceAndTheSocketStopsAfterItsTries)
+{
+    const OpeningCase& c = GetParam();
+    OpenTable({{"stand"}});
+    auto counts = std::make_shared<ClosedOnOpeningBridge::Counts>();
+    streamtest::Mailbox& mailbox = mail;
+    const bool reopens = c.reopens;
+    tableSocket = [&mailbox, counts, reopens] {
+        auto* socket = new QVFramework::CQVSocket(1, false, new ClosedOnOpeningBridge(mailbox, counts, reopens));
+        socket->SetSleeper([](unsigned int) {});
+        return socket;
+    };
+    MakeController();
+    Poco::AutoPtr<blackjack::storage::CBJRoom> bjRoom(new blackjack::storage::CBJRoom());
+    bjRoom->SetRoomId(room);
+    controller->EnterGame(bjRoom, 0, &listener, 0);
+    ASSERT_TRUE(RunUntil([&] { return !listener.join.empty(); }, 30)) << Join(view->log);
+    RunFor(30);
+    EXPECT_EQ(std::vector<int>{0}, listener.getTable);
+    ASSERT_EQ(1u, listener.join.size()) << "told once";
+    EXPECT_LT(listener.join[0], 0) << "a failure";
+    EXPECT_FALSE(listener.joinAction);
+    EXPECT_EQ(c.exchanges, counts->exchanges.load());
+    EXPECT_EQ(c.connects, counts->connects.load()) << "the socket's tries, no more";
+    for (const testserver::GameApi::Seen& seen : s_api->seen())
+        EXPECT_NE("game/join_game", seen.command);
+    EXPECT_FALSE(controller->GetTranMgr()->IsListeningGameTransaction());
+    EXPECT_EQ(0, Count(view->log, "LeaveRoom")) << "nothing of the table was shown" << Join(view->log);
+    EXPECT_EQ(0, Count(view->log, "ConnectionProblem")) << Join(view->log);
+
+    controller->StopTransactionManager();
+    Pump();
+    controller = nullptr;
+    tableSocket = nullptr;
+    listener = RecordingListener();
+    MakeController();
+    EXPECT_TRUE(EnterAndJoin(0)) << Join(Emulator().Trace());
+}
+
+const int kSocketTries = QVFramework::CQVSocket::kDefaultRetryMax;
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, SocketClosedOnOpeningTest,
+    ::testing::Values(
+        // The first exchange and one on each of the socket's tries; the opening after those is
+        // given up before it is used.
+        OpeningCase{"it_reopens_each_time", true, 1 + kSocketTries, 2 + kSocketTries},
+        OpeningCase{"it_never_reopens", false, 1, 1 + kSocketTries}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tabletest

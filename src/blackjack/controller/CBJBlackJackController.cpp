@@ -123,6 +123,7 @@ void CBJBlackJackController::ResetFlags()
     m_bGiftForTablePopupShown = false;
     m_bJoined = false;
     m_bUserLeaving = false;
+    m_iUnansweredOpenings = 0;
     ResetIdleStandCnt();
 }
 

@@ -327,6 +327,9 @@ private:
     void OnRepeatJoinReply(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data,
                            const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action);
     void ApplyOwnJoin(const Poco::SharedPtr<QVTemplate::storage::CActionGameJoin>& action);
+    // The table socket is lost for good: a seated user is shown the connection problem, an entry
+    // still under way fails once, its screen told.
+    void TableSocketLost();
     // The first status at the table shows the user a stake in the hand on: it is his hand.
     void TakeUpOwnStake();
     // The status asked for after a join into a seat the server already held for the user.
@@ -350,6 +353,9 @@ private:
     bool m_bGiftForTablePopupShown;
     bool m_bJoined = false;      // the own join applied at this table
     bool m_bUserLeaving = false; // the user answered the leave question
+    // Opening exchanges the table socket began again without the table answering the last one
+    // (it closed it and the socket reopened); reset by an answer.
+    int m_iUnansweredOpenings = 0;
     int m_iInsuranceCount;
     ui::CBJInGameViewControllerPtr m_pViewController;
     storage::CBJGameInfoPtr m_pGameInfo;

@@ -3,6 +3,8 @@
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/controller/CBJBlackJackControllerPrivate.h"
 
+#include "QVFramework/socket/CQVSocket.h"
+
 namespace blackjack
 {
 namespace controller
@@ -20,7 +22,7 @@ const int kMaxSeats = 5;
 const int kJoinRefusedError = 10006;
 // The completion code of a request the server refused.
 const int kNoTableGranted = -1;
-// The completion code of a broken connection: the table socket that never opened.
+// The completion code of a broken connection: the table socket lost before the join.
 const int kTableSocketFailed = -19303;
 
 } // namespace
@@ -97,6 +99,16 @@ void CBJBlackJackController::OnGetTableReply(int code,
 
 void CBJBlackJackController::OnTransactionConnectionEstablised(transaction::CBJTransactionManager*)
 {
+    if (m_bGameStateCleared)
+        return;
+    // Open again while the last opening exchange is unanswered: the table closed the socket on
+    // it. Each opening counts as one of the socket's tries, which resets its own count.
+    if (m_bWaitingWsInit && ++m_iUnansweredOpenings > static_cast<int>(QVFramework::CQVSocket::kDefaultRetryMax))
+    {
+        QV_LOG_DEBUG("CBJBlackJackController the table never answered the socket's opening exchange");
+        TableSocketLost();
+        return;
+    }
     m_bWaitingWsInit = true;
     m_pTranMgr->InitializeWS(m_strToken, kGambleId, static_cast<int>(m_pGameInfo->GetRoomId()),
                              m_pGameInfo->GetTableId());
@@ -104,7 +116,10 @@ void CBJBlackJackController::OnTransactionConnectionEstablised(transaction::CBJT
 
 void CBJBlackJackController::OnTransactionConnectionInitialized(transaction::CBJTransactionManager*)
 {
+    if (m_bGameStateCleared)
+        return;
     m_bWaitingWsInit = false;
+    m_iUnansweredOpenings = 0;
     m_pBlackJackManager->JoinGame(m_iJoinTaskId, this, static_cast<int>(m_pGameInfo->GetRoomId()),
                                   m_pGameInfo->GetTableId(), false);
 }
@@ -149,6 +164,19 @@ void CBJBlackJackController::OnJoinReply(int code, const Poco::AutoPtr<CQVServer
     if (m_bJoined)
     {
         OnRepeatJoinReply(code, data, action);
+        return;
+    }
+    if (m_bGameStateCleared)
+    {
+        // The table was given up while the join was on its way (its socket lost): nothing is
+        // seated, and a screen still waiting hears the entry failed.
+        QV_LOG_DEBUG("CBJBlackJackController join reply after the table was given up, code: %d", code);
+        auto waiting = communicator.isNull() ? m_mapListeners.end() : m_mapListeners.find(communicator->GetId());
+        if (waiting == m_mapListeners.end())
+            return;
+        IBJBlackJackControllerListener* listener = waiting->second;
+        m_mapListeners.erase(waiting);
+        listener->OnJoinGame(code < 0 ? code : kNoTableGranted, nullptr);
         return;
     }
     if (code >= 0 && action->GetSeatOrderList().size() > static_cast<size_t>(kMaxSeats))
@@ -313,29 +341,34 @@ void CBJBlackJackController::OnTransactionConnectionFailed(transaction::CBJTrans
 {
     QV_LOG_DEBUG("CBJBlackJackController table connection failed: %d", error);
     RemoveLoading();
-    // The socket reconnects on its own; it is lost only when it gives up.
+    // The socket reconnects on its own; it is lost only when it gives up, or when it fails while
+    // its opening exchange is unanswered (nothing more will come of that socket).
     const bool givenUp = error == QVFramework::IQVSocketHandler::eRetryExhausted ||
                          error == QVFramework::IQVSocketHandler::eHeartBeatExhausted;
+    if (givenUp || (m_bWaitingWsInit && !m_bJoined))
+        TableSocketLost();
+}
+
+void CBJBlackJackController::TableSocketLost()
+{
+    if (m_bGameStateCleared)
+        return;
     if (m_bJoined)
     {
-        if (givenUp)
-            ClearGameState(eStayEndConnection);
+        ClearGameState(eStayEndConnection);
         return;
     }
-    if (m_bWaitingWsInit)
-    {
-        LeaveRoom(false);
-        return;
-    }
-    if (!givenUp || m_bGameStateCleared)
-        return;
-    // The socket never opened: no join will be sent, so the screen waiting for it hears the entry
-    // failed (and lets go of the table it prepared) instead of waiting for good.
-    QV_LOG_DEBUG("CBJBlackJackController the table socket never opened; the entry fails");
-    ClearGameState(eStayEndQuiet);
+    // No join was sent or none will be answered: the screen waiting for it hears the entry failed
+    // (and lets go of the table it prepared) instead of waiting for good. A table asked for again
+    // from the table itself has no such screen: its view shows the connection problem.
+    QV_LOG_DEBUG("CBJBlackJackController the table socket was lost before the join; the entry fails");
     auto it = m_mapListeners.find(m_iJoinTaskId);
     if (it == m_mapListeners.end())
+    {
+        ClearGameState(eStayEndConnection);
         return;
+    }
+    ClearGameState(eStayEndQuiet);
     IBJBlackJackControllerListener* listener = it->second;
     m_mapListeners.erase(it);
     listener->OnJoinGame(kTableSocketFailed, nullptr);
