@@ -3,6 +3,8 @@
 // process; while it is dead the test moves the table's clock on, so the server plays the hand out
 // on its own time-outs at once instead of in real seconds. Started again on the same device files,
 // the app settles what it left and comes back to the table seated, with the table's players.
+#include "QVTemplate/utils/CStringUtil.h"
+#include "app/Config.h"
 #include "testserver/AppServices.h"
 #include "testserver/GameApi.h"
 #include "testserver/Payment.h"
@@ -15,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -23,6 +26,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,15 +40,31 @@ extern char** environ;
 
 namespace {
 
-// Real time while the app runs (it plays on its own frame clock), moved on at will while it is dead.
+// Real time while the app runs (it plays on its own frame clock), moved on at will while it is dead,
+// or held still (no time-out of the table's passes) until let go, going on from where it stood.
 class DrivenClock : public testserver::TableClock
 {
 public:
-    long long Now() const override { return static_cast<long long>(std::time(nullptr)) + m_offset.load(); }
+    long long Now() const override
+    {
+        return m_held.load() ? m_heldAt.load() : static_cast<long long>(std::time(nullptr)) + m_offset.load();
+    }
     void Advance(long long seconds) { m_offset.fetch_add(seconds); }
+    void Hold()
+    {
+        m_heldAt.store(Now());
+        m_held.store(true);
+    }
+    void LetGo()
+    {
+        m_offset.store(m_heldAt.load() - static_cast<long long>(std::time(nullptr)));
+        m_held.store(false);
+    }
 
 private:
     std::atomic<long long> m_offset{0};
+    std::atomic<bool> m_held{false};
+    std::atomic<long long> m_heldAt{0};
 };
 
 const char* const kStartRoad = "wait-scene CLoadingSceneAbstract\n"
@@ -344,6 +365,71 @@ TEST_P(KillTest, NoStakeOrWinIsLostAndTheTableComesBackWithItsPlayers)
             for (const Json::Value& seat : t["seat_order"])
                 players += seat.asInt64() > 0 ? 1 : 0;
     EXPECT_GE(players, 2) << "the user and the table's bot";
+}
+
+// Killed once the server has taken the bet, and started again before the table deals: the lobby's
+// recovery leaves the table and the server gives the stake back. The chips the lobby holds and its
+// profile bar shows, and those of the next hand at the table, are the server's.
+TEST_F(KillTest, AStakeGivenBackAtTheNextLaunchIsTheFigureTheLobbyAndTheTableShow)
+{
+    const std::string url = server.url("");
+    // The lobby reads the account before the recovery's leave gives the stake back, as it does
+    // whenever its request is answered first: the recovery's leave waits for that answer.
+    struct Order
+    {
+        std::mutex mutex;
+        std::condition_variable lobbyAnswered;
+        bool answered = false;
+    };
+    const std::shared_ptr<Order> order = std::make_shared<Order>();
+    const testserver::Handler api = server.routeOf(testserver::GameApi::kPath);
+    server.route(testserver::GameApi::kPath, [order, api](testserver::Exchange& ex) {
+        const std::string& body = ex.request().body;
+        if (body.find("leave_game") != std::string::npos)
+        {
+            std::unique_lock<std::mutex> lock(order->mutex);
+            order->lobbyAnswered.wait_for(lock, std::chrono::seconds(30), [&] { return order->answered; });
+        }
+        api(ex);
+        if (body.find("news_list") != std::string::npos)
+        {
+            std::lock_guard<std::mutex> lock(order->mutex);
+            order->answered = true;
+            order->lobbyAnswered.notify_all();
+        }
+    });
+    App first(url, dir, std::string(kStartRoad) + kSitDown + kBet + kStay, false, 1);
+    ASSERT_TRUE(first.Started());
+    long long user = 0, tableId = 0, roomId = 0;
+    int mode = 0;
+    ASSERT_TRUE(Until(first, [&] { return (user = User()) != 0 && Table().SeatedAt(user, tableId, roomId, mode); }, 60))
+        << first.Transcript();
+    {
+        std::lock_guard<std::mutex> lock(order->mutex);
+        order->answered = false; // the first run's lobby is not the one that counts
+    }
+    // No deal until the app is back and has left.
+    clock.Hold();
+    const long long chipsAtTheTable = services.table->LedgerChips(user);
+    const std::string who = "pid=" + std::to_string(user);
+    ASSERT_TRUE(Until(first, [&] { return Traced(who + " action=set_bet"); }, 60)) << first.Transcript() << Trace();
+    first.Kill();
+    ASSERT_EQ(chipsAtTheTable - 1000, services.table->LedgerChips(user)) << "the server holds the stake" << Trace();
+    ASSERT_EQ(0, Table().GetStage(tableId)) << "not dealt" << Trace();
+
+    // The lobby's profile bar as it writes the figure.
+    const std::string shown = QVTemplate::utils::CStringUtil::FormatNumber(
+        chipsAtTheTable, QVTemplate::utils::eFORMAT_NUMBER_ABBREVIATED, 1, 10, Config::s_iChipBase);
+    App again(url, dir,
+              std::string(kStartRoad) + "ledger\n" + "wait-text ChipLabel " + shown + "\n" + kSitDown + kBet +
+                  "play-hand\n",
+              true, 2);
+    ASSERT_TRUE(again.Started());
+    ASSERT_TRUE(Until(again, [&] { return Traced("stake returned " + who); }, 90)) << again.Transcript() << Trace();
+    clock.LetGo();
+    EXPECT_EQ(0, again.Wait(120)) << "the lobby and the hand at the table show the server's chips" << again.Transcript()
+                                  << Trace();
+    EXPECT_EQ(1u, TraceOf("stake returned " + who).size()) << Trace();
 }
 
 // A chip pack bought; a second paid in the store while the server could not be reached; the app

@@ -1,6 +1,7 @@
 #include "QVTemplate/task/CRetryClaimRewardTask.h"
 
 #include <iostream>
+#include <utility>
 
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/controller/CGenericPopupController.h"
@@ -12,6 +13,7 @@
 #include "QVTemplate/manager/CRetryClaimRewardManager.h"
 #include "QVTemplate/manager/IRetryClaimRewardHandler.h"
 #include "QVTemplate/server/api/CInGameAPI.h"
+#include "QVTemplate/server/api/CUserAPI.h"
 #include "QVTemplate/storage/action/game/CActionGameClaimReward.h"
 #include "QVTemplate/storage/action/game/CActionGameGetGameStatus.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
@@ -29,6 +31,8 @@ namespace
 {
 const int kOpGetGameStatus = 41;
 const int kOpClaimReward = 42;
+// The account read after the run is the task's own: its answer is looked at here.
+const int kOpReadAccount = 0;
 const int kGaCategoryConnections = 6;
 const int kGaActionOpenLastResult = 11;
 // This game's status is not kept by the server; its handler works from the identity alone.
@@ -100,7 +104,30 @@ int CRetryClaimRewardTask::Run()
             QV_LOG_ERROR("Reward recovery of game %lld failed: %s", identity->GetGameId(), e.what());
         }
     }
+    ReadAccountAgain();
     return 0;
+}
+
+void CRetryClaimRewardTask::ReadAccountAgain()
+{
+    if (!m_bAccountMayHaveMoved)
+        return;
+    m_bAccountMayHaveMoved = false;
+    Poco::SharedPtr<server::CUserAPI> api = m_spCoreManagerGroup->GetUserAPI();
+    // The reply's record is published for the render thread before the completion below runs.
+    const bool read = !api.isNull() && Succeeded(Send(api->GetUserInfo(kOpReadAccount)));
+    if (!read)
+        QV_LOG_ERROR("Reward recovery: the account could not be read again after a leave or a claim");
+    {
+        Poco::FastMutex::ScopedLock lock(m_popupMutex);
+        m_eAccountNews = read ? eACCOUNT_READ : eACCOUNT_UNREAD;
+    }
+    PostCompletion();
+}
+
+void CRetryClaimRewardTask::PostCompletion()
+{
+    m_spCoreManagerGroup->GetMessageManager()->OnTaskCompleted(this, 0, kOperation, CAbstractTaskPtr(this, true));
 }
 
 void CRetryClaimRewardTask::EndRun()
@@ -118,10 +145,12 @@ void CRetryClaimRewardTask::Settle(const IdentityPtr& identity, long long pid)
     Poco::SharedPtr<server::CInGameAPI> api = m_spCoreManagerGroup->GetInGameAPI();
     if (api.isNull())
         return;
-    // Out of the game first, so the status that follows is final for this player; the answer
-    // does not matter.
-    Send(api->LeaveGame(0, identity->GetGambleId(), identity->GetRoomId(), identity->GetTableId(),
-                        identity->GetGameId(), pid, false));
+    // Out of the game first, so the status that follows is final for this player. Whatever the
+    // answer, a leave the server did not refuse may have given a stake back.
+    server::CQVServerCommunicatorPtr leave = Send(api->LeaveGame(
+        0, identity->GetGambleId(), identity->GetRoomId(), identity->GetTableId(), identity->GetGameId(), pid, false));
+    if (!CLinkFbTask::IsServerRefusal(leave))
+        m_bAccountMayHaveMoved = true;
     server::CQVServerCommunicatorPtr status = Send(api->GetGameStatus(kOpGetGameStatus, identity, true));
     if (Succeeded(status))
     {
@@ -185,6 +214,11 @@ void CRetryClaimRewardTask::CalculateResult(const IdentityPtr& identity, const J
         Send(api->ClaimReward(kOpClaimReward, identity->GetGambleId(), identity->GetRoomId(), identity->GetTableId(),
                               identity->GetGameId(), pid, result->GetChipAmount(),
                               static_cast<int>(result->GetExp()), result->GetIsHandWon() ? 1 : 0));
+    // A claim taken brings the account with it; one whose answer was lost may still have paid.
+    if (Succeeded(claim))
+        m_bAccountMayHaveMoved = false;
+    else if (!CLinkFbTask::IsServerRefusal(claim))
+        m_bAccountMayHaveMoved = true;
     if (Succeeded(claim))
     {
         Poco::SharedPtr<storage::CActionGameClaimReward> action =
@@ -206,7 +240,7 @@ void CRetryClaimRewardTask::ClaimReward(const IdentityPtr& identity, int oldLeve
         Poco::FastMutex::ScopedLock lock(m_popupMutex);
         m_listPopups.push_back(new storage::CRetryClaimPopupInfo(levelUp, newLevel, result));
     }
-    m_spCoreManagerGroup->GetMessageManager()->OnTaskCompleted(this, 0, kOperation, CAbstractTaskPtr(this, true));
+    PostCompletion();
 }
 
 void CRetryClaimRewardTask::Remove(const IdentityPtr& identity, long long pid)
@@ -219,13 +253,29 @@ void CRetryClaimRewardTask::Remove(const IdentityPtr& identity, long long pid)
 void CRetryClaimRewardTask::OnTaskCompleted(int, int, CAbstractTaskPtr)
 {
     storage::CRetryClaimPopupInfoPtr popup;
+    EAccountNews account = eACCOUNT_NO_NEWS;
     {
         Poco::FastMutex::ScopedLock lock(m_popupMutex);
-        if (m_listPopups.empty())
-            return;
-        popup = m_listPopups.front();
-        m_listPopups.pop_front();
+        std::swap(account, m_eAccountNews);
+        if (!m_listPopups.empty())
+        {
+            popup = m_listPopups.front();
+            m_listPopups.pop_front();
+        }
     }
+    if (account == eACCOUNT_READ)
+    {
+        Poco::AutoPtr<controller::CGenericPopupController> refresher(new controller::CGenericPopupController());
+        refresher->UpdateCurrentSenceUserInfo();
+    }
+    else if (account == eACCOUNT_UNREAD)
+    {
+        // The chips shown may not be the server's: the user is told, and reconnecting reads them.
+        Poco::AutoPtr<controller::CGenericPopupController> teller(new controller::CGenericPopupController());
+        teller->ShowNetworkErrorPopup();
+    }
+    if (popup.isNull())
+        return;
     storage::CRetryClaimResultInfoPtr result = popup->GetResultInfo();
     Poco::AutoPtr<storage::CGenericPopupInfo> info(new storage::CGenericPopupInfo());
     info->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
