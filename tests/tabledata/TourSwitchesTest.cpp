@@ -154,6 +154,9 @@ TEST_F(TourSwitchesTest, EachSwitchSaysWhetherItTookAndWhy)
         {"account", {"Erin"}, 400, "no switch 'account Erin'"},
         {"fault", {"no-such"}, 400, "no such fault"},
         {"fault", {"drop:user/login@2"}, 400, "at a rate"},
+        {"fault", {"socket-close"}, 400, "no table socket is open"},
+        {"fault", {"txn-reorder*2"}, 400, "goes in once"},
+        {"fault", {"txn-late*-1"}, 400, "unless at a rate"},
         {"table-socket", {"sideways"}, 400, "no switch 'table-socket sideways'"},
         {"weather", {}, 400, "no switch 'weather'"},
     };
@@ -166,6 +169,13 @@ TEST_F(TourSwitchesTest, EachSwitchSaysWhetherItTookAndWhy)
         EXPECT_NE(std::string::npos, reply["error"].asString().find(c.error)) << c.what << ": " << reply["error"];
     }
     EXPECT_EQ(150, services.table->LedgerChips(pid)) << "the account holds what the chips switch said";
+    ASSERT_TRUE(Switched("fault", {"failure:gpayment/verify"}));
+    int verifyStatus = 0;
+    const std::string verified = support::PostGameApi(
+        server.port(), {{"controller", "gpayment"}, {"action", "verify"}, {"token", token}, {"sig", "sig-SECRET"},
+                        {"data", R"({"orderId":"GPA.SECRET-1","productId":"bj.chips.small"})"}},
+        verifyStatus);
+    EXPECT_EQ(0, Parse(verified)["suc"].asInt()) << "the payment fault took: " << verified;
 
     int status = 0;
     const Json::Value account = Switch("account", {"Erin", "246810"}, status);

@@ -82,7 +82,7 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
         s.modules.push_back(name);
     }
     // The main job's set-ups and faults, on the loopback route beside the ledger.
-    const TourSwitches& switches = server.install<TourSwitches>(*s.api, *s.world, *s.table, s.crossSell);
+    const TourSwitches& switches = server.install<TourSwitches>(*s.api, *s.world, *s.table, s.crossSell, s.payment);
     s.modules.push_back(switches.name());
     return s;
 }

@@ -84,6 +84,14 @@ bool FaultPlan::Add(const std::string& spec, std::string& error)
         error = "'" + spec + "': no such fault";
         return false;
     }
+    // These are put in one at a time: many at once, or for ever, is for a rate.
+    if ((f.kind == "txn-reorder" && f.every == 0 && f.count != 1) ||
+        ((f.kind == "txn-repeat" || f.kind == "txn-late") && f.every == 0 && f.count < 0))
+    {
+        error = "'" + spec + "': " + f.kind + (f.kind == "txn-reorder" ? " goes in once" : " goes in a number of times") +
+                " unless at a rate (@EVERY)";
+        return false;
+    }
     if ((f.kind == "refuse" || f.kind == "out-of-sync" || f.kind == "out-of-sync-real") && f.target.empty())
     {
         error = "'" + spec + "': which action is refused (refuse:bj_set_bet)";
@@ -182,17 +190,19 @@ bool FaultPlan::Apply(TableEmulator& table, const Fault& f, int times)
         return closed > 0;
     }
     if (f.kind == "txn-drop")
-        table.DropGameTxns(1);
+        table.DropGameTxns(times);
     else if (f.kind == "txn-duplicate")
-        table.DuplicateGameTxns(1);
+        table.DuplicateGameTxns(times);
     else if (f.kind == "txn-reorder")
         table.ReorderNextGameTxns();
     else if (f.kind == "txn-repeat")
-        table.RepeatNextGameTxnInLaterFrame();
+        for (int i = 0; i < times; ++i)
+            table.RepeatNextGameTxnInLaterFrame();
     else if (f.kind == "txn-late")
-        table.HoldNextGameTxnPastTwoFrames();
+        for (int i = 0; i < times; ++i)
+            table.HoldNextGameTxnPastTwoFrames();
     else if (f.kind == "player-txn-drop")
-        table.DropPlayerTxns(1);
+        table.DropPlayerTxns(times);
     else if (f.kind == "refuse" || f.kind == "out-of-sync")
     {
         // The table knows a command by its action ("game/claim_reward" is claim_reward).
@@ -202,8 +212,15 @@ bool FaultPlan::Apply(TableEmulator& table, const Fault& f, int times)
                          times);
     }
     else if (f.kind == "out-of-sync-real")
-        table.MoveSnBeforeNext(f.target);
+        table.MoveSnBeforeNext(f.target, times);
     return true;
+}
+
+bool FaultPlan::CloseOpenSockets(TableEmulator& table)
+{
+    Fault f;
+    f.kind = "socket-close";
+    return Apply(table, f);
 }
 
 void FaultPlan::Tick(TableEmulator& table, long long now)
@@ -214,13 +231,8 @@ void FaultPlan::Tick(TableEmulator& table, long long now)
             continue;
         if (f.every == 0 && f.kind != "socket-close")
         {
-            // At once: every planned time goes in now, the table uses them as it goes (a refusal
-            // counts its own).
-            if (f.kind == "refuse" || f.kind == "out-of-sync")
-                Apply(table, f, f.count < 0 ? std::numeric_limits<int>::max() : f.count);
-            else
-                for (int i = 0; i < (f.count < 0 ? 1 : f.count); ++i)
-                    Apply(table, f);
+            // At once: every planned time goes in now, and the table uses them as it goes.
+            Apply(table, f, f.count < 0 ? std::numeric_limits<int>::max() : f.count);
             f.count = 0;
             continue;
         }

@@ -26,7 +26,8 @@
 //     (every table socket open then; it waits, not spent, until one is open: once means the first
 //     table socket)
 //
-//   COUNT: how many times (default 1; -1 for ever, the default with EVERY).
+//   COUNT: how many times (default 1; -1 for ever, the default with EVERY). txn-reorder goes in
+//   once and txn-repeat and txn-late a number of times, unless at a rate.
 #include <string>
 #include <vector>
 
@@ -57,12 +58,14 @@ public:
     void InstallPayment(Payment& payment) const;
     // The table's faults that are due by the table's clock (the program calls it several times a second).
     void Tick(TableEmulator& table, long long now);
+    // Closes every table socket open now; false when none was.
+    static bool CloseOpenSockets(TableEmulator& table);
+    static bool IsHttp(const std::string& kind);
+    static bool IsPaymentTarget(const std::string& target);
 
 private:
-    static bool IsHttp(const std::string& kind);
     // A target's command and getinfo query (either may be empty).
     static void SplitTarget(const std::string& target, std::string& command, std::string& query);
-    static bool IsPaymentTarget(const std::string& target);
     // Whether the fault did something (a socket-close finds no socket open); a refusal is made for
     // that many requests.
     static bool Apply(TableEmulator& table, const Fault& f, int times = 1);

@@ -4,6 +4,7 @@
 #include "testserver/FaultPlan.h"
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
+#include "testserver/Payment.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 #include "testserver/screens/ScreenScenes.h"
@@ -30,8 +31,9 @@ bool Number(const std::vector<std::string>& args, size_t i, long long& out)
 
 const char* const TourSwitches::kPath = "/switch";
 
-TourSwitches::TourSwitches(GameApi& api, GameWorld& world, TableModule& table, CrossSellService* crossSell)
-    : m_api(api), m_world(world), m_table(table), m_crossSell(crossSell)
+TourSwitches::TourSwitches(GameApi& api, GameWorld& world, TableModule& table, CrossSellService* crossSell,
+                           Payment* payment)
+    : m_api(api), m_world(world), m_table(table), m_crossSell(crossSell), m_payment(payment)
 {
 }
 
@@ -156,13 +158,42 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         FaultPlan plan;
         if (!plan.Add(first, error))
             return false;
+        const FaultPlan::Fault& f = plan.Faults().front();
         // A rate is kept by the program's own ticks, which a switch at run time does not have.
-        if (plan.Faults().front().every > 0)
+        if (f.every > 0)
         {
             error = "'" + first + "': a fault at a rate (@) is the program's own --fault";
             return false;
         }
-        plan.InstallHttp(m_api);
+        if (FaultPlan::IsHttp(f.kind))
+        {
+            if (FaultPlan::IsPaymentTarget(f.target))
+            {
+                if (!m_payment)
+                {
+                    error = "'" + first + "': no payment interface on this server";
+                    return false;
+                }
+                plan.InstallPayment(*m_payment);
+            }
+            else
+                plan.InstallHttp(m_api);
+            return true;
+        }
+        if (f.kind == "socket-close")
+        {
+            // The program's close waits for a socket to open; a switch has no ticks to wait with,
+            // so it closes what is open now, or says there is nothing.
+            if (f.count != 1)
+            {
+                error = "'" + first + "': socket-close through the switch closes the sockets open now, once";
+                return false;
+            }
+            if (FaultPlan::CloseOpenSockets(m_table.emulator()))
+                return true;
+            error = "'" + first + "': no table socket is open";
+            return false;
+        }
         plan.Tick(m_table.emulator(), 0);
         return true;
     }
@@ -174,6 +205,8 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
     if (what == "faults-off" && args.empty())
     {
         m_api.clearMisbehaviour();
+        if (m_payment)
+            m_payment->clearScripts();
         m_table.RefuseSockets(false);
         return true;
     }

@@ -25,10 +25,13 @@
 //   invite ROOM                 Alice sits at a table of ROOM and invites pid; "push": the message
 //                               pid's device gets
 //   fault SPEC                  one fault as the program's --fault takes it (FaultPlan), put in at
-//                               once; not one at a rate (@EVERY), which needs the program's ticks
+//                               once, the payment interface's requests among them; not one at a
+//                               rate (@EVERY), which needs the program's ticks; socket-close closes
+//                               the table sockets open now (refused when none is)
 //   table-socket down|up        the table socket's open connections closed and new ones refused,
 //                               or taken again
-//   faults-off                  every HTTP fault still planned is dropped, the table socket taken again
+//   faults-off                  every HTTP fault still planned is dropped (the payment interface's
+//                               too), the table socket taken again
 #include "testserver/Module.h"
 
 #include <string>
@@ -41,6 +44,7 @@ namespace testserver {
 class GameApi;
 class GameWorld;
 class CrossSellService;
+class Payment;
 class TableModule;
 class Exchange;
 
@@ -49,8 +53,10 @@ class TourSwitches : public Module
 public:
     static const char* const kPath; // "/switch"
 
-    // crossSell may be null: the cross-sell switch then says so.
-    TourSwitches(GameApi& api, GameWorld& world, TableModule& table, CrossSellService* crossSell);
+    // crossSell and payment may be null: the cross-sell switch, and a fault on a payment request,
+    // then say so.
+    TourSwitches(GameApi& api, GameWorld& world, TableModule& table, CrossSellService* crossSell,
+                 Payment* payment = nullptr);
 
     const char* name() const override { return "tour-switches"; }
     void install(TestServer& server) override;
@@ -66,6 +72,7 @@ private:
     GameWorld& m_world;
     TableModule& m_table;
     CrossSellService* m_crossSell;
+    Payment* m_payment;
 };
 
 } // namespace testserver
