@@ -289,3 +289,45 @@ TEST(TestServerPortTest, ATakenPortIsRefusedNotShared)
     testserver::WebSocketServer again;
     EXPECT_THROW(again.start(sockets.port()), Poco::Exception);
 }
+
+namespace {
+
+// The record of requests is a window of the latest: by count, and by the bytes of their bodies,
+// the newest always kept, so a server left running for days does not grow without end.
+TEST(TestServerRecordTest, TheRecordKeepsTheLatestRequestsWithinItsWindow)
+{
+    TestServer::Options options;
+    options.keptRequests = 3;
+    options.keptRequestBytes = 100;
+    TestServer server(options);
+    server.reply("/a", Reply::text("a"));
+    server.start();
+    auto post = [&](const std::string& target, const std::string& body) {
+        Poco::Net::HTTPClientSession s("127.0.0.1", server.port());
+        Poco::Net::HTTPRequest req(Poco::Net::HTTPRequest::HTTP_POST, target, Poco::Net::HTTPMessage::HTTP_1_1);
+        req.setContentLength(static_cast<std::streamsize>(body.size()));
+        s.sendRequest(req) << body;
+        Poco::Net::HTTPResponse head;
+        std::string answer;
+        Poco::StreamCopier::copyToString(s.receiveResponse(head), answer);
+    };
+    auto targets = [&] {
+        std::string out;
+        for (const RecordedRequest& r : server.requests())
+            out += r.target + " ";
+        return out;
+    };
+    for (int i = 1; i <= 5; ++i)
+        post("/a?" + std::to_string(i), "x");
+    EXPECT_EQ("/a?3 /a?4 /a?5 ", targets()) << "the latest three";
+    EXPECT_EQ(3u, server.hits("/a"));
+    post("/a?big", std::string(40, 'y'));
+    EXPECT_EQ("/a?4 /a?5 /a?big ", targets());
+    post("/a?mid", std::string(30, 'w'));
+    EXPECT_EQ("/a?mid ", targets()) << "within the bytes of bodies (each body is kept raw and as read)";
+    post("/a?huge", std::string(500, 'z'));
+    EXPECT_EQ("/a?huge ", targets()) << "the newest stays, whatever its size";
+    server.stop();
+}
+
+} // namespace

@@ -1,7 +1,10 @@
 // felthaven-testserver's --fault switches as a run uses them: the program is started on a free port
 // with a getinfo-query fault, a socket close once and a fault on a payment command, and a client
-// of the running program sees each do what it says, once.
+// of the running program sees each do what it says, once; the switch route's payment fault as
+// well, the pictures its campaigns name, and a port it cannot have.
 #include "support/GameApiPeer.h"
+#include "testserver/CrossSellService.h"
+#include "testserver/Listen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +12,13 @@
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/WebSocket.h>
+#include <Poco/StreamCopier.h>
 #include <Poco/Timespan.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -260,6 +266,123 @@ private:
     Poco::Net::HTTPResponse m_response;
     Poco::Net::WebSocket m_socket;
 };
+
+// POST of a JSON body to a path of the program: the reply parsed, status the HTTP status.
+Json::Value PostJson(int port, const std::string& path, const Json::Value& body, int& status)
+{
+    const std::string text = Compact(body);
+    Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(port));
+    Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, path, Poco::Net::HTTPMessage::HTTP_1_1);
+    request.setContentLength(static_cast<std::streamsize>(text.size()));
+    session.sendRequest(request) << text;
+    Poco::Net::HTTPResponse response;
+    std::string answer;
+    Poco::StreamCopier::copyToString(session.receiveResponse(response), answer);
+    status = response.getStatus();
+    return ParseJson(answer);
+}
+
+TEST_F(ServerProgram, APaymentFaultThroughTheSwitchRouteTakesAsAtStartUp)
+{
+    const std::string token = Guest();
+    ASSERT_FALSE(token.empty());
+    auto verify = [&](const std::string& order, int& status) {
+        return Post({{"controller", "gpayment"}, {"action", "verify"}, {"token", token}, {"user_id", "1"},
+                     {"open_udid", "udid"}, {"sig", "sig-SECRET"},
+                     {"data", R"({"orderId":")" + order + R"(","productId":"bj.chips.small"})"}},
+                    status);
+    };
+    auto fault = [&](const std::string& spec, int& status) {
+        Json::Value body(Json::objectValue);
+        body["switch"] = "fault";
+        body["args"].append(spec);
+        return PostJson(s_program->Port(), "/switch", body, status);
+    };
+    Json::Value off(Json::objectValue);
+    off["switch"] = "faults-off";
+    int status = 0;
+    // What the program was started with for the test above is not this test's.
+    ASSERT_TRUE(PostJson(s_program->Port(), "/switch", off, status)["ok"].asBool());
+    const Json::Value took = fault("failure:gpayment/verify", status);
+    EXPECT_EQ(200, status) << Compact(took);
+    EXPECT_TRUE(took["ok"].asBool()) << Compact(took);
+    Json::Value reply = verify("GPA.SECRET-switch-1", status);
+    EXPECT_EQ(200, status);
+    EXPECT_EQ(0, reply["suc"].asInt()) << "the purchase is refused: " << Compact(reply);
+    reply = verify("GPA.SECRET-switch-2", status);
+    EXPECT_EQ(1, reply["suc"].asInt()) << "once: " << Compact(reply);
+
+    EXPECT_TRUE(fault("failure:gpayment/verify*-1", status)["ok"].asBool());
+    EXPECT_TRUE(PostJson(s_program->Port(), "/switch", off, status)["ok"].asBool());
+    EXPECT_EQ(1, verify("GPA.SECRET-switch-3", status)["suc"].asInt()) << "faults-off drops a payment fault too";
+
+    const Json::Value none = fault("socket-close", status);
+    EXPECT_EQ(400, status);
+    EXPECT_NE(none["error"].asString().find("no table socket is open"), std::string::npos) << Compact(none);
+}
+
+TEST_F(ServerProgram, EveryPictureTheCampaignsNameIsServedWhereTheAppAsksForIt)
+{
+    Json::Value campaigns = testserver::CrossSellService::MoreGames();
+    for (const Json::Value& c : testserver::CrossSellService::PopupCampaigns())
+        campaigns.append(c);
+    for (const Json::Value& c : campaigns)
+        for (const char* member : {"tapp_img", "cam_img"})
+        {
+            // Below the cross-sell service's address, as the app joins them.
+            const std::string path = "/xs" + c[member].asString();
+            SCOPED_TRACE(path);
+            Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(s_program->Port()));
+            Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, path, Poco::Net::HTTPMessage::HTTP_1_1);
+            session.sendRequest(request);
+            Poco::Net::HTTPResponse response;
+            std::string bytes;
+            Poco::StreamCopier::copyToString(session.receiveResponse(response), bytes);
+            EXPECT_EQ(200, response.getStatus());
+            EXPECT_EQ("image/png", response.getContentType());
+            EXPECT_EQ(0u, bytes.rfind("\x89PNG", 0));
+        }
+}
+
+TEST(ServerProgramOptions, APortAnotherProgramHoldsIsRefusedWithOneLineAndCode2)
+{
+    Poco::Net::ServerSocket taken = testserver::ListenOnLoopback(0);
+    const std::string port = std::to_string(taken.address().port());
+    for (const char* option : {"--port", "--bad-tls-port"})
+    {
+        SCOPED_TRACE(option);
+        std::vector<std::string> args = {FELTHAVEN_TESTSERVER_BIN, "--no-tls", option, port};
+        if (std::string(option) == "--bad-tls-port")
+            args = {FELTHAVEN_TESTSERVER_BIN, "--port", "0", "--tls-port", "0", option, port};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        int err[2];
+        ASSERT_EQ(0, ::pipe2(err, O_CLOEXEC));
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::dup2(err[1], STDERR_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::execve(argv[0], argv.data(), environ);
+            ::_exit(127);
+        }
+        ::close(err[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<size_t>(n));
+        ::close(err[0]);
+        int status = 0;
+        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(2, WEXITSTATUS(status)) << said;
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        EXPECT_NE(said.find(std::string(option) + " " + port), std::string::npos) << said;
+    }
+}
 
 TEST_F(ServerProgram, SocketCloseOnceClosesTheFirstTableSocketThatOpens)
 {

@@ -1,4 +1,5 @@
 #include "testserver/ChatServer.h"
+#include "testserver/KeepLatest.h"
 #include "testserver/TlsMaterial.h"
 
 #include <json/reader.h>
@@ -343,6 +344,7 @@ WebSocketServer::HttpAnswer ChatServer::onHttp(const WebSocketServer::HttpReques
         return a;
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_lookups;
+    MakeRoom(m_lookupAgents);
     m_lookupAgents.push_back(request.userAgent);
     m_changed.notify_all();
     if (m_failLookups > 0)

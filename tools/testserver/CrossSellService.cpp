@@ -1,11 +1,15 @@
 #include "testserver/CrossSellService.h"
+#include "testserver/KeepLatest.h"
 
 #include "testserver/MultipartForm.h"
+#include "testserver/PictureHost.h"
 
 #include <chrono>
 #include <memory>
 
 namespace testserver {
+
+const char* const CrossSellService::kImageFolder = "/img/";
 
 void CrossSellService::install(TestServer& server)
 {
@@ -15,6 +19,27 @@ void CrossSellService::install(TestServer& server)
         std::string p = path;
         server.route(m_base + p, [this, p](Exchange& ex) { handle(ex, p); });
     }
+    // The campaigns' pictures (cam_img, tapp_img), where the app asks for them: under the service.
+    Reply picture = Reply::bytes(PictureHost::silhouette(), true);
+    picture.contentType = "image/png";
+    const std::string images = m_base + kImageFolder;
+    server.routePrefix(images, [images, picture](Exchange& ex) {
+        if (IsCampaignPicture(ex.request().path.substr(images.size())))
+            ex.send(picture);
+        else
+            ex.send(Reply::text("not found: " + ex.request().path, 404));
+    });
+}
+
+bool CrossSellService::IsCampaignPicture(const std::string& name)
+{
+    // "app<digits>.png" or "cam<digits>.png", as Campaign names them.
+    const std::string ext = ".png";
+    if (name.size() <= 3 + ext.size() || (name.compare(0, 3, "app") != 0 && name.compare(0, 3, "cam") != 0) ||
+        name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return false;
+    const std::string digits = name.substr(3, name.size() - 3 - ext.size());
+    return digits.find_first_not_of("0123456789") == std::string::npos;
 }
 
 void CrossSellService::setList(int placeId, const Json::Value& campaigns)
@@ -60,10 +85,10 @@ Json::Value Campaign(int id, const std::string& name, const std::string& desc, i
     c["cam_id"] = std::to_string(id);
     c["cam_name"] = name;
     c["cam_desc"] = desc;
-    c["cam_img"] = "/img/cam" + std::to_string(id) + ".png";
+    c["cam_img"] = std::string(CrossSellService::kImageFolder) + "cam" + std::to_string(id) + ".png";
     c["app_id"] = "1";
     c["tapp_id"] = std::to_string(targetApp);
-    c["tapp_img"] = "/img/app" + std::to_string(targetApp) + ".png";
+    c["tapp_img"] = std::string(CrossSellService::kImageFolder) + "app" + std::to_string(targetApp) + ".png";
     c["custom_type"] = "0";
     c["custom_id"] = "0";
     c["amount"] = std::to_string(amount);
@@ -138,6 +163,7 @@ void CrossSellService::handle(Exchange& ex, const std::string& path)
     std::unique_ptr<Held> held;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        MakeRoom(m_seen);
         m_seen.push_back(s);
         // Held answers wait for release, or for the server to stop; release waits for them until
         // they have been written.

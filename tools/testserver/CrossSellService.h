@@ -16,7 +16,9 @@ namespace testserver {
 // "/r/list.php" and "/r/claimDone.php", each one multipart POST with the field "data" (a JSON
 // document). Answers "suc" 1 with the campaign list of the placement or the reward list and the
 // stop flag. hold(path) keeps that path's answers back until release(path) or the server stops.
-// A new service offers nothing; the app's services (AppServices) give it the offers below.
+// A new service offers nothing; the app's services (AppServices) give it the offers below. The
+// pictures its campaigns name ("/img/app<N>.png", "/img/cam<N>.png") are served under the base,
+// where the app asks for them.
 class CrossSellService : public Module
 {
 public:
@@ -37,6 +39,10 @@ public:
     // Where the app asks for a placement's campaigns: the more-games popup, the lobby's popup.
     static const int kMoreGamesPlace = 1;
     static const int kPopupPlace = 2;
+    // The campaigns' pictures, below the base.
+    static const char* const kImageFolder; // "/img/"
+    // Whether a file name in that folder is a campaign's picture.
+    static bool IsCampaignPicture(const std::string& name);
     // The other games the app's peer promotes in its more-games popup: three campaigns of
     // place 1, each with its name, description, icon, reward and the store link a touch opens.
     static Json::Value MoreGames();

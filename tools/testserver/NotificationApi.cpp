@@ -1,4 +1,5 @@
 #include "testserver/NotificationApi.h"
+#include "testserver/KeepLatest.h"
 
 #include "testserver/MultipartForm.h"
 
@@ -46,6 +47,7 @@ void NotificationApi::handle(Exchange& ex)
     std::pair<std::string, std::string> answer("SUCCESS", "");
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        MakeRoom(m_seen);
         m_seen.push_back(s);
         auto it = m_answers.find(req.path);
         if (it != m_answers.end())

@@ -1,4 +1,5 @@
 #include "testserver/Payment.h"
+#include "testserver/KeepLatest.h"
 
 #include "testserver/MultipartForm.h"
 #include "testserver/Reply.h"
@@ -205,6 +206,7 @@ void Payment::handle(Exchange& ex)
     seen.command = controller.empty() ? std::string(kProductList) : controller + "/" + action;
 
     std::unique_lock<std::mutex> l(m_mutex);
+    MakeRoom(m_seen);
     m_seen.push_back(seen);
     if (!form.ok)
     {

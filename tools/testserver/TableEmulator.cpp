@@ -1,4 +1,5 @@
 #include "testserver/TableEmulator.h"
+#include "testserver/KeepLatest.h"
 #include "testserver/TableEmulatorPrivate.h"
 
 #include "testserver/TableRules.h"
@@ -296,7 +297,11 @@ bool TableEmulator::ActsFor(const Player& who, const Player& target) const
     return who.pid == target.pid || target.ownerPid == who.pid;
 }
 
-void TableEmulator::Log(const std::string& line) { m_trace.push_back(line); }
+void TableEmulator::Log(const std::string& line)
+{
+    MakeRoom(m_trace);
+    m_trace.push_back(line);
+}
 
 std::string TableEmulator::Write(const Json::Value& value)
 {

@@ -417,10 +417,22 @@ void TestServer::redirectChain(const std::string& prefix, int hops, const Reply&
     reply(prefix + "/" + std::to_string(hops < 0 ? 0 : hops), final);
 }
 
+void TestServer::recordLocked(const RecordedRequest& rec)
+{
+    m_requests.push_back(rec);
+    m_requestBytes += rec.rawBody.size() + rec.body.size();
+    while (m_requests.size() > 1 &&
+           (m_requests.size() > m_options.keptRequests || m_requestBytes > m_options.keptRequestBytes))
+    {
+        m_requestBytes -= m_requests.front().rawBody.size() + m_requests.front().body.size();
+        m_requests.pop_front();
+    }
+}
+
 std::vector<RecordedRequest> TestServer::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
+    return std::vector<RecordedRequest>(m_requests.begin(), m_requests.end());
 }
 
 std::vector<RecordedRequest> TestServer::requests(const std::string& path) const
@@ -446,6 +458,7 @@ void TestServer::clearRequests()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
+    m_requestBytes = 0;
 }
 
 bool TestServer::waitForHits(const std::string& path, std::size_t n, const Poco::Timespan& timeout) const
@@ -533,7 +546,7 @@ void TestServer::handle(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPSe
     bool haveScript = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back(rec);
+        recordLocked(rec);
         auto s = m_scripts.find(rec.path);
         if (s != m_scripts.end() && !s->second.replies.empty())
         {
@@ -593,7 +606,7 @@ void TestServer::handleWebSocket(Poco::Net::HTTPServerRequest& request, Poco::Ne
     bool refused = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back(rec);
+        recordLocked(rec);
         auto it = m_webSockets.find(rec.path);
         if (it != m_webSockets.end())
             handler = it->second;

@@ -77,6 +77,11 @@ public:
         std::uint16_t wrongHostTlsPort = 0;
         int maxThreads = 64;
         Poco::Timespan receiveTimeout = Poco::Timespan(10, 0);
+        // The record of requests is a window of the latest ones: the oldest go once it holds more
+        // than this many, or more than this many bytes of bodies (the newest always stays), so a
+        // server left running keeps a bounded record.
+        std::size_t keptRequests = 4096;
+        std::size_t keptRequestBytes = 16u << 20;
     };
 
     TestServer();
@@ -118,7 +123,8 @@ public:
     // answers final. Locations are absolute URLs on the listener that got the request.
     void redirectChain(const std::string& prefix, int hops, const Reply& final, int status = 302);
 
-    // Requests seen so far (all, or those for one path), in arrival order.
+    // Requests seen so far (all, or those for one path), in arrival order, as far back as the
+    // window of Options::keptRequests reaches; hits and waitForHits count in the same window.
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requests(const std::string& path) const;
     std::size_t hits(const std::string& path) const;
@@ -152,6 +158,8 @@ private:
     std::string base(bool secure, std::uint16_t port) const;
     void handleWebSocket(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response,
                          const RecordedRequest& rec);
+    // Adds a request to the record, dropping the oldest beyond the window (m_mutex held).
+    void recordLocked(const RecordedRequest& rec);
 
     Options m_options;
     std::unique_ptr<Poco::ThreadPool> m_pool;
@@ -173,7 +181,8 @@ private:
     std::map<std::string, WebSocketHandler> m_webSockets;
     std::set<std::string> m_refusedWebSockets;
     std::map<std::string, Script> m_scripts;
-    std::vector<RecordedRequest> m_requests;
+    std::deque<RecordedRequest> m_requests;
+    std::size_t m_requestBytes = 0; // bodies in m_requests
     std::map<int, Poco::Net::WebSocket> m_openSockets;
     int m_nextSocketId = 0;
     std::vector<std::unique_ptr<Module>> m_modules;

@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     }
     if (!portFree("--port", options.port) || (options.tls && !portFree("--tls-port", options.tlsPort)) ||
         (options.badTls && !portFree("--bad-tls-port", options.badTlsPort)))
-        return 1;
+        return 2;
 
     // Block the signals before any thread starts so only sigwait sees them.
     sigset_t set;
