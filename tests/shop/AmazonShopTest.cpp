@@ -8,6 +8,7 @@
 #include "QVFramework/shop/CQVShopServerApiUtils.h"
 #include "QVFramework/shop/amazon/CQVShop_AmazonIAP.h"
 #include "QVFramework/jni/QVJniClassCache.h"
+#include "jvmharness/JvmHarness.h"
 #include "jvmharness/StandInScript.h"
 
 #include <Poco/Data/Session.h>
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace QVFramework;
 using shoptest::Pay;
@@ -278,6 +281,28 @@ TEST_F(AmazonShopTest, OpenReceiptRefusesTheProductUntilResumeSettlesIt)
     shoptest::PurchaseEvents afterwards;
     Buy(afterwards);
     EXPECT_EQ(afterwards.Successes(), 1);
+}
+
+// Another device's store, or this one started again, buying from the same game server: its
+// request ids are its own and go on from the last one kept in the device's folder, never one the
+// server has been paid for already, so each purchase is credited.
+TEST_F(AmazonShopTest, APurchaseNeverTakesTheRequestIdOfAnEarlierOne)
+{
+    for (int device = 1; device <= 2; ++device)
+    {
+        SCOPED_TRACE(device);
+        amazon.Act("erase");
+        shoptest::PurchaseEvents ev;
+        Buy(ev);
+        EXPECT_EQ(ev.Successes(), 1);
+        EXPECT_TRUE(ev.Fails().empty());
+        EXPECT_EQ(Pay().totalCredits(), device) << "a fresh device's first purchase is no earlier device's";
+    }
+    // What a store started again reads: its own id and the number it reached.
+    std::ifstream kept(jvmharness::DataDir() + "/amazon-store.txt");
+    const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("store\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("order\t1\n"), std::string::npos) << text;
 }
 
 TEST_F(AmazonShopTest, ResumeWithNothingOpenSucceedsOnce)
