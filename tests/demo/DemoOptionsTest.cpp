@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -151,8 +152,22 @@ TEST_F(DeviceFolder, OnlyAFolderOfItsOwnIsEmptiedAndAnyOtherIsLeftAsItIs)
              Write(d / "files" / "Documents" / "x", "x");
          },
          false, true, false, "", "", "cache/UserDefault.db"},
-        {"a device folder from before the mark is the device's",
-         [](const fs::path& d) { DeviceFiles(d); }, false, true, false, "", "", "keystore/UserDefault.key"},
+        {"device files without the mark are no proof of the device's",
+         [](const fs::path& d) { DeviceFiles(d); }, false, false, false, "did not make", "keystore/UserDefault.key",
+         ""},
+        {"a folder holding only cache/ of the user's is refused",
+         [](const fs::path& d) { Write(d / "cache" / "thesis.tex", "mine"); }, false, false, false, "did not make",
+         "cache/thesis.tex", ""},
+        {"a folder holding only files/ of the user's is refused",
+         [](const fs::path& d) { Write(d / "files" / "thesis.txt", "mine"); }, false, false, false, "did not make",
+         "files/thesis.txt", ""},
+        {"a fresh device leaves what it did not make beside its own",
+         [](const fs::path& d) {
+             DeviceFiles(d);
+             Write(d / demo::kDeviceMark, "");
+             Write(d / "notes.txt", "mine");
+         },
+         false, true, false, "", "notes.txt", "cache/UserDefault.db"},
         {"a kept device keeps its files",
          [](const fs::path& d) {
              DeviceFiles(d);
@@ -261,6 +276,74 @@ TEST_F(DeviceFolder, AFolderTheDeviceCannotWriteIsRefusedWithItsReason)
         {
             EXPECT_TRUE(fs::exists(dir / "cache" / "UserDefault.db"));
         }
+    }
+}
+
+TEST_F(DeviceFolder, AFolderAnotherRunHoldsIsRefusedAndLeftAsItIs)
+{
+    const fs::path dir = root / "device";
+    bool kept = false;
+    std::string error;
+    auto first = std::make_unique<demo::DeviceFolderLock>();
+    ASSERT_TRUE(demo::PrepareDeviceFolder(dir.string(), false, kept, error, first.get())) << error;
+    EXPECT_TRUE(first->Held());
+    DeviceFiles(dir);
+
+    demo::DeviceFolderLock second;
+    EXPECT_FALSE(demo::PrepareDeviceFolder(dir.string(), false, kept, error, &second));
+    EXPECT_FALSE(second.Held());
+    EXPECT_NE(error.find("in use by another run"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir.string()), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(Read(dir / "cache" / "UserDefault.db"), "db") << "the first run's files stay";
+
+    first.reset();
+    EXPECT_TRUE(demo::PrepareDeviceFolder(dir.string(), false, kept, error, &second)) << "free once the first ended: " << error;
+    EXPECT_TRUE(second.Held());
+    EXPECT_FALSE(fs::exists(dir / "cache" / "UserDefault.db"));
+}
+
+TEST_F(DeviceFolder, AScriptThatCannotBeReadOrHoldsNoStepIsRefusedInOneLine)
+{
+    Write(root / "empty.txt", "");
+    Write(root / "comments.txt", "# only a comment\n\n   \n  # another\n");
+    Write(root / "steps.txt", "# a comment\nwait-scene CMainMenuSceneAbstract # and another\n");
+    Write(root / "unreadable.txt", "tap OkBtn\n");
+    fs::permissions(root / "unreadable.txt", fs::perms::none);
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const struct
+    {
+        fs::path path;
+        const char* says; // "" when it reads
+    } cases[] = {
+        {root, "is a folder"},
+        {root / "no-such.txt", "No such file"},
+        {root / "empty.txt", "holds no step"},
+        {root / "comments.txt", "holds no step"},
+        {root / "unreadable.txt", "Permission denied"},
+        {root / "steps.txt", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.string());
+        std::string script = "before", error;
+        bool ok = false;
+        {
+            // Root reads any file: the unreadable one is read as another user.
+            AsAnotherUser other;
+            ok = demo::ReadScriptFile(c.path.string(), script, error);
+        }
+        EXPECT_EQ(ok, !*c.says) << error;
+        if (*c.says)
+        {
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+            EXPECT_NE(error.find("--script " + c.path.string()), std::string::npos) << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            EXPECT_EQ(script, "before");
+        }
+        else
+            EXPECT_EQ(script, Read(c.path));
     }
 }
 

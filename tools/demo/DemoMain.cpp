@@ -18,6 +18,7 @@
 #include "jvmharness/ProcessEnd.h"
 #include "keystore/KeyStore.h"
 #include "testserver/AppServices.h"
+#include "testserver/Listen.h"
 #include "testserver/TableModule.h"
 #include "testserver/TestServer.h"
 
@@ -265,6 +266,21 @@ bool Answers(const std::string& url, std::string& why)
     return false;
 }
 
+// Whether a loopback port is free to listen on; false with the reason when not.
+bool PortFree(int port, std::string& why)
+{
+    try
+    {
+        testserver::ListenOnLoopback(static_cast<std::uint16_t>(port)).close();
+        return true;
+    }
+    catch (const Poco::Exception& e)
+    {
+        why = e.message().empty() ? e.displayText() : e.message();
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,6 +303,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo: --services and --bench-startup need the in-process server, not --server\n");
         return 2;
     }
+    // A port asked for is the port used: one another program holds is told before anything starts.
+    if (o.server.empty() && o.portGiven && o.port != 0 && !PortFree(o.port, problem))
+    {
+        std::fprintf(stderr, "demo: --port %d: cannot listen on it (%s); 0 lets the system choose\n", o.port,
+                     problem.c_str());
+        return 2;
+    }
     if (!o.server.empty() && !Answers(o.server, problem))
     {
         std::fprintf(stderr, "demo: nothing answers at --server %s: %s\n", o.server.c_str(), problem.c_str());
@@ -299,21 +322,16 @@ int main(int argc, char** argv)
     std::string script = TourScript(tourFrom);
     if (o.benchChild)
         script = LaunchToMainMenu(script);
-    if (!o.scriptFile.empty())
+    if (!o.scriptFile.empty() && !demo::ReadScriptFile(o.scriptFile, script, problem))
     {
-        std::ifstream in(o.scriptFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in)
-        {
-            std::fprintf(stderr, "demo: --script %s cannot be read\n", o.scriptFile.c_str());
-            return 2;
-        }
-        script = text.str();
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 2;
     }
 
     bool kept = false;
-    if (!demo::PrepareDeviceFolder(o.cacheDir, o.keep, kept, problem))
+    // Held until the process ends; a bench child's parent holds the folder for it.
+    static demo::DeviceFolderLock deviceLock;
+    if (!demo::PrepareDeviceFolder(o.cacheDir, o.keep, kept, problem, o.benchChild ? nullptr : &deviceLock))
     {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 2;
@@ -369,7 +387,10 @@ int main(int argc, char** argv)
             }
             catch (const std::exception&)
             {
-                // The fixed port is taken: any free loopback port serves as well.
+                // A port asked for is not swapped for another.
+                if (o.portGiven)
+                    throw;
+                // The default port is taken: any free loopback port serves as well.
                 server.reset(new testserver::TestServer());
                 services = testserver::AppServices::Install(*server, tableClock, tableOptions);
                 server->start();
@@ -377,8 +398,16 @@ int main(int argc, char** argv)
         }
         catch (const Poco::Exception& e)
         {
-            transcript << "demo: the test server did not start: " << e.displayText() << std::endl;
-            return 1;
+            std::fprintf(stderr, "demo: the test server did not start%s: %s\n",
+                         o.portGiven ? (" on --port " + std::to_string(o.port)).c_str() : "",
+                         e.displayText().c_str());
+            return o.portGiven ? 2 : 1;
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf(stderr, "demo: the test server did not start%s: %s\n",
+                         o.portGiven ? (" on --port " + std::to_string(o.port)).c_str() : "", e.what());
+            return o.portGiven ? 2 : 1;
         }
         // The table answers for idle players and deals at its planned start on its own clock, as
         // the server program does: a hand the user sits out has nobody else to ask for its deal.

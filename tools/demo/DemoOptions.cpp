@@ -7,6 +7,10 @@
 #include <limits>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace demo {
 
 namespace fs = std::filesystem;
@@ -16,8 +20,12 @@ const char* const kDeviceMark = ".felthaven-demo-device";
 namespace {
 
 // What the device makes in its folder: the stand-ins' cache and files, the key store, the JVM's
-// empty class path, the services walk-through's blocked database path. A folder holding nothing else is a device folder of this program's.
-const char* const kDeviceEntries[] = {"cache", "files", "keystore", "no-classes", "not-a-directory"};
+// empty class path, the services walk-through's blocked database path, the records the Java
+// stand-ins keep (the device's ids, the stores' orders). A fresh device removes these from its
+// marked folder, and nothing else.
+const char* const kDeviceEntries[] = {"cache",          "files",         "keystore",
+                                      "no-classes",     "not-a-directory", "device-ids.txt",
+                                      "googleplay-store.txt", "amazon-store.txt"};
 
 // Whole decimal numbers only: no sign, no spaces, nothing after the digits.
 bool ReadNumber(const std::string& text, std::uint64_t max, std::uint64_t& value)
@@ -76,7 +84,8 @@ std::string UsageText()
            "  --cache-dir DIR where the device's files live (default: the build's demo-cache). A new or empty\n"
            "                  folder, or one this program made (it holds the file .felthaven-demo-device); a fresh\n"
            "                  device empties it. A folder holding anything else is refused and left as it is.\n"
-           "  --port N        the in-process server's port on 127.0.0.1 (default 18080, else a free one; 0: a free one)\n"
+           "  --port N        the in-process server's port on 127.0.0.1 (default 18080, else a free one when it is\n"
+           "                  taken; 0: a free one). A port given here that another program holds is refused.\n"
            "  --bench ROUNDS  client CPU from launch to the main menu, cold and warm cache\n"
            "  --bench-startup ROUNDS  client CPU of the start-up task alone, per cold start\n"
            "  --services      the services walk-through without screens (start-up task, push, purchase)\n"
@@ -125,7 +134,7 @@ bool ParseOptions(const std::vector<std::string>& args, DemoOptions& o, std::str
             });
         else if (a == "--port")
             ok = number("a port number from 0 to 65535 (0: any free one)", 0, 65535, n) &&
-                 (o.port = static_cast<int>(n), true);
+                 (o.port = static_cast<int>(n), o.portGiven = true);
         else if (a == "--bench")
             ok = number("a number of rounds from 1 to 1000", 1, 1000, n) && (o.benchRounds = static_cast<int>(n), true);
         else if (a == "--bench-startup")
@@ -162,7 +171,16 @@ bool ParseOptions(const std::vector<std::string>& args, DemoOptions& o, std::str
     return true;
 }
 
-bool PrepareDeviceFolder(const std::string& dir, bool keep, bool& kept, std::string& error)
+DeviceFolderLock::~DeviceFolderLock() { Release(); }
+
+void DeviceFolderLock::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool PrepareDeviceFolder(const std::string& dir, bool keep, bool& kept, std::string& error, DeviceFolderLock* lock)
 {
     kept = false;
     std::error_code ec;
@@ -175,7 +193,6 @@ bool PrepareDeviceFolder(const std::string& dir, bool keep, bool& kept, std::str
         return false;
     }
     bool marked = false;
-    bool empty = true;
     if (exists)
     {
         if (!fs::is_directory(status))
@@ -183,22 +200,20 @@ bool PrepareDeviceFolder(const std::string& dir, bool keep, bool& kept, std::str
             error = "demo: --cache-dir " + dir + " is not a folder";
             return false;
         }
-        bool ownEntriesOnly = true;
+        bool empty = true;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         {
             empty = false;
-            const std::string name = it->path().filename().string();
-            if (name == kDeviceMark)
+            if (it->path().filename() == kDeviceMark)
                 marked = true;
-            else if (std::find(std::begin(kDeviceEntries), std::end(kDeviceEntries), name) == std::end(kDeviceEntries))
-                ownEntriesOnly = false;
         }
         if (ec)
         {
             error = "demo: --cache-dir " + dir + " cannot be read: " + ec.message();
             return false;
         }
-        marked = marked || (!empty && ownEntriesOnly);
+        // Entries named as the device names its own prove nothing: only the mark says the folder
+        // is this program's.
         if (!empty && !marked)
         {
             error = "demo: --cache-dir " + dir + " holds files this program did not make (no " +
@@ -216,39 +231,94 @@ bool PrepareDeviceFolder(const std::string& dir, bool keep, bool& kept, std::str
         // The device's files, 0700.
         fs::permissions(folder, fs::perms::owner_all, ec);
     }
+    // Opening the mark for writing is also the test that the device can write here; the hold on
+    // it keeps a second run from emptying the folder under this one.
+    const std::string markPath = (folder / kDeviceMark).string();
+    const int fd = ::open(markPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        const std::error_code why(errno, std::generic_category());
+        error = "demo: --cache-dir " + dir + " cannot be written: " + why.message();
+        return false;
+    }
+    if (lock)
+    {
+        lock->Release();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            const std::error_code why(errno, std::generic_category());
+            ::close(fd);
+            error = "demo: --cache-dir " + dir +
+                    (why == std::errc::operation_would_block
+                         ? std::string(" is in use by another run of felthaven-demo; name another folder")
+                         : " cannot be held for this run: " + why.message());
+            return false;
+        }
+    }
+    auto fail = [&](const std::string& line) {
+        ::close(fd);
+        error = line;
+        return false;
+    };
     if (marked && !keep)
     {
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        {
-            if (it->path().filename() == kDeviceMark)
-                continue;
-            std::error_code removed;
-            fs::remove_all(it->path(), removed);
-            if (removed)
+        for (const char* name : kDeviceEntries)
+            for (const std::string& entry : {std::string(name), std::string(name) + ".new"})
             {
-                error = "demo: the device files in " + dir + " cannot be removed: " + removed.message();
-                return false;
+                // A kept record is written beside itself first (.new), then moved into place.
+                std::error_code removed;
+                fs::remove_all(folder / entry, removed);
+                if (removed)
+                    return fail("demo: the device files in " + dir + " cannot be removed: " + removed.message());
             }
-        }
-        if (ec)
-        {
-            error = "demo: --cache-dir " + dir + " cannot be read: " + ec.message();
-            return false;
-        }
     }
-    // Writing the mark is also the test that the device can write here.
+    static const char kText[] = "The device files of felthaven-demo. A run without --keep-cache empties this folder.\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, kText, sizeof kText - 1, 0) != static_cast<ssize_t>(sizeof kText - 1))
     {
-        std::ofstream mark(folder / kDeviceMark, std::ios::trunc);
-        mark << "The device files of felthaven-demo. A run without --keep-cache empties this folder.\n";
-        mark.flush();
-        if (!mark)
-        {
-            std::error_code why(errno, std::generic_category());
-            error = "demo: --cache-dir " + dir + " cannot be written: " + why.message();
-            return false;
-        }
+        const std::error_code why(errno, std::generic_category());
+        return fail("demo: --cache-dir " + dir + " cannot be written: " + why.message());
     }
+    if (lock)
+        lock->m_fd = fd;
+    else
+        ::close(fd);
     kept = marked && keep;
+    return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& script, std::string& error)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+    {
+        error = "demo: --script " + path + " is a folder, not a script file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+    {
+        const std::error_code why(errno, std::generic_category());
+        error = "demo: --script " + path + " cannot be read: " + why.message();
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+    {
+        error = "demo: --script " + path + " cannot be read";
+        return false;
+    }
+    // A step is a line with a word before any # comment.
+    std::istringstream lines(text);
+    std::string line;
+    bool step = false;
+    while (!step && std::getline(lines, line))
+        step = line.substr(0, line.find('#')).find_first_not_of(" \t\r\f\v") != std::string::npos;
+    if (!step)
+    {
+        error = "demo: --script " + path + " holds no step (every line is blank or a # comment)";
+        return false;
+    }
+    script = text;
     return true;
 }
 
