@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite; exits non-zero when any test fails.
+# Installs what is missing, builds, and runs every test suite; exits non-zero when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 scripts/build.sh
 cd "${BUILD_DIR:-build}"
 # A test that fails is run once more before the run counts as failed: a few JVM-and-server tests
