@@ -3,6 +3,7 @@
 // the profile bar hold the server's figure, or the user is told it could not be read.
 #include "LobbyFixture.h"
 
+
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CRetryClaimRewardManager.h"
 #include "QVTemplate/storage/model/game/CInGameIdentity.h"
@@ -11,6 +12,7 @@
 #include "app/Config.h"
 #include "engine/ui/Label.h"
 #include "testserver/GameApiCall.h"
+
 
 using namespace lobbytest;
 

@@ -1,6 +1,7 @@
 // The default answers of every command the client sends. Modules replace any of them with
 // addAction (the table emulator, for one, answers the table commands itself).
 #include "testserver/GameApi.h"
+#include "testserver/TableRules.h"
 #include "testserver/screens/FacebookGifts.h"
 
 namespace testserver {
@@ -150,7 +151,7 @@ void ListTransactions(GameApiCall& call)
 void ClaimReward(GameApiCall& call)
 {
     GameApiPlayer* p = call.player();
-    p->chips += call.fieldInt64("chip", 0);
+    p->chips = TableRules::ChipsPlus(p->chips, call.fieldInt64("chip", 0));
     p->exp += call.fieldInt64("exp", 0);
     call.reply()["next_game_id"] = static_cast<int>(call.world().nextId("next_game"));
     call.reply()["level"] = p->level;
@@ -166,7 +167,7 @@ void NoticeOpen(GameApiCall& call)
     reward["gold"] = 2;
     reward["ticket"] = 1;
     call.reply()["reward"] = reward;
-    call.player()->chips += 500;
+    call.player()->chips = TableRules::ChipsPlus(call.player()->chips, 500);
 }
 
 void PromoteRedeem(GameApiCall& call)
@@ -179,7 +180,7 @@ void PromoteRedeem(GameApiCall& call)
     call.reply()["chip"] = Int64(1000);
     call.reply()["gold"] = 0;
     call.reply()["ticket"] = 1;
-    call.player()->chips += 1000;
+    call.player()->chips = TableRules::ChipsPlus(call.player()->chips, 1000);
 }
 
 void Track(GameApiCall& call)

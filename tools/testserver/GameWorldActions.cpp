@@ -1,6 +1,7 @@
 // Commands that change the game world's social and bonus state, registered over the game
 // API's default answers so the queries that follow see the change.
 #include "testserver/GameWorld.h"
+#include "testserver/TableRules.h"
 #include "testserver/screens/MiniGameClaims.h"
 #include "testserver/screens/GiftAnswers.h"
 
@@ -27,8 +28,8 @@ void Pay(GameApiPlayer& p, const Json::Value& step)
     const long long qty = step["rwd_qty"].asInt64();
     switch (step["rwd"].asInt())
     {
-    case 1: p.chips += qty; break;
-    case 2: p.gold += qty; break;
+    case 1: p.chips = TableRules::ChipsPlus(p.chips, qty); break;
+    case 2: p.gold = TableRules::ChipsPlus(p.gold, qty); break;
     case 3: p.tickets += static_cast<int>(qty); break;
     default: break;
     }
@@ -40,9 +41,9 @@ void PayDailyDay(GameApiPlayer& p, const Json::Value& day)
 {
     const long long qty = day["rwd_qty"].asInt64();
     if (day["rwd"].asInt() == 1)
-        p.gold += qty;
+        p.gold = TableRules::ChipsPlus(p.gold, qty);
     else
-        p.chips += qty;
+        p.chips = TableRules::ChipsPlus(p.chips, qty);
 }
 
 } // namespace

@@ -234,7 +234,7 @@ TableReply TableEmulator::JoinGame(Player& who, const TableFields& f)
         Player& v = m_players[pid];
         v.pid = pid;
         v.name = "Virtual Player";
-        v.chips = std::max<long long>(who.chips, t->minBet * 50);
+        v.chips = std::max<long long>(who.chips, TableRules::ChipsTimes(t->minBet, 50));
         v.ownerPid = who.pid;
         joiner = &v;
     }
@@ -315,7 +315,7 @@ TableReply TableEmulator::LeaveGame(Player& who, const TableFields& f, bool afte
     if (!t->dealt && !target->hands.empty() && target->hands[0].bet > 0)
     {
         // Gone before the deal: the stake goes back, the hand is not his.
-        target->chips += target->hands[0].bet;
+        target->chips = TableRules::ChipsPlus(target->chips, target->hands[0].bet);
         Log("stake returned pid=" + std::to_string(target->pid) + " chip=" + std::to_string(target->hands[0].bet));
         target->hands.clear();
     }
@@ -553,7 +553,7 @@ TableReply TableEmulator::Double(Table& t, Player& p, int hand)
     if (h.cards.size() != 2 || h.doubled || p.chips < h.bet)
         return TableReply::Error(kErrRefused, "cannot double");
     p.chips -= h.bet;
-    h.bet *= 2;
+    h.bet = TableRules::ChipsTimes(h.bet, 2);
     h.doubled = true;
     const int card = t.shoe->Draw();
     h.cards.push_back(card);

@@ -2,6 +2,7 @@
 // card, and the own player's moves on the action panel.
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/controller/CBJBlackJackControllerPrivate.h"
+#include "QVTemplate/utils/ChipsUtil.h"
 
 namespace blackjack
 {
@@ -415,7 +416,7 @@ void CBJBlackJackController::UpdatePlayerInsuranceResult(bool dealerBlackJack)
         const long long half = player->GetBet() / 2;
         if (dealerBlackJack)
         {
-            const long long payout = half * 3;
+            const long long payout = QVTemplate::utils::ChipsUtil::Times(half, 3);
             player->AddChip(payout);
             player->SetWinInsuranceChip(payout);
         }

@@ -3,8 +3,9 @@
 #include "blackjack/controller/CBJBlackJackController.h"
 #include "blackjack/controller/CBJBlackJackControllerPrivate.h"
 
+#include "QVTemplate/utils/ChipsUtil.h"
+
 #include <algorithm>
-#include <limits>
 
 namespace blackjack
 {
@@ -14,39 +15,8 @@ namespace controller
 using storage::CBJCards;
 using namespace manager;
 
-namespace {
-
 // Amounts beyond what a balance holds are paid as the most it holds instead of wrapping around.
-const long long kMostChips = std::numeric_limits<long long>::max();
-const long long kLeastChips = std::numeric_limits<long long>::min();
-
-long long ChipsTimes(long long bet, long long factor)
-{
-    long long out = 0;
-    if (__builtin_mul_overflow(bet, factor, &out))
-        return (bet < 0) != (factor < 0) ? kLeastChips : kMostChips;
-    return out;
-}
-
-long long ChipsPlus(long long a, long long b)
-{
-    long long out = 0;
-    if (__builtin_add_overflow(a, b, &out))
-        return b < 0 ? kLeastChips : kMostChips;
-    return out;
-}
-
-// A double amount truncated to whole chips, within what a balance holds.
-long long ChipsOf(double amount)
-{
-    if (amount >= 9223372036854775808.0)
-        return kMostChips;
-    if (amount <= -9223372036854775808.0)
-        return kLeastChips;
-    return static_cast<long long>(amount);
-}
-
-} // namespace
+using QVTemplate::utils::ChipsUtil;
 
 // ---------------------------------------------------------------------------------------------
 // Rewards
@@ -92,13 +62,13 @@ bool CBJBlackJackController::CalculateReward(long long& chips, int& exp, bool& w
     if (naturalWin)
     {
         exp = 5;
-        chips = ChipsOf(static_cast<double>(bet) * 2.5);
+        chips = ChipsUtil::Of(static_cast<double>(bet) * 2.5);
         natural = true;
     }
     else
     {
         exp = 3;
-        chips = ChipsTimes(bet, 2);
+        chips = ChipsUtil::Times(bet, 2);
     }
     return true;
 }
@@ -188,7 +158,7 @@ CBJBlackJackController::HandsResult CBJBlackJackController::SettleHands(const Pl
     ForEachSettledHand(player, dealerHand, [&](int i, const Poco::SharedPtr<CBJCards>& hand, const HandOutcome& o) {
         if (settled)
             settled(i, hand, o.chips, o.win);
-        r.chips = ChipsPlus(r.chips, o.chips);
+        r.chips = ChipsUtil::Plus(r.chips, o.chips);
         r.exp += o.exp;
         if (o.win)
             ++r.wins;
@@ -216,7 +186,7 @@ void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim
             if (chips != 0)
             {
                 // What the balance cannot hold beyond its most is not paid.
-                const long long room = kMostChips - std::max(0LL, player->GetChipStock());
+                const long long room = ChipsUtil::kMostChips - std::max(0LL, player->GetChipStock());
                 player->AddChip(std::min(chips, room));
             }
             if (!hand->IsBust())
@@ -229,7 +199,7 @@ void CBJBlackJackController::CalcAndClaimReward(const PlayerPtr& who, bool claim
     long long total = r.chips;
     const long long biggest = r.biggest;
     const int totalExp = r.exp, wins = r.wins, pushes = r.pushes, losses = r.losses, naturals = r.naturals;
-    total = ChipsPlus(total, player->GetWinInsuranceChip());
+    total = ChipsUtil::Plus(total, player->GetWinInsuranceChip());
     player->SetLastChipDelta(total);
     player->SetLastExpDelta(totalExp);
     const long long pid = player->GetPlayerId();

@@ -6,6 +6,7 @@
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/task/CAbstractTask.h"
+#include "QVTemplate/utils/ChipsUtil.h"
 
 #include <string>
 
@@ -13,6 +14,8 @@ namespace blackjack
 {
 namespace manager
 {
+
+using QVTemplate::utils::ChipsUtil;
 
 namespace
 {
@@ -72,12 +75,13 @@ Poco::SharedPtr<QVTemplate::storage::CRetryClaimResultInfo> CBJManagerHandler::C
     long long total = r.chips;
     const int wins = r.wins;
     // Insurance against the dealer's blackjack pays three times its stake of half the bet, as at the
-    // table; the server counts it in the claim.
+    // table; the server counts it in the claim. Beyond what a balance holds it is the most it holds,
+    // as the table pays it.
     bool insurancePaid = false;
     Poco::SharedPtr<storage::CBJCards> first = player->GetCards(0);
     if (player->GetIsInsuranceBought() && dealerHand && dealerHand->IsDealerNaturalBlackJack() && first)
     {
-        total += first->GetBet() / 2 * 3;
+        total = ChipsUtil::Plus(total, ChipsUtil::Times(first->GetBet() / 2, 3));
         insurancePaid = true;
     }
 

@@ -1,4 +1,5 @@
 #include "blackjack/storage/CBJPerson.h"
+#include "QVTemplate/utils/ChipsUtil.h"
 
 namespace blackjack {
 namespace storage {
@@ -115,7 +116,7 @@ void CBJPerson::DoubleBet(int index)
     Poco::SharedPtr<CBJCards> hand = GetCards(index);
     if (hand.isNull())
         return;
-    hand->SetBet(hand->GetBet() * 2);
+    hand->SetBet(QVTemplate::utils::ChipsUtil::Times(hand->GetBet(), 2));
     hand->SetIsDoubled(true);
 }
 
@@ -124,7 +125,7 @@ long long CBJPerson::GetCurrentBetSum() const
     long long sum = 0;
     for (const auto& hand : m_vCardsList)
         if (hand)
-            sum += hand->GetBet();
+            sum = QVTemplate::utils::ChipsUtil::Plus(sum, hand->GetBet());
     return sum;
 }
 

@@ -1,4 +1,5 @@
 #include "blackjack/storage/CBJPlayer.h"
+#include "QVTemplate/utils/ChipsUtil.h"
 
 #include "engine/debug/ConsoleLog.h"
 
@@ -216,7 +217,7 @@ void CBJPlayer::SetGiftEffectEndTime(long long seconds)
 void CBJPlayer::AddChip(long long amount)
 {
     const long long before = GetChip();
-    const long long after = before + amount;
+    const long long after = QVTemplate::utils::ChipsUtil::Plus(before, amount);
     engine::Log("Check Chips: Player %s chips is %s, add amount is  %s, total Amount is %s", GetName().c_str(),
                 std::to_string(before).c_str(), std::to_string(amount).c_str(), std::to_string(after).c_str());
     SetChip(after);
@@ -226,7 +227,7 @@ void CBJPlayer::DeductChip(long long amount) { AddChip(-amount); }
 
 void CBJPlayer::AddToTotalBet(long long amount)
 {
-    const long long after = m_llTotalBetAmount + amount;
+    const long long after = QVTemplate::utils::ChipsUtil::Plus(m_llTotalBetAmount, amount);
     engine::Log("Check Chips: Player %s chips is %s, current bet is %s, add bet amount is  %s, total bet Amount is %s",
                 GetName().c_str(), std::to_string(GetChip()).c_str(), std::to_string(m_llTotalBetAmount).c_str(),
                 std::to_string(amount).c_str(), std::to_string(after).c_str());

@@ -1,4 +1,5 @@
 #include "testserver/screens/GiftAnswers.h"
+#include "testserver/TableRules.h"
 
 #include "testserver/GameApi.h"
 #include "testserver/GameWorld.h"
@@ -58,25 +59,28 @@ void SendGift(GameApiCall& call, GameWorld& world, TableEmulator* table)
     const long long count = static_cast<long long>(receivers.size());
     const long long chipPrice = Price(*item, "chip_price");
     const long long goldPrice = Price(*item, "gold_price");
+    // A price for many receivers beyond what a balance holds is more than any balance.
+    const long long chipCost = TableRules::ChipsTimes(chipPrice, count);
+    const long long goldCost = TableRules::ChipsTimes(goldPrice, count);
     if (chipPrice > 0)
     {
-        if (buyer->chips < chipPrice * count)
+        if (buyer->chips < chipCost)
         {
             call.fail(1, "Insufficient Chip");
             return;
         }
-        buyer->chips -= chipPrice * count;
+        buyer->chips -= chipCost;
         if (table)
-            table->AdjustChips(buyer->pid, -chipPrice * count);
+            table->AdjustChips(buyer->pid, -chipCost);
     }
     else if (goldPrice > 0)
     {
-        if (buyer->gold < goldPrice * count)
+        if (buyer->gold < goldCost)
         {
             call.fail(1, "Insufficient Gold");
             return;
         }
-        buyer->gold -= goldPrice * count;
+        buyer->gold -= goldCost;
     }
     else
     {

@@ -1,4 +1,5 @@
 #include "testserver/screens/MiniGameClaims.h"
+#include "testserver/TableRules.h"
 
 #include <string>
 
@@ -118,8 +119,8 @@ void AnswerMiniGameClaims(GameApi& api, GameWorld& world)
         }
         p.tickets -= static_cast<int>(cost);
         p.tickets += static_cast<int>(c.ticket);
-        p.chips += c.chip;
-        p.gold += c.gold;
+        p.chips = TableRules::ChipsPlus(p.chips, c.chip);
+        p.gold = TableRules::ChipsPlus(p.gold, c.gold);
         GameWorld::Social& s = world.social(p.pid);
         s.like += static_cast<int>(c.like);
         if (c.gift > 0)

@@ -1,4 +1,5 @@
 #include "testserver/screens/PurchaseCredits.h"
+#include "testserver/TableRules.h"
 
 #include "testserver/GameApi.h"
 #include "testserver/Payment.h"
@@ -35,11 +36,11 @@ void InstallPurchaseCredits(Payment& payment, GameApi& api, TableEmulator* table
                 return;
             if (type == kChipPack)
             {
-                buyer->chips += amount;
+                buyer->chips = TableRules::ChipsPlus(buyer->chips, amount);
                 chipsPid = buyer->pid;
             }
             else if (type == kGoldPack)
-                buyer->gold += amount;
+                buyer->gold = TableRules::ChipsPlus(buyer->gold, amount);
         }
         if (tables && chipsPid != 0 && tables->HasPlayer(chipsPid))
             tables->AdjustChips(chipsPid, amount);

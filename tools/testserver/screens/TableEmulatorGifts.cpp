@@ -1,6 +1,7 @@
 // The table's side of the gift commands: the balance, the flying gift and the gift in use, each a
 // game transaction of the sender's (or user's) current game pushed to the whole table.
 #include "testserver/TableEmulator.h"
+#include "testserver/TableRules.h"
 
 namespace testserver {
 
@@ -8,7 +9,7 @@ void TableEmulator::AdjustChips(long long pid, long long delta)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (Player* p = PlayerById(pid))
-        p->chips += delta;
+        p->chips = TableRules::ChipsPlus(p->chips, delta);
 }
 
 bool TableEmulator::HasPlayer(long long pid) const

@@ -15,6 +15,7 @@
 #include "QVTemplate/storage/action/CActionSendGift.h"
 #include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/task/CAbstractTask.h"
+#include "QVTemplate/utils/ChipsUtil.h"
 #include "app/Config.h"
 
 namespace QVTemplate { namespace controller {
@@ -41,10 +42,11 @@ CBaseGiftShopPopupController::CheckAffordable(const Poco::SharedPtr<storage::CIt
     const long long gold = user ? user->GetGold() : 0;
     const long long chipPrice = item ? item->GetChipPrice() : 0;
     const long long goldPrice = item ? item->GetGoldPrice() : 0;
+    // A price for many receivers beyond what a balance holds is never affordable.
     if (chipPrice > 0)
-        return chips >= chipPrice * count ? eAFFORDABLE : eNOT_ENOUGH_CHIPS;
+        return chips >= utils::ChipsUtil::Times(chipPrice, count) ? eAFFORDABLE : eNOT_ENOUGH_CHIPS;
     if (goldPrice > 0)
-        return gold >= goldPrice * count ? eAFFORDABLE : eNOT_ENOUGH_GOLD;
+        return gold >= utils::ChipsUtil::Times(goldPrice, count) ? eAFFORDABLE : eNOT_ENOUGH_GOLD;
     return eNOT_ENOUGH_GOLD;
 }
 
