@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <new>
 #include <vector>
 
 using namespace QVTemplate;
@@ -136,23 +137,28 @@ TEST_F(SystemUtilTest, MoreThanTwoButtonsShowTwoPlusTheThirdAndWarnOnce)
     EXPECT_EQ(args[3], "");
 }
 
-// Each alert view answers the screen that opened it; a screen that is gone is not called.
+// Each alert view answers the screen that opened it; a screen that is gone is not called, nor is
+// one made at its address after it.
 TEST_F(SystemUtilTest, EachViewAnswersItsOwnLiveScreen)
 {
-    std::vector<int> first, second, gone;
+    std::vector<int> first, second, gone, newcomer;
     Screen a(&first), b(&second);
-    auto* leaving = new Screen(&gone);
+    alignas(Screen) unsigned char slot[sizeof(Screen)];
+    Screen* leaving = new (slot) Screen(&gone);
     util->CreateAlertView("a", "", "", &a, {"ok"}, false);
     util->CreateAlertView("b", "", "", &b, {"ok"}, false);
     util->CreateAlertView("c", "", "", leaving, {"ok"}, false);
     Answer(0); // a's view
     Answer(1); // b's view
     Answer(2); // the leaving screen's view
-    delete leaving;
+    leaving->~Screen();
+    Screen* next = new (slot) Screen(&newcomer);
     Drain();
     EXPECT_EQ(first, std::vector<int>{0});
     EXPECT_EQ(second, std::vector<int>{1});
     EXPECT_TRUE(gone.empty());
+    EXPECT_TRUE(newcomer.empty());
+    next->~Screen();
 }
 
 TEST_F(SystemUtilTest, AnswerWithoutAListenerIsDropped)

@@ -45,7 +45,7 @@ private:
     void CheckTracking(const char* function, int line);
     void Abandon();
 
-    engine::MenuItem* m_pPressedItem;
+    engine::MenuItem* m_pPressedItem; // held while the finger is on it
     bool m_bAllowUnselected;
 };
 
