@@ -377,6 +377,7 @@ int main(int argc, char** argv)
     {
         testserver::TestServer::Options options;
         options.port = static_cast<std::uint16_t>(o.port);
+        const bool askedPort = o.portGiven && o.port != 0;
         try
         {
             server.reset(new testserver::TestServer(options));
@@ -388,7 +389,7 @@ int main(int argc, char** argv)
             catch (const std::exception&)
             {
                 // A port asked for is not swapped for another.
-                if (o.portGiven)
+                if (askedPort)
                     throw;
                 // The default port is taken: any free loopback port serves as well.
                 server.reset(new testserver::TestServer());
@@ -399,15 +400,15 @@ int main(int argc, char** argv)
         catch (const Poco::Exception& e)
         {
             std::fprintf(stderr, "demo: the test server did not start%s: %s\n",
-                         o.portGiven ? (" on --port " + std::to_string(o.port)).c_str() : "",
+                         askedPort ? (" on --port " + std::to_string(o.port)).c_str() : "",
                          e.displayText().c_str());
-            return o.portGiven ? 2 : 1;
+            return askedPort ? 2 : 1;
         }
         catch (const std::exception& e)
         {
             std::fprintf(stderr, "demo: the test server did not start%s: %s\n",
-                         o.portGiven ? (" on --port " + std::to_string(o.port)).c_str() : "", e.what());
-            return o.portGiven ? 2 : 1;
+                         askedPort ? (" on --port " + std::to_string(o.port)).c_str() : "", e.what());
+            return askedPort ? 2 : 1;
         }
         // The table answers for idle players and deals at its planned start on its own clock, as
         // the server program does: a hand the user sits out has nobody else to ask for its deal.
