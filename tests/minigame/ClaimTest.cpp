@@ -9,7 +9,11 @@
 #include "QVTemplate/manager/CMiniGameManager.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "engine/media/SoundEngine.h"
+
+#include <chrono>
+#include <future>
 
 using namespace QVTemplate;
 using controller::CMiniGamePopupControllerAbstract;
@@ -155,22 +159,109 @@ TEST_F(ClaimTest, TheTestServerRefusesAClaimItsRowDoesNotHold)
     }
 }
 
-TEST_F(ClaimTest, ARefusedClaimLeavesTheOutcomeAndTheTickets)
+TEST_F(ClaimTest, ARefusedClaimSaysThePlayDidNotGoThroughAndShowsTheServersAccount)
 {
     UseServerGames();
-    testserver::GameApi::Misbehaviour m;
-    m.kind = testserver::GameApi::Misbehaviour::kFailure;
-    m.command = "game/claim_mini_reward";
-    m.errCode = 99;
-    m.errMsg = "claims closed";
-    s_api->misbehave(m);
+    typedef testserver::GameApi::Misbehaviour M;
+    struct Case
+    {
+        const char* name;
+        CMiniGame::EMiniGameId id;
+        M::Kind kind;
+    };
+    const Case cases[] = {
+        {"lucky spin, refused", CMiniGame::eMINIGAME_1, M::kFailure},
+        {"lucky spin, HTTP 500", CMiniGame::eMINIGAME_1, M::kHttpError},
+        {"lucky spin, a page that is not JSON", CMiniGame::eMINIGAME_1, M::kNonJson},
+        {"golden goal, refused", CMiniGame::eMINIGAME_2, M::kFailure},
+        {"lotto, refused", CMiniGame::eMINIGAME_3, M::kFailure},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The app's record is behind the server's: 5 tickets and 100,000 chips against 4 and 200,000.
+        SetPlayer(5, 4);
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            s_api->world().findByPid(pid)->chips = 200000;
+        }
+        User()->SetTicket(5);
+        User()->SetChip(100000);
+        M m;
+        m.kind = c.kind;
+        m.command = "game/claim_mini_reward";
+        s_api->misbehave(m);
+        const int headers = scene->headerRefreshes;
+        const size_t claims = Claims().size();
+        Poco::AutoPtr<CMiniGamePopupControllerAbstract> game = OpenAndPlay(c.id);
+        ASSERT_TRUE(AwaitClaims(claims + 1));
+        ASSERT_TRUE(Pump([&] { return !game->IsClaimPending(); }));
+        Advance(4.5);
+        ui::CMiniGamePopupAbstract* view = game->GetPopup();
+        ASSERT_TRUE(Pump([&] { return User()->GetChip() == 200000; })) << "the account is read again";
+        EXPECT_FALSE(view->GetYouveWonLabel()->isVisible()) << "nothing is shown as won";
+        EXPECT_FALSE(view->GetWonChipLabel()->isVisible());
+        EXPECT_TRUE(view->GetBetterLuckNextTimeLabel()->isVisible());
+        EXPECT_EQ(view->GetBetterLuckNextTimeLabel()->getString(), "Your play did not go through.");
+        EXPECT_TRUE(view->GetTryAgainBtn()->isVisible());
+        EXPECT_EQ(view->GetTryAgainBtn()->GetNormalLabel()->getString(), "Try Again");
+        EXPECT_EQ(view->GetUserTicketLabel()->getString(), "4") << "the server's tickets";
+        EXPECT_EQ(User()->GetTicket(), 4);
+        EXPECT_GT(scene->headerRefreshes, headers) << "the header shows the server's chips";
+        EXPECT_EQ(ServerTickets(), 4) << "nothing was paid";
+        // The button starts a new play.
+        ASSERT_TRUE(TapTag(102));
+        if (c.id == CMiniGame::eMINIGAME_2)
+            Advance(1.1); // the golden goal deals anew
+        EXPECT_FALSE(game->IsBusy());
+        EXPECT_FALSE(view->GetBetterLuckNextTimeLabel()->isVisible());
+        CloseAll();
+    }
+}
+
+TEST_F(ClaimTest, AWinShowsOnlyOnceTheServerHasPaidIt)
+{
+    UseServerGames();
+    // The server holds the claim until the wheel has stopped.
+    struct Held
+    {
+        Held() : pay(s_api->actionHandler("game", "claim_mini_reward")), open(gate.get_future().share())
+        {
+            testserver::GameApi::ActionHandler paid = pay;
+            std::shared_future<void> let = open;
+            s_api->addAction("game", "claim_mini_reward", [paid, let](testserver::GameApiCall& call) {
+                let.wait_for(std::chrono::seconds(20));
+                paid(call);
+            });
+        }
+        ~Held()
+        {
+            Let();
+            s_api->addAction("game", "claim_mini_reward", pay);
+        }
+        void Let()
+        {
+            if (!let)
+                gate.set_value();
+            let = true;
+        }
+        testserver::GameApi::ActionHandler pay;
+        std::promise<void> gate;
+        std::shared_future<void> open;
+        bool let = false;
+    } held;
     Poco::AutoPtr<CMiniGamePopupControllerAbstract> spin = OpenAndPlay(CMiniGame::eMINIGAME_1);
+    ui::CMiniGamePopupAbstract* view = spin->GetPopup();
     ASSERT_TRUE(AwaitClaims(1));
-    Barrier(); // the refusal is delivered before this later reply
     Advance(4.5);
-    EXPECT_EQ(spin->GetPopup()->GetUserTicketLabel()->getString(), "10") << "not refreshed";
-    EXPECT_TRUE(spin->GetPopup()->GetYouveWonLabel()->isVisible()) << "the spin still ends with its result";
-    EXPECT_EQ(ServerTickets(), 10);
+    EXPECT_TRUE(spin->IsClaimPending());
+    EXPECT_FALSE(view->GetYouveWonLabel()->isVisible()) << "not before the server has paid it";
+    EXPECT_FALSE(view->GetTryAgainBtn()->isVisible()) << "no new play while the claim is on its way";
+    held.Let();
+    ASSERT_TRUE(Pump([&] { return !spin->IsClaimPending(); }));
+    EXPECT_TRUE(view->GetYouveWonLabel()->isVisible()) << "shown with the answer";
+    EXPECT_EQ(view->GetTryAgainBtn()->GetNormalLabel()->getString(), "Play Again");
+    EXPECT_EQ(view->GetUserTicketLabel()->getString(), "9");
 }
 
 TEST_F(ClaimTest, ARewardBeyondTheClaimsRangeIsNotSentAndNotPlayed)

@@ -4,6 +4,7 @@
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/task/CAbstractTask.h"
+#include "QVTemplate/task/dispatch/GLDispatcher.h"
 #include "QVTemplate/storage/store/CStaticDataProcessor.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/minigame/CMiniGamePopupAbstract.h"
@@ -15,6 +16,8 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <sstream>
 
@@ -62,6 +65,8 @@ void MiniGameTest::SetUp()
     utils::CRandomSource::Set(&random);
     SetPlayer(5, 10);
     ForgetClaims();
+    std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+    serverGames = s_world->catalogue()["minigames"];
 }
 
 void MiniGameTest::TearDown()
@@ -72,6 +77,10 @@ void MiniGameTest::TearDown()
     Frames(2);
     utils::CRandomSource::Set(nullptr);
     EXPECT_TRUE(billing.AwaitIdle());
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->catalogue()["minigames"] = serverGames;
+    }
     PopupTest::TearDown();
 }
 
@@ -94,6 +103,25 @@ storage::CMiniGame MiniGameTest::Row(storage::CMiniGame::EMiniGameId id, int tic
 void MiniGameTest::SetGames(const std::vector<storage::CMiniGame>& games)
 {
     SetStaticData({}, games);
+    {
+        Json::Value server(Json::objectValue);
+        for (const storage::CMiniGame& game : games)
+        {
+            Json::Value& entry = server[std::to_string(static_cast<int>(game.GetMiniGameId()))];
+            if (!entry.isMember("ticket"))
+            {
+                entry["ticket"] = game.GetTicket();
+                entry["list"] = game.GetJCells();
+            }
+            Json::Value setting(Json::objectValue);
+            setting["min_lvl"] = game.GetMinLevel();
+            setting["max_lvl"] = game.GetMaxLevel();
+            setting["rewards"] = game.GetJRewards();
+            entry["setting"].append(setting);
+        }
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_world->catalogue()["minigames"] = server;
+    }
     // The items the gift rewards name.
     storage::CStaticDataProcessor::ListPtr<storage::CItem> items(new std::vector<Poco::SharedPtr<storage::CItem>>);
     const std::pair<int, const char*> names[] = {{1, "Rose"}, {3, "Cigar"}, {4, "Golden Cup"}, {5, "Champagne"}};
@@ -168,6 +196,18 @@ std::vector<std::map<std::string, std::string>> MiniGameTest::Claims() const
 bool MiniGameTest::AwaitClaims(size_t count) const
 {
     return Pump([&] { return Claims().size() >= count; });
+}
+
+bool MiniGameTest::AwaitReplyQueued()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include "QVTemplate/utils/CRandomSource.h"
 #include "jvmharness/StandInScript.h"
 
+#include <json/json.h>
+
 #include <deque>
 #include <map>
 #include <string>
@@ -50,6 +52,8 @@ protected:
     static QVTemplate::storage::CMiniGame Row(QVTemplate::storage::CMiniGame::EMiniGameId id, int ticket,
                                               const std::string& rewards, const std::string& cells = "[]",
                                               int minLevel = 1, int maxLevel = 99);
+    // The rows as the static data holds them, and as the test server checks claims against (its
+    // own rows come back after the test).
     static void SetGames(const std::vector<QVTemplate::storage::CMiniGame>& games);
     // The test server's own mini-game rows, as the start-up stores them.
     static void UseServerGames();
@@ -79,6 +83,10 @@ protected:
     }
     // Claims reach the server on a worker: waits until it has seen this many.
     bool AwaitClaims(size_t count) const;
+    // Waits in real time, the engine's clock standing, until a reply waits for the render thread
+    // (the claim's, when nothing else is on its way); the clock's next 0.3 s takes it in, so an
+    // end message that waits for it is up when its animation ends.
+    static bool AwaitReplyQueued();
     // Waits for the reply of a request sent after everything sent so far, so a claim wrongly
     // sent before it would have been seen.
     static void Barrier();
@@ -90,6 +98,7 @@ protected:
 
     ScriptedRandom random;
     size_t claimsBefore = 0;
+    Json::Value serverGames; // the test server's rows before the test
     static screentest::PaymentPeer* s_paymentPeer;
     jvmharness::StandInScript billing{"org/qvframework/qvshop/googleplay/QVShopGooglePlayCpp2Java"};
 };

@@ -112,6 +112,11 @@ void CPlayerManager::GetUserVIPData(long long taskId, task::IServerHandler* hand
     Queue(taskId, handler, m_pGroup->GetUserAPI()->GetUserVIPData(eOP_GET_USER_VIP_DATA, false));
 }
 
+void CPlayerManager::GetUserInfo(long long taskId, task::IServerHandler* handler)
+{
+    Queue(taskId, handler, m_pGroup->GetUserAPI()->GetUserInfo(kOperationUserInfo, false));
+}
+
 void CPlayerManager::SetUserAddFriend(long long taskId, task::IServerHandler* handler, long long friendPid)
 {
     Queue(taskId, handler, m_pGroup->GetUserAPI()->SetUserAddFriend(eOP_SET_USER_ADD_FRIEND, friendPid, false));

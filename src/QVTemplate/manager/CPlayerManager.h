@@ -49,6 +49,10 @@ public:
                                  storage::CUserGiftListPtr gifts,
                                  storage::CGetInfoUserGiftList::EUserGiftListMode giftListMode);
     virtual void GetUserVIPData(long long taskId, task::IServerHandler* handler);
+    // Reads the signed-in user's account again (operation kOperationUserInfo); the reply writes
+    // the shared record, so a screen refreshed from it shows the server's figures.
+    static constexpr int kOperationUserInfo = 57;
+    virtual void GetUserInfo(long long taskId, task::IServerHandler* handler);
     virtual void SetUserAddFriend(long long taskId, task::IServerHandler* handler, long long friendPid);
     virtual void SetUserRemoveFriend(long long taskId, task::IServerHandler* handler, long long friendPid);
     virtual void SetUserName(long long taskId, task::IServerHandler* handler, const std::string& name);

@@ -55,6 +55,8 @@ int CMiniGameGoldenGoalPopupControllerAbstract::CardOfTag(int tag) const
 
 void CMiniGameGoldenGoalPopupControllerAbstract::StartNewGame()
 {
+    m_eClaimState = eCLAIM_NONE;
+    m_bResultAnimated = false;
     InitializeResult();
     if (ui::CMiniGameGoldenGoalPopupAbstract* view = View())
     {
@@ -174,7 +176,7 @@ void CMiniGameGoldenGoalPopupControllerAbstract::OnAfterAnimation(int animationT
         break;
     case eANIMATIONTAG_SHOW_RESULT:
     {
-        if (!view)
+        if (!view || !EndMessageDue())
             break;
         if (IsGoal(m_iPickedValue))
         {

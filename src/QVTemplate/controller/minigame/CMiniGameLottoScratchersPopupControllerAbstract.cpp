@@ -116,7 +116,7 @@ void CMiniGameLottoScratchersPopupControllerAbstract::OnAfterAnimation(int anima
         return;
     }
     manager::CCore::GetInstance()->StopSound();
-    if (!m_pMiniGamePopup)
+    if (!m_pMiniGamePopup || !EndMessageDue())
         return;
     const storage::CMiniGameReward* won = WonReward();
     if (!won)

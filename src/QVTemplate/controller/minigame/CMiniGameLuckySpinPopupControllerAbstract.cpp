@@ -94,7 +94,7 @@ void CMiniGameLuckySpinPopupControllerAbstract::OnAfterAnimation(int animationTa
         Log("Undefined AnimationTag");
         return;
     }
-    if (!m_pMiniGamePopup)
+    if (!m_pMiniGamePopup || !EndMessageDue())
         return;
     const storage::CMiniGameReward* won = WonReward();
     if (!won)

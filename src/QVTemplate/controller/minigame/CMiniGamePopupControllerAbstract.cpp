@@ -8,6 +8,7 @@
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CGAManager.h"
 #include "QVTemplate/manager/CMiniGameManager.h"
+#include "QVTemplate/manager/CPlayerManager.h"
 #include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/task/CAbstractTask.h"
@@ -31,12 +32,16 @@ bool FitsWire(long long amount)
 
 } // namespace
 
+const char* const CMiniGamePopupControllerAbstract::kMsgPlayRefused = "Your play did not go through.";
+
 CMiniGamePopupControllerAbstract::CMiniGamePopupControllerAbstract()
     : m_eMiniGameId(storage::CMiniGame::eMINIGAME_NONE),
       m_bIsBusy(false),
       m_iUserLevel(0),
       m_iWinningIndex(-1),
-      m_vResultVector(new std::vector<Poco::SharedPtr<storage::CMiniGameResult>>())
+      m_vResultVector(new std::vector<Poco::SharedPtr<storage::CMiniGameResult>>()),
+      m_eClaimState(eCLAIM_NONE),
+      m_bResultAnimated(false)
 {
     const std::string p = "media/" + Config::s_strCommonImgFolderName + "/popup/11_miniGame";
     m_strChipImg = p + "/common/small_clip.png";
@@ -148,6 +153,8 @@ bool CMiniGamePopupControllerAbstract::Run(long long popupId, engine::Scene* sce
 
 void CMiniGamePopupControllerAbstract::StartNewGame()
 {
+    m_eClaimState = eCLAIM_NONE;
+    m_bResultAnimated = false;
     InitializeResult();
     if (m_pMiniGamePopup)
         m_pMiniGamePopup->StartNewGame(m_vResultVector, m_spMiniGame);
@@ -275,13 +282,59 @@ void CMiniGamePopupControllerAbstract::OnServerCompleted(int code, int operation
                                                          Poco::AutoPtr<server::CQVServerCommunicator> communicator,
                                                          Poco::AutoPtr<server::CQVServerData> data)
 {
+    if (operation == manager::CPlayerManager::kOperationUserInfo)
+    {
+        // The account read after a refused claim: what the server holds, shown.
+        if (code == 0)
+        {
+            UpdateCurrentSenceUserInfo();
+            if (m_pMiniGamePopup)
+                m_pMiniGamePopup->UpdateUserInfo(CurrentUser());
+        }
+        return;
+    }
     if (operation != kOperationClaim)
         return;
     if (HandleGeneralServerErr(code, communicator, data))
-        return;
-    UpdateCurrentSenceUserInfo();
+    {
+        QV_LOG_INFO("mini-game %d: the claim was refused (code %d)", static_cast<int>(m_eMiniGameId), code);
+        if (m_eClaimState == eCLAIM_PENDING)
+            m_eClaimState = eCLAIM_REFUSED;
+        // What the claim's reply would have refreshed, read on its own.
+        manager::CCore::GetInstance()->GetPlayerManager()->GetUserInfo(task::CAbstractTask::GenerateTaskId(), this);
+    }
+    else
+    {
+        if (m_eClaimState == eCLAIM_PENDING)
+            m_eClaimState = eCLAIM_PAID;
+        UpdateCurrentSenceUserInfo();
+        if (m_pMiniGamePopup)
+            m_pMiniGamePopup->UpdateUserInfo(CurrentUser());
+    }
+    RemoveLoading();
+    if (m_bResultAnimated)
+        OnAfterAnimation(eANIMATIONTAG_SHOW_RESULT);
+}
+
+bool CMiniGamePopupControllerAbstract::EndMessageDue()
+{
+    m_bResultAnimated = true;
+    switch (m_eClaimState)
+    {
+    case eCLAIM_PENDING:
+        return false;
+    case eCLAIM_REFUSED:
+        ShowPlayRefused();
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CMiniGamePopupControllerAbstract::ShowPlayRefused()
+{
     if (m_pMiniGamePopup)
-        m_pMiniGamePopup->UpdateUserInfo(CurrentUser());
+        m_pMiniGamePopup->ShowPlayRefused(kMsgPlayRefused, "Try Again");
 }
 
 bool CMiniGamePopupControllerAbstract::HasGame() const
@@ -349,6 +402,8 @@ bool CMiniGamePopupControllerAbstract::SendClaim(int like, int gift, long long c
         task::CAbstractTask::GenerateTaskId(), this, static_cast<int>(m_eMiniGameId), m_iUserLevel, cost,
         win ? like : 0, win ? gift : 0, win ? static_cast<int>(chip) : 0, win ? static_cast<int>(gold) : 0,
         win ? ticket : 0, win ? 1 : 0);
+    m_eClaimState = eCLAIM_PENDING;
+    m_bResultAnimated = false;
     return true;
 }
 

@@ -19,7 +19,10 @@ namespace QVTemplate { namespace controller {
 // Base of the three ticket-priced mini-games. Run reads the game's settings for the user's
 // level and shows the game's view; each play is drawn here on the client and reported, won or
 // lost, by one claim (operation 20) that also pays the ticket cost; the claim's reply refreshes
-// the ticket count. Too few tickets sends the user to buy the first ticket pack.
+// the ticket count. The result animation runs at once, but its end message waits for the claim's
+// answer: a refused claim says the play did not go through and reads the account again, so the
+// chips and tickets shown are the server's. Too few tickets sends the user to buy the first
+// ticket pack.
 class CMiniGamePopupControllerAbstract : public CBasePopupController,
                                          public IStandardViewEvent,
                                          public CBaseIAPController
@@ -33,6 +36,7 @@ public:
 
     static constexpr int kOperationClaim = 20;
     static constexpr int kTicketUpsellType = 1;
+    static const char* const kMsgPlayRefused;
 
     enum EButtonTag
     {
@@ -71,6 +75,8 @@ public:
 
     storage::CMiniGame::EMiniGameId GetMiniGameId() const { return m_eMiniGameId; }
     bool IsBusy() const { return m_bIsBusy; }
+    // A claim of the play on screen is on its way.
+    bool IsClaimPending() const { return m_eClaimState == eCLAIM_PENDING; }
     int GetUserLevel() const { return m_iUserLevel; }
     int GetWinningIndex() const { return m_iWinningIndex; }
     const Poco::SharedPtr<storage::CMiniGame>& GetMiniGame() const { return m_spMiniGame; }
@@ -89,6 +95,18 @@ public:
     const std::string& GetGiftImage() const { return m_strGiftImg; }
 
 protected:
+    enum EClaimState
+    {
+        eCLAIM_NONE,    // no claim sent for the play on screen
+        eCLAIM_PENDING, // sent, not answered yet
+        eCLAIM_PAID,
+        eCLAIM_REFUSED,
+    };
+    // Called by each game when its result animation has ended: true when its end message may
+    // show now (the claim was paid). While the claim is on its way it is false and the game is
+    // asked again when the answer comes; a refused claim shows its own message instead.
+    bool EndMessageDue();
+    void ShowPlayRefused();
     // The ticket and busy checks every play starts with: false when the press plays nothing
     // (too few tickets start the purchase of a ticket pack instead).
     bool AcceptPlay(engine::Object* sender, unsigned int tag);
@@ -136,6 +154,8 @@ protected:
     TPopupView<ui::CMiniGamePopupAbstract> m_pMiniGamePopup;
     int m_iWinningIndex;
     CResultListPtr m_vResultVector;
+    EClaimState m_eClaimState;
+    bool m_bResultAnimated; // the play's result animation has ended
 };
 
 }} // namespace QVTemplate::controller

@@ -153,6 +153,21 @@ void CMiniGamePopupAbstract::UpdateEndGameMessage(bool isWin, std::string image,
     }
 }
 
+void CMiniGamePopupAbstract::ShowPlayRefused(const std::string& message, const std::string& buttonText)
+{
+    UpdateStartGameMessage(false, "", "");
+    if (m_pBetterLuckNextTimeLabel)
+    {
+        m_pBetterLuckNextTimeLabel->setString(message);
+        m_pBetterLuckNextTimeLabel->setVisible(true);
+    }
+    if (m_pTryAgainBtn)
+    {
+        m_pTryAgainBtn->SetLabelString(buttonText);
+        m_pTryAgainBtn->setVisible(true);
+    }
+}
+
 void CMiniGamePopupAbstract::UpdateUserTicket(std::string text) { SetText(m_pUserTicket, text); }
 
 void CMiniGamePopupAbstract::UpdateUserInfo(storage::CUserPtr user)

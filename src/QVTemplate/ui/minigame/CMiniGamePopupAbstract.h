@@ -44,6 +44,8 @@ public:
     virtual void UpdateStartGameMessage(bool show, std::string neededTicketText, std::string forOneGameText);
     virtual void UpdateEndGameMessage(bool isWin, std::string image, long long amount, std::string buttonText,
                                       Poco::SharedPtr<storage::CItem> item, utils::EFormatNumber numberStyle);
+    // A play the server did not take: no prize, the message and the button that starts anew.
+    virtual void ShowPlayRefused(const std::string& message, const std::string& buttonText);
     virtual void UpdateUserTicket(std::string text);
     virtual void UpdateUserInfo(storage::CUserPtr user);
     virtual void OnButtonPressed(engine::Object* sender, unsigned int tag);
