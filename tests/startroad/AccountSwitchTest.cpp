@@ -9,6 +9,10 @@
 #include "QVTemplate/storage/getinfo/user/CGetInfoUserInfo.h"
 #include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/ui/CChangeUserPopupAbstract.h"
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "QVFramework/userdefault/IQVUserDefault.h"
+#include "app/Config.h"
 #include "QVTemplate/ui/base/edit/CEditBox.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "android/ConsoleLog.h"
@@ -173,5 +177,69 @@ TEST_F(AccountSwitch, AWrongPasscodeKeepsThePopupWithItsMessage)
     View()->Close();
     Frames(2);
 }
+
+// The log-in goes through (the device now holds the other account's id and token) but the
+// account read after it does not: the user is told the connection failed, not the code, and the
+// app starts over as the account the device holds, whose lobby then shows it.
+class AccountSwitchReadRefused : public AccountSwitch,
+                                 public ::testing::WithParamInterface<testserver::GameApi::Misbehaviour::Kind>
+{
+};
+
+TEST_P(AccountSwitchReadRefused, StartsOverAsTheAccountTheDeviceHolds)
+{
+    typedef testserver::GameApi::Misbehaviour M;
+    {
+        const M::Kind kind = GetParam();
+        const auto other = OtherAccount();
+        M m;
+        m.kind = kind;
+        m.query = "user_passcode"; // the read after the log-in
+        s_api->misbehave(m);
+        Enter(std::to_string(other.first), other.second);
+        ASSERT_TRUE(TapNamed("LoginBtn"));
+        auto popups = [] { return engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()); };
+        ASSERT_TRUE(Until([&] { return !popups().empty(); })) << Dump();
+        Frames(20);
+        ASSERT_EQ(popups().size(), 1u);
+        QVTemplate::ui::CGenericPopup* popup = popups().front();
+        EXPECT_EQ(popup->GetTitleLabel()->getString(), Config::s_strMsgPopupInternetErrTitle);
+        EXPECT_EQ(popup->GetOkButton()->GetNormalLabel()->getString(), Config::s_strMsgPopupInternetErrBtn);
+        EXPECT_FALSE(View() && View()->isVisible()) << "the switch popup has gone, with no word of a wrong code";
+        EXPECT_EQ(Scene()->GetLoadingCount(), 0);
+        long long held = 0;
+        s_core->GetUserDefault()->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, held);
+        EXPECT_EQ(held, other.first) << "the stored keys are the new account's";
+
+        ASSERT_TRUE(Tap(popup->GetOkButton()));
+        // A guest's start-up: the log-in choice, "Play as Guest", its Facebook offer closed.
+        ASSERT_TRUE(Until([] { return Visible("GuestBtn"); })) << Dump();
+        ASSERT_TRUE(TapNamed("GuestBtn"));
+        ASSERT_TRUE(Until([] { return Visible("CloseBtn"); })) << Dump();
+        Frames(2); // the popup's items take its priority a frame after it enters
+        ASSERT_TRUE(TapNamed("CloseBtn"));
+        ASSERT_TRUE(Until([] { return SceneName() == "CMainMenuSceneAbstract"; })) << Dump();
+        Frames(20);
+        QVTemplate::storage::CUserPtr shown =
+            QVTemplate::storage::CGetInfoUserInfo::Snapshot(s_core->GetAccountManager()->GetCurrentUser());
+        EXPECT_EQ(shown->GetPid(), other.first) << "the lobby's account is the one the device holds";
+        s_core->GetUserDefault()->GetInt64(QVFramework::eUSERDEFAULT_PLAYER_ID, held);
+        EXPECT_EQ(held, other.first);
+        std::string name;
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            name = s_api->world().findByPid(other.first)->name;
+        }
+        EXPECT_EQ(Text("NameLabel"), name) << "the profile bar names it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AccountSwitchReadRefused,
+                         ::testing::Values(testserver::GameApi::Misbehaviour::kFailure,
+                                           testserver::GameApi::Misbehaviour::kHttpError),
+                         [](const ::testing::TestParamInfo<testserver::GameApi::Misbehaviour::Kind>& info) {
+                             return info.param == testserver::GameApi::Misbehaviour::kFailure ? std::string("Refused")
+                                                                                             : std::string("Http500");
+                         });
 
 } // namespace

@@ -37,7 +37,7 @@ CLoginTask::~CLoginTask() {}
 
 int CLoginTask::Run()
 {
-    if (Login() && GetUserInfo(m_spCoreManagerGroup, nullptr))
+    if (Login() && GetUserInfo(m_spCoreManagerGroup, &m_spErrSC))
         return 0;
     return -1;
 }
@@ -54,6 +54,7 @@ bool CLoginTask::Login()
     if (login.isNull() || login->GetToken().empty())
     {
         std::cout << "Login Fail" << std::endl;
+        m_spErrSC = communicator;
         return false;
     }
     Poco::SharedPtr<QVFramework::IQVUserDefault> store = m_spCoreManagerGroup->GetUserDefault();
@@ -72,6 +73,7 @@ bool CLoginTask::Login()
     shop->SetToken(login->GetToken());
     shop->SetUserId(std::to_string(login->GetPid()));
     shop->SetOpenUdid(utils::CSystemUtilFactory::GetSystemUtils()->GetOpenUDID());
+    m_bLoggedIn = true;
     std::cout << "Login Success" << std::endl;
     return true;
 }

@@ -5,7 +5,9 @@
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/manager/CFbManager.h"
 #include "QVTemplate/manager/CGeneralManager.h"
+#include "QVTemplate/server/CQVServerCommunicator.h"
 #include "QVTemplate/storage/model/user/CUser.h"
+#include "QVTemplate/task/CLoginTask.h"
 #include "QVTemplate/ui/CChangeUserPopupAbstract.h"
 #include "QVTemplate/ui/CMainMenuSceneAbstract.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -111,10 +113,27 @@ void CChangeUserPopupControllerAbstract::Login()
     manager::CCore::GetInstance()->GetGeneralManager()->Login(this, playerId, passcode);
 }
 
-void CChangeUserPopupControllerAbstract::OnTaskCompleted(int code, int operation, task::CAbstractTaskPtr)
+void CChangeUserPopupControllerAbstract::OnTaskCompleted(int code, int operation, task::CAbstractTaskPtr task)
 {
     if (operation != kOpLogin)
         return;
+    auto* login = dynamic_cast<task::CLoginTask*>(task.get());
+    if (code != 0 && login && login->IsLoggedIn())
+    {
+        // The code was right and the device now holds the other account's id and token, but its
+        // account could not be read: the screens still show the old one. The user is told the
+        // connection failed, and the app starts over as the account the device holds.
+        RemoveLoading();
+        if (ui::CChangeUserPopupAbstract* view = m_popup.Get())
+            view->Close();
+        server::CQVServerCommunicatorPtr failed = login->GetErrSC();
+        bool shown = false;
+        HandleGeneralServerErr(code, failed, failed ? failed->GetServerData() : Poco::AutoPtr<server::CQVServerData>(),
+                               shown);
+        if (!shown)
+            ShowNetworkErrorPopup();
+        return;
+    }
     if (code != 0)
         ShowMessage(kMsgIncorrect);
     else
