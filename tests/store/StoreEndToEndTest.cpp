@@ -123,3 +123,65 @@ TEST_F(StoreEndToEndTest, TheStoreListsTheShopsPacksOnBothTabsAndATouchedPackIsB
     ASSERT_TRUE(Pump([&] { return !MessageTitles().empty() && Overlays() == 0; }));
     EXPECT_EQ(CellAt(chips, 1)->GetState(), ui::CTableCellLayer::eSTATE_NORMAL);
 }
+
+// The server pays the pack, but the account read after it is refused once (or its answer is
+// lost): the app reads the account again, so the chips shown are the server's.
+TEST_F(StoreEndToEndTest, APaidPackWhoseAccountReadFailsOnceEndsWithTheServersChips)
+{
+    typedef testserver::GameApi::Misbehaviour M;
+    // The payment peer's credit reaches the game server's account, as the game's own server does.
+    const long long buyer = pid;
+    struct Credit
+    {
+        explicit Credit(long long player)
+        {
+            s_paymentPeer->payment().onCredit([player](const std::string&, const Json::Value&) {
+                std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+                s_api->world().findByPid(player)->chips += 100000;
+            });
+        }
+        ~Credit() { s_paymentPeer->payment().onCredit(nullptr); }
+    } credit(buyer);
+    for (M::Kind kind : {M::kFailure, M::kHttpError})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            s_api->world().findByPid(pid)->chips = 100000;
+        }
+        User()->SetChip(100000);
+        Poco::AutoPtr<CStorePopupControllerAbstract> store =
+            new CStorePopupControllerAbstract(CStorePopupAbstract::eSTORE_TAB_CHIPS, "");
+        Queue(store.get());
+        Settle();
+        auto* chips = dynamic_cast<ui::CBuyChipsLayerAbstract*>(store->GetPopup()->GetBuyChipsLayer());
+        ASSERT_NE(chips, nullptr);
+        ASSERT_TRUE(Pump([&] { return Overlays() == 0 && chips->GetListView(); }));
+        ASSERT_TRUE(billing.AwaitIdle());
+        Frames(2);
+
+        M m;
+        m.kind = kind;
+        m.query = "user_info"; // the first game request after the payment's check is the account read
+        s_api->misbehave(m);
+        billing.Set("purchase", "pay");
+        const int headers = scene->headerRefreshes;
+        engine::TableView* list = chips->GetListView();
+        const engine::Size size = list->getDataSource()->cellSizeForTable(list);
+        engine::Director::getInstance()->getTouchDispatcher()->tap(
+            list->cellAtIndex(0)->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+        ASSERT_TRUE(Pump([&] { return !MessageTitles().empty() && Overlays() == 0; }));
+        long long server = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+            server = s_api->world().findByPid(pid)->chips;
+        }
+        EXPECT_EQ(server, 200000) << "the server paid the pack";
+
+        EXPECT_EQ(User()->GetChip(), server);
+        EXPECT_EQ(chips->GetChipLabel()->getString(), "200,000") << "the chips the store shows";
+        EXPECT_GT(scene->headerRefreshes, headers) << "and the profile bar, from the same record";
+        CloseAll();
+        ASSERT_TRUE(billing.AwaitIdle());
+    }
+}

@@ -38,13 +38,30 @@ const int eOP_IAP_PURCHASE_TASK = 35;
 const int kIgnoredResult = -50000;
 const int kPending = 1;
 
-// The signed-in user is refreshed after a sale and, when that works, the sale goes to analytics.
-// Returns whether the refresh worked.
-bool RefreshUserAndRecordSale(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, const std::string& productId)
+// How many times the account is read after a sale before the screens are told.
+const int kAccountReads = 2;
+
+bool ReadAccount(const Poco::SharedPtr<storage::CCoreManagerGroup>& group)
 {
     server::CQVServerCommunicatorPtr refresh = group->GetUserAPI()->UpdateUserInfo(0, false);
     refresh->Post();
-    if (refresh->GetServerData().isNull() || !refresh->GetServerData()->GetSuc())
+    return !refresh->GetServerData().isNull() && refresh->GetServerData()->GetSuc();
+}
+
+// The signed-in user is refreshed after a sale and, when that works, the sale goes to analytics.
+// The server has paid the sale, so a failed read is made again: the screens refreshed on the
+// report show the server's figures. Returns whether the refresh worked.
+bool RefreshUserAndRecordSale(const Poco::SharedPtr<storage::CCoreManagerGroup>& group, const std::string& productId)
+{
+    bool read = false;
+    for (int attempt = 1; attempt <= kAccountReads && !read; ++attempt)
+    {
+        read = ReadAccount(group);
+        if (!read)
+            QV_LOG_INFO("CIAPPurchaseTask: the account read after a sale failed (attempt %d of %d)", attempt,
+                        kAccountReads);
+    }
+    if (!read)
         return false;
     QV_LOG_DEBUG("Get user info success........");
     QV_LOG_DEBUG("SendTransaction START");
