@@ -95,4 +95,15 @@ std::vector<Json::Value> ChatScreenTest::Lookups()
     return *s_lookups;
 }
 
+size_t ChatScreenTest::Asked()
+{
+    size_t n = 0;
+    for (const testserver::GameApi::Seen& seen : s_api->seen())
+    {
+        auto q = seen.fields.find("getinfo");
+        n += q != seen.fields.end() && q->second.find("chatroom_info") != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
 } // namespace chattest

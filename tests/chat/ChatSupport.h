@@ -23,6 +23,8 @@ protected:
     static long long SignInAs(const std::string& name);
     // "chatroom_info" parameters as they arrived since SetUp.
     static std::vector<Json::Value> Lookups();
+    // Room lookups the game server was sent, answered or refused.
+    static size_t Asked();
     // The chat tokens the next lookups hand out, in order (afterwards fresh ones).
     static void NextTokens(const std::vector<std::string>& tokens);
     // Polls the chat server (other threads) while ticking the render thread.

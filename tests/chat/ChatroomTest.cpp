@@ -9,6 +9,10 @@
 #include "QVTemplate/ui/chat/CChatMessageCellAbstract.h"
 #include "QVTemplate/ui/chat/CChatroomLayerAbstract.h"
 #include "QVTemplate/ui/chat/CCommonChatFooterLayerAbstract.h"
+#include "QVTemplate/ui/CGenericPopup.h"
+#include "QVTemplate/ui/base/menu/CMenuItemImage.h"
+#include "engine/media/SoundEngine.h"
+#include "engine/nodes/NodeFinder.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/TableView.h"
 #include "app/Config.h"
@@ -262,16 +266,51 @@ TEST_F(ChatroomTest, WhatAnEventBecomesByTypeRoomAndSender)
     }
 }
 
-TEST_F(ChatroomTest, BeforeTheAddressArrivesShowingOnlyPlaysTheSound)
+// The room's address refused: nothing is said to a user who did not ask. A touch on the chat
+// button asks again and opens the popup when the address comes; a touch whose lookup is refused
+// too says the chat is unavailable, and the next touch asks again.
+TEST_F(ChatroomTest, AfterARefusedLookupATouchAsksAgainOrSaysTheChatIsUnavailable)
 {
-    s_api->misbehave({testserver::GameApi::Misbehaviour::kFailure, "", "", 1, "scripted failure", 1});
-    room = CChatroomControllerAbstract::Create(-1);
-    ASSERT_TRUE(Until([&] { return !s_api->seen().empty(); }));
-    Advance(1);
-    room->ShowChatroom();
-    EXPECT_FALSE(room->HasClient()) << "a failed lookup makes no client";
-    EXPECT_FALSE(room->IsShown());
-    EXPECT_EQ(Effects().size(), 1u);
+    auto messages = [] { return engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()); };
+    for (long long key : {-1LL, kTable})
+    {
+        SCOPED_TRACE(key);
+        testserver::GameApi::Misbehaviour m;
+        m.kind = testserver::GameApi::Misbehaviour::kFailure;
+        m.query = "chatroom_info";
+        m.times = 2;
+        s_api->misbehave(m);
+        const size_t before = Asked();
+        room = CChatroomControllerAbstract::Create(key);
+        ASSERT_TRUE(Until([&] { return !room->IsLookingUp(); }));
+        Advance(1);
+        EXPECT_EQ(Asked(), before + 1);
+        EXPECT_FALSE(room->HasClient()) << "a refused lookup makes no client";
+        EXPECT_TRUE(messages().empty()) << "nobody asked for the chat yet";
+
+        room->ShowChatroom();
+        EXPECT_EQ(Effects().size(), 1u) << "the button's sound";
+        ASSERT_TRUE(Until([&] { return Asked() == before + 2; })) << "the touch asks again";
+        ASSERT_TRUE(Until([&] { return !messages().empty(); })) << "refused again: the user is told";
+        QVTemplate::ui::CGenericPopup* told = messages().front();
+        EXPECT_EQ(told->GetTitleLabel()->getString(), "Chat Unavailable");
+        EXPECT_EQ(told->GetMessageLabel()->getString(), "The chat could not be reached. Please try again later.");
+        EXPECT_FALSE(room->IsShown());
+        Advance(0.5);
+        ASSERT_TRUE(Tap(told->GetOkButton()));
+        Frames(2);
+        EXPECT_TRUE(messages().empty());
+
+        room->ShowChatroom();
+        ASSERT_TRUE(Until([&] { return room->IsShown(); })) << "the next touch asks again and opens the popup";
+        ASSERT_TRUE(Until([&] { return room->IsJoined(); }));
+        EXPECT_EQ(Asked(), before + 3);
+        EXPECT_TRUE(messages().empty());
+        room->HideChatroom();
+        Frames(1);
+        room = nullptr;
+        engine::SoundEngine::getInstance()->clear();
+    }
 }
 
 TEST_F(ChatroomTest, EmptyBoxSendsNothingAndCloseHidesThePopupButKeepsTheRoom)

@@ -42,4 +42,30 @@ TEST_F(FooterTest, FirstPressMakesTheRoomThatOpensWhenItsAddressArrives)
     footer->removeFromParent();
 }
 
+// The lobby's room looked up at the lobby's entry and refused: the chat button still opens the
+// chat, asking for the room again.
+TEST_F(FooterTest, APressAfterARefusedLookupAsksAgainAndOpensThePopup)
+{
+    SignInAs("Ann");
+    s_core->GetUserDefault()->SetBool(QVFramework::eUSERDEFAULT_CHAT_BUTTON_PRESSED, true);
+    testserver::GameApi::Misbehaviour m;
+    m.kind = testserver::GameApi::Misbehaviour::kFailure;
+    m.query = "chatroom_info";
+    s_api->misbehave(m);
+    auto* footer = QVTemplate::ui::CreateChatFooterLayer();
+    Scene()->addChild(footer);
+    auto room = footer->GetChatroomController();
+    ASSERT_FALSE(room.isNull()) << "the room is looked up in the background";
+    ASSERT_TRUE(Until([&] { return !room->IsLookingUp(); }));
+    Advance(1);
+    EXPECT_EQ(Asked(), 1u);
+    ASSERT_FALSE(room->HasClient());
+
+    ASSERT_TRUE(TapNamed("ChatBtn"));
+    ASSERT_TRUE(Until([&] { return room->IsShown(); })) << "the touch asked again";
+    EXPECT_EQ(Asked(), 2u);
+    room->HideChatroom();
+    footer->removeFromParent();
+}
+
 } // namespace

@@ -3,12 +3,15 @@
 #include "QVFramework/chat/CQVChatClient.h"
 #include "QVFramework/logging/QVLoggerUtil.h"
 #include "QVFramework/userdefault/IQVUserDefault.h"
+#include "QVTemplate/controller/CGenericPopupController.h"
+#include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/manager/CAccountManager.h"
 #include "QVTemplate/manager/CChatroomManager.h"
 #include "QVTemplate/manager/CCore.h"
 #include "QVTemplate/server/CChatClientHandlerProxy.h"
 #include "QVTemplate/server/CQVServerData.h"
 #include "QVTemplate/storage/getinfo/catalog/CGetInfoChatroomInfo.h"
+#include "QVTemplate/storage/model/popup/CGenericPopupInfo.h"
 #include "QVTemplate/storage/model/user/CUser.h"
 #include "QVTemplate/task/CAbstractTask.h"
 #include "QVTemplate/ui/base/label/CLabel.h"
@@ -34,6 +37,9 @@ storage::CChatMessageInfo::SColor CChatroomControllerAbstract::s_ccOthersNameCol
 storage::CChatMessageInfo::SColor CChatroomControllerAbstract::s_ccOthersMessageColor = {255, 255, 255};
 CChatroomControllerAbstract::CreateChatroomLayerFn CChatroomControllerAbstract::s_fpCreateChatroomLayer =
     &ui::CreateChatroomLayer;
+const char* const CChatroomControllerAbstract::kMsgUnavailableTitle = "Chat Unavailable";
+const char* const CChatroomControllerAbstract::kMsgUnavailable =
+    "The chat could not be reached. Please try again later.";
 
 namespace
 {
@@ -66,7 +72,9 @@ CChatroomControllerAbstract::CChatroomControllerAbstract()
       m_pListener(nullptr),
       m_eMode(storage::eCHATROOMMODE_LOBBY),
       m_bDisconnectedByRequest(false),
-      m_bServerInitCall(true)
+      m_bServerInitCall(true),
+      m_bRoomAsked(false),
+      m_bShowWhenReady(false)
 {
 }
 
@@ -128,6 +136,7 @@ void CChatroomControllerAbstract::GetRoom(long long roomKey, storage::EChatroomM
     Poco::AutoPtr<manager::CCore> core = manager::CCore::GetInstance();
     if (!core || !core->GetChatroomManager())
         return;
+    m_bRoomAsked = true;
     if (roomKey > 0)
     {
         m_eMode = storage::eCHATROOMMODE_TABLE;
@@ -154,8 +163,18 @@ void CChatroomControllerAbstract::OnServerCompleted(int code, int operation,
                                                     Poco::AutoPtr<server::CQVServerCommunicator> /*communicator*/,
                                                     Poco::AutoPtr<server::CQVServerData> data)
 {
-    if (code != 0 || operation != kRoomInfoOperation || data.isNull())
+    if (operation != kRoomInfoOperation)
         return;
+    m_bRoomAsked = false;
+    if (code != 0 || data.isNull())
+    {
+        // Without the room's address the chat button has nothing to open: a user who touched it
+        // is told, and his next touch asks again.
+        QV_LOG_INFO("chat room %lld: the room's address was refused (code %d)", m_llRoomKey, code);
+        if (m_bShowWhenReady || !m_bServerInitCall)
+            ShowUnavailable();
+        return;
+    }
     try
     {
         auto& queries = data->GetGetInfoMap();
@@ -195,7 +214,7 @@ void CChatroomControllerAbstract::OnServerCompleted(int code, int operation,
             QV_LOG_DEBUG("%s", "normal JoinRoom");
             JoinRoom();
         }
-        if (!m_bServerInitCall)
+        if (!m_bServerInitCall || m_bShowWhenReady)
             ShowChatroom();
     }
     catch (const Poco::Exception& e)
@@ -374,11 +393,32 @@ ui::CChatroomLayerAbstract* CChatroomControllerAbstract::CreateChatroomLayer()
     return s_fpCreateChatroomLayer ? s_fpCreateChatroomLayer() : nullptr;
 }
 
+void CChatroomControllerAbstract::ShowUnavailable()
+{
+    m_bShowWhenReady = false;
+    m_bServerInitCall = true; // the next touch asks again
+    Poco::AutoPtr<storage::CGenericPopupInfo> info = new storage::CGenericPopupInfo();
+    info->SetType(storage::CGenericPopupInfo::ePOPUPTYPE_MESSAGE);
+    info->SetButtonType(storage::CGenericPopupInfo::eBUTTONTYPE_OK);
+    info->SetWithCloseButton(false);
+    info->SetTitle(kMsgUnavailableTitle);
+    info->SetMessage(kMsgUnavailable);
+    CPopupQueueController::GetInstance()->PopNow(new CGenericPopupController(), info.cast<storage::CBaseInfo>());
+}
+
 void CChatroomControllerAbstract::ShowChatroom()
 {
     PlayButtonSound();
     if (!m_pChatClient)
+    {
+        // The room is not known yet (its address refused, or still on its way): the popup opens
+        // when it comes.
+        m_bShowWhenReady = true;
+        if (!m_bRoomAsked)
+            GetRoom(m_llRoomKey, m_eMode);
         return;
+    }
+    m_bShowWhenReady = false;
     if (!m_pChatroomLayer)
     {
         ui::CChatroomLayerAbstract* layer = CreateChatroomLayer();

@@ -39,6 +39,8 @@ public:
     static constexpr int kChatroomZOrder = 500;
     static constexpr float kCellWidth = 640;
     static constexpr float kCellHeight = 60;
+    static const char* const kMsgUnavailableTitle;
+    static const char* const kMsgUnavailable;
 
     static storage::CChatMessageInfo::SColor s_ccSelfNameColor;
     static storage::CChatMessageInfo::SColor s_ccSelfMessageColor;
@@ -92,6 +94,8 @@ public:
     bool IsShown() const { return m_pChatroomLayer != nullptr; }
     bool IsJoined() const { return m_bJoined; }
     bool HasClient() const { return m_pChatClient != nullptr; }
+    // The room's address is on its way.
+    bool IsLookingUp() const { return m_bRoomAsked; }
     ui::CChatroomLayerAbstract* GetChatroomLayer() const { return m_pChatroomLayer; }
     storage::EChatroomMode GetMode() const { return m_eMode; }
     // The base address the client looks rooms up at: the chat scheme of the build, the host and
@@ -103,6 +107,8 @@ protected:
     ~CChatroomControllerAbstract() override;
 
     void SetStatus(const std::string& status);
+    // The user asked for a room whose address was refused.
+    void ShowUnavailable();
     void PushMessage(const Poco::SharedPtr<storage::CChatMessageInfo>& line);
     void DropClient();
 
@@ -120,6 +126,8 @@ protected:
     storage::EChatroomMode m_eMode;
     bool m_bDisconnectedByRequest;
     bool m_bServerInitCall;
+    bool m_bRoomAsked;      // the room's address is on its way
+    bool m_bShowWhenReady;  // the user asked for the popup before the room was known
 };
 
 // The lobby's public room (key -1).
