@@ -195,17 +195,18 @@ TEST_F(ClaimTest, ARefusedClaimSaysThePlayDidNotGoThroughAndShowsTheServersAccou
         const size_t claims = Claims().size();
         Poco::AutoPtr<CMiniGamePopupControllerAbstract> game = OpenAndPlay(c.id);
         ASSERT_TRUE(AwaitClaims(claims + 1));
-        ASSERT_TRUE(Pump([&] { return !game->IsClaimPending(); }));
+        ASSERT_TRUE(AwaitClaimAnswer(game.get()));
         Advance(4.5);
         ui::CMiniGamePopupAbstract* view = game->GetPopup();
-        ASSERT_TRUE(Pump([&] { return User()->GetChip() == 200000; })) << "the account is read again";
+        ASSERT_TRUE(Pump([&] { return view->GetUserTicketLabel()->getString() == "4"; }))
+            << "the account is read again and the server's tickets shown";
+        EXPECT_EQ(User()->GetChip(), 200000);
         EXPECT_FALSE(view->GetYouveWonLabel()->isVisible()) << "nothing is shown as won";
         EXPECT_FALSE(view->GetWonChipLabel()->isVisible());
         EXPECT_TRUE(view->GetBetterLuckNextTimeLabel()->isVisible());
         EXPECT_EQ(view->GetBetterLuckNextTimeLabel()->getString(), "Your play did not go through.");
         EXPECT_TRUE(view->GetTryAgainBtn()->isVisible());
         EXPECT_EQ(view->GetTryAgainBtn()->GetNormalLabel()->getString(), "Try Again");
-        EXPECT_EQ(view->GetUserTicketLabel()->getString(), "4") << "the server's tickets";
         EXPECT_EQ(User()->GetTicket(), 4);
         EXPECT_GT(scene->headerRefreshes, headers) << "the header shows the server's chips";
         EXPECT_EQ(ServerTickets(), 4) << "nothing was paid";

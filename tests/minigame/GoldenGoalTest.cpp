@@ -109,7 +109,7 @@ TEST_F(GoldenGoalTest, APickWaitsForTheOpeningThenShootsRevealsAndEndsWithTheRes
         ASSERT_TRUE(TapTag(201));
         ASSERT_TRUE(AwaitClaims(1));
         EXPECT_EQ(ClaimText(Claims().front()), c.claim);
-        ASSERT_TRUE(AwaitReplyQueued());
+        ASSERT_TRUE(AwaitClaimAnswer(goal.get()));
         Advance(1.5 + 0.9 + 0.1);
         auto shown = [](ui::CLabel* l) { return l->isVisible() ? l->getString() : std::string(); };
         EXPECT_EQ(shown(view->GetYouveWonLabel()) + "|" + shown(view->GetWonChipLabel()) + "|" +

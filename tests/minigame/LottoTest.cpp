@@ -138,7 +138,7 @@ TEST_F(LottoTest, APlayClaimsEveryKindOfTheWonRewardAndALossClaimsNothing)
         ForgetClaims();
         LottoPtr lotto = Open<CMiniGameLottoScratchersPopupControllerAbstract>({c.x});
         ASSERT_TRUE(TapTag(101));
-        ASSERT_TRUE(AwaitReplyQueued());
+        ASSERT_TRUE(AwaitClaimAnswer(lotto.get()));
         ui::CMiniGameLottoScratchersPopupAbstract* view = View(lotto);
         Advance(1.55);
         EXPECT_FALSE(view->GetYouveWonLabel()->isVisible() || view->GetBetterLuckNextTimeLabel()->isVisible())

@@ -140,7 +140,7 @@ TEST_F(LuckySpinTest, APlayClaimsOneKindOfTheWonRewardLikesFirst)
         EXPECT_TRUE(spin->IsBusy()) << "the claim is not waited for";
         ASSERT_TRUE(AwaitClaims(before + 1));
         EXPECT_EQ(ClaimText(Claims().back()), c.claim);
-        ASSERT_TRUE(AwaitReplyQueued());
+        ASSERT_TRUE(AwaitClaimAnswer(spin.get()));
         Advance(4.1);
         ui::CMiniGameLuckySpinPopupAbstract* view = View(spin);
         const std::string shown = (view->GetYouveWonLabel()->isVisible() ? view->GetYouveWonLabel()->getString() : "") +
@@ -166,7 +166,7 @@ TEST_F(LuckySpinTest, TheLightStopsOnTheWinnerAfterFiveFastRoundsAndOneSlowStepP
         ui::CMiniGameLuckySpinPopupAbstract* view = View(spin);
         engine::SoundEngine::getInstance()->clear();
         ASSERT_TRUE(TapTag(101));
-        ASSERT_TRUE(AwaitReplyQueued());
+        ASSERT_TRUE(AwaitClaimAnswer(spin.get()));
         Advance(c.seconds - 0.05);
         EXPECT_FALSE(view->GetTryAgainBtn()->isVisible()) << "still spinning";
         Advance(0.1);
@@ -211,7 +211,7 @@ TEST_F(LuckySpinTest, AWheelWithoutWinnerClaimsALossAndEndsWithTryAgain)
     ASSERT_TRUE(TapTag(101));
     ASSERT_TRUE(AwaitClaims(1));
     EXPECT_EQ(ClaimText(Claims().back()), "1 5 1 0 0 0 0 0 0");
-    ASSERT_TRUE(AwaitReplyQueued());
+    ASSERT_TRUE(AwaitClaimAnswer(spin.get()));
     Advance(4.1);
     ui::CMiniGameLuckySpinPopupAbstract* view = View(spin);
     EXPECT_EQ(LitSlot(view), 0);

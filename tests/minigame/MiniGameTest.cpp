@@ -198,14 +198,18 @@ bool MiniGameTest::AwaitClaims(size_t count) const
     return Pump([&] { return Claims().size() >= count; });
 }
 
-bool MiniGameTest::AwaitReplyQueued()
+bool MiniGameTest::AwaitClaimAnswer(const controller::CMiniGamePopupControllerAbstract* game)
 {
+    task::GLDispatcher* dispatcher = task::GLDispatcher::sharedGLDispatcher();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (task::GLDispatcher::sharedGLDispatcher()->GetPendingCount() == 0)
+    while (game->IsClaimPending())
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (dispatcher->GetPendingCount() > 0)
+            dispatcher->DispatchATask(task::GLDispatcher::kTickInterval);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

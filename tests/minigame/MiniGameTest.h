@@ -83,10 +83,9 @@ protected:
     }
     // Claims reach the server on a worker: waits until it has seen this many.
     bool AwaitClaims(size_t count) const;
-    // Waits in real time, the engine's clock standing, until a reply waits for the render thread
-    // (the claim's, when nothing else is on its way); the clock's next 0.3 s takes it in, so an
-    // end message that waits for it is up when its animation ends.
-    static bool AwaitReplyQueued();
+    // Takes in the replies that come, the engine's clock standing, until the claim of the play on
+    // screen has been answered: an end message that waits for it is up when its animation ends.
+    static bool AwaitClaimAnswer(const QVTemplate::controller::CMiniGamePopupControllerAbstract* game);
     // Waits for the reply of a request sent after everything sent so far, so a claim wrongly
     // sent before it would have been seen.
     static void Barrier();
