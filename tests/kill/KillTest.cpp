@@ -75,7 +75,7 @@ const char* const kStartRoad = "wait-scene CLoadingSceneAbstract\n"
                                "tap CloseBtn\n"
                                "end\n"
                                "wait-scene CMainMenuSceneAbstract\n"
-                               "close-popups 3\n";
+                               "close-popups 3 DailyBonusPopup.ccbi|NewsPopup.ccbi|Connection Interupted\n";
 // Room 2 (minimum bet 1000), where the server's bot sits.
 const char* const kSitDown = "enter-table 2\n"
                              "wait-scene CBJInGameScene\n"
@@ -95,7 +95,7 @@ const char* const kBuyPack = "tap OpenShopZone\n"
 const char* const kPaid = "wait-text MessageLabel Payment successful, thank you for your purchase.\n"
                           "frames 40\n"
                           "tap OkBtn\n"
-                          "close-popups 3\n";
+                          "close-popups 3 StorePopup.ccbi\n";
 const char* const kNotPaid = "wait-text MessageLabel Payment failed, please try again.\n";
 
 class App

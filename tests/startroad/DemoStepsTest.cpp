@@ -167,7 +167,7 @@ TEST_F(DemoSteps, ATapWaitsWhileAPopupItIsNotOnTakesTheTouches)
             engine::Director::getInstance()->getTouchDispatcher()->tapNode(ok);
         }
     });
-    text = Play("tap SettingBtn\nclose-popups 1\n", ok);
+    text = Play("tap SettingBtn\nclose-popups 1 SettingsPopup.ccbi\n", ok);
     EXPECT_TRUE(ok) << text;
     EXPECT_EQ(MissingInOrder(text, {"touch: SettingBtn waits for CGenericPopup to close", "popup closed: CGenericPopup",
                                     "touch: SettingBtn", "popup shown: ", "touch: CloseButton"}),

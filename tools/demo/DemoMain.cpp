@@ -483,6 +483,7 @@ int main(int argc, char** argv)
         po.fast = o.fast;
         po.dump = o.dump;
         po.hands = o.hands;
+        po.keptDevice = kept;
         if (services.table)
         {
             testserver::TableModule* table = services.table;

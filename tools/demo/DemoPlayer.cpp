@@ -52,7 +52,7 @@ const char* DemoPlayer::DefaultScript()
            "tap CloseBtn\n"
            "wait-scene CMainMenuSceneAbstract\n"
            "# The lobby's entry popups, closed as they come.\n"
-           "close-popups 3 if-any\n";
+           "close-popups 3 if-any DailyBonusPopup.ccbi|NewsPopup.ccbi\n";
 }
 
 DemoPlayer::DemoPlayer(engine::Application& app, DemoTap* tap, std::ostream& out, const Options& options)
@@ -64,8 +64,8 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
 {
     static const std::map<std::string, size_t> arity = {
         {"wait-scene", 1}, {"wait-visible", 1}, {"wait-either", 2}, {"stop-if-scene", 1}, {"expect-text", 1},
-        {"expect-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
-        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"end", 0},
+        {"expect-hidden", 1}, {"wait-hidden", 1}, {"tap", 1}, {"close-popups", 1}, {"background", 0}, {"foreground", 0},
+        {"frames", 1}, {"dump", 0}, {"restart", 0}, {"unless-scene", 1}, {"if-device", 1}, {"end", 0},
         {"play-hand", 0}, {"play-hands", 0}, {"wait-bets", 0}, {"stretch", 1}, {"wait-reply", 1},
         {"expect-setting", 2}, {"expect-selected", 2}, {"wait-changed-by", 2}, {"wait-gift", 1}};
     m_steps.clear();
@@ -97,7 +97,7 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         while (step.args.size() < words_ && words >> word)
             step.args.push_back(word);
         std::getline(words >> std::ws, step.rest);
-        if (step.args.size() < words_ || (step.op == "expect-text" && step.rest.empty()))
+        if (step.args.size() < words_ || ((step.op == "expect-text" || step.op == "wait-changed") && step.rest.empty()))
         {
             error = "line " + std::to_string(number) + ": '" + step.op + "' needs more";
             return false;
@@ -507,7 +507,22 @@ bool DemoPlayer::RunSteps()
     {
         if (s.op == "unless-scene")
         {
+            // Which way the road went is told: the steps up to its end run, or are skipped.
+            if (skipping == 0)
+                Say("unless-scene " + s.args[0] + ": the scene is " + (SceneName().empty() ? "(none)" : SceneName()) +
+                    (SceneName() == s.args[0] ? ", the steps to its end skipped" : ", its steps run"));
             if (skipping > 0 || SceneName() == s.args[0])
+                ++skipping;
+            continue;
+        }
+        if (s.op == "if-device")
+        {
+            const bool kept = m_options.keptDevice;
+            const bool runs = (s.args[0] == "kept") == kept;
+            if (skipping == 0)
+                Say(std::string("if-device ") + s.args[0] + ": the device is " + (kept ? "kept" : "fresh") +
+                    (runs ? ", its steps run" : ", the steps to its end skipped"));
+            if (skipping > 0 || !runs)
                 ++skipping;
             continue;
         }

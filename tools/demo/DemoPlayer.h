@@ -11,16 +11,26 @@
 //   wait-either NAME CLASS     until NAME shows or the scene is CLASS
 //   stop-if-scene CLASS        ends the script (successfully) when the scene is CLASS
 //   unless-scene CLASS ... end the steps up to the matching end are skipped when the scene is
-//                              CLASS (blocks nest)
+//                              CLASS (blocks nest); the transcript says which way it went
+//   if-device kept|fresh ... end  the steps up to the matching end run only on a device kept from
+//                              an earlier run (--keep-cache with its files there), or a fresh one
 //   expect-text NAME TEXT      the label bound NAME reads TEXT (the rest of the line)
-//   expect-hidden NAME         no node bound NAME shows
+//   expect-hidden NAME         no node bound NAME shows; a NAME no layout binds and no node of the
+//                              app has fails (the script's typo)
+//   wait-hidden NAME           until no node bound NAME shows (a popup that closes by itself)
 //   tap NAME                   touches the node bound NAME that shows (waits for it first, and
-//                              while a popup it is not on holds the touches); fails when nothing
-//                              takes the touch
-//   close-popups SECONDS [if-any]  closes each popup that comes (its close or OK control) until
-//                              none has come for that many seconds of the app's clock while nothing
-//                              was on its way to it (a request, a reply, a queued popup); fails when
-//                              none came, unless if-any (popups the account's state may bring)
+//                              while a popup it is not on holds the touches); fails unless the node
+//                              took the touch: itself (a control, a hit zone), through its menu
+//                              with a handler to run (an item), or through the list it is a row of;
+//                              a popup around it that swallows the touch is no taker
+//   close-popups SECONDS [if-any] POPUP|POPUP...
+//                              closes each popup that comes (its close or OK control) until none
+//                              has come for that many seconds of the app's clock while nothing was
+//                              on its way to it (a request, a reply, a queued popup); each POPUP is
+//                              a layout under assets/ccb (DailyBonusPopup.ccbi) or a title (Network
+//                              Unavailable), and a popup that is none of them fails the step,
+//                              named; fails when none came, unless if-any (popups the account's
+//                              state may bring)
 //   wait-reply COMMAND         until the server has answered COMMAND (user/like) ok, since the last
 //                              wait-reply or the stretch's start; errors before it are told (the
 //                              app may ask again)
@@ -88,6 +98,7 @@ public:
         // wait's bound when that is longer).
         double realGuard = 300;
         int hands = 3;         // hands that play-hands plays
+        bool keptDevice = false; // the device's files are those an earlier run left (if-device)
         // The server's own count of a player's chips, when the server runs in this process.
         std::function<long long(long long pid)> ledger;
         // Has the bots at the player's table bet, so that a hand starts without him (in-process
@@ -250,6 +261,15 @@ private:
     // tap NAME and close-popups (DemoPlayerTouch.cpp).
     bool Tap(const std::string& names);
     bool ClosePopups(const Step& step);
+    // The popups a close-popups step names (its words after the seconds and if-any, split at |).
+    static std::vector<std::string> ExpectedPopups(const std::string& rest);
+    // A popup as close-popups matches it: its own layout (the first file its tree came from) and
+    // its title ("" for none).
+    static std::string PopupLayout(const engine::Node* popup);
+    static std::string PopupTitle(const engine::Node* popup);
+    // The first of the names ("A|B") that no layout binds and no node of the running scene has,
+    // "" when each is known.
+    static std::string UnknownName(const std::string& names);
     // Touches the node; false (told) when nothing took the touch.
     bool Touch(engine::Node* node, const std::string& what);
     // Whether the reply's name ("user/like + getinfo[...]") is the command's.

@@ -19,29 +19,6 @@ using namespace world;
 
 namespace {
 
-// Whether a label of the profile bar shows the number: in full with comma groups ("1,250"), or
-// abbreviated to three figures ("102K", "1.5M").
-bool ShowsNumber(const std::string& text, long long value)
-{
-    std::string plain;
-    for (char c : text)
-        if (c != ',')
-            plain += c;
-    char* end = nullptr;
-    const double number = std::strtod(plain.c_str(), &end);
-    if (plain.empty() || end == plain.c_str())
-        return false;
-    const std::string suffix(end);
-    const double unit = suffix == "K" ? 1e3 : suffix == "M" ? 1e6 : suffix == "B" ? 1e9 : suffix.empty() ? 1 : 0;
-    if (unit == 0)
-        return false;
-    if (unit == 1)
-        return static_cast<long long>(number) == value && number == static_cast<double>(value);
-    // Abbreviated: within half of the last figure shown.
-    const double figure = std::pow(10.0, std::floor(std::log10(std::max(std::abs(static_cast<double>(value)), 1.0))) - 2);
-    return std::abs(number * unit - static_cast<double>(value)) <= figure / 2 + 1e-6 * number * unit;
-}
-
 // The user's chips and gold: as the app holds them, as the server's account holds them (-1 when
 // the server cannot be read from here) and as the profile bar shows them ("" without a bar).
 struct Account

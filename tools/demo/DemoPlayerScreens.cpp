@@ -321,8 +321,18 @@ bool DemoScreens::RunScreen(DemoPlayer& p, const std::string& op, const std::vec
             p.Say(a + " reads \"" + noted[a] + "\"");
             return !noted[a].empty();
         }
-        const bool changed = p.RunUntil([&] { return !text().empty() && text() != noted[a]; }, bound);
-        p.Say(a + (changed ? " now reads \"" + text() + "\"" : " still reads \"" + noted[a] + "\""));
+        // Until it reads what the step expects, which must not be what it read when noted.
+        if (noted[a] == rest)
+        {
+            p.Say("wait-changed: " + a + " already read \"" + rest + "\" when noted");
+            return false;
+        }
+        // {chips}: the chips the user holds, as the label abbreviates them (a bet slider at its end).
+        auto reads = [&] { return rest == "{chips}" ? ShowsNumber(text(), UserChips()) : text() == rest; };
+        const bool changed = p.RunUntil(reads, bound, a + " to read \"" + rest + "\"");
+        p.Say(a + (changed ? " now reads \"" + text() + "\" (noted \"" + noted[a] + "\")"
+                           : " reads \"" + text() + "\", not \"" + rest + "\" (noted \"" + noted[a] + "\")") +
+              (rest == "{chips}" ? ", the user's " + std::to_string(UserChips()) + " chips" : std::string()));
         return changed;
     }
     if (op == "expect-no-popup")

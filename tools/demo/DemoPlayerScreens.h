@@ -22,7 +22,8 @@
 //                              until the device's Facebook or utilities took a call of METHOD
 //                              since the last wait-called of it (sendRequest: the app-request dialog)
 //   note NAME                  remembers what the visible label NAME reads
-//   wait-changed NAME          until it reads something else than when noted
+//   wait-changed NAME TEXT     until it reads TEXT (the rest of the line), which it did not read
+//                              when noted; {chips}: the user's chips as the label abbreviates them
 //   note-account               remembers the user's chips and gold: the app's, the server's account's
 //   wait-account chips|gold +N until the app's record, the server's account and the profile bar
 //                              (where there is one) all hold N more (-N: less) than when noted

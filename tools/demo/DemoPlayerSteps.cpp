@@ -15,6 +15,7 @@
 #include "demo/DemoPlayerScreens.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
+#include "engine/base/Assets.h"
 #include "engine/base/Director.h"
 #include "engine/debug/SceneDump.h"
 #include "engine/nodes/ClippingNode.h"
@@ -26,12 +27,83 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 
+#include <json/json.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <thread>
 
 namespace demo {
+
+namespace {
+
+// Every name a layout file under the assets' ccb folder binds, read once.
+const std::set<std::string>& LayoutNames()
+{
+    static const std::set<std::string> names = [] {
+        std::set<std::string> found;
+        std::error_code error;
+        const std::filesystem::path root = engine::Assets::fullPath("ccb");
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        {
+            if (it->path().extension() != ".ccbi")
+                continue;
+            std::ifstream in(it->path());
+            Json::Value doc;
+            Json::CharReaderBuilder builder;
+            std::string problems;
+            if (!Json::parseFromStream(builder, in, &doc, &problems))
+                continue;
+            std::vector<const Json::Value*> todo = {&doc["root"]};
+            while (!todo.empty())
+            {
+                const Json::Value& node = *todo.back();
+                todo.pop_back();
+                if (!node.isObject())
+                    continue;
+                const Json::Value& member = node["member"];
+                if (member.isString())
+                    found.insert(member.asString());
+                else if (member.isObject() && member["name"].isString())
+                    found.insert(member["name"].asString());
+                for (const Json::Value& child : node["children"])
+                    todo.push_back(&child);
+            }
+        }
+        return found;
+    }();
+    return names;
+}
+
+bool NamedInTree(const engine::Node* node, const std::string& name)
+{
+    if (!node)
+        return false;
+    if (node->getName() == name)
+        return true;
+    for (const engine::Node* child : node->getChildren())
+        if (NamedInTree(child, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string DemoPlayer::UnknownName(const std::string& names)
+{
+    // A name no layout binds and no node of the running scene has (one the code names) is a
+    // typo in the script: a check of it would hold whatever the app did.
+    std::istringstream each(names);
+    for (std::string name; std::getline(each, name, '|');)
+        if (!LayoutNames().count(name) && !NamedInTree(engine::Director::getInstance()->getRunningScene(), name))
+            return name;
+    return std::string();
+}
 
 bool DemoPlayer::RunStep(const Step& s, bool& stop)
 {
@@ -71,8 +143,20 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
             Say(a + (label ? " reads \"" + label->getString() + "\"" : std::string(" is not a visible label")));
         return label && label->getString() == s.rest;
     }
-    if (s.op == "expect-hidden")
-        return FindVisible(a) == nullptr;
+    if (s.op == "expect-hidden" || s.op == "wait-hidden")
+    {
+        const std::string unknown = UnknownName(a);
+        if (!unknown.empty())
+        {
+            Say(s.op + ": no layout and no node of the app is named " + unknown + " (a name the script got wrong)");
+            return false;
+        }
+        engine::Node* shown = FindVisible(a);
+        if (s.op == "wait-hidden" && shown)
+            RunUntil([&] { return (shown = FindVisible(a)) == nullptr; }, bound, a + " to go");
+        Say(shown ? TouchLine(shown).replace(0, 7, "") + " still shows" : a + " does not show");
+        return shown == nullptr;
+    }
     if (s.op == "tap")
         return Tap(a);
     if (s.op == "close-popups")
@@ -136,8 +220,11 @@ std::string DemoPlayer::StepProblem(const Step& step)
 {
     auto onOff = [&] { return step.args[1] == "on" || step.args[1] == "off"; };
     long long amount = 0;
-    if (step.op == "close-popups" && !step.rest.empty() && step.rest != "if-any")
-        return "takes seconds and, for popups that may not come, if-any";
+    if (step.op == "close-popups" && (ExpectedPopups(step.rest).empty() || step.args[0].find_first_not_of("0123456789.") != std::string::npos))
+        return "takes seconds, if-any for popups that may not come, and the popups it closes by layout or title "
+               "(DailyBonusPopup.ccbi|Network Unavailable)";
+    if (step.op == "if-device" && step.args[0] != "kept" && step.args[0] != "fresh")
+        return "takes kept or fresh";
     if (step.op == "expect-setting" && (!SettingKnown(step.args[0]) || !onOff()))
         return "takes a setting (game-speed, music, sound-effects, vibration, notification, auto-buy-in) and on or off";
     if (step.op == "expect-selected" && !onOff())

@@ -22,10 +22,15 @@
 #include "engine/nodes/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -103,13 +108,55 @@ bool DemoPlayer::Tap(const std::string& a)
     return taken;
 }
 
+std::vector<std::string> DemoPlayer::ExpectedPopups(const std::string& rest)
+{
+    std::string list = rest.compare(0, 6, "if-any") == 0 ? rest.substr(6) : rest;
+    std::vector<std::string> out;
+    std::istringstream each(list);
+    for (std::string e; std::getline(each, e, '|');)
+    {
+        e.erase(0, e.find_first_not_of(" \t"));
+        e.erase(e.find_last_not_of(" \t") + 1);
+        if (!e.empty())
+            out.push_back(e);
+    }
+    return out;
+}
+
+std::string DemoPlayer::PopupLayout(const engine::Node* popup)
+{
+    // Nearest first: the popup's own file, not a button's or a cell's inside it.
+    std::deque<const engine::Node*> todo = {popup};
+    while (!todo.empty())
+    {
+        const engine::Node* n = todo.front();
+        todo.pop_front();
+        if (!n)
+            continue;
+        if (!LayoutOf(n).empty())
+            return LayoutOf(n);
+        for (const engine::Node* child : n->getChildren())
+            todo.push_back(child);
+    }
+    return std::string();
+}
+
+std::string DemoPlayer::PopupTitle(const engine::Node* popup)
+{
+    std::vector<engine::Node*> titles;
+    FindAll(const_cast<engine::Node*>(popup), "TitleLabel", titles);
+    auto* label = titles.empty() ? nullptr : dynamic_cast<engine::Label*>(titles[0]);
+    return label ? label->getString() : std::string();
+}
+
 bool DemoPlayer::ClosePopups(const Step& s)
 {
     // Until no popup has come for the given seconds: the top one is closed through its close
     // or OK control, once it has scaled in and taken its touches. A popup is expected unless
     // the step says "if-any" (the lobby's entry popups come as the account's state has them).
     const double quiet = std::stod(s.args[0]);
-    const bool optional = s.rest == "if-any";
+    const bool optional = s.rest.compare(0, 6, "if-any") == 0;
+    const std::vector<std::string> expected = ExpectedPopups(s.rest);
     for (int closed = 0; closed < 100; ++closed)
     {
         bool came = false;
@@ -135,11 +182,27 @@ bool DemoPlayer::ClosePopups(const Step& s)
                 if (!close && n->isVisibleInTree())
                     close = n;
         }
-        if (!close)
+        // Only the popups the step names: another is a road the script did not expect.
+        const std::string layout = PopupLayout(popup), title = PopupTitle(popup);
+        const std::string told = engine::SceneDump::className(popup) + " (" + (layout.empty() ? "made in code" : layout) +
+                                 (title.empty() ? std::string() : ", \"" + title + "\"") + ")";
+        if (std::find_if(expected.begin(), expected.end(), [&](const std::string& e) {
+                return e == layout || (!title.empty() && e == title);
+            }) == expected.end())
         {
-            Say("popup without a close control: " + engine::SceneDump::className(popup));
+            std::string named;
+            for (const std::string& e : expected)
+                named += (named.empty() ? "" : ", ") + e;
+            Say("close-popups: " + told + " came, " +
+                (named == "none" ? std::string("where the step expects none") : "not one of " + named));
             return false;
         }
+        if (!close)
+        {
+            Say("popup without a close control: " + told);
+            return false;
+        }
+        Say("close-popups: closes " + told);
         Say(TouchLine(close));
         if (!Touch(close, close->getName()))
             return false;
@@ -150,12 +213,49 @@ bool DemoPlayer::ClosePopups(const Step& s)
 
 bool DemoPlayer::Touch(engine::Node* node, const std::string& what)
 {
-    // A touch nothing took did not reach the app. (Only the first taker is known: the lobby's
-    // pages take every touch on them to swipe and hand a tap on, so a taker other than the node
-    // is no sign the node missed it.)
-    if (engine::Director::getInstance()->getTouchDispatcher()->tapNode(node))
+    // Taken by the node when it claimed the touch itself (a control, a hit zone, an edit box),
+    // when its menu did and it has a handler to run (an item), or when a control or a list around
+    // it did (a list hands a tap on to its row). A popup around it swallows every touch nothing
+    // else took, and the lobby's pages watch every touch for a swipe: neither is a taker. What
+    // may take it is noted before the touch, by pointer only: a handler may free the node and
+    // what is around it.
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    std::map<const engine::TouchDelegate*, std::string> names;
+    for (engine::TouchDelegate* d : touches->delegatesInOrder())
+    {
+        auto* n = dynamic_cast<engine::Node*>(d);
+        names[d] = n ? (n->getName().empty() ? engine::SceneDump::className(n) : n->getName()) : std::string("a handler");
+    }
+    std::set<const engine::TouchDelegate*> takers;
+    if (auto* self = dynamic_cast<engine::TouchDelegate*>(node))
+        takers.insert(self);
+    auto* item = dynamic_cast<engine::MenuItem*>(node);
+    const bool handler = !item || item->hasCallback();
+    const bool enabled = !item || item->isEnabled();
+    for (engine::Node* up = node->getParent(); up; up = up->getParent())
+        if ((item && dynamic_cast<engine::Menu*>(up)) || dynamic_cast<engine::Control*>(up) ||
+            dynamic_cast<engine::ScrollView*>(up))
+            takers.insert(dynamic_cast<engine::TouchDelegate*>(up));
+    touches->tapNode(node);
+    const std::vector<const engine::TouchDelegate*> claimants = touches->lastClaimants();
+    const bool taken = std::any_of(claimants.begin(), claimants.end(),
+                                   [&](const engine::TouchDelegate* d) { return takers.count(d) > 0; });
+    if (taken && handler)
         return true;
-    Say("touch: " + what + " taken by nothing");
+    if (taken)
+    {
+        Say("touch: " + what + " taken by its menu, but it has no handler: the touch did nothing");
+        return false;
+    }
+    if (!enabled)
+    {
+        Say("touch: " + what + " is switched off (disabled): the touch did nothing");
+        return false;
+    }
+    std::string by;
+    for (const engine::TouchDelegate* d : claimants)
+        by += (by.empty() ? "" : ", ") + (names.count(d) ? names.at(d) : std::string("a handler"));
+    Say("touch: " + what + " taken by " + (by.empty() ? std::string("nothing") : by + ", not by " + what));
     return false;
 }
 

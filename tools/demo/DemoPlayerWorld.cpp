@@ -11,6 +11,10 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace demo {
 namespace world {
 
@@ -104,6 +108,29 @@ std::string Substituted(std::string text)
             text.replace(at, key.size(), v.second);
     }
     return text;
+}
+
+// Whether a label of the profile bar shows the number: in full with comma groups ("1,250"), or
+// abbreviated to three figures ("102K", "1.5M").
+bool ShowsNumber(const std::string& text, long long value)
+{
+    std::string plain;
+    for (char c : text)
+        if (c != ',')
+            plain += c;
+    char* end = nullptr;
+    const double number = std::strtod(plain.c_str(), &end);
+    if (plain.empty() || end == plain.c_str())
+        return false;
+    const std::string suffix(end);
+    const double unit = suffix == "K" ? 1e3 : suffix == "M" ? 1e6 : suffix == "B" ? 1e9 : suffix.empty() ? 1 : 0;
+    if (unit == 0)
+        return false;
+    if (unit == 1)
+        return static_cast<long long>(number) == value && number == static_cast<double>(value);
+    // Abbreviated: within half of the last figure shown.
+    const double figure = std::pow(10.0, std::floor(std::log10(std::max(std::abs(static_cast<double>(value)), 1.0))) - 2);
+    return std::abs(number * unit - static_cast<double>(value)) <= figure / 2 + 1e-6 * number * unit;
 }
 
 } // namespace world

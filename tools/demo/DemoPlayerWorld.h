@@ -43,6 +43,9 @@ std::vector<blackjack::ui::CBJPlayerLayer*> OtherSeats();
 // The hand at the table now and its stage, as the table's own state holds them (0 and -1 away
 // from a table).
 long long TableGame(int& stage);
+// Whether a label shows the number: in full with comma groups ("1,250"), or abbreviated to three
+// figures ("102K", "1.5M").
+bool ShowsNumber(const std::string& text, long long value);
 // The text with each {NAME} a server switch made replaced by its value.
 std::string Substituted(std::string text);
 
