@@ -418,9 +418,20 @@ int main(int argc, char** argv)
             transcript << "demo: test server in this process at " << upstream << ", shoes seeded with " << o.seed
                        << std::endl;
     }
-    else if (!quiet)
-        transcript << "demo: test server started apart at " << upstream
-                   << (o.seeded ? " (--seed does not reach it: its shoes are its own)" : "") << std::endl;
+    else
+    {
+        // --seed reaches a server started apart through its switch route: its shoes shuffled anew.
+        const demo::SwitchReply seeded =
+            o.seeded ? demo::SwitchOverHttp(upstream, "seed", 0, {std::to_string(o.seed)}) : demo::SwitchReply();
+        if (o.seeded && !seeded.ok)
+        {
+            transcript << "demo: the test server at " << upstream << " did not take the seed: " << seeded.error << std::endl;
+            return 1;
+        }
+        if (!quiet)
+            transcript << "demo: test server started apart at " << upstream
+                       << (o.seeded ? ", shoes seeded with " + std::to_string(o.seed) : std::string()) << std::endl;
+    }
     // Facebook pictures are looked up on the server in use, whatever port it took.
     QVTemplate::task::CDownloadFbProfilePicTask::SetGraphHost(HostPort(upstream));
 

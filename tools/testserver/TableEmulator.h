@@ -110,6 +110,9 @@ public:
     // table opened for friends only (t_mode 1) or by invitation (t_mode 2) seats its opener, the
     // opener's friends and players invited to it; anyone else is refused at get_table and join_game.
     void SetSocial(long long pid, std::set<long long> friends, std::set<long long> invitedTables);
+    // The shoes' seed from now on: every table's shoe shuffled anew from it, as a server started
+    // with it would have them (cards a test put on top are dropped).
+    void Reseed(std::uint64_t seed);
     // Makes an opened table a friends-only (1) or private (2) table of openerPid, as its get_table would.
     void SetTableMode(long long tableId, int mode, long long openerPid);
 

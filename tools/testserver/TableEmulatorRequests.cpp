@@ -153,6 +153,15 @@ TableReply TableEmulator::GetTable(Player& who, const TableFields& f)
     return reply;
 }
 
+void TableEmulator::Reseed(std::uint64_t seed)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shoeSeed = seed;
+    for (auto& t : m_tables)
+        t.second.shoe.reset(new TableShoe(m_shoeSeed + static_cast<std::uint64_t>(t.first)));
+    Log("shoes seeded with " + std::to_string(seed));
+}
+
 void TableEmulator::SetInvitationOnly(long long tableId, std::function<bool(long long pid)> invited)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -103,6 +103,11 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         error = "no account " + std::to_string(pid);
         return false;
     }
+    if (what == "seed" && Number(args, 0, n) && n >= 0)
+    {
+        m_table.emulator().Reseed(static_cast<std::uint64_t>(n));
+        return true;
+    }
     if (what == "chips" && Number(args, 0, n) && n >= 0)
     {
         std::lock_guard<std::recursive_mutex> lock(m_api.world().mutex());

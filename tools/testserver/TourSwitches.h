@@ -17,6 +17,7 @@
 //   exp-to-level LEVEL          pid's experience one hand short of LEVEL
 //   tickets N                   pid's account holds N mini-game tickets
 //   chips N                     pid's account holds N chips (the table takes them up at its next command)
+//   seed N                      every table's shoe shuffled anew from seed N (pid is not used)
 //   cross-sell popup|answer|off the cross-promotion service offers the lobby's popup a campaign and
 //                               holds its campaign answers back; the answers held go out (the
 //                               switch returns once they are written); the campaign taken back
