@@ -61,12 +61,13 @@ protected:
     }
 
     // Plays a script as the main job does with --fast; its transcript.
-    std::string Play(const std::string& script, bool& ok, double waitBound = 30)
+    std::string Play(const std::string& script, bool& ok, double waitBound = 30, double requestGivesUp = 95)
     {
         std::ostringstream out;
         demo::DemoPlayer::Options options;
         options.fast = true;
         options.waitBound = waitBound;
+        options.requestGivesUp = requestGivesUp;
         demo::DemoPlayer player(m_host, m_tap.get(), out, options);
         std::string error;
         ok = player.Load(script, error) && player.Run();
@@ -209,7 +210,8 @@ TEST_F(DemoSteps, AWaitThatFailsTellsWhatItWaitedForAndWhatTheAppWasDoing)
         hold->changed.notify_all();
         return reply;
     });
-    text = Play("tap FriendBtn\nwait-visible NoSuchNode\n", ok, 2);
+    // The wait gives up at its own bound although the list is still at the server.
+    text = Play("tap FriendBtn\nwait-visible NoSuchNode\n", ok, 2, 0);
     {
         std::unique_lock<std::mutex> lock(hold->mutex);
         hold->released = true;

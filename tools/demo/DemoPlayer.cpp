@@ -32,12 +32,24 @@ namespace demo {
 
 void DemoPlayer::FindAll(engine::Node* node, const std::string& name, std::vector<engine::Node*>& out)
 {
-    if (!node)
-        return;
-    if (node->getName() == name)
-        out.push_back(node);
-    for (engine::Node* child : node->getChildren())
-        FindAll(child, name, out);
+    // "BJInGame/BJActionImmediatelyPanelLayer.ccbi:StandButton": only the node of that name that
+    // layout made (two panels bind the same names).
+    const size_t colon = name.rfind(".ccbi:");
+    const std::string file = colon == std::string::npos ? std::string() : name.substr(0, colon + 5);
+    const std::string member = colon == std::string::npos ? name : name.substr(colon + 6);
+    std::vector<engine::Node*> todo = {node};
+    while (!todo.empty())
+    {
+        engine::Node* n = todo.back();
+        todo.pop_back();
+        if (!n)
+            continue;
+        if (n->getName() == member && (file.empty() || LayoutOf(n) == file))
+            out.push_back(n);
+        // Children in their order: the first found is the first in the tree.
+        for (auto child = n->getChildren().rbegin(); child != n->getChildren().rend(); ++child)
+            todo.push_back(*child);
+    }
 }
 
 const char* DemoPlayer::DefaultScript()
@@ -335,7 +347,11 @@ void DemoPlayer::Observe()
         {
             // A claim the app had to ask again is told with the hand; the hand is judged by its
             // outcome (claimed, the chips as the ledger has them).
-            if (Names(note.what, "game/claim_reward"))
+            // The user's claims only: at a full table the app also claims for its own virtual
+            // player, who sits in the user's stead (its form names that player and its hand).
+            const bool ownClaim = Names(note.what, "game/claim_reward") &&
+                                  (note.pid == 0 || m_book.pid == 0 || note.pid == m_book.pid);
+            if (ownClaim)
             {
                 if (note.ok())
                     ++m_book.claimed;
@@ -370,7 +386,10 @@ bool DemoPlayer::RunUntil(const std::function<bool()>& done, double seconds, con
             return false;
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realFrom).count();
         const double app = m_engineSeconds - appFrom;
-        if ((app >= seconds && real >= seconds) || real >= guard)
+        // A request still at the server holds the wait until the app's own time-out for it has
+        // passed (every try of it): what the app does then is the answer the wait looks for.
+        const bool awaitsApp = NetworkBusy() && app < m_options.requestGivesUp && real < m_options.requestGivesUp;
+        if ((app >= seconds && real >= seconds && !awaitsApp) || real >= guard)
         {
             char took[160];
             std::snprintf(took, sizeof(took), " for %.1f s of the app's clock (bound %.0f s), %.1f s of real time%s", app,

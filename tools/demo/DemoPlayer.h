@@ -42,7 +42,8 @@
 //                              AMOUNT (+1, -1,000)
 //   wait-gift NAME             at a table, until a gift is in use on the seat of NAME ("you": the
 //                              user), its flight over
-// A NAME may list alternatives: FbLoginBtn|FbLinkBtn.
+// A NAME may list alternatives: FbLoginBtn|FbLinkBtn; and name the layout the node comes from,
+// as its path under assets/ccb: BJInGame/BJActionImmediatelyPanelLayer.ccbi:StandButton.
 //   background / foreground    the app leaves for the background / comes back
 //   restart                    the app starts over at a new start-up scene (as its restart popup does)
 //   play-hand                  at a table, makes the user's decisions of one hand by touch, waits
@@ -69,7 +70,7 @@
 // or more and declined otherwise (the app declines it itself when the chips do not cover it); with
 // the server in this process play-hands sits out its 4th, 14th, 24th ... hand.
 // Every wait is bounded by the app's clock: it gives up once its bound has passed on the app's
-// clock and in real time (with --fast the clock runs ahead of the world, and keeps real time only
+// clock and in real time, and no request is at the server that the app itself has not given up yet (with --fast the clock runs ahead of the world, and keeps real time only
 // while an answer is on its way from the network), or at a guard of real time wide enough for a
 // slow machine; a wait that fails prints what it waited for and what the app was doing.
 // The screens' own steps (enter-table, tap-tag, type, server ...) are in DemoPlayerScreens.h.
@@ -94,6 +95,9 @@ public:
         bool fast = false;  // frames as fast as they can run instead of at 60 Hz of real time
         bool dump = false;  // the scene tree after every step
         double waitBound = 30; // seconds of the app's clock a wait may take
+        // While a request is at the server a wait lasts until the app itself has given it up: 30 s
+        // a try, three tries (the app's server communicator's own figures), and a margin.
+        double requestGivesUp = 3 * 30 + 5;
         // Real time a wait may take at most, however slowly the app's clock went (ten times the
         // wait's bound when that is longer).
         double realGuard = 300;
@@ -305,6 +309,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFrame;
     static constexpr double kFastest = 20; // engine seconds per real second at most, with --fast
     static constexpr double kCalmSeconds = 0.3; // real time a close-popups calm lasts at least
+
     std::chrono::steady_clock::time_point m_paceFrom; // with --fast: since when the pace holds
     double m_paceSeconds = 0;                // engine time stepped since then
     double m_paceRate = 0;                   // engine seconds per real second now

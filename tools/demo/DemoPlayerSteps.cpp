@@ -100,8 +100,13 @@ std::string DemoPlayer::UnknownName(const std::string& names)
     // typo in the script: a check of it would hold whatever the app did.
     std::istringstream each(names);
     for (std::string name; std::getline(each, name, '|');)
+    {
+        const size_t colon = name.rfind(".ccbi:");
+        if (colon != std::string::npos)
+            name.erase(0, colon + 6);
         if (!LayoutNames().count(name) && !NamedInTree(engine::Director::getInstance()->getRunningScene(), name))
             return name;
+    }
     return std::string();
 }
 

@@ -1,10 +1,13 @@
 #include "demo/DemoTap.h"
 
+#include <Poco/NumberParser.h>
+
 #include "testserver/MultipartForm.h"
 #include "testserver/Reply.h"
 #include "testserver/TourSwitches.h"
 
 #include <Poco/Net/HTTPClientSession.h>
+#include <Poco/NumberParser.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/InflatingStream.h>
@@ -111,6 +114,9 @@ void DemoTap::forward(testserver::Exchange& ex)
         const std::string queries = NamesOf(form.value("getinfo"));
         note.what = controller.empty() ? std::string() : controller + "/" + action;
         note.act = form.value("action_type");
+        Poco::Int64 number = 0;
+        note.pid = Poco::NumberParser::tryParse64(form.value("pid"), number) ? number : 0;
+        note.game = Poco::NumberParser::tryParse64(form.value("game_id"), number) ? number : 0;
         if (!queries.empty())
             note.what += (note.what.empty() ? "" : " + ") + queries;
     }

@@ -21,6 +21,10 @@ public:
     {
         std::string what;  // "user/login", "getinfo[client_info]", "user/update_gcmdt + getinfo[user_info]"
         std::string act;   // a table command's action type ("bj_stand"), "" for others
+        // A table command's player and hand, as its form names them (0 when it does not): the app
+        // claims for its own virtual player at a full table too.
+        long long pid = 0;
+        long long game = 0;
         int status = 0;    // the upstream's HTTP status, 0 when it could not be reached
         bool json = false; // the answer read as a JSON object
         bool suc = false;  // the reply's "suc"
