@@ -134,7 +134,7 @@ wait-visible MessageLabel
 tap CloseBtn
 end
 wait-scene CMainMenuSceneAbstract
-close-popups 3 if-any
+close-popups 3 if-any DailyBonusPopup.ccbi|NewsPopup.ccbi
 )";
 
 class DemoProgram : public ::testing::Test
@@ -250,8 +250,9 @@ wait-visible ChipsTabBtn
 frames 40
 tap NormalItemLabel
 wait-text MessageLabel Payment failed, please try again.
+frames 40
 tap OkBtn
-close-popups 3
+close-popups 3 StorePopup.ccbi
 ledger unchanged
 )");
     Demo demo({"--fast", "--script", (root / "refused.txt").string(), "--cache-dir", (root / "device").string()});
