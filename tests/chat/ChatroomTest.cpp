@@ -313,6 +313,33 @@ TEST_F(ChatroomTest, AfterARefusedLookupATouchAsksAgainOrSaysTheChatIsUnavailabl
     }
 }
 
+TEST_F(ChatroomTest, AnAnswerNamingNoHostSaysTheChatIsUnavailableToAUserWhoAsked)
+{
+    struct NoHost
+    {
+        NoHost() : lookup(s_api->queryHandler("chatroom_info"))
+        {
+            testserver::GameApi::QueryHandler answer = lookup;
+            s_api->addQuery("chatroom_info", [answer](testserver::GameApiCall& call, const Json::Value& params) {
+                Json::Value v = answer(call, params);
+                v["host"] = "";
+                return v;
+            });
+        }
+        ~NoHost() { s_api->addQuery("chatroom_info", lookup); }
+        testserver::GameApi::QueryHandler lookup;
+    } noHost;
+    room = CChatroomControllerAbstract::Create(kTable);
+    room->SetServerInitCall(false); // the popup the user asked for
+    auto messages = [] { return engine::NodeFinder::allOf<QVTemplate::ui::CGenericPopup>(Running()); };
+    ASSERT_TRUE(Until([&] { return !messages().empty(); }));
+    EXPECT_EQ(messages().front()->GetTitleLabel()->getString(), "Chat Unavailable");
+    EXPECT_FALSE(room->HasClient());
+    Advance(0.5);
+    ASSERT_TRUE(Tap(messages().front()->GetOkButton()));
+    Frames(2);
+}
+
 TEST_F(ChatroomTest, EmptyBoxSendsNothingAndCloseHidesThePopupButKeepsTheRoom)
 {
     Join(kTable);

@@ -166,24 +166,29 @@ void CChatroomControllerAbstract::OnServerCompleted(int code, int operation,
     if (operation != kRoomInfoOperation)
         return;
     m_bRoomAsked = false;
-    if (code != 0 || data.isNull())
-    {
-        // Without the room's address the chat button has nothing to open: a user who touched it
-        // is told, and his next touch asks again.
-        QV_LOG_INFO("chat room %lld: the room's address was refused (code %d)", m_llRoomKey, code);
+    // Without the room's address the chat button has nothing to open: a user who touched it is
+    // told, and his next touch asks again.
+    auto unavailable = [this](const char* why) {
+        QV_LOG_INFO("chat room %lld: %s", m_llRoomKey, why);
         if (m_bShowWhenReady || !m_bServerInitCall)
             ShowUnavailable();
+    };
+    if (code != 0 || data.isNull())
+    {
+        unavailable("the room's address was refused");
         return;
     }
     try
     {
         auto& queries = data->GetGetInfoMap();
         auto found = queries.find(storage::CGetInfoChatroomInfo::NAME);
-        if (found == queries.end())
-            return;
-        auto* info = dynamic_cast<storage::CGetInfoChatroomInfo*>(found->second.get());
+        auto* info = found == queries.end() ? nullptr
+                                            : dynamic_cast<storage::CGetInfoChatroomInfo*>(found->second.get());
         if (!info)
+        {
+            unavailable("no room in the answer");
             return;
+        }
         m_joinRequest.host = info->GetHost();
         m_joinRequest.port = info->GetPort();
         m_joinRequest.token = info->GetToken();
@@ -193,6 +198,7 @@ void CChatroomControllerAbstract::OnServerCompleted(int code, int operation,
         if (m_joinRequest.host.empty())
         {
             QV_LOG_DEBUG("%s", "CChatroomControllerAbstract::OnServerCompleted - Missing Host");
+            unavailable("the answer names no host");
             return;
         }
         // The sockets take the lookup's security: wss behind an https lookup.
