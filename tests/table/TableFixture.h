@@ -159,6 +159,11 @@ public:
     void LeaveGame(const PlayerPtr& p) override { Add("Leave " + Name(p)); }
     void RejoinGame() override { Add("RejoinOffer"); }
     void ShowSetBetPanel() override { Add("SetBetPanel"); }
+    void GiveBackBet(const PlayerPtr& p) override
+    {
+        Add("GiveBack " + Name(p) + " " + std::to_string(p.isNull() ? -1 : p->GetChipStock()));
+    }
+    void AskForBetAgain() override { Add("AskForBet"); }
     void RemoveRetryClaimRewardRecord(const long long&, const long long&, const long long&,
                                       const long long& gameId) override
     {

@@ -223,6 +223,69 @@ TEST_F(TableViewEndToEndTest, TooFewChipsForTheMinimumBetOpenTheChipStoreFromThe
     EXPECT_EQ(OwnTxns("set_bet"), 0);
 }
 
+// The chip stores queued and shown on the table scene.
+std::vector<QVTemplate::controller::CStorePopupControllerAbstract*> ShownStores(engine::Scene* scene)
+{
+    std::vector<QVTemplate::controller::CStorePopupControllerAbstract*> stores;
+    for (auto* store : engine::NodeFinder::allOf<QVTemplate::ui::CStorePopupAbstract>(scene))
+    {
+        auto entry =
+            QVTemplate::controller::CPopupQueueController::GetInstance()->GetQueue().GetByQueueId(store->GetPopupId());
+        if (!entry.isNull())
+            if (auto* shown =
+                    dynamic_cast<QVTemplate::controller::CStorePopupControllerAbstract*>(entry->GetPopup().get()))
+                stores.push_back(shown);
+    }
+    return stores;
+}
+
+// The table refuses the user's bet: the panel that slid away gives way to the "Set Bet" question
+// again, and a bet set through it plays the hand.
+TEST_F(TableViewEndToEndTest, ARefusedBetAsksForTheBetAgainAndTheNextOnePlays)
+{
+    OpenTable({{"stand"}});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    Emulator().RefuseNext("bj_set_bet", testserver::TableEmulator::kErrRefused);
+    BetByTouch();
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 5)) << "asked again" << Bets();
+    EXPECT_EQ(OwnTxns("set_bet"), 0);
+    RunFor(1); // it has come in
+    BetByTouch();
+    ASSERT_TRUE(RunUntil([&] { return OwnTxns("set_bet") == 1; }, 5)) << Bets();
+    EXPECT_EQ(PopupTitled("Set Bet"), nullptr);
+}
+
+// The app believes in more chips than the server holds, which is below the room's minimum: the
+// refused bet leaves the seat with the server's chips, and both the question and the Change Bet
+// button lead to the chip store.
+TEST_F(TableViewEndToEndTest, ABetTheServersChipsCannotCoverTakesTheQuestionAndChangeBetToTheChipStore)
+{
+    OpenTable({{"stand"}});
+    ASSERT_TRUE(EnterOnScreen()) << Join(Emulator().Trace());
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        s_api->world().findByPid(user)->chips = 60; // the room's minimum is 100
+    }
+    BetByTouch();
+    ASSERT_TRUE(RunUntil([&] { return PopupTitled("Set Bet") != nullptr; }, 5)) << "asked again" << Bets();
+    EXPECT_EQ(screenController->GetGameInfo()->GetCurrentPlayer()->GetChipStock(), 60) << "the seat shows the server's";
+    EXPECT_EQ(controller->GetGameInfo()->GetCurrentPlayer()->GetChipStock(), 60);
+    RunFor(1); // it has come in
+    ASSERT_TRUE(Tap(PopupTitled("Set Bet")->GetOkButton()));
+    RunFor(1);
+    std::vector<QVTemplate::controller::CStorePopupControllerAbstract*> stores = ShownStores(scene);
+    ASSERT_EQ(stores.size(), 1u) << "the question's answer";
+    EXPECT_EQ(stores[0]->GetReason(), "You don't have enough chips!");
+    for (auto* store : engine::NodeFinder::allOf<QVTemplate::ui::CStorePopupAbstract>(scene))
+        store->Close();
+    RunFor(1);
+    ASSERT_TRUE(ShownStores(scene).empty());
+    ASSERT_TRUE(Tap(screen->GetChangeBetButton()));
+    RunFor(1);
+    EXPECT_EQ(ShownStores(scene).size(), 1u) << "Change Bet";
+    EXPECT_EQ(OwnTxns("set_bet"), 0);
+}
+
 // A hand played move by move on the immediate panel, each move a touch on its button once that
 // button is offered; every move reaches the table once and the hand is settled.
 struct MovesCase

@@ -298,7 +298,7 @@ TEST_F(InGameViewPopupTest, TheSetBetPopupComesOnceAFifthOfASecondAfterTheTableS
     Advance(11);
     EXPECT_EQ(Popups().size(), 1u) << "the timer does not repeat";
 
-    SeatUser(0); // the popup's OK makes no chip test
+    SeatUser(1000); // the room's minimum: the panel (below it, the chip store as for Change Bet)
     ASSERT_TRUE(Tap(popup->GetOkButton()));
     Frames(2);
     EXPECT_EQ(view->panels, 1);

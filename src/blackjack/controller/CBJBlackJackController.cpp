@@ -124,6 +124,9 @@ void CBJBlackJackController::ResetFlags()
     m_bJoined = false;
     m_bUserLeaving = false;
     m_iUnansweredOpenings = 0;
+    m_llRefusedBetStatusTask = 0;
+    m_llRefusedBetGameId = 0;
+    m_bAskForBetNextHand = false;
     ResetIdleStandCnt();
 }
 

@@ -277,6 +277,16 @@ private:
     // Ignores, repairs, resends or gives the table up, by the server's error code.
     void OnServerError(int operation, Poco::AutoPtr<QVTemplate::server::CQVServerData> data);
     void GiveBackFailedBet(const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    // The table would not take the user's bet (the hand past betting, a stake above what the
+    // server holds for him): true when the refusal is handled here. The table's status is read to
+    // learn what it holds for him before anything is shown.
+    bool OnOwnBetRefused(const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    // That status: the server's chips for the user, the bet given back and asked for again.
+    void OnRefusedBetStatus(int code, const Poco::AutoPtr<QVTemplate::server::CQVServerData>& data);
+    // Asks the user for a bet again, and the minute without one counts again.
+    void AskForBetAgain();
+    // The user's bet is in: the hand's start is scheduled from its start time, unless it is.
+    void ScheduleStartAfterBet(const Poco::Timestamp& replied);
     void ResolveHeldConflicts();
     // After the resolver's pass: a refusal that nothing explains lets the hand go on now; one kept
     // for transactions that do not come waits a bounded time, then it is left unresolved and the
@@ -356,6 +366,11 @@ private:
     // Opening exchanges the table socket began again without the table answering the last one
     // (it closed it and the socket reopened); reset by an answer.
     int m_iUnansweredOpenings = 0;
+    // The status asked after a refused bet (0: none on its way), the game of that bet, and
+    // whether the user is to be asked for a bet when the next hand opens for bets.
+    long long m_llRefusedBetStatusTask = 0;
+    long long m_llRefusedBetGameId = 0;
+    bool m_bAskForBetNextHand = false;
     int m_iInsuranceCount;
     ui::CBJInGameViewControllerPtr m_pViewController;
     storage::CBJGameInfoPtr m_pGameInfo;

@@ -69,7 +69,11 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
         OnLeaveReply(code, data);
         return;
     case eOP_GAME_STATUS:
-        OnGameStatusReply(code, data);
+        if (m_llRefusedBetStatusTask != 0 && !communicator.isNull() &&
+            communicator->GetId() == m_llRefusedBetStatusTask)
+            OnRefusedBetStatus(code, data);
+        else
+            OnGameStatusReply(code, data);
         return;
     default:
         break;
@@ -89,6 +93,8 @@ void CBJBlackJackController::OnServerCompleted(int code, int operation,
     }
     if (code < 0)
     {
+        if (operation == eOP_SET_BET && OnOwnBetRefused(data))
+            return;
         if (operation == eOP_SET_BET && data->GetRetryCount() <= 0)
             GiveBackFailedBet(data);
         OnServerError(operation, data);
@@ -116,6 +122,99 @@ void CBJBlackJackController::GiveBackFailedBet(const Poco::AutoPtr<CQVServerData
         m_pViewController->Bet(player, amount);
     if (!m_bOwnPlayerBet)
         m_pIdlePlayerActionController->StartLeaveGameAction(static_cast<float>(kNoBetLeaveSeconds));
+}
+
+bool CBJBlackJackController::OnOwnBetRefused(const Poco::AutoPtr<CQVServerData>& data)
+{
+    const int error = data->GetErrorCode();
+    if (error != kErrGameLogic && error != kErrIgnorable && error != kErrGameIdMismatch)
+        return false;
+    Poco::SharedPtr<server::CBJGameActionServerData> action;
+    if (!data->GetAction().isNull())
+        action = data->GetAction().cast<server::CBJGameActionServerData>();
+    if (action.isNull() || !IsOwn(action->GetPid()))
+        return false;
+    QV_LOG_DEBUG("CBJBlackJackController the table did not take the user's bet in game %lld, error code: %d",
+                 action->GetGameId(), error);
+    // A table given up, a bet the table has for this hand (this was a copy), or a status already
+    // asked for: nothing more to do.
+    if (m_bGameStateCleared || m_bOwnPlayerBet || m_llRefusedBetStatusTask != 0)
+        return true;
+    m_llRefusedBetGameId = m_pGameInfo->GetGameId();
+    m_llRefusedBetStatusTask = NewTaskId();
+    m_pBlackJackManager->GetGameStatus(m_llRefusedBetStatusTask, this, m_pGameInfo, true);
+    return true;
+}
+
+void CBJBlackJackController::OnRefusedBetStatus(int code, const Poco::AutoPtr<CQVServerData>& data)
+{
+    m_llRefusedBetStatusTask = 0;
+    PlayerPtr own = m_pGameInfo->GetCurrentPlayer();
+    if (m_bGameStateCleared || !own)
+        return;
+    Poco::SharedPtr<transaction::CBJGameStatus> status;
+    if (code >= 0 && !data.isNull() && data->GetSuc() && !data->GetAction().isNull())
+        status = data->GetAction().cast<transaction::CBJGameStatus>();
+    int stage = m_pGameInfo->GetGameStage();
+    if (status && status->GetGameId() == m_llRefusedBetGameId && m_llRefusedBetGameId == m_pGameInfo->GetGameId())
+    {
+        stage = status->GetGameStage();
+        const transaction::CBJGameStatus::PlayerMap players = status->GetPlayerList();
+        auto it = players.find(own->GetPlayerId());
+        if (it != players.end() && it->second)
+        {
+            if (it->second->GetBet() > 0 && !it->second->GetIsViewing())
+            {
+                // The table holds a stake for him in this hand after all: it is his hand, and
+                // it starts as after his bet.
+                own->SetBet(it->second->GetBet());
+                TakeUpOwnStake();
+                ScheduleStartAfterBet(ServerNow());
+                return;
+            }
+            // What the table will take a bet from.
+            own->SetChipStock(it->second->GetChipStock());
+        }
+    }
+    else
+    {
+        QV_LOG_DEBUG("CBJBlackJackController no status after the refused bet, code: %d; the bet is given back", code);
+    }
+    if (m_bOwnPlayerBet)
+        return;
+    if (HasView())
+        m_pViewController->GiveBackBet(own);
+    // The stage of the refused bet's hand, or of the hand the table has moved on to.
+    if (stage == transaction::EBJGameStage_Betting)
+    {
+        AskForBetAgain();
+        return;
+    }
+    // Past betting: asked when the next hand takes bets; the minute counts meanwhile.
+    m_bAskForBetNextHand = true;
+    m_pIdlePlayerActionController->StartLeaveGameAction(static_cast<float>(kNoBetLeaveSeconds));
+}
+
+void CBJBlackJackController::AskForBetAgain()
+{
+    m_bAskForBetNextHand = false;
+    if (HasView())
+        m_pViewController->AskForBetAgain();
+    m_pIdlePlayerActionController->StartLeaveGameAction(static_cast<float>(kNoBetLeaveSeconds));
+}
+
+void CBJBlackJackController::ScheduleStartAfterBet(const Poco::Timestamp& replied)
+{
+    if (m_bGameStartScheduled)
+        return;
+    if (m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Betting)
+    {
+        m_bGameStartScheduled = true;
+        return;
+    }
+    const long long micro =
+        m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() - replied.epochMicroseconds();
+    ScheduleGameStart(static_cast<int>(micro / 1000000));
 }
 
 void CBJBlackJackController::OnServerError(int operation, Poco::AutoPtr<CQVServerData> data)
@@ -324,22 +423,8 @@ void CBJBlackJackController::ApplyOwnMoveReply(int operation, const Poco::AutoPt
             if (seated && !seated->GetIsLeft())
                 VirtualPlayerSetBet();
         }
-        if (!m_bGameStartScheduled)
-        {
-            if (m_pGameInfo->GetGameStage() != transaction::EBJGameStage_Betting)
-            {
-                m_bGameStartScheduled = true;
-            }
-            else
-            {
-                // A bet found taken on the stream comes without the server's time of the reply.
-                const Poco::Timestamp replied =
-                    data->GetSrvTs() > 0 ? Poco::Timestamp::fromEpochTime(data->GetSrvTs()) : ServerNow();
-                const long long micro =
-                    m_pGameInfo->GetGameStartTime().timestamp().epochMicroseconds() - replied.epochMicroseconds();
-                ScheduleGameStart(static_cast<int>(micro / 1000000));
-            }
-        }
+        // A bet found taken on the stream comes without the server's time of the reply.
+        ScheduleStartAfterBet(data->GetSrvTs() > 0 ? Poco::Timestamp::fromEpochTime(data->GetSrvTs()) : ServerNow());
         if (IsOwn(pid))
             m_bOwnPlayerBet = true;
         break;

@@ -530,6 +530,10 @@ void CBJBlackJackController::ApplyGameStatus(const Poco::SharedPtr<transaction::
     }
     if (!m_bOwnPlayerBet && HasView())
         m_pViewController->ShowSetBetPanel();
+    // A bet refused past betting: the next hand that takes bets asks again.
+    if (m_bAskForBetNextHand && !m_bOwnPlayerBet && status->GetGameStage() == transaction::EBJGameStage_Betting &&
+        m_pGameInfo->GetGameId() != m_llRefusedBetGameId)
+        AskForBetAgain();
 }
 
 void CBJBlackJackController::SetPlayerAction(const Poco::AutoPtr<CBJTransactionBase>& tran, bool)

@@ -313,6 +313,12 @@ void CBJInGameView::AskForBetIfWaiting()
         ShowSetBetPopup(0);
 }
 
+void CBJInGameView::AskForBetAgain()
+{
+    CloseQuestions(kSetBetPopupTag);
+    ShowSetBetPopup(0);
+}
+
 void CBJInGameView::CloseQuestions(const std::string& tag)
 {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
@@ -395,7 +401,8 @@ void CBJInGameView::OnPopupEvent(std::string popupTag, int button)
     }
     else if (popupTag == kSetBetPopupTag && button == QVTemplate::controller::CGenericPopupController::kOk)
     {
-        ShowChangeBetPanel();
+        if (!OpenStoreIfOutOfChips())
+            ShowChangeBetPanel();
     }
 }
 
@@ -748,14 +755,21 @@ void CBJInGameView::OnChangeBetButtonPressed(engine::Object* /*sender*/, unsigne
     // Not seated yet: nothing to change.
     if (own.isNull() || m_spRoom.isNull())
         return;
-    if (own->GetChipStock() < m_spRoom->GetMinBet())
-    {
-        PopNow(new QVTemplate::controller::CStorePopupControllerAbstract(
-                   QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_CHIPS, "You don't have enough chips!"),
-               Poco::AutoPtr<QVTemplate::storage::CBaseInfo>(new QVTemplate::storage::CBaseInfo()));
-        return;
-    }
-    ShowChangeBetPanel();
+    if (!OpenStoreIfOutOfChips())
+        ShowChangeBetPanel();
+}
+
+bool CBJInGameView::OpenStoreIfOutOfChips()
+{
+    CBJInGameViewControllerPtr controller = GetViewController();
+    storage::CBJGameInfoPtr game = controller.isNull() ? storage::CBJGameInfoPtr() : controller->GetGameInfo();
+    PlayerPtr own = game.isNull() ? PlayerPtr() : game->GetCurrentPlayer();
+    if (own.isNull() || m_spRoom.isNull() || own->GetChipStock() >= m_spRoom->GetMinBet())
+        return false;
+    PopNow(new QVTemplate::controller::CStorePopupControllerAbstract(
+               QVTemplate::ui::CStorePopupAbstract::eSTORE_TAB_CHIPS, "You don't have enough chips!"),
+           Poco::AutoPtr<QVTemplate::storage::CBaseInfo>(new QVTemplate::storage::CBaseInfo()));
+    return true;
 }
 
 engine::MenuHandler CBJInGameView::onResolveMenuItemSelector(engine::Object* target, const char* name)

@@ -161,6 +161,12 @@ public:
     virtual void CloseSetBetQuestion();
     // The table is known and the user has no bet in its hand: the question that waited for it.
     virtual void AskForBetIfWaiting();
+    // The table did not take the user's bet: the "Set Bet" question again (it waits while the
+    // user cannot bet).
+    virtual void AskForBetAgain();
+    // Seated with fewer chips than the room's minimum bet: the chip store opens, true; the bet
+    // panel has nothing to offer him.
+    bool OpenStoreIfOutOfChips();
     virtual void ShowSetBetPopup(float delta);
     // The bottom bar's bet panel with its maximum brought up to date.
     virtual void ShowChangeBetPanel();

@@ -128,6 +128,11 @@ public:
     virtual void ShowSetBetPanel();
     // The user holds a bet in the hand on: the question asking him for one goes, if it is open.
     virtual void CloseSetBetQuestion();
+    // The table did not take the user's bet: his seat shows no stake and the chips the player
+    // record now holds (the server's), after what is already queued.
+    virtual void GiveBackBet(const PlayerPtr& player);
+    // The user is asked for a bet again, after what is already queued.
+    virtual void AskForBetAgain();
     virtual void EnablePanelMask(bool enable);
     virtual void StopTimer(const PlayerPtr& player);
     virtual void StartTimer(const PlayerPtr& player, int seconds);
@@ -159,6 +164,7 @@ public:
 
     // The deferred halves, run when their steps are reached.
     void BetImpl(PlayerPtr player, long long amount);
+    void GiveBackBetImpl(PlayerPtr player);
     void BuyInsuranceImpl(PlayerPtr player, long long amount);
     void ShowInsuranceResultImpl(PlayerPtr player, bool won);
     void JoinGameImpl(PlayerPtr player);

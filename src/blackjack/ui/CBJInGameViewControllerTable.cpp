@@ -159,6 +159,23 @@ void CBJInGameViewController::CloseSetBetQuestion()
         m_pView->CloseSetBetQuestion();
 }
 
+void CBJInGameViewController::GiveBackBet(const PlayerPtr& player)
+{
+    QV_LOG_DEBUG("CBJInGameViewController::GiveBackBet - Player: %s", Describe(player).c_str());
+    if (player.isNull())
+        return;
+    PushAction(TBJAnimationInvoke<VC, CBJInGameViewControllerPtr, PlayerPtr>::Create(Self(), &VC::GiveBackBetImpl,
+                                                                                     player->Clone()));
+}
+
+void CBJInGameViewController::AskForBetAgain()
+{
+    QV_LOG_DEBUG("CBJInGameViewController::AskForBetAgain");
+    if (m_pView)
+        PushAction(TBJAnimationInvoke<CBJInGameView, ViewHold>::Create(ViewHold(m_pView),
+                                                                       &CBJInGameView::AskForBetAgain));
+}
+
 void CBJInGameViewController::EnablePanelMask(bool enable)
 {
     QV_LOG_DEBUG("CBJInGameViewController::EnablePanelMask - %d", enable ? 1 : 0);
@@ -373,6 +390,16 @@ void CBJInGameViewController::BetImpl(PlayerPtr player, long long amount)
         return;
     record->Sync(*player);
     m_pView->Bet(record->GetPosition(), amount);
+    m_pView->RefreshPlayerInfo(record);
+}
+
+void CBJInGameViewController::GiveBackBetImpl(PlayerPtr player)
+{
+    PlayerPtr record = player.isNull() ? PlayerPtr() : m_spGameInfo->GetPlayer(player->GetPlayerId());
+    if (record.isNull() || !m_pView)
+        return;
+    record->Sync(*player);
+    m_pView->ClearTableInfo(record);
     m_pView->RefreshPlayerInfo(record);
 }
 
