@@ -106,6 +106,8 @@ TEST_F(BonusPopupTest, TheMultiHourPopupShowsItsSourcesAndTheirTotal)
         {"a step beyond the table", State({{0, 9, 900}}), seven, "- 900 - 900", "0 0 0 0", false, "900"},
         {"another source adds to the total only", State({{5, 1, 40}, {1, 1, 10}}), Table({}), "- - - 0", "1 10 0 0",
          false, "50"},
+        {"rewards past what an int holds add up whole", State({{1, 1, 2000000000}, {2, 1, 2000000000}}), Table({}),
+         "- - - 0", "1 2000000000 1 2000000000", true, "4000000000"},
     };
     for (const Case& c : cases)
     {

@@ -8,6 +8,7 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/utils/CStringUtil.h"
+#include "QVTemplate/utils/ChipsUtil.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/MenuItem.h"
 
@@ -15,10 +16,10 @@ namespace QVTemplate { namespace ui {
 
 namespace {
 
-void SetNumber(CLabel* label, int value)
+void SetNumber(CLabel* label, long long value)
 {
     if (label)
-        label->setString(utils::CStringUtil::IntToString(value));
+        label->setString(utils::CStringUtil::Int64ToString(value));
 }
 
 } // namespace
@@ -126,7 +127,8 @@ bool CMhourBonusPopupAbstract::Init(Poco::SharedPtr<storage::CUserMhourBonus> bo
             default:
                 break;
             }
-            m_iTotal += item->GetRwdQty();
+            // Several sources can each give near what an int holds: the total is summed in chips.
+            m_iTotal = utils::ChipsUtil::Plus(m_iTotal, item->GetRwdQty());
         }
     }
     SetNumber(m_pTotalChipLabel, m_iTotal);

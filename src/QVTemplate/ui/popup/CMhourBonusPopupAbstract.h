@@ -38,7 +38,7 @@ public:
     engine::MenuHandler onResolveMenuItemSelector(engine::Object* target, const char* name) override;
     engine::ControlHandler onResolveControlSelector(engine::Object* target, const char* name) override;
 
-    int GetTotal() const { return m_iTotal; }
+    long long GetTotal() const { return m_iTotal; }
     engine::Layer* GetSrc3Layer() const { return m_pSrc3Layer; }
     engine::MenuItem* GetBuyPackageBtn() const { return m_pBuyPackageBtn; }
     // The bound label of that member name, or null.
@@ -46,7 +46,7 @@ public:
 
 protected:
     controller::IStandardViewEvent* m_pListener; // not owned
-    int m_iTotal;
+    long long m_iTotal;
     engine::Layer* m_pSrc3Layer;
     engine::MenuItem* m_pBuyPackageBtn;
     CLabel* m_pSrc1LastChipLabel;
