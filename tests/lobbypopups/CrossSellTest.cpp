@@ -124,22 +124,22 @@ TEST_F(CrossSellTest, ThePictureComesOnlyFromTheServiceAndKnownAppsShowTheirIcon
     struct Case
     {
         const char* path;
-        bool loaded;
+        const char* loaded;  // the path under the service, or nothing fetched
     };
     const Case cases[] = {
-        {"icons/solitaire.png", true},
-        {"solitaire.png", true},
-        {"", false},
-        {"../../etc/passwd", false},
-        {"http://elsewhere.example/x.png", false},
-        {"//elsewhere.example/x.png", false},
-        {"/abs/x.png", false},
-        {"icons\\x.png", false},
+        {"icons/solitaire.png", "icons/solitaire.png"},
+        {"solitaire.png", "solitaire.png"},
+        {"/img/app105.png", "img/app105.png"},  // from the service's root, as the more-games cell reads it
+        {"", nullptr},
+        {"../../etc/passwd", nullptr},
+        {"http://elsewhere.example/x.png", nullptr},
+        {"//elsewhere.example/x.png", nullptr},
+        {"icons\\x.png", nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ui::CXSPopupAbstract::PictureUrl(c.path), c.loaded ? base + c.path : "");
+        EXPECT_EQ(ui::CXSPopupAbstract::PictureUrl(c.path), c.loaded ? base + c.loaded : "");
     }
     auto popup = Show(Campaign(60, "https://example.com", "", 105));
     ui::CUrlSprite* icon = popup->GetPopup()->GetIconSprite();

@@ -7,6 +7,7 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/base/menu/CMenuItemImage.h"
 #include "QVTemplate/ui/base/picture/CUrlSprite.h"
+#include "QVTemplate/ui/popup/CMoreGamesPopupCellAbstract.h"
 #include "QVTemplate/ui/popup/MenuTagHandler.h"
 #include "QVTemplate/utils/CCommonUtil.h"
 #include "app/Config.h"
@@ -41,16 +42,9 @@ std::string CXSPopupAbstract::LocalIcon(int targetAppId)
 
 std::string CXSPopupAbstract::PictureUrl(const std::string& path)
 {
-    // The path comes from the campaign reply: it may only name a picture on the service itself.
-    if (path.empty() || path[0] == '/' || path.find("//") != std::string::npos || path.find("..") != std::string::npos ||
-        path.find(':') != std::string::npos || path.find('\\') != std::string::npos)
-        return std::string();
-    std::string base = Config::s_strXSUrl;
-    if (base.empty())
-        return std::string();
-    if (base.back() != '/')
-        base += '/';
-    return base + path;
+    // The path comes from the campaign reply: the more-games cell's rule holds here too, so both
+    // show the same picture and neither fetches from another host.
+    return CMoreGamesPopupCellAbstract::PictureUrl(Config::s_strXSUrl, path);
 }
 
 CXSPopupAbstract* CXSPopupAbstract::MakePopup(const XSECampaign& campaign)
