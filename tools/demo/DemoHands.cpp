@@ -2,6 +2,7 @@
 // hands played one after another.
 #include "demo/DemoPlayer.h"
 
+#include "demo/DemoPlayerWorld.h"
 #include "demo/DemoRules.h"
 #include "demo/DemoTap.h"
 
@@ -680,7 +681,13 @@ bool DemoPlayer::WaitNextBets(long long last)
     // once it has scaled in, as the user would before betting again.
     engine::Node* lastPopup = nullptr;
     int popupFrames = 0;
+    int frames = 0;
     auto betting = [&] {
+        // The rating prompt a level brings opens a device alert (its popup stays hidden and holds
+        // the popup queue until it is answered): "Remind me later", as a user would, a few times a
+        // second as the device is asked over its bridge.
+        if (++frames % 10 == 0 && world::server.answerAlert && world::server.answerAlert(2))
+            Say("alert: the device's alert answered with its button 2 between hands");
         engine::Node* popup = TopPopup();
         popupFrames = popup && popup == lastPopup ? popupFrames + 1 : 0;
         lastPopup = popup;

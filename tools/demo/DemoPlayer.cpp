@@ -471,7 +471,7 @@ std::string DemoPlayer::OnItsWay() const
     return std::string();
 }
 
-bool DemoPlayer::WaitQuiet(double quiet, bool& popup)
+bool DemoPlayer::WaitQuiet(double quiet, bool& popup, const std::function<bool()>& answerAlert)
 {
     // The app's clock runs far ahead of real time with --fast, while the server and the app's
     // workers answer in real time: a reply just written back still has to be read and parsed
@@ -481,8 +481,16 @@ bool DemoPlayer::WaitQuiet(double quiet, bool& popup)
     auto calmSince = std::chrono::steady_clock::now();
     std::string busy;
     popup = false;
+    int frames = 0;
     const bool settled = RunUntil(
         [&] {
+            // A device alert a popup opened holds the popup queue until it is answered (a few
+            // times a second: the device is asked over its bridge).
+            if (answerAlert && ++frames % 10 == 0 && answerAlert())
+            {
+                calmFrom = m_engineSeconds;
+                calmSince = std::chrono::steady_clock::now();
+            }
             if (TopPopup())
             {
                 popup = true;

@@ -29,8 +29,10 @@
 //                              on its way to it (a request, a reply, a queued popup); each POPUP is
 //                              a layout under assets/ccb (DailyBonusPopup.ccbi) or a title (Network
 //                              Unavailable), and a popup that is none of them fails the step,
-//                              named; fails when none came, unless if-any (popups the account's
-//                              state may bring)
+//                              named (none: no popup may come); device-alert: a device alert a
+//                              popup opens (the rating prompt) is answered with its button 2
+//                              ("Remind me later"); fails when none came, unless if-any (popups
+//                              the account's state may bring)
 //   wait-reply COMMAND         until the server has answered COMMAND (user/like) ok, since the last
 //                              wait-reply or the stretch's start; errors before it are told (the
 //                              app may ask again)
@@ -49,11 +51,14 @@
 //   play-hand                  at a table, makes the user's decisions of one hand by touch, waits
 //                              for its end and checks it as play-hands does (a popup its claim
 //                              brings is left up)
-//   play-hands                 plays Options::hands hands (--hands N), betting again before each,
-//                              and checks each: the chips the app shows, the server's ledger and
+//   play-hands                 plays Options::hands hands (--hands N), betting again before each
+//                              (what the game brings up between hands answered as a user would: a
+//                              level-up or the table's gift suggestion closed, the rating prompt's
+//                              device alert answered "Remind me later"), and checks each: the chips the app shows, the server's ledger and
 //                              what the cards and stakes give by the table's rules must agree, and
 //                              the server took the hand's claim once (answers the app recovered
-//                              from are told). A claim the server refused, which the table does not
+//                              from are told; only the user's claims count, not those the app makes
+//                              for its own virtual player at a full table). A claim the server refused, which the table does not
 //                              send again, leaves the hand owed to the lobby's recovery: the app
 //                              and the ledger must then agree on the rules' figure less what the
 //                              claim would have brought, and once the user is back in the lobby the
@@ -218,7 +223,8 @@ private:
     std::string OnItsWay() const;
     // Until a popup is up (popup set) or none has come for `quiet` seconds of the app's clock,
     // and at least a moment of real time, with nothing on its way; false when the bound passed.
-    bool WaitQuiet(double quiet, bool& popup);
+    // answerAlert, when given, answers a device alert that is open (true when it did).
+    bool WaitQuiet(double quiet, bool& popup, const std::function<bool()>& answerAlert = nullptr);
     void Frame();
     void Observe();
     void Say(const std::string& line);

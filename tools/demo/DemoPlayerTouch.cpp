@@ -1,6 +1,7 @@
 // The player's touches: a bound node touched the way a user touches it, and the popups that
 // come closed through their own controls.
 #include "demo/DemoPlayer.h"
+#include "demo/DemoPlayerWorld.h"
 
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/manager/CCore.h"
@@ -160,7 +161,17 @@ bool DemoPlayer::ClosePopups(const Step& s)
     for (int closed = 0; closed < 100; ++closed)
     {
         bool came = false;
-        if (!WaitQuiet(quiet, came))
+        // A device alert the step expects (the rating prompt's) is answered as it opens.
+        std::function<bool()> answerAlert;
+        if (std::find(expected.begin(), expected.end(), "device-alert") != expected.end() && world::server.answerAlert)
+            answerAlert = [&] {
+                if (!world::server.answerAlert(2))
+                    return false;
+                Say("close-popups: answers the device's alert with its button 2");
+                ++closed;
+                return true;
+            };
+        if (!WaitQuiet(quiet, came, answerAlert))
             return false;
         if (!came)
         {
