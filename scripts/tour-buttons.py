@@ -10,6 +10,8 @@
 A button is a menu item or control with a touch callback (a block or blockControl property) or a
 hit zone (CHitZone). Nodes of one layout bound to the same name (the table's five seat invite
 buttons) are one button: they share a callback and a touch on any of them is the same touch.
+A touch on a node of a layout with a single button that is not that button (a list row's label,
+touched by its text) counts for that button: the row's button is what takes it.
 """
 import glob
 import json
@@ -70,8 +72,10 @@ TOUCH_OLD = re.compile(r'touch: (\S+)')
 def touched(lines, known):
     """(layout, key) pairs the touch lines name."""
     by_name = {}
+    by_layout = {}
     for layout, key, _ in known:
         by_name.setdefault(key, set()).add(layout)
+        by_layout.setdefault(layout, []).append(key)
     keys = {(layout, key) for layout, key, _ in known}
     out = set()
     for line in lines:
@@ -85,6 +89,9 @@ def touched(lines, known):
                 if key and (layout, key) in keys:
                     out.add((layout, key))
                     break
+            else:
+                if len(by_layout.get(layout, ())) == 1:
+                    out.add((layout, by_layout[layout][0]))
             continue
         m = TOUCH_OLD.search(line)
         if m and len(by_name.get(m.group(1), ())) == 1:

@@ -140,6 +140,27 @@ TEST_F(MainMenuPages, ASwipeOfMoreThanTwoHundredPointsSlidesAndHomeSlidesBack)
     EXPECT_EQ(MainMenu(), Running()) << "sliding home keeps the scene";
 }
 
+TEST_F(MainMenuPages, ThePlayersButtonSlidesToThePlayersPageAsASwipeDoes)
+{
+    engine::Layer* strip = Container()->GetSlidingLayer();
+    ASSERT_NE(strip, nullptr);
+    const engine::Point home = strip->getPosition();
+    const float distance = Container()->GetSlideDistance();
+
+    Container()->OnPlayWithPlayersBtnPressed(nullptr, 0);
+    Advance(0.5);
+    EXPECT_EQ(Container()->GetCurrLayer(), 1);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), home.x - distance) << "the players' page lies beside the first";
+    EXPECT_FLOAT_EQ(strip->getPositionY(), home.y) << "an upward slide shows no page";
+    EXPECT_TRUE(Home()->isEnabled());
+
+    Home()->activate();
+    Advance(0.5);
+    EXPECT_EQ(Container()->GetCurrLayer(), 0);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), home.x);
+    EXPECT_FLOAT_EQ(strip->getPositionY(), home.y);
+}
+
 TEST_F(MainMenuPages, AGameModeButtonIsIgnoredWhileThePagesSlide)
 {
     Swipe(250);

@@ -294,6 +294,17 @@ long long DemoPlayer::PlayHand(int number)
             m_book.bet = t.own->GetBet();
             // Without the server in this process the app's own figure anchors the check.
             m_book.atDeal = m_options.ledger ? m_options.ledger(m_book.pid) : t.own->GetChipStock();
+            // A double or split marked on the pre-select panel is in already: its stake with it.
+            if (m_preselected == "double")
+            {
+                m_book.atDeal += m_book.bet;
+                m_book.doubled.push_back(0);
+            }
+            else if (m_preselected == "split")
+                for (size_t i = 1; i < t.own->GetCardsList().size(); ++i)
+                    if (!t.own->GetCardsList()[i].isNull() && t.own->GetCardsList()[i]->GetSizeOfDeck() > 0)
+                        m_book.atDeal += m_book.bet;
+            m_preselected.clear();
             Poco::SharedPtr<blackjack::storage::CBJDealer> dealer = t.game->GetDealer();
             Poco::SharedPtr<blackjack::storage::CBJCards> up = dealer.isNull() ? nullptr : dealer->GetCards(0);
             Say(label + " (game " + std::to_string(t.gameId) + "): bet " + Chips(m_book.bet) + ", you hold " +

@@ -326,6 +326,9 @@ private:
     long long m_lastHandPlayed = 0; // the game id of the last hand play-hand(s) played
     std::vector<std::string> m_handText; // the current hand's lines, told when it is over
     HandBook m_book;                     // the hand play-hands plays now
+    // The mark the pre-select panel carried out in the hand on now ("" none): its stakes were
+    // taken before play-hand opened the hand's book.
+    std::string m_preselected;
     long long m_lastEnd = -1;            // the chips the last checked hand left on the server
     std::vector<Owed> m_owed;            // hands owed to the recovery, oldest first
     std::string m_failure;               // a failure found between steps (a hand never settled)

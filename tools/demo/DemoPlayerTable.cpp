@@ -157,12 +157,16 @@ bool DemoScreens::RunTable(DemoPlayer& p, const std::string& op, const std::vect
                 sent = p.m_replies[i].ok && p.m_replies[i].act == "bj_" + a;
             return sent;
         };
-        // Its answer may pass the tap a moment after the table has moved on.
-        if (over && !turnPanel && !answered())
+        // Its answer may pass the tap a moment after the table has moved on. A split carried out
+        // brings the turn panel for its first hand: there the server must have taken the split.
+        const bool panelAfter = a == "split";
+        if (over && (!turnPanel || panelAfter) && !answered())
             p.RunUntil(answered, bound / 3, "the server's answer to the app's " + a);
-        const bool carried = over && !turnPanel && sent && (a != "stand" || cards == 2);
+        const bool carried = over && (!turnPanel || panelAfter) && sent && (a != "stand" || cards == 2);
+        if (carried)
+            p.m_preselected = a;
         p.Say(carried     ? "pre-select: " + a + " carried out when the user's turn came"
-              : turnPanel ? "preselect: the turn panel came instead"
+              : turnPanel && !panelAfter ? "preselect: the turn panel came instead"
               : over && !sent ? "preselect: the app never sent the " + a + " (the server's time-out played the turn)"
                               : "preselect: the mark was not carried out");
         return carried;

@@ -236,7 +236,12 @@ void CMainMenuCointainerLayerAbstract::OnPlayWithPlayersBtnPressed(engine::Objec
     if (m_bSliding)
         return;
     QV_LOG_DEBUG("CMainMenuCointainerLayerAbstract::OnPlayWithPlayersBtnPressed; m_bSliding");
-    SlideUp();
+    // To the players' page the way a swipe goes there: the pages lie side by side when the lobby
+    // swipes sideways, and an upward slide would leave no page in view.
+    if (Config::s_eMainMenuSwipeDirection == Config::eMAINMENU_SWIPE_HORIZONTAL)
+        SlideLeft();
+    else
+        SlideUp();
 }
 
 engine::ControlHandler CMainMenuCointainerLayerAbstract::onResolveControlSelector(engine::Object* target,
