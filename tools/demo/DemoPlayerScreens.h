@@ -33,8 +33,9 @@
 //                              has not passed him the turn): marks the decision on the pre-select
 //                              panel, lets bots that hold their move (server bots-hold) make it,
 //                              then until his turn has carried the mark out by itself (sent to the
-//                              server, no turn panel shown; after a split, the turn panel of its
-//                              first hand); play-hand then follows the hand to its end
+//                              server, no turn panel shown; after a split, or a hit the hand goes
+//                              on from, the turn panel for the next decision); play-hand then
+//                              follows the hand to its end
 //   expect-no-popup SECONDS    for that long of the app's clock no popup comes (a button that
 //                              only clicks)
 //   answer-alert BUTTON        presses a button of the device's open alert (1, 2; else cancel)

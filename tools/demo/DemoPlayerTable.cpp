@@ -158,8 +158,9 @@ bool DemoScreens::RunTable(DemoPlayer& p, const std::string& op, const std::vect
             return sent;
         };
         // Its answer may pass the tap a moment after the table has moved on. A split carried out
-        // brings the turn panel for its first hand: there the server must have taken the split.
-        const bool panelAfter = a == "split";
+        // brings the turn panel for its first hand, a hit that leaves the hand open for the next
+        // card: there the server must have taken the mark.
+        const bool panelAfter = a == "split" || a == "hit";
         if (over && (!turnPanel || panelAfter) && !answered())
             p.RunUntil(answered, bound / 3, "the server's answer to the app's " + a);
         const bool carried = over && (!turnPanel || panelAfter) && sent && (a != "stand" || cards == 2);
