@@ -234,3 +234,34 @@ TEST_F(TourSwitchesTest, TheCrossSellPopupCampaignStaysOfferedUntilTakenBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TourSwitchesTest, ExperienceAimsAtTheNextLevelAboveTheUsersAndSaysWhichLevelThatIs)
+{
+    services.table->emulator().EnsureUser(token, pid, "switch-device", 10000, 7);
+    struct Case
+    {
+        std::vector<std::string> args;
+        int level;  // 0: refused
+    };
+    const Case cases[] = {
+        {{"next"}, 8},      {{"next", "3"}, 9},  {{"next", "7"}, 14}, {{"12"}, 12},
+        {{"7"}, 0},         {{"next", "0"}, 0},  {{"next", "x"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.back());
+        int status = 0;
+        const Json::Value reply = Switch("exp-to-level", c.args, status);
+        EXPECT_EQ(c.level > 0, reply["ok"].asBool()) << reply.toStyledString();
+        if (c.level > 0)
+        {
+            EXPECT_EQ(c.level, reply["value"].asInt()) << "the level aimed at, for the script's later checks";
+            EXPECT_EQ(50LL * (c.level - 1) - 1, services.table->emulator().GetExp(pid));
+        }
+        EXPECT_EQ(7, services.table->emulator().GetLevel(pid)) << "the level itself comes with the next hand";
+    }
+}
+
+} // namespace

@@ -14,7 +14,8 @@
 //                              CLASS (blocks nest); the transcript says which way it went
 //   if-device kept|fresh ... end  the steps up to the matching end run only on a device kept from
 //                              an earlier run (--keep-cache with its files there), or a fresh one
-//   expect-text NAME TEXT      the label bound NAME reads TEXT (the rest of the line)
+//   expect-text NAME TEXT      the label bound NAME reads TEXT (the rest of the line; {NAME}
+//                              stands for a value a server switch gave, as {level})
 //   expect-hidden NAME         no node bound NAME shows; a NAME no layout binds and no node of the
 //                              app has fails (the script's typo)
 //   wait-hidden NAME           until no node bound NAME shows (a popup that closes by itself)

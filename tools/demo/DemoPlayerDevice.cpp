@@ -237,6 +237,12 @@ bool DemoScreens::RunDevice(DemoPlayer& p, const std::string& op, const std::vec
             }
             p.PlanDeal(arg, reply.own, reply.up);
         }
+        if (a == "exp-to-level")
+        {
+            // The level the server aims at stands in for {level} in later steps.
+            world::values["level"] = reply.value;
+            said = "your experience one hand short of level " + reply.value;
+        }
         if (a == "account")
         {
             world::values[arg] = reply.value;

@@ -62,6 +62,8 @@
 //                              and he may not leave the table before it comes
 //     friend-request NAME      a new player NAME asks to be the user's friend
 //     exp-to-level LEVEL       the user's experience one hand short of that level
+//     exp-to-level next [K]    ... of the first level above his that is a multiple of K (1
+//                              unless told); either way {level} stands for that level after it
 //     tickets N                the user's account holds N mini-game tickets
 //     chips N                  the user's account holds N chips
 //     bots-hold                the bots at the user's table hold their next move until

@@ -13,6 +13,7 @@
 #include "QVTemplate/ui/base/clip/CClipNode.h"
 #include "QVTemplate/ui/base/layer/CPopupLayer.h"
 #include "demo/DemoPlayerScreens.h"
+#include "demo/DemoPlayerWorld.h"
 #include "demo/DemoTap.h"
 #include "engine/base/Application.h"
 #include "engine/base/Assets.h"
@@ -142,11 +143,13 @@ bool DemoPlayer::RunStep(const Step& s, bool& stop)
     if (s.op == "expect-text")
     {
         engine::Label* label = dynamic_cast<engine::Label*>(FindVisible(a));
-        if (label && label->getString() == s.rest)
-            Say(a + " reads \"" + s.rest + "\"");
+        const std::string want = world::Substituted(s.rest);
+        if (label && label->getString() == want)
+            Say(a + " reads \"" + want + "\"");
         else
-            Say(a + (label ? " reads \"" + label->getString() + "\"" : std::string(" is not a visible label")));
-        return label && label->getString() == s.rest;
+            Say(a + (label ? " reads \"" + label->getString() + "\", not \"" + want + "\""
+                           : std::string(" is not a visible label")));
+        return label && label->getString() == want;
     }
     if (s.op == "expect-hidden" || s.op == "wait-hidden")
     {

@@ -89,11 +89,24 @@ bool TourSwitches::Apply(const std::string& what, long long pid, const std::vect
         out["value"] = std::to_string(AddPasscodeAccount(m_api, args[0], args[1]));
         return true;
     }
-    if (what == "exp-to-level" && Number(args, 0, n))
+    if (what == "exp-to-level" && (Number(args, 0, n) || first == "next"))
     {
-        if (SetExpShortOfLevel(m_table.emulator(), pid, static_cast<int>(n)))
+        // "next [K]": the first level above the user's that is a multiple of K (1 unless told), so a
+        // run that has levelled up already still gains the level it is after.
+        long long every = 1;
+        if (first == "next" && args.size() > 1 && (!Number(args, 1, every) || every < 1 || every > 100))
+        {
+            error = "exp-to-level next takes a whole number from 1 to 100 after it";
+            return false;
+        }
+        const int now = m_table.emulator().GetLevel(pid);
+        const int level = first == "next" ? static_cast<int>((now / every + 1) * every) : static_cast<int>(n);
+        if (SetExpShortOfLevel(m_table.emulator(), pid, level))
+        {
+            out["value"] = level;
             return true;
-        error = "the table does not know " + std::to_string(pid) + " below level " + first;
+        }
+        error = "the table does not know " + std::to_string(pid) + " below level " + std::to_string(level);
         return false;
     }
     if (what == "tickets" && Number(args, 0, n) && n >= 0)
