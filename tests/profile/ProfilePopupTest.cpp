@@ -609,6 +609,30 @@ TEST_F(ProfilePopup, AnAddFriendReplyRemovesTheButtonOnlyOnSuccessAndAlwaysTheOv
     EXPECT_FALSE(details->IsAddFriendShown()) << "an accepted request removes the button";
 }
 
+// A table bot has no account on the game server: its friend request is refused ("User not found.").
+TEST_F(ProfilePopup, ARefusedFriendRequestSaysSoAndOffersTheButtonAgain)
+{
+    m_other = 987654321987LL;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_api->world().mutex());
+        ASSERT_EQ(s_api->world().findByPid(m_other), nullptr);
+    }
+    CProfilePopupAbstract* popup = Open(Other("Bot"), CGetInfoUserFriendStatus::eFRIENDSTATUS_NOT_FRIEND);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Pump([&] { return Scene()->GetLoadingCount() == 0; }));
+    auto* details = popup->GetPlayerProfileDetailsLayer();
+    ASSERT_TRUE(details->IsAddFriendShown());
+    const std::vector<std::string> before = Messages();
+
+    ASSERT_TRUE(TapNamed("AddFriendButton"));
+    EXPECT_FALSE(details->IsAddFriendShown()) << "disabled while the request is out";
+    ASSERT_TRUE(Pump([&] { return Sent("user/add_friend") == 1 && Scene()->GetLoadingCount() == 0; }));
+    Frames(5);
+    EXPECT_EQ(MessageOf("Add Friend"), "Unable to find friend, please try again.")
+        << "popups before: " << before.size() << ", now: " << Messages().size();
+    EXPECT_TRUE(details->IsAddFriendShown()) << "the refused request may be asked again";
+}
+
 TEST_F(ProfilePopup, BestHandCardCodesNameTheirPicturesAndOthersNone)
 {
     struct Row

@@ -5,6 +5,7 @@
 #include "QVTemplate/controller/CFacebookConnect.h"
 #include "QVTemplate/controller/CGenericPopupController.h"
 #include "QVTemplate/controller/gift/CGiftShopPopupControllerAbstract.h"
+#include "QVTemplate/controller/invite/CAddFriendPopupControllerAbstract.h"
 #include "QVTemplate/controller/CPopupQueueController.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
 #include "QVTemplate/manager/CAccountManager.h"
@@ -51,6 +52,8 @@ const int kGiftListMode = 1;
 const int kGACategoryFriend = 8;
 const int kGAActionAddFriend = 14;
 const char* const kInvalidNameTitle = "Invalid Name";
+const char* const kAddFriendTitle = "Add Friend";
+const char* const kAddFriendFailed = "Unable to send friend request, please try again.";
 
 Poco::AutoPtr<manager::CCore> Core()
 {
@@ -84,6 +87,14 @@ Poco::AutoPtr<storage::CGenericPopupInfo> MessageInfo(const std::string& title, 
     info->SetTitle(title);
     info->SetMessage(message);
     return info;
+}
+// The add-friend popup's wording for the refusals it knows; no friend code was typed here, so
+// any other refusal says only that the request was not sent.
+std::string AddFriendFailureText(const Poco::AutoPtr<server::CQVServerData>& data)
+{
+    const std::string text =
+        CAddFriendPopupControllerAbstract::FailureText(data.isNull() ? std::string() : data->GetErrMsg());
+    return text == CAddFriendPopupControllerAbstract::kMsgInvalid ? std::string(kAddFriendFailed) : text;
 }
 } // namespace
 
@@ -569,7 +580,8 @@ void CProfilePopupControllerAbstract::OnServerCompleted(
     }
     // Keep this controller alive through a reply that closes its popup.
     Poco::AutoPtr<CProfilePopupControllerAbstract> self(this, true);
-    const bool failed = HandleGeneralServerErr(code, communicator, data) || data.isNull();
+    bool policyShown = false;
+    const bool failed = HandleGeneralServerErr(code, communicator, data, policyShown) || data.isNull();
     if (!failed)
     {
         server::CQVServerData& reply = *data;
@@ -662,6 +674,10 @@ void CProfilePopupControllerAbstract::OnServerCompleted(
         // The tab disabled the button on the press; a refused request may be asked again.
         if (m_pPopup && m_pPopup->GetPlayerProfileDetailsLayer())
             m_pPopup->GetPlayerProfileDetailsLayer()->SetAddFriendButtonToNormal();
+        // Most refusals (a player without an account, friends already) get no popup from the
+        // shared policy: say here that the request did not go through.
+        if (!policyShown)
+            PopMessage(MessageInfo(kAddFriendTitle, AddFriendFailureText(data)));
     }
     if (removeLoading)
         RemoveLoading();
