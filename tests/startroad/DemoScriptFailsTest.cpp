@@ -70,7 +70,9 @@ TEST_F(DemoScriptFails, InTheLobbyEachWrongExpectationFailsNamingWhatWasWrong)
         const char* name;
         std::string script;
         bool holds;
-        std::vector<std::string> said; // lines of the transcript, each in it
+        // Lines of the transcript, each in it. A popup is matched from its layout on: its class is
+        // the game's own once an earlier test of the binary installed the game's screens.
+        std::vector<std::string> said;
     } cases[] = { // in order: each case begins where the one before left the lobby
         {"a label under the settings popup takes no touch: the popup swallows it",
          "tap SettingBtn\nwait-visible VersionLabel\nframes 40\ntap VersionLabel\n",
@@ -84,11 +86,18 @@ TEST_F(DemoScriptFails, InTheLobbyEachWrongExpectationFailsNamingWhatWasWrong)
         {"expect-hidden of a name the settings layout binds, closed", "expect-hidden VersionLabel\n", true,
          {"VersionLabel does not show"}},
         {"a popup the step does not name", "tap SettingBtn\nclose-popups 1 DailyBonusPopup.ccbi\n", false,
-         {"SettingsPopup (SettingsPopup.ccbi, \"Settings\") came, not one of DailyBonusPopup.ccbi",
+         {" (SettingsPopup.ccbi, \"Settings\") came, not one of DailyBonusPopup.ccbi",
           "FAILED at line 2: close-popups"}},
-        // The settings popup the case before left up, named by its title.
+        {"a popup that close-popups-until does not name comes before the one it waits for",
+         "close-popups-until DailyBonusPopup.ccbi Connection Interupted\n", false,
+         {" (SettingsPopup.ccbi, \"Settings\") came before \"Connection Interupted\", not one of "
+          "DailyBonusPopup.ccbi",
+          "FAILED at line 1: close-popups-until"}},
+        {"close-popups-until with the popup it waits for on top", "close-popups-until none Settings\n", true,
+         {"popup up: \"Settings\""}},
+        // The settings popup the cases before left up, named by its title.
         {"the popup the step names", "close-popups 1 DailyBonusPopup.ccbi|Settings\n", true,
-         {"SettingsPopup (SettingsPopup.ccbi, \"Settings\")", "touch: CloseButton (tag -1) in SettingsPopup.ccbi"}},
+         {" (SettingsPopup.ccbi, \"Settings\")", "touch: CloseButton (tag -1) in SettingsPopup.ccbi"}},
     };
     for (const Case& c : cases)
     {

@@ -109,7 +109,8 @@ bool DemoPlayer::Load(const std::string& text, std::string& error)
         while (step.args.size() < words_ && words >> word)
             step.args.push_back(word);
         std::getline(words >> std::ws, step.rest);
-        if (step.args.size() < words_ || ((step.op == "expect-text" || step.op == "wait-changed") && step.rest.empty()))
+        const bool wantsRest = step.op == "expect-text" || step.op == "wait-changed" || step.op == "close-popups-until";
+        if (step.args.size() < words_ || (wantsRest && step.rest.empty()))
         {
             error = "line " + std::to_string(number) + ": '" + step.op + "' needs more";
             return false;

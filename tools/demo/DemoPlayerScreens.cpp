@@ -29,6 +29,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemSprite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -77,7 +78,7 @@ DemoScreens::Runner DemoScreens::RunnerOf(const std::string& op, int* arity)
         {"enter-table", {1, &RunScreen}}, {"tap-tag", {1, &RunScreen}}, {"type", {1, &RunScreen}},
         {"wait-text", {1, &RunScreen}}, {"tap-text", {1, &RunScreen}}, {"swipe", {2, &RunScreen}},
         {"wait-popup", {1, &RunScreen}}, {"note", {1, &RunScreen}}, {"wait-changed", {1, &RunScreen}},
-        {"expect-no-popup", {1, &RunScreen}}, {"close-popups-until", {0, &RunScreen}}, {"tap-button", {1, &RunScreen}},
+        {"expect-no-popup", {1, &RunScreen}}, {"close-popups-until", {1, &RunScreen}}, {"tap-button", {1, &RunScreen}},
         {"tap-seat", {1, &RunTable}}, {"preselect", {1, &RunTable}}, {"expect-table-mode", {1, &RunTable}},
         {"expect-seat", {1, &RunTable}}, {"wait-hand-over", {0, &RunTable}},
         {"wait-opened", {1, &RunDevice}}, {"wait-called", {2, &RunDevice}}, {"note-account", {0, &RunDevice}},
@@ -227,6 +228,7 @@ bool DemoScreens::RunScreen(DemoPlayer& p, const std::string& op, const std::vec
     }
     if (op == "wait-text")
     {
+        const std::string want = Substituted(rest);
         // Any label of that name that shows will do: a list's rows share their names. A line's end
         // is not part of what it reads (a chat line ends with one). On the top popup when one is
         // up: the screen under it may bind the same name (a seat's PlayerNameLabel).
@@ -239,13 +241,13 @@ bool DemoScreens::RunScreen(DemoPlayer& p, const std::string& op, const std::vec
                 std::string text = label->getString();
                 while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
                     text.pop_back();
-                if (label->getName() == a && DemoPlayer::Shown(label) && text == rest)
+                if (label->getName() == a && DemoPlayer::Shown(label) && text == want)
                     return true;
             }
             return false;
         };
         const bool shown = p.RunUntil(reads, bound);
-        p.Say(a + (shown ? " reads \"" + rest + "\"" : " never read \"" + rest + "\""));
+        p.Say(a + (shown ? " reads \"" + want + "\"" : " never read \"" + want + "\""));
         return shown;
     }
     if (op == "tap-text")
@@ -362,7 +364,9 @@ bool DemoScreens::RunScreen(DemoPlayer& p, const std::string& op, const std::vec
     if (op == "close-popups-until")
     {
         // The popup the road leads to may wait in the queue behind the screen's own (the lobby's
-        // entry popups): those are closed as they come, as close-popups does, until it is on top.
+        // entry popups): those the step names are closed as they come, as close-popups does, until
+        // it is on top; any other is a road the script did not expect.
+        const std::vector<std::string> before = DemoPlayer::ExpectedPopups(a);
         auto title = [](engine::Node* popup) -> std::string {
             std::vector<engine::Node*> titles;
             DemoPlayer::FindAll(popup, "TitleLabel", titles);
@@ -384,6 +388,16 @@ bool DemoScreens::RunScreen(DemoPlayer& p, const std::string& op, const std::vec
             popup = DemoPlayer::TopPopup();
             if (!popup || title(popup) == rest)
                 continue;
+            const std::string layout = DemoPlayer::PopupLayout(popup), shown = title(popup);
+            if (std::find_if(before.begin(), before.end(), [&](const std::string& e) {
+                    return e == layout || (!shown.empty() && e == shown);
+                }) == before.end())
+            {
+                p.Say("close-popups-until: " + engine::SceneDump::className(popup) + " (" +
+                      (layout.empty() ? "made in code" : layout) + (shown.empty() ? "" : ", \"" + shown + "\"") +
+                      ") came before \"" + rest + "\", not one of " + a);
+                return false;
+            }
             engine::Node* close = nullptr;
             for (const char* name : {"CloseButton", "CloseBtn", "OkBtn"})
             {

@@ -44,9 +44,11 @@
 //                              the one it keeps
 //   wait-hand-over             at a table, until the hand there when the step begins has ended and
 //                              the next takes bets
-//   close-popups-until TITLE   until the top popup's title reads TITLE; popups that come before it
-//                              (a screen's own, the lobby's entry popups) are closed as close-popups
-//                              closes them
+//   close-popups-until POPUP|POPUP... TITLE
+//                              until the top popup's title reads TITLE; the popups named (by
+//                              layout or title, "none" for none) that come before it (a screen's
+//                              own, the lobby's entry popups) are closed as close-popups closes
+//                              them, and any other fails the step
 //   tap-button NAME TEXT       touches the button NAME the user can touch now (on the top popup
 //                              when one is up) once it reads TEXT; fails when nothing takes it
 //   ledger [unchanged]         once nothing is on its way, the chips the app holds for the signed-in
