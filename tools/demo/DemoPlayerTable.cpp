@@ -13,8 +13,10 @@
 #include "blackjack/ui/layer/CBJPlayerLayer.h"
 #include "blackjack/ui/panel/CBJActionImmediatelyPanelLayer.h"
 #include "blackjack/ui/panel/CBJActionPanelLayer.h"
+#include "engine/base/Director.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
+#include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/MenuItemSprite.h"
 
 #include <cmath>
@@ -81,8 +83,25 @@ bool DemoScreens::RunTable(DemoPlayer& p, const std::string& op, const std::vect
         const bool realTime = restore.was;
         p.m_keepRealTime = true;
         blackjack::ui::CBJActionPanelLayer* panel = nullptr;
+        int giftFrames = 0;
         if (!p.RunUntil(
                 [&] {
+                    // The table's gift suggestion, which a hand after a won one opens as it starts,
+                    // is closed once it has scaled in, as the user would before marking; any other
+                    // popup takes the touch and fails the step.
+                    engine::Node* popup = DemoPlayer::TopPopup();
+                    if (popup && DemoPlayer::PopupLayout(popup) == "GiftForTablePopup.ccbi")
+                    {
+                        std::vector<engine::Node*> closes;
+                        DemoPlayer::FindAll(popup, "CloseButton", closes);
+                        if (++giftFrames >= 40 && !closes.empty() && closes[0]->isVisibleInTree())
+                        {
+                            giftFrames = 0;
+                            p.Say(DemoPlayer::TouchLine(closes[0]) + ", the table's gift suggestion closed first");
+                            engine::Director::getInstance()->getTouchDispatcher()->tapNode(closes[0]);
+                        }
+                        return false;
+                    }
                     std::vector<blackjack::ui::CBJActionPanelLayer*> found;
                     FindOfKind(Running(), found);
                     panel = found.empty() ? nullptr : found[0];
