@@ -120,6 +120,16 @@ def left_with_reason():
 
 
 def main(argv):
+    if len(argv) > 1 and argv[1] in ('-h', '--help'):
+        print(__doc__.strip())
+        return 0
+    for name in argv[1:]:
+        if name.startswith('-'):
+            print('tour-buttons: unknown option %s (--help lists the uses)' % name, file=sys.stderr)
+            return 2
+        if not os.path.isfile(name):
+            print('tour-buttons: %s is no transcript file' % name, file=sys.stderr)
+            return 2
     known = buttons()
     if len(argv) < 2:
         for layout, key, callback in known:
