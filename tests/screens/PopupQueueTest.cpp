@@ -221,6 +221,44 @@ TEST_F(PopupQueueTest, APopupLayerIsHiddenUntilShownAndScalesOnlyItsLayersIn)
     EXPECT_FLOAT_EQ(content->getScale(), 0.3f) << "no effect: shown as it is";
 }
 
+// A frame read from a layout and a tab made at the window's size differ in size; while they grow,
+// a point of one stays over the same point of the other, and the middle of the screen stays put.
+TEST_F(PopupQueueTest, APopupsLayersOfDifferentSizesGrowTogetherAboutTheMiddleOfTheScreen)
+{
+    ui::CPopupLayer* popup = ui::CBaseLayer::MakeLayer<ui::CPopupLayer>();
+    ASSERT_NE(popup, nullptr);
+    engine::Layer* frame = engine::Layer::create();
+    frame->setContentSize(engine::Size(400, 300));
+    engine::Layer* tab = engine::Layer::create();
+    popup->addChild(frame);
+    popup->addChild(tab);
+    Running()->addChild(popup);
+    popup->ShowPopup(ui::ePOPUP_EFFECT_SCALE_IN);
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Point middle(window.width / 2, window.height / 2);
+    for (int frames : {1, 3, 12})
+    {
+        SCOPED_TRACE(frames);
+        Frames(frames);
+        ASSERT_GT(frame->getScale(), 0);
+        ASSERT_LT(frame->getScale(), 1);
+        for (const engine::Point& p : {engine::Point(0, 0), engine::Point(380, 280), engine::Point(590, 900)})
+        {
+            const engine::Point a = frame->convertToWorldSpace(p);
+            const engine::Point b = tab->convertToWorldSpace(p);
+            EXPECT_NEAR(a.x, b.x, 0.01);
+            EXPECT_NEAR(a.y, b.y, 0.01);
+        }
+        const engine::Point still = frame->convertToWorldSpace(middle);
+        EXPECT_NEAR(still.x, middle.x, 0.01);
+        EXPECT_NEAR(still.y, middle.y, 0.01);
+    }
+    Advance(0.5);
+    EXPECT_FLOAT_EQ(frame->getScale(), 1);
+    EXPECT_EQ(frame->convertToWorldSpace(engine::Point(0, 0)), engine::Point(0, 0)) << "grown, in its place";
+    EXPECT_EQ(tab->convertToWorldSpace(engine::Point(0, 0)), engine::Point(0, 0));
+}
+
 TEST_F(PopupQueueTest, AClosingPopupTellsItsListenerThenTheQueueWithItsId)
 {
     struct CListener : controller::IPopupListener

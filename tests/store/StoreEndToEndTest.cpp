@@ -2,6 +2,8 @@
 // the payment peer, and a pack bought by touching it.
 #include "popups/PopupTest.h"
 
+#include "QVTemplate/controller/CPopupQueueController.h"
+#include "QVTemplate/controller/CProfilePopupControllerAbstract.h"
 #include "QVTemplate/controller/CStorePopupControllerAbstract.h"
 #include "QVTemplate/iap/CIAPManager.h"
 #include "QVTemplate/manager/CCoreExt.h"
@@ -10,7 +12,10 @@
 #include "QVTemplate/ui/base/label/CLabel.h"
 #include "QVTemplate/ui/store/CBuyChipsLayerAbstract.h"
 #include "QVTemplate/ui/store/CBuyGoldLayerAbstract.h"
+#include "QVTemplate/ui/profile/CProfilePopupAbstract.h"
+#include "QVTemplate/task/CAbstractTask.h"
 #include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/nodes/NodeFinder.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/ui/TableView.h"
@@ -183,5 +188,69 @@ TEST_F(StoreEndToEndTest, APaidPackWhoseAccountReadFailsOnceEndsWithTheServersCh
         EXPECT_GT(scene->headerRefreshes, headers) << "and the profile bar, from the same record";
         CloseAll();
         ASSERT_TRUE(billing.AwaitIdle());
+    }
+}
+
+// The own profile's give-chips opens the store over the profile; its close, touched at any moment
+// of the store's scale-in, only closes it. On a phone taller than the layouts (the window's design
+// height above 960) the store's frame and its chips tab are of different heights, and the close
+// must not land on the tab's pack list while they grow.
+TEST_F(StoreEndToEndTest, TheCloseOfTheStoreOpenedFromTheOwnProfileBuysNothingWhileTheStoreGrows)
+{
+    engine::GLView* view = engine::Director::getInstance()->getGLView();
+    view->setFrameSize(720, 1280);
+    view->setDesignResolutionSize(640, 1280 * 640 / 720.0f, engine::GLView::Policy::ShowAll);
+    scene = ui::CBaseScene::MakeScene<popuptest::CHeaderScene>();
+    engine::Director::getInstance()->replaceScene(scene);
+    Frames(1);
+
+    // The packs known, as the start-up leaves them: the store lists them at once.
+    s_core->GetIAPManager()->UpdateProductList(task::CAbstractTask::GenerateTaskId(), nullptr);
+    ASSERT_TRUE(Pump([] {
+        Poco::SharedPtr<storage::CIAPProductInfo> info = s_core->GetIAPManager()->GetIAPProductInfo();
+        return info && info->GetProductList() && !info->GetProductList()->empty() &&
+               info->GetProductList()->front()->GetHasStoreProduct();
+    }));
+    ASSERT_TRUE(billing.AwaitIdle());
+
+    // Frames between the store's first frame and the touch: the first frames of the scale-in,
+    // and the store fully up.
+    for (int frames : {0, 1, 2, 6, 30})
+    {
+        SCOPED_TRACE(testing::Message() << frames << " frames into the store");
+        Poco::AutoPtr<controller::CProfilePopupControllerAbstract> profile =
+            controller::CProfilePopupControllerAbstract::MakeController(
+                User(), false, storage::CGetInfoUserFriendStatus::eFRIENDSTATUS_UNKNOWN, nullptr, true);
+        controller::CPopupQueueController::GetInstance()->AddPopup(
+            Poco::AutoPtr<controller::CBasePopupController>(profile.get(), true), new storage::CBaseInfo(), true);
+        Settle();
+        ASSERT_EQ(PopupsOf<ui::CProfilePopupAbstract>().size(), 1u);
+        ASSERT_TRUE(Tap(engine::NodeFinder::byName(PopupsOf<ui::CProfilePopupAbstract>()[0], "GiveChipsButton")));
+        ASSERT_TRUE(Pump([&] {
+            Frames(1);
+            return PopupsOf<CStorePopupAbstract>().size() == 1;
+        }));
+        Frames(frames);
+        CStorePopupAbstract* store = PopupsOf<CStorePopupAbstract>()[0];
+        auto* chips = dynamic_cast<ui::CBuyChipsLayerAbstract*>(store->GetBuyChipsLayer());
+        ASSERT_NE(chips, nullptr);
+        ASSERT_NE(chips->GetListView(), nullptr) << "the packs listed from the first frame";
+        const int overlays = Overlays();
+
+        ASSERT_TRUE(Tap(engine::NodeFinder::byName(store, "CloseButton")));
+        ASSERT_EQ(Overlays(), overlays) << "no purchase under way";
+        Frames(2);
+        EXPECT_TRUE(PopupsOf<CStorePopupAbstract>().empty()) << "the store closed";
+        EXPECT_EQ(PopupsOf<ui::CProfilePopupAbstract>().size(), 1u) << "the profile stays";
+        // The store's own list refresh done, and time for a purchase to reach the peers.
+        ASSERT_TRUE(billing.AwaitIdle());
+        Advance(1.0);
+        ASSERT_TRUE(billing.AwaitIdle());
+        EXPECT_EQ(billing.Calls("purchase"), 0);
+        EXPECT_EQ(s_paymentPeer->payment().count("gpayment/gen_payload"), 0);
+        EXPECT_EQ(s_paymentPeer->payment().count("gpayment/verify"), 0);
+        EXPECT_TRUE(MessageTitles().empty()) << "no purchase result";
+        CloseAll();
+        Advance(0.5);
     }
 }

@@ -57,11 +57,25 @@ void CPopupLayer::ShowPopup(EPopupEffects effect)
     setTouchEnabled(true);
     if (effect != ePOPUP_EFFECT_SCALE_IN)
         return;
+    // The layers grow together about one point, the middle of the screen. A frame read from a
+    // layout and a tab made at the window's size have different middles; growing each about its
+    // own would carry the frame's close button over the tab's list for a few frames, and a touch
+    // on the close would then also reach the list under it.
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Point middle = convertToNodeSpace(
+        director->getVisibleOrigin() + engine::Point(visible.width / 2, visible.height / 2));
     std::vector<engine::Node*> children = getChildren();
     for (engine::Node* child : children)
     {
         if (child == m_pDimmer || !dynamic_cast<engine::Layer*>(child))
             continue;
+        // Only a layer placed by its corner: moving the anchor of one placed by its anchor would
+        // move the layer.
+        const engine::Size size = child->getContentSize();
+        if (child->isIgnoreAnchorPointForPosition() && size.width > 0 && size.height > 0)
+            child->setAnchorPoint(engine::Point((middle.x - child->getPositionX()) / size.width,
+                                                (middle.y - child->getPositionY()) / size.height));
         child->setScale(0);
         child->runAction(
             engine::EaseOut::create(engine::ScaleTo::create(kScaleInDuration, 1.0f), kScaleInRate));
