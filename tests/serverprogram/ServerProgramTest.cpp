@@ -404,3 +404,45 @@ TEST_F(ServerProgram, SocketCloseOnceClosesTheFirstTableSocketThatOpens)
 }
 
 } // namespace
+
+// A paid pack of the shop's product list credits its own kind by its "amount", tickets too.
+TEST_F(ServerProgram, APaidPackCreditsItsOwnKindByItsAmount)
+{
+    Json::Value off(Json::objectValue);
+    off["switch"] = "faults-off";
+    int status = 0;
+    ASSERT_TRUE(PostJson(s_program->Port(), "/switch", off, status)["ok"].asBool());
+
+    const std::string token = Guest();
+    ASSERT_FALSE(token.empty());
+    auto account = [&] {
+        int st = 0;
+        return Post({{"token", token}, {"getinfo", R"({"user_info":{}})"}}, st)["getinfo"]["user_info"];
+    };
+    const struct
+    {
+        const char* product;
+        const char* member;
+        long long amount;
+    } packs[] = {{"bj.chips.small", "chip", 100000}, {"bj.gold.pack", "gold", 50}, {"bj.tickets", "ticket", 5}};
+    int order = 0;
+    for (const auto& pack : packs)
+    {
+        SCOPED_TRACE(pack.product);
+        const Json::Value before = account();
+        ASSERT_TRUE(before.isObject()) << Compact(before);
+        const Json::Value reply =
+            Post({{"controller", "gpayment"}, {"action", "verify"}, {"token", token}, {"user_id", "1"},
+                  {"open_udid", "udid"}, {"sig", "sig-SECRET"},
+                  {"data", R"({"orderId":"GPA.SECRET-pack-)" + std::to_string(++order) + R"(","productId":")" +
+                               pack.product + R"("})"}},
+                 status);
+        ASSERT_EQ(200, status);
+        EXPECT_EQ(1, reply["vstatus"].asInt()) << Compact(reply);
+        const Json::Value after = account();
+        for (const char* member : {"chip", "gold", "ticket"})
+            EXPECT_EQ(after[member].asInt64() - before[member].asInt64(),
+                      std::string(member) == pack.member ? pack.amount : 0)
+                << member;
+    }
+}

@@ -18,6 +18,29 @@ namespace testserver {
 
 namespace {
 
+// The game sells tickets too: a ticket book beside the chip and gold packs.
+void AddTicketPack(Payment& payment)
+{
+    Json::Value list = payment.products(false);
+    Json::Value pack(Json::objectValue);
+    pack["ref_id"] = 301;
+    pack["id"] = "bj.tickets";
+    pack["name"] = "Ticket book";
+    pack["price"] = "$1.99";
+    pack["unit"] = "USD";
+    pack["type"] = 2;
+    pack["amount"]["gold"] = 0;
+    pack["amount"]["chip"] = 0;
+    pack["amount"]["ticket"] = 5;
+    pack["new_amount"] = pack["amount"];
+    pack["new_amount"]["ticket"] = 6;
+    pack["tag"] = "";
+    pack["desc"] = "Ticket book for the tables";
+    pack["is_csm"] = 1;
+    list.append(pack);
+    payment.setProducts(false, list);
+}
+
 // The app lists the store's packs from the payment module's product list: the upsells name packs
 // of that list (the world's own catalogue of products is not what the app is shown). Type 1, at
 // start-up, the small chip pack; type 2, in the lobby, a gold pack beside the large chip pack.
@@ -64,6 +87,7 @@ AppServices AppServices::Install(TestServer& server, TableClock& clock, const Ta
     OpenBjRoomTables(s.world->catalogue(), s.table->emulator());
     // After the game API: it takes only the payment requests on the shared path.
     s.payment = &server.install<Payment>();
+    AddTicketPack(*s.payment);
     InstallPurchaseCredits(*s.payment, *s.api, &s.table->emulator());
     NameUpsellPacks(*s.world, *s.payment);
     s.modules = {s.api->name(), "game-world", s.table->name(), s.payment->name()};

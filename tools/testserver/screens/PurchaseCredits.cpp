@@ -7,6 +7,8 @@
 
 #include <json/value.h>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace testserver {
@@ -15,6 +17,7 @@ namespace {
 // Pack kinds as the product list names them.
 const int kChipPack = 0;
 const int kGoldPack = 1;
+const int kTicketPack = 2;
 } // namespace
 
 void InstallPurchaseCredits(Payment& payment, GameApi& api, TableEmulator* tables)
@@ -26,7 +29,10 @@ void InstallPurchaseCredits(Payment& payment, GameApi& api, TableEmulator* table
         // The pack's own amount of its kind ("amount": {"gold", "chip", "ticket"}).
         const int type = product["type"].asInt();
         const Json::Value& amounts = product["amount"];
-        const char* member = type == kChipPack ? "chip" : type == kGoldPack ? "gold" : "";
+        const char* member = type == kChipPack   ? "chip"
+                             : type == kGoldPack   ? "gold"
+                             : type == kTicketPack ? "ticket"
+                                                   : "";
         const long long amount = amounts.isObject() && amounts[member].isIntegral() ? amounts[member].asInt64() : 0;
         long long chipsPid = 0;
         {
@@ -41,6 +47,9 @@ void InstallPurchaseCredits(Payment& payment, GameApi& api, TableEmulator* table
             }
             else if (type == kGoldPack)
                 buyer->gold = TableRules::ChipsPlus(buyer->gold, amount);
+            else if (type == kTicketPack)
+                buyer->tickets = static_cast<int>(
+                    std::min<long long>(std::numeric_limits<int>::max(), buyer->tickets + amount));
         }
         if (tables && chipsPid != 0 && tables->HasPlayer(chipsPid))
             tables->AdjustChips(chipsPid, amount);
